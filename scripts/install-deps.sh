@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Brings a fresh Debian machine to a working i386 build. Does nothing when all is present.
+set -euo pipefail
+
+packages=(
+    build-essential g++-multilib cmake ninja-build ccache pkg-config
+    libxerces-c-dev:i386 zlib1g-dev:i386 libxml2-dev:i386 libxslt1-dev:i386
+    libssl-dev:i386 qt6-base-dev:i386 libsqlite3-dev:i386
+    libgtest-dev:i386 libgmock-dev:i386
+    qemu-user
+)
+
+# Some kernels are built without 32-bit support: there the i386 program runs under qemu's
+# user-mode emulation, registered with binfmt_misc so that child processes run the same way.
+enable_i386_execution() {
+    local probe=/tmp/tavrin-i386-probe
+    [ -x "$probe" ] || printf 'int main(void){return 0;}\n' | gcc -m32 -x c - -o "$probe" 2>/dev/null || return 0
+    "$probe" 2>/dev/null && return 0
+    local misc=/proc/sys/fs/binfmt_misc
+    [ -e "$misc/register" ] || mount -t binfmt_misc binfmt_misc "$misc" 2>/dev/null || true
+    if [ -e "$misc/register" ] && [ ! -e "$misc/qemu-i386" ]; then
+        printf '%s' ':qemu-i386:M::\x7f\x45\x4c\x46\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xff\xff\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:/usr/bin/qemu-i386:F' \
+            >"$misc/register" 2>/dev/null || true
+    fi
+    "$probe" 2>/dev/null || { echo "This machine cannot run i386 programs, natively or under qemu-i386." >&2; exit 1; }
+}
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -eq 0 ]; then
+    enable_i386_execution
+    exit 0
+fi
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    $sudo dpkg --add-architecture i386
+fi
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+enable_i386_execution
