@@ -3,7 +3,9 @@
 #include "runtime/base/error_handler.h"
 #include "runtime/base/heap.h"
 #include "runtime/base/list.h"
+#include "runtime/base/pstring.h"
 #include "runtime/base/session_log.h"
+#include "runtime/base/string_edit.h"
 
 #include <algorithm>
 #include <cstring>
@@ -318,6 +320,23 @@ void PutText(pByteSeq seq, const unsigned char* shortString, uint32_t* status) {
     Check(StoreByte(seq, 0), status);
 }
 
+void PutPString(pByteSeq seq, const CountedString* s, uint32_t* status) {
+    if (!Proceed(seq, status))
+        return;
+    if (s == nullptr) {
+        *status = 1;
+        return;
+    }
+    if (!seq->yield)
+        SchedulingPoint();
+    const uint32_t length = StringLength(s);
+    if (length > 0 && !StoreBytes(seq, reinterpret_cast<const uint8_t*>(StringTextPtr(s)), length)) {
+        *status = 1;
+        return;
+    }
+    Check(StoreByte(seq, 0), status);
+}
+
 void GetByte(pByteSeq seq, uint8_t* value, uint32_t* status) {
     if (!Proceed(seq, status))
         return;
@@ -391,6 +410,26 @@ void GetText(pByteSeq seq, unsigned char* shortString, uint32_t* status) {
             shortString[++length] = c;
     }
     shortString[0] = static_cast<unsigned char>(length);
+}
+
+void GetPString(pByteSeq seq, CountedString* s, uint32_t* status) {
+    if (!Proceed(seq, status))
+        return;
+    if (s == nullptr) {
+        *status = 1;
+        return;
+    }
+    SchedulingPoint();
+    for (;;) {
+        uint8_t c = 0;
+        if (!LoadByte(seq, &c)) {
+            *status = 1;
+            return;
+        }
+        if (c == 0)
+            return;
+        AddStringChar(s, static_cast<char>(c));
+    }
 }
 
 // --- Byte-sequence files ---

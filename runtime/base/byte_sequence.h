@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <iosfwd>
 
+struct CountedString;
 struct ByteSeqSegmentHead; // element type vSegmentHead
 struct ByteSeqCursor;      // element type vByteSequence
 using pByteSeq = ByteSeqCursor*;
@@ -74,6 +75,8 @@ void PutUInt16Array(pByteSeq seq, const uint16_t* values, uint32_t count, uint32
 void PutUInt32(pByteSeq seq, uint32_t value, uint32_t* status);
 // The characters of a short string (length in its first byte) followed by a zero byte.
 void PutText(pByteSeq seq, const unsigned char* shortString, uint32_t* status);
+// The characters of a counted string followed by a zero byte (no length).
+void PutPString(pByteSeq seq, const CountedString* s, uint32_t* status);
 
 // Readers; each advances the cursor. Leaving a segment frees it unless the sequence is kept.
 void GetByte(pByteSeq seq, uint8_t* value, uint32_t* status);
@@ -85,6 +88,8 @@ void GetUInt32(pByteSeq seq, uint32_t* value, uint32_t* status);
 // Reads up to the zero byte into a short string of 256 bytes (length first, at most 255 characters;
 // longer texts are consumed to their zero byte and cut).
 void GetText(pByteSeq seq, unsigned char* shortString, uint32_t* status);
+// Reads up to the zero byte, appending to s (cut at its maximum; the text is still read to its end).
+void GetPString(pByteSeq seq, CountedString* s, uint32_t* status);
 
 // Byte-sequence file of a finished sequence: capacity (u32), end position (sign-extended to 32 bits),
 // then the segments up to and including the end marker, all big-endian. A failed write clears *ok;

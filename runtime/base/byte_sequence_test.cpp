@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "runtime/base/heap.h"
+#include "runtime/base/pstring.h"
 
 namespace {
 
@@ -354,6 +355,39 @@ TEST_F(ByteSequenceTest, RawTextsAndIntegers) {
     EXPECT_TRUE(ByteSeqAtEnd(seq));
     ReleaseByteSeq(&seq);
     EXPECT_EQ(seq, nullptr);
+}
+
+TEST_F(ByteSequenceTest, CountedStringsAreTextsWithoutTheirLength) {
+    pByteSeq seq = nullptr;
+    bool ok = false;
+    NewByteSeq(&seq, &ok);
+    uint32_t status = 0;
+    pString ab = __CreateString(0, "AB");
+    pString longer = __CreateString(0, "wxyz");
+    PutPString(seq, ab, &status);
+    PutPString(seq, longer, &status);
+    PutByte(seq, 0x7E, &status);
+    EndByteSeqWrite(seq, false);
+    EXPECT_EQ(Bytes(FirstByteSeqSegment(seq), FirstByteSeqSegment(seq) + 9),
+              (Bytes{'A', 'B', 0, 'w', 'x', 'y', 'z', 0, 0x7E}));
+
+    pString target = __NewString(0, 4);
+    SetStringLength(target, 1);
+    StringTextPtr(target)[0] = '>';
+    GetPString(seq, target, &status); // appends
+    EXPECT_STREQ(StringCharacters(target), ">AB");
+    GetPString(seq, target, &status); // cut at the maximum, read to the zero byte
+    EXPECT_STREQ(StringCharacters(target), ">ABw");
+    uint8_t next = 0;
+    GetByte(seq, &next, &status);
+    EXPECT_EQ(next, 0x7E);
+    EXPECT_EQ(status, 0u);
+    PutPString(seq, nullptr, &status);
+    EXPECT_EQ(status, 1u);
+    DeleteString(&ab);
+    DeleteString(&longer);
+    DeleteString(&target);
+    ReleaseByteSeq(&seq);
 }
 
 TEST_F(ByteSequenceTest, RawReadingFreesPassedSegmentsAndStopsAtTheLast) {

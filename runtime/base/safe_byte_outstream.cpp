@@ -1,6 +1,7 @@
 #include "runtime/base/safe_byte_outstream.h"
 
 #include "runtime/base/byte_sequence.h"
+#include "runtime/base/codepage_convert.h"
 #include "runtime/base/crc_ccitt.h"
 #include "runtime/base/error_handler.h"
 #include "runtime/base/heap.h"
@@ -235,10 +236,11 @@ bool CSafeByteOutstream::Flush(const std::string& path) {
     m_sequence->GetSegment(1, &address, &length);
     Assert(address != nullptr);
 
+    const std::string file = AnsiToUtf8(path); // the system's texts are in its code page
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = path + ".tmp" + std::to_string(::getpid()) + "." + std::to_string(gTempCounter++);
+        temp = file + ".tmp" + std::to_string(::getpid()) + "." + std::to_string(gTempCounter++);
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_LARGEFILE, 0666);
         if (fd < 0 && errno != EEXIST)
             break;
@@ -260,7 +262,7 @@ bool CSafeByteOutstream::Flush(const std::string& path) {
         good = false;
         error = errno;
     }
-    if (good && ::rename(temp.c_str(), path.c_str()) != 0) {
+    if (good && ::rename(temp.c_str(), file.c_str()) != 0) {
         good = false;
         error = errno;
     }
@@ -269,6 +271,6 @@ bool CSafeByteOutstream::Flush(const std::string& path) {
         mPrint(2, "CSafeByteOutstream::Flush: Could not write %s: %s.", path.c_str(), std::strerror(error));
         return false;
     }
-    SyncFolderOf(path);
+    SyncFolderOf(file);
     return true;
 }

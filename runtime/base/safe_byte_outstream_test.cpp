@@ -224,6 +224,15 @@ TEST_F(SafeByteOutstreamTest, FlushWritesExactlyTheContentAndReplacesTheOldFile)
     delete stream;
 }
 
+// Paths are texts in the system code page; the file system sees them in UTF-8.
+TEST_F(SafeByteOutstreamTest, FlushConvertsThePathFromTheCodePage) {
+    CSafeByteOutstream* stream = NewStream(0);
+    ASSERT_TRUE(stream->Finish());
+    ASSERT_TRUE(stream->Flush(m_folder + "/caf\xE9.bin"));
+    EXPECT_EQ(Files(), std::vector<std::string>{"caf\xC3\xA9.bin"});
+    delete stream;
+}
+
 TEST_F(SafeByteOutstreamTest, FlushIntoAMissingFolderFailsAndCreatesNothing) {
     CSafeByteOutstream* stream = NewStream(0);
     ASSERT_TRUE(stream->Finish());
