@@ -275,6 +275,15 @@ WinError DescriptorSize(int fd, uint64_t& size) {
     return kErrorSuccess;
 }
 
+bool DescriptorIsRegularFile(int fd) {
+    struct stat st;
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+WinError SeekDescriptor(int fd, uint64_t offset) {
+    return ::lseek(fd, static_cast<off_t>(offset), SEEK_SET) >= 0 ? kErrorSuccess : LastErrno();
+}
+
 WinError TruncateDescriptor(int fd, uint64_t size) {
     return ::ftruncate(fd, static_cast<off_t>(size)) == 0 ? kErrorSuccess : LastErrno();
 }

@@ -60,7 +60,10 @@ WinError DeleteFile(std::string_view path);
 
 WinError FileSize(std::string_view path, uint64_t& size);
 WinError DescriptorSize(int fd, uint64_t& size);
+bool DescriptorIsRegularFile(int fd);
 WinError TruncateDescriptor(int fd, uint64_t size);
+// Moves the descriptor's position to offset bytes from the start.
+WinError SeekDescriptor(int fd, uint64_t offset);
 
 // Bytes free for the calling user on the disk that holds the path.
 WinError FreeBytesAvailable(std::string_view path, uint64_t& bytes);
