@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fnmatch.h>
@@ -139,17 +138,25 @@ bool MatchesPattern(const std::string& pattern, const char* name) {
     return fnmatch(pattern.c_str(), name, FNM_CASEFOLD) == 0;
 }
 
-struct DirCloser {
-    void operator()(DIR* d) const { closedir(d); }
-};
-using DirHandle = std::unique_ptr<DIR, DirCloser>;
-
-bool IsDirectoryEntry(const std::string& folder, const dirent* entry) {
-    if (entry->d_type == DT_DIR)
-        return true;
-    if (entry->d_type != DT_UNKNOWN && entry->d_type != DT_LNK)
+// Calls visit(name, isFolder) for each entry of a folder, in the order the system returns them;
+// false with the system's error when the enumeration cannot start. ("." and ".." never come.)
+// std::filesystem reads directories with 64-bit inode numbers, which the 32-bit readdir refuses.
+template <class Visit> bool ForEachEntry(const std::string& folder, int& err, Visit visit) {
+    std::error_code error;
+    std::filesystem::directory_iterator it(folder, error);
+    if (error) {
+        err = error.value();
         return false;
-    return os::IsDirectory(folder + "/" + entry->d_name);
+    }
+    for (; it != std::filesystem::directory_iterator(); it.increment(error)) {
+        if (error)
+            break;
+        std::error_code typeError;
+        bool isFolder = it->is_directory(typeError);
+        if (!visit(it->path().filename().string(), isFolder))
+            break;
+    }
+    return true;
 }
 
 std::atomic<uint32_t> gTemporaryCounter{0};
@@ -174,7 +181,7 @@ struct TemporaryFile {
     int fd = -1;
 };
 
-uint64_t FileTimeOf(const struct stat& st) {
+uint64_t FileTimeOf(const struct stat64& st) {
     constexpr uint64_t kEpochDifference = 11644473600ULL; // seconds from 1601-01-01 to 1970-01-01
     return (static_cast<uint64_t>(st.st_mtim.tv_sec) + kEpochDifference) * 10000000ULL +
            static_cast<uint64_t>(st.st_mtim.tv_nsec) / 100;
@@ -479,24 +486,23 @@ bool FileUtility::matchExists(const CString& name) {
     size_t sep = LastSeparator(search);
     std::string folder = sep == std::string::npos ? "." : os::NativePath(search.substr(0, sep + 1));
     std::string pattern = sep == std::string::npos ? search : search.substr(sep + 1);
-    DirHandle dir(opendir(folder.c_str()));
-    if (!dir)
-        return false;
-    while (dirent* entry = readdir(dir.get()))
-        if (MatchesPattern(pattern, entry->d_name) && std::strcmp(entry->d_name, ".") != 0 &&
-            std::strcmp(entry->d_name, "..") != 0)
-            return true;
-    return false;
+    bool found = false;
+    int err = 0;
+    ForEachEntry(folder, err, [&](const std::string& entry, bool) {
+        found = MatchesPattern(pattern, entry.c_str());
+        return !found;
+    });
+    return found;
 }
 
 bool FileUtility::isDirectoryEmpty(const CString& folder) {
-    DirHandle dir(opendir(Native(Resolve(folder)).c_str()));
-    if (!dir)
-        return true;
-    while (dirent* entry = readdir(dir.get()))
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-            return false;
-    return true;
+    bool empty = true;
+    int err = 0;
+    ForEachEntry(Native(Resolve(folder)), err, [&](const std::string&, bool) {
+        empty = false;
+        return false;
+    });
+    return empty;
 }
 
 bool FileUtility::isDirectoryWritable(const CString& folder) {
@@ -566,26 +572,22 @@ HRESULT FileUtility::copyDirectory(const CString& source, const CString& target,
     CString from = Resolve(source);
     CString to = Resolve(target);
     std::string native = Native(from);
-    DirHandle dir(opendir(native.c_str()));
-    if (!dir) {
-        os::WinError code = errno == ENOENT ? os::kErrorPathNotFound : os::WinErrorFromErrno(errno);
-        error = os::WinErrorText(code);
-        return FromError(code);
-    }
     HRESULT result = S_OK;
-    while (dirent* entry = readdir(dir.get())) {
-        std::string name = entry->d_name;
-        if (name == "." || name == "..")
-            continue;
-        if (IsDirectoryEntry(native, entry)) {
+    int err = 0;
+    bool started = ForEachEntry(native, err, [&](const std::string& name, bool isFolder) {
+        if (isFolder) {
             if (!recurse)
-                continue;
+                return true;
             result = copyDirectory(mergePaths(from, name), mergePaths(to, name), recurse, error);
         } else {
             result = copyFile(from, to, name, error);
         }
-        if (FAILED(result))
-            return result;
+        return SUCCEEDED(result);
+    });
+    if (!started) {
+        os::WinError code = err == ENOENT ? os::kErrorPathNotFound : os::WinErrorFromErrno(err);
+        error = os::WinErrorText(code);
+        return FromError(code);
     }
     return result;
 }
@@ -726,22 +728,19 @@ bool FileUtility::setFileAttribute(const CString& folder, const CString& name, i
 }
 
 // Read-only maps to the write permissions; archive and hidden have no counterpart here and are
-// accepted without effect.
+// accepted without effect. The file changed is the one whose existence was tested (resolved).
 bool FileUtility::setFileAttribute(const CString& path, int code, bool set) {
     if (!exists(path) || code < 0 || code > 3)
         return false;
-    std::string native = Native(path);
-    struct stat st {};
-    if (::stat(native.c_str(), &st) != 0)
-        return false;
-    mode_t mode = st.st_mode & 07777;
+    std::string native = Native(Resolve(path));
+    std::error_code error;
+    namespace sfs = std::filesystem;
+    constexpr sfs::perms writable = sfs::perms::owner_write | sfs::perms::group_write | sfs::perms::others_write;
     if (code == 0 || (code == 3 && !set))
-        mode |= S_IWUSR;
+        sfs::permissions(native, sfs::perms::owner_write, sfs::perm_options::add, error);
     else if (code == 3)
-        mode &= static_cast<mode_t>(~(S_IWUSR | S_IWGRP | S_IWOTH));
-    else
-        return true;
-    return ::chmod(native.c_str(), mode) == 0;
+        sfs::permissions(native, writable, sfs::perm_options::remove, error);
+    return !error;
 }
 
 bool FileUtility::findFiles(const CString& folder, const CString& pattern, bool includeFolders, bool includeFiles,
@@ -752,18 +751,12 @@ bool FileUtility::findFiles(const CString& folder, const CString& pattern, bool 
     size_t sep = LastSeparator(search);
     std::string dirPath = sep == std::string::npos ? "." : os::NativePath(search.substr(0, sep + 1));
     std::string match = sep == std::string::npos ? search : search.substr(sep + 1);
-    DirHandle dir(opendir(dirPath.c_str()));
-    if (!dir)
+    int err = 0;
+    ForEachEntry(dirPath, err, [&](const std::string& name, bool isFolder) {
+        if (MatchesPattern(match, name.c_str()) && ((isFolder && includeFolders) || (!isFolder && includeFiles)))
+            found.emplace_back(name);
         return true;
-    while (dirent* entry = readdir(dir.get())) {
-        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
-            continue;
-        if (!MatchesPattern(match, entry->d_name))
-            continue;
-        bool isFolder = IsDirectoryEntry(dirPath, entry);
-        if ((isFolder && includeFolders) || (!isFolder && includeFiles))
-            found.emplace_back(entry->d_name);
-    }
+    });
     return true;
 }
 
@@ -934,8 +927,8 @@ HRESULT FileUtility::writeTextFile(const CString& folder, const CString& name, s
         return E_FAIL;
     }
     if (lastWriteTime != nullptr) {
-        struct stat st {};
-        if (::stat(native.c_str(), &st) == 0)
+        struct stat64 st {};
+        if (::stat64(native.c_str(), &st) == 0)
             *lastWriteTime = FileTimeOf(st);
     }
     return S_OK;
