@@ -670,7 +670,8 @@ void Document::AddSelectionNamespace(std::string_view prefix, std::string_view u
 }
 
 bool Document::LoadXml(std::string_view text) {
-    std::string encoding = EncodingName(codePage_);
+    // Text without a byte above 127 reads the same in every supported code page: no conversion.
+    std::string encoding = IsAscii(text) ? std::string("UTF-8") : EncodingName(codePage_);
     return Parse(text, encoding.c_str());
 }
 

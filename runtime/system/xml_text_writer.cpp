@@ -112,7 +112,7 @@ char* XMLTextWriter::Reserve(size_t length) {
     return at;
 }
 
-void XMLTextWriter::Append(const char* text, size_t length) {
+void XMLTextWriter::AppendSlow(const char* text, size_t length) {
     char* at = Reserve(length);
     if (length != 0)
         std::memcpy(at, text, length);

@@ -68,8 +68,19 @@ public:
     static constexpr std::string_view kHeader = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>";
 
 private:
-    void Append(const char* text, size_t length);
+    // The hot path of every write stays inline; growing and resetting go out of line.
+    void Append(const char* text, size_t length) {
+        if (m_resetPending || static_cast<size_t>(m_capacity - m_position) < length) {
+            AppendSlow(text, length);
+            return;
+        }
+        char* at = m_buffer.data() + m_position;
+        for (size_t i = 0; i < length; ++i)
+            at[i] = text[i];
+        m_position += static_cast<int32_t>(length);
+    }
     void Append(std::string_view text) { Append(text.data(), text.size()); }
+    void AppendSlow(const char* text, size_t length);
     void AppendEscapedAttribute(std::string_view value);
     void AppendEscapedText(std::string_view text);
     void WriteAttribute(std::string_view name, std::string_view value, bool escape);

@@ -43,15 +43,13 @@ constexpr int32_t kCrcCheckFailedMessage = 42;
 std::atomic<bool> gCheckSumsOff{true};
 std::atomic<bool> gCheckSumSwitchRead{false};
 
-void RemoveComments(XMLNode parent) {
-    XMLNode child = parent.FirstChild();
-    while (child) {
-        XMLNode next = child.NextSibling();
-        if (child.Type() == px::NodeType::Comment)
-            parent.RemoveChild(child);
-        else
-            RemoveComments(child);
-        child = next;
+// Every comment below the element goes; the selection walks the tree inside the parser's library,
+// far faster than stepping through node handles.
+void RemoveComments(const XMLNode& root) {
+    px::NodeList comments = root.SelectNodes(".//comment()");
+    for (int i = 0; i < comments.Length(); ++i) {
+        XMLNode comment = comments.Item(i);
+        comment.Parent().RemoveChild(comment);
     }
 }
 
