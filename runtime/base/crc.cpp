@@ -1,14 +1,41 @@
 #include "runtime/base/crc.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstring>
 
 static_assert(std::endian::native == std::endian::little, "the byte-order helpers swap unconditionally");
 
+namespace {
+// An accumulator that only serves to locate the self word inside CRC.
+class Probe final : public CRC {
+public:
+    uint32_t GetCRC() const override { return 0; }
+    void Reset() override {}
+
+protected:
+    CRCResult Calculate(const unsigned char*, uint32_t) override { return CRC_SUCCESS; }
+};
+} // namespace
+
 CRC::CRC() : m_self(this) {}
 
-// Clearing the self pointer lets isThisYou refuse a stale handle whose memory is still readable.
-CRC::~CRC() { m_self = nullptr; }
+// Clearing the self pointer lets the liveness test refuse a stale handle whose memory is still
+// readable; the store is volatile so that it is not dropped as a store into a dying object.
+CRC::~CRC() { static_cast<CRC* volatile&>(m_self) = nullptr; }
+
+bool CRC::IsLiveAccumulator(const void* handle) {
+    if (handle == nullptr)
+        return false;
+    static const std::ptrdiff_t selfOffset = [] {
+        const Probe probe;
+        const CRC& base = probe;
+        return reinterpret_cast<const char*>(&base.m_self) - reinterpret_cast<const char*>(&base);
+    }();
+    const void* self = nullptr;
+    std::memcpy(&self, static_cast<const char*>(handle) + selfOffset, sizeof self);
+    return self == handle;
+}
 
 uint16_t CRC::crc_htonus(uint16_t value) { return static_cast<uint16_t>((value >> 8) | (value << 8)); }
 

@@ -41,6 +41,9 @@ public:
 
     // True while this accumulator is alive and pointer is its address.
     bool isThisYou(const void* pointer) const { return pointer != nullptr && pointer == m_self; }
+    // The same test for a handle from outside (a plug-in) that may be stale or foreign: it reads the self
+    // word at the handle's address without calling into the object.
+    static bool IsLiveAccumulator(const void* handle);
 
     // Host order to big-endian order (the host is little-endian).
     static uint16_t crc_htonus(uint16_t value);

@@ -1,5 +1,8 @@
 // Measures CCITT checksum throughput over a large buffer: crc_benchmark [megabytes]
 #include "runtime/base/crc_ccitt.h"
+#include "runtime/base/byte_sequence.h"
+#include "runtime/base/heap.h"
+#include "runtime/base/safe_byte_outstream.h"
 
 #include <chrono>
 #include <cstdio>
@@ -63,6 +66,20 @@ int main(int argc, char** argv) {
                    inlined = CrcCcittStep(inlined, b);
            }),
            [&] { return inlined; });
+
+    // The same bytes through a protected stream: segment chain plus running CRC.
+    InitHeap();
+    InitByteSequences();
+    CSafeByteOutstream* stream = nullptr;
+    NewSafeByteOutstream(&stream, 0);
+    Report("CSafeByteOutstream::WriteBytes 64 KB", mb, SecondsOf([&] {
+               for (size_t i = 0; i < data.size(); i += 65536) {
+                   const size_t n = data.size() - i < 65536 ? data.size() - i : 65536;
+                   stream->WriteBytes(data.data() + i, static_cast<uint32_t>(n), 1);
+               }
+           }),
+           [&] { return stream->GetSecondCRC(); });
+    delete stream;
 
     const bool agree = whole.GetCRC() == chunked.GetCRC() && chunked.GetCRC() == inlined &&
                        inlined == words.GetCRC();

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -141,4 +142,15 @@ TEST(CrcCcitt, IsThisYouKnowsOnlyItself) {
     EXPECT_FALSE(a.isThisYou(nullptr));
     const CRC& base = a;
     EXPECT_TRUE(base.isThisYou(static_cast<const CRC*>(&a)));
+}
+
+TEST(CrcCcitt, ADestroyedAccumulatorIsNoLongerLive) {
+    alignas(CRC_CCITT) unsigned char storage[sizeof(CRC_CCITT)];
+    CRC* crc = new (storage) CRC_CCITT;
+    EXPECT_TRUE(CRC::IsLiveAccumulator(crc));
+    crc->~CRC();
+    EXPECT_FALSE(CRC::IsLiveAccumulator(crc));
+    EXPECT_FALSE(CRC::IsLiveAccumulator(nullptr));
+    const uint32_t foreign[4] = {1, 2, 3, 4};
+    EXPECT_FALSE(CRC::IsLiveAccumulator(foreign));
 }
