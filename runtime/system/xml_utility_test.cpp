@@ -113,27 +113,34 @@ TEST_F(XMLUtilityTest, DocumentsBeforeCheckSumsAndWithoutOne) {
     EXPECT_NE(log.find("\nXML code page: 1250\nSystem code page: 1252\n"), std::string::npos) << log;
 }
 
+// The switch is process-wide and only ever turns the checks on, so the scenario runs in a freshly
+// started copy of this executable: earlier tests here have already switched them on.
 TEST_F(XMLUtilityTest, TheSwitchFileTurnsChecksOffUntilTheyAreOn) {
-    const std::string bad = "<Doc BuildVersion=\"1\"><CheckSum Value=\"1\"/></Doc>";
-    SwitchFile("false");
-    XMLUtility first;
-    EXPECT_TRUE(XMLUtility::CheckSumsOff());
-    EXPECT_TRUE(VerifyCheckSum(std::string_view(bad), nullptr));
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto scenario = [this]() -> int {
+        const std::string bad = "<Doc BuildVersion=\"1\"><CheckSum Value=\"1\"/></Doc>";
+        SwitchFile("false");
+        XMLUtility first;
+        if (!XMLUtility::CheckSumsOff() || !VerifyCheckSum(std::string_view(bad), nullptr))
+            return 1;
 
-    SwitchFile("true\r\n"); // not exactly "true": still off, and read again by every construction
-    XMLUtility second;
-    EXPECT_TRUE(XMLUtility::CheckSumsOff());
+        SwitchFile("true\r\n"); // not exactly "true": still off, and read again by every construction
+        XMLUtility second;
+        if (!XMLUtility::CheckSumsOff())
+            return 2;
 
-    SwitchFile("true");
-    XMLUtility third;
-    EXPECT_FALSE(XMLUtility::CheckSumsOff());
-    ::testing::internal::CaptureStdout();
-    EXPECT_FALSE(VerifyCheckSum(std::string_view(bad), nullptr));
-    ::testing::internal::GetCapturedStdout();
+        SwitchFile("true");
+        XMLUtility third;
+        if (XMLUtility::CheckSumsOff() || VerifyCheckSum(std::string_view(bad), nullptr))
+            return 3;
 
-    SwitchFile("false"); // once on, the checks stay on
-    XMLUtility fourth;
-    EXPECT_FALSE(XMLUtility::CheckSumsOff());
+        SwitchFile("false"); // once on, the checks stay on
+        XMLUtility fourth;
+        return XMLUtility::CheckSumsOff() ? 4 : 0;
+    };
+    EXPECT_EXIT(std::_Exit(scenario()), ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST_F(XMLUtilityTest, VerificationWithoutAReaderStillReadsTheSwitch) {
