@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ostream>
 
+#include "runtime/base/byte_sequence.h"
 #include "runtime/base/error_handler.h"
 #include "runtime/base/heap.h"
 #include "runtime/base/pstring.h"
@@ -15,6 +16,8 @@ namespace {
 
 constexpr uint32_t kMaxLevelValue = 65535;
 constexpr size_t kConsideredChars = 36;
+constexpr int32_t kPackOperation = 76;
+constexpr int32_t kUnpackOperation = 77;
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -232,4 +235,38 @@ std::ostream& operator<<(std::ostream& out, const CHWAddress& address) {
     char buffer[CHWAddress::kTextBufferSize];
     address.FormatInto(buffer);
     return out << buffer;
+}
+
+void CHWAddress::Pack(int32_t operation, ByteSeqCursor** stream, uint32_t* status) {
+    if (operation != kPackOperation && operation != kUnpackOperation)
+        return;
+    if (*status != 0)
+        return;
+    if (stream == nullptr || *stream == nullptr) {
+        *status = 1;
+        return;
+    }
+    pByteSeq seq = *stream;
+    if (operation == kPackOperation) {
+        Assert(count_ <= kMaxLevels);
+        PutUInt16(seq, count_, status);
+        for (int i = 0; i < count_; ++i)
+            PutUInt16(seq, levels_[i], status);
+        return;
+    }
+    Clear();
+    uint16_t count = 0;
+    GetUInt16(seq, &count, status);
+    // Damaged packed data is refused through the stream's status instead of ending the program.
+    if (*status == 0 && count > kMaxLevels)
+        *status = 1;
+    if (*status != 0)
+        return;
+    uint16_t levels[kMaxLevels] = {};
+    for (int i = 0; i < count; ++i)
+        GetUInt16(seq, &levels[i], status);
+    if (*status != 0)
+        return;
+    count_ = count;
+    std::memcpy(levels_, levels, sizeof levels_);
 }

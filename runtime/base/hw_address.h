@@ -9,6 +9,7 @@
 #include <string>
 
 struct CountedString;
+struct ByteSeqCursor;
 
 class CHWAddress {
 public:
@@ -65,6 +66,11 @@ public:
     // A new temporary counted string holding the text.
     CountedString* ToPString(bool owner) const;
     friend std::ostream& operator<<(std::ostream& out, const CHWAddress& address);
+
+    // Operation 76 packs the count and then each level as big-endian words into the byte sequence in
+    // *stream; 77 unpacks them. Other operations do nothing. A nil stream or packed data of more than
+    // six levels sets *status (the address is left empty); a set *status makes it do nothing.
+    void Pack(int32_t operation, ByteSeqCursor** stream, uint32_t* status);
 
 private:
     void CheckIndex(int index) const;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/base/byte_sequence.h"
 #include "runtime/base/heap.h"
 #include "runtime/base/pstring.h"
 
@@ -22,6 +23,7 @@ protected:
         testing::internal::CaptureStdout();
         InitHeap();
         InitStrings();
+        InitByteSequences();
         testing::internal::GetCapturedStdout();
     }
     static std::vector<uint16_t> LevelsOf(const CHWAddress& a) {
@@ -198,6 +200,85 @@ TEST_F(HWAddressTest, HeapObjectsAreHardwareAddressElements) {
     EXPECT_EQ(heap_detail::Header(a)->size, AlignSize(sizeof(CHWAddress)));
     EXPECT_EQ(a->ToString(), "1.2");
     delete a;
+}
+
+// A finished sequence holding the bytes, rewound for reading.
+pByteSeq SequenceOf(const std::vector<uint8_t>& bytes) {
+    pByteSeq seq = nullptr;
+    bool ok = false;
+    NewByteSeq(&seq, &ok);
+    uint32_t status = 0;
+    PutBytes(seq, bytes.data(), static_cast<uint32_t>(bytes.size()), &status);
+    EndByteSeqWrite(seq, false);
+    return seq;
+}
+
+std::vector<uint8_t> BytesOf(pByteSeq seq, uint32_t count) {
+    std::vector<uint8_t> bytes(count);
+    uint32_t status = 0;
+    GetBytes(seq, bytes.data(), count, &status);
+    EXPECT_EQ(status, 0u);
+    return bytes;
+}
+
+TEST_F(HWAddressTest, PackedAsBigEndianWords) {
+    pByteSeq seq = nullptr;
+    bool ok = false;
+    NewByteSeq(&seq, &ok);
+    ASSERT_TRUE(ok);
+    uint32_t status = 0;
+    CHWAddress a(std::string("0.11.2"));
+    a.Pack(76, &seq, &status);
+    CHWAddress empty;
+    empty.Pack(76, &seq, &status);
+    CHWAddress big(std::string("65535.258.1.2.3.4"));
+    big.Pack(76, &seq, &status);
+    a.Pack(34, &seq, &status); // not a pack operation: nothing
+    EXPECT_EQ(status, 0u);
+    EndByteSeqWrite(seq, false);
+    EXPECT_EQ(BytesOf(seq, 10), (std::vector<uint8_t>{0, 3, 0, 0, 0, 11, 0, 2, 0, 0}));
+    RewindByteSeq(seq);
+
+    CHWAddress back(std::string("9.9.9.9"));
+    back.Pack(77, &seq, &status);
+    EXPECT_EQ(back, a);
+    back.Pack(77, &seq, &status);
+    EXPECT_TRUE(back.IsEmpty());
+    back.Pack(77, &seq, &status);
+    EXPECT_EQ(back, big);
+    EXPECT_EQ(status, 0u);
+    EXPECT_TRUE(ByteSeqAtEnd(seq));
+    ReleaseByteSeq(&seq);
+}
+
+// A damaged count is refused through the status; the program goes on.
+TEST_F(HWAddressTest, UnpackRefusesDamagedData) {
+    struct Case {
+        std::vector<uint8_t> bytes;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{0, 7, 0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7}, "seven levels"},
+        {{0xFF, 0xFF}, "count 65535"},
+    };
+    for (const Case& c : cases) {
+        pByteSeq seq = SequenceOf(c.bytes);
+        uint32_t status = 0;
+        CHWAddress a(std::string("4.4"));
+        a.Pack(77, &seq, &status);
+        EXPECT_EQ(status, 1u) << c.what;
+        EXPECT_TRUE(a.IsEmpty()) << c.what;
+        ReleaseByteSeq(&seq);
+    }
+    uint32_t status = 0;
+    CHWAddress a(std::string("4.4"));
+    pByteSeq none = nullptr;
+    a.Pack(76, &none, &status);
+    EXPECT_EQ(status, 1u);
+    pByteSeq seq = SequenceOf({0, 1, 0, 5});
+    a.Pack(77, &seq, &status); // a set status: nothing happens
+    EXPECT_EQ(a.ToString(), "4.4");
+    ReleaseByteSeq(&seq);
 }
 
 void LogToStderr() {
