@@ -45,15 +45,16 @@ TEST_F(HWAddressTest, TextIsReadAndWrittenBack) {
     const Case cases[] = {
         {"0.11.2", {0, 11, 2}, "0.11.2"},
         {"7", {7}, "7"},
-        {"65535.65535.65535.65535.65535.65535", {65535, 65535, 65535, 65535, 65535, 65535},
+        {"65535.65535.65535.65535.65535.65535",
+         {65535, 65535, 65535, 65535, 65535, 65535},
          "65535.65535.65535.65535.65535.65535"},
         {"1.2.3.4.5.6.7", {1, 2, 3, 4, 5, 6}, "1.2.3.4.5.6"}, // levels after the sixth are ignored
-        {"1.2.3.4.5.6.x", {}, ""},                           // but the whole text must be digits and dots
+        {"1.2.3.4.5.6.x", {}, ""},                            // but the whole text must be digits and dots
         {"1.a", {}, ""},
         {"-1", {}, ""},
         {" 1", {}, ""},
         {"", {}, ""},
-        {"65536", {}, ""},       // out of range: no address
+        {"65536", {}, ""}, // out of range: no address
         {"1.70000.2", {}, ""},
         {"1..2", {1, 0, 2}, "1.0.2"}, // an empty level reads as 0, as the validity test counts it
         {".5", {0, 5}, "0.5"},
@@ -80,7 +81,7 @@ TEST_F(HWAddressTest, LongTextIsCutAt36Characters) {
     CHWAddress a(text);
     EXPECT_EQ(a.ToString(), "12");
     std::string bad = std::string(36, '1') + "x"; // beyond the considered part
-    EXPECT_TRUE(CHWAddress(bad).IsEmpty());      // 36 ones: far above 65535
+    EXPECT_TRUE(CHWAddress(bad).IsEmpty());       // 36 ones: far above 65535
 }
 
 TEST_F(HWAddressTest, ValidityOfTexts) {
@@ -89,9 +90,9 @@ TEST_F(HWAddressTest, ValidityOfTexts) {
         bool valid;
     };
     const Case cases[] = {
-        {"65535.1", true}, {"1..2", true},       {"0", true},          {"1.2.3.4.5.6", true},
-        {".", true},       {"00000000065535", true}, {"65536", false},  {"1.2.3.4.5.6.7", false},
-        {"", false},       {"1.a", false},       {"1.2.", true},       {"1 .2", false},
+        {"65535.1", true}, {"1..2", true},           {"0", true},      {"1.2.3.4.5.6", true},
+        {".", true},       {"00000000065535", true}, {"65536", false}, {"1.2.3.4.5.6.7", false},
+        {"", false},       {"1.a", false},           {"1.2.", true},   {"1 .2", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CHWAddress::IsValidString(c.text), c.valid) << c.text;
@@ -153,7 +154,7 @@ TEST_F(HWAddressTest, Order) {
     };
     // a orders strictly before b.
     const Case before[] = {
-        {"1.2", "1.2.0"}, {"1.3", "1.2.0"}, {"1.2.0", "1.2.1"}, {"2", "10"}, {"1.5", "1.3.7"},
+        {"1.2", "1.2.0"}, {"1.3", "1.2.0"}, {"1.2.0", "1.2.1"}, {"2", "10"},  {"1.5", "1.3.7"},
         {"1.4", "1.5"},   {"", "0"},        {"0.9", "1.0"},     {"2", "1.0"},
     };
     for (const Case& c : before) {

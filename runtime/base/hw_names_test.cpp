@@ -29,20 +29,15 @@ TEST_F(HWNamesTest, NamesCompareIgnoringCase) {
         bool equal;
     };
     const Case cases[] = {
-        {"Unit1", "uNIT1", true},
-        {"Unit1", "Unit12", false},
-        {"A.B", "A,B", false}, // a full stop matches only itself
-        {"A,B", "A.B", false},
-        {"1", "!", false},          // '1' ^ '!' is the case bit, but digits match exactly
-        {"@", "`", false},          // not letters: the lower-case table decides
-        {"\xC4q", "\xE4Q", true},   // A-umlaut through the code page's table
-        {"\x8A", "\x9A", true},     // S-caron: 0x10 apart, still the same letter in the table
-        {"_x", "-x", false},
-        {"ab cd", "AB xy", true},   // a blank in both ends the comparison
-        {"ab cd", "AB-xy", false},
-        {"", "", true},
-        {"Z", "z", true},
-        {"[", "{", false},
+        {"Unit1", "uNIT1", true},  {"Unit1", "Unit12", false},
+        {"A.B", "A,B", false},                        // a full stop matches only itself
+        {"A,B", "A.B", false},     {"1", "!", false}, // '1' ^ '!' is the case bit, but digits match exactly
+        {"@", "`", false},                            // not letters: the lower-case table decides
+        {"\xC4q", "\xE4Q", true},                     // A-umlaut through the code page's table
+        {"\x8A", "\x9A", true}, // S-caron: 0x10 apart, still the same letter in the table
+        {"_x", "-x", false},       {"ab cd", "AB xy", true}, // a blank in both ends the comparison
+        {"ab cd", "AB-xy", false}, {"", "", true},
+        {"Z", "z", true},          {"[", "{", false},
     };
     for (const Case& c : cases) {
         pStringHolder a(c.a);

@@ -16,10 +16,10 @@ struct KindRow {
 };
 
 constexpr KindRow kRows[] = {
-    {"Bool_In", "BoolIO", 200007, 0, false, 4},  {"Bool_Out", "BoolIO", 200007, 0, true, 4},
-    {"Int_In", "DintIO", 200008, 1, false, 4},   {"Int_Out", "DintIO", 200008, 1, true, 4},
-    {"Real_In", "RealIO", 200009, 2, false, 9},  {"Real_Out", "RealIO", 200009, 2, true, 9},
-    {"Status", "HwStatus", 200011, 3, false, 7}, {"Task", "task", 0, 0, false, 0},
+    {"Bool_In", "BoolIO", 200007, 0, false, 4},   {"Bool_Out", "BoolIO", 200007, 0, true, 4},
+    {"Int_In", "DintIO", 200008, 1, false, 4},    {"Int_Out", "DintIO", 200008, 1, true, 4},
+    {"Real_In", "RealIO", 200009, 2, false, 9},   {"Real_Out", "RealIO", 200009, 2, true, 9},
+    {"Status", "HwStatus", 200011, 3, false, 7},  {"Task", "task", 0, 0, false, 0},
     {"Dword_In", "DwordIO", 200010, 4, false, 4}, {"Dword_Out", "DwordIO", 200010, 4, true, 4},
 };
 constexpr KindRow kUndefined{"Undef", "undef", 0, 0, false, 0};

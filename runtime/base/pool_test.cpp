@@ -327,15 +327,16 @@ TEST_F(PoolDeathTest, CreatedItemThatIsLinkedIsFatal) {
     EXPECT_EXIT(
         {
             LogToStderr();
-            InitPool(&pool, 1, 1, vHeapTest, 0,
-                     [](int32_t) -> void* {
-                         static void* list = nullptr;
-                         __NewList(0, &list);
-                         void* item = NewElem(0, 4, 0, vInteger);
-                         Into(item, list);
-                         return item;
-                     },
-                     nullptr);
+            InitPool(
+                &pool, 1, 1, vHeapTest, 0,
+                [](int32_t) -> void* {
+                    static void* list = nullptr;
+                    __NewList(0, &list);
+                    void* item = NewElem(0, 4, 0, vInteger);
+                    Into(item, list);
+                    return item;
+                },
+                nullptr);
         },
         testing::ExitedWithCode(2), "Assertion: <Unknown>");
 }

@@ -173,7 +173,8 @@ TEST_F(SecureListTest, QueueBetweenThreads) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     for (int c = 0; c < kConsumers; ++c) {
         threads.emplace_back([&, c] {
-            while (consumed.load() < kProducers * kPerProducer && std::chrono::steady_clock::now() < deadline) {
+            while (consumed.load() < kProducers * kPerProducer &&
+                   std::chrono::steady_clock::now() < deadline) {
                 void* e = c == 0 ? list->TakeLast() : c == 1 ? list->TakeNth(2) : list->TakeFirst();
                 if (e == nullptr) {
                     std::this_thread::yield();

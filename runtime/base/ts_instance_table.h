@@ -49,8 +49,8 @@ inline constexpr uint32_t kTerminalTableSize = kTerminalTableEntries * kTerminal
 inline constexpr uint32_t kFreeTerminalSession = 0xFFFFFFFFu;
 
 struct TerminalTableEntry {
-    uint32_t session; // session identity of the holder; kFreeTerminalSession when free
-    uint32_t process; // process identity of the holder; 0 when free
+    uint32_t session;   // session identity of the holder; kFreeTerminalSession when free
+    uint32_t process;   // process identity of the holder; 0 when free
     char userName[256]; // zero-terminated, at most 255 characters; empty when free
 };
 static_assert(sizeof(TerminalTableEntry) == kTerminalEntrySize, "fixed entry layout");
