@@ -2,14 +2,16 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QScreen>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QTimer>
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <chrono>
 #include <fcntl.h>
 #include <string>
 #include <thread>
@@ -35,7 +37,9 @@ bool EnvironmentSet(const char* name) {
     return value && *value;
 }
 
-bool HeadlessPlatform(const QString& name) { return name == u"offscreen" || name == u"minimal"; }
+bool HeadlessPlatform(const QString& name) {
+    return name == u"offscreen" || name == u"minimal";
+}
 
 void OnExitSignal(int signal) {
     if (gExitRequested.exchange(true)) {
@@ -82,12 +86,36 @@ bool InitApplication(const char* programName) {
     return gInitialised;
 }
 
-bool ApplicationExists() { return gApplication != nullptr; }
+bool ApplicationExists() {
+    return gApplication != nullptr;
+}
 
-bool HasDisplay() { return gApplication && gHasDisplay; }
+bool HasDisplay() {
+    return gApplication && gHasDisplay;
+}
+
+bool OnUiThread() {
+    return gApplication && QThread::currentThread() == gApplication->thread();
+}
+
+std::vector<ScreenInfo> Screens() {
+    std::vector<ScreenInfo> screens;
+    if (!gApplication)
+        return screens;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        ScreenInfo info;
+        info.name = screen->name().toStdString();
+        info.logicalDpiX = static_cast<int32_t>(screen->logicalDotsPerInchX() + 0.5);
+        info.logicalDpiY = static_cast<int32_t>(screen->logicalDotsPerInchY() + 0.5);
+        info.height = screen->geometry().height();
+        info.width = screen->geometry().width();
+        screens.push_back(std::move(info));
+    }
+    return screens;
+}
 
 void ProcessPendingEvents() {
-    if (gApplication)
+    if (OnUiThread())
         QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
@@ -138,6 +166,8 @@ void RequestExit() {
     }
 }
 
-bool TakeExitRequest() { return gExitRequested.exchange(false); }
+bool TakeExitRequest() {
+    return gExitRequested.exchange(false);
+}
 
 } // namespace platform::ui

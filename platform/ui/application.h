@@ -4,6 +4,8 @@
 // events over at its progress points, and the main loop waits here for the next event.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace platform::ui {
 
@@ -16,6 +18,19 @@ bool ApplicationExists();
 
 // True when windows reach a user: the application object exists and runs on a real display.
 bool HasDisplay();
+
+// True on the thread that created the application object, the only one that may show windows.
+bool OnUiThread();
+
+// The screens the application object sees (the offscreen screen when there is no display).
+struct ScreenInfo {
+    std::string name; // UTF-8
+    int32_t logicalDpiX = 0;
+    int32_t logicalDpiY = 0;
+    int32_t height = 0; // pixels
+    int32_t width = 0;
+};
+std::vector<ScreenInfo> Screens();
 
 // Handles the events that are pending and returns at once.
 void ProcessPendingEvents();

@@ -50,6 +50,14 @@ TEST_F(ApplicationTest, ExitRequestsAreTakenOnce) {
     EXPECT_TRUE(ui::TakeExitRequest());
 }
 
+TEST_F(ApplicationTest, TheOffscreenScreenIsSeen) {
+    std::vector<ui::ScreenInfo> screens = ui::Screens();
+    ASSERT_FALSE(screens.empty());
+    EXPECT_GT(screens[0].width, 0);
+    EXPECT_GT(screens[0].height, 0);
+    EXPECT_GT(screens[0].logicalDpiX, 0);
+}
+
 TEST_F(ApplicationTest, TheStartupWindowOpensAndCloses) {
     ui::CloseStartupWindow(); // none yet: nothing happens
     EXPECT_FALSE(ui::StartupWindowExists());

@@ -87,7 +87,7 @@ int DefaultMessageBoxAnswer(uint32_t style) {
 }
 
 int ShowMessageBox(std::string_view text, std::string_view caption, uint32_t style) {
-    if (!HasDisplay())
+    if (!HasDisplay() || !OnUiThread())
         return DefaultMessageBoxAnswer(style);
     QMessageBox box(IconOf(style), QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())),
                     QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));

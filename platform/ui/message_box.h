@@ -39,7 +39,8 @@ inline constexpr int kIdNo = 7;
 int DefaultMessageBoxAnswer(uint32_t style);
 
 // Shows a modal box and returns the button pressed (closing the box answers Cancel where the box has
-// one, else its default). Without a display nothing is shown and the default answer comes back at once.
+// one, else its default). Without a display, or called on another thread than the application
+// object's, nothing is shown and the default answer comes back at once.
 int ShowMessageBox(std::string_view text, std::string_view caption, uint32_t style);
 
 } // namespace platform::ui

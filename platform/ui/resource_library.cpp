@@ -52,14 +52,18 @@ ResourceLibrary::~ResourceLibrary() {
 const char* ResourceLibrary::String(uint32_t id) const {
     const TavResourceString* begin = table_->strings;
     const TavResourceString* end = begin + table_->count;
-    const TavResourceString* found =
-        std::lower_bound(begin, end, id, [](const TavResourceString& entry, uint32_t key) { return entry.id < key; });
+    const TavResourceString* found = std::lower_bound(
+        begin, end, id, [](const TavResourceString& entry, uint32_t key) { return entry.id < key; });
     return found != end && found->id == id ? found->text : nullptr;
 }
 
-void SetResourceHandle(const ResourceLibrary* library) { gResourceHandle = library; }
+void SetResourceHandle(const ResourceLibrary* library) {
+    gResourceHandle = library;
+}
 
-const ResourceLibrary* ResourceHandle() { return gResourceHandle; }
+const ResourceLibrary* ResourceHandle() {
+    return gResourceHandle;
+}
 
 const char* LoadResourceString(uint32_t id) {
     const char* text = gResourceHandle ? gResourceHandle->String(id) : nullptr;

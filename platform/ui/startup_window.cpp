@@ -61,6 +61,8 @@ void CloseStartupWindow() {
     ProcessPendingEvents();
 }
 
-bool StartupWindowExists() { return gWindow != nullptr; }
+bool StartupWindowExists() {
+    return gWindow != nullptr;
+}
 
 } // namespace platform::ui

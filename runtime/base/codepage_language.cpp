@@ -36,6 +36,13 @@ locale_t cLocale = static_cast<locale_t>(0);
 
 uint16_t GetSystemLanguageId() { return systemLanguageId; }
 
+const char* GetLanguageAbbreviation(uint16_t languageId) {
+    for (const LocaleInfo& locale : kLocales)
+        if (locale.id == languageId)
+            return locale.abbreviation;
+    return nullptr;
+}
+
 void SetSystemLanguage(const char* abbreviation) {
     if (!abbreviation)
         return;
