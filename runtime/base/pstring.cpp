@@ -3,6 +3,7 @@
 #include "runtime/base/error_handler.h"
 #include "runtime/base/heap.h"
 #include "runtime/base/list.h"
+#include "runtime/base/pool.h"
 #include "runtime/base/session_log.h"
 #include "runtime/base/string_convert.h"
 #include "runtime/base/string_crc.h"
@@ -17,6 +18,7 @@ char BlankField[kBlankFieldSize];
 namespace {
 
 std::atomic<StringSchedulingPoint> schedulingPoint{nullptr};
+Pool temporaryStrings;
 
 int32_t CappedMaximum(int32_t maximum) { return std::clamp(maximum, 0, kStringMaxLength); }
 
@@ -244,6 +246,14 @@ void BufferToString(const char* buffer, int32_t n, pString dst) {
     StringTextPtr(dst)[n] = '\0';
 }
 
+pString GetPooledString() { return static_cast<pString>(PoolGetElem(&temporaryStrings)); }
+
+void ReleasePooledString(pString s) {
+    if (s != nullptr)
+        ClearString(s);
+    PoolPutElem(&temporaryStrings, &s);
+}
+
 void SetStringSchedulingPoint(StringSchedulingPoint point) {
     schedulingPoint.store(point, std::memory_order_release);
 }
@@ -258,6 +268,7 @@ void InitStrings() {
     ElementSizeTable[vIdent] = 32;
     std::memset(BlankField, ' ', sizeof BlankField);
     EmptyPString = __NewString(0, 0);
+    InitPool(&temporaryStrings, 2, 2, vString, 0, NewMessageString, DisposePooledString);
     ClearCRCCalculators();
 }
 
