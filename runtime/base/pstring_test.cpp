@@ -14,7 +14,9 @@
 
 namespace {
 
-std::string Text(const CountedString* s) { return std::string(StringTextPtr(s), StringLength(s)); }
+std::string Text(const CountedString* s) {
+    return std::string(StringTextPtr(s), StringLength(s));
+}
 
 pString Make(const char* text, int32_t maximum) {
     pString s = __NewString(0, maximum);
@@ -60,10 +62,10 @@ TEST_F(PStringTest, CreatorsCapTheMaximumAndAskForHeaderTextAndNul) {
         EXPECT_EQ(ElemType(s), vString);
         EXPECT_EQ(ElemMemSize(s), 16u + 6u + c.maximum + 1u) << c.requested;
         const auto* raw = reinterpret_cast<const uint8_t*>(s);
-        EXPECT_EQ(raw[0] | raw[1] << 8, 1);                   // position
-        EXPECT_EQ(raw[2] | raw[3] << 8, 0);                   // length
-        EXPECT_EQ(raw[4] | raw[5] << 8, c.maximum);           // maximum
-        EXPECT_EQ(raw[6], 0);                                 // NUL at index 0
+        EXPECT_EQ(raw[0] | raw[1] << 8, 1);         // position
+        EXPECT_EQ(raw[2] | raw[3] << 8, 0);         // length
+        EXPECT_EQ(raw[4] | raw[5] << 8, c.maximum); // maximum
+        EXPECT_EQ(raw[6], 0);                       // NUL at index 0
         CheckString(s);
         DeleteString(&s);
         EXPECT_EQ(s, nullptr);
