@@ -34,7 +34,9 @@ locale_t cLocale = static_cast<locale_t>(0);
 
 } // namespace
 
-uint16_t GetSystemLanguageId() { return systemLanguageId; }
+uint16_t GetSystemLanguageId() {
+    return systemLanguageId;
+}
 
 const char* GetLanguageAbbreviation(uint16_t languageId) {
     for (const LocaleInfo& locale : kLocales)
