@@ -8,10 +8,10 @@
 #include "runtime/base/codepage_language.h"
 #include "runtime/base/crc_callback_facade.h"
 #include "runtime/base/cstring.h"
-#include "runtime/base/error_handler.h"
 #include "runtime/base/session_log.h"
 #include "runtime/base/ts_instance_table.h"
 #include "runtime/base/version_text.h"
+#include "runtime/system/clock_os_services.h"
 #include "runtime/system/file_objects.h"
 #include "runtime/system/file_utility.h"
 #include "runtime/system/folders.h"
@@ -86,15 +86,13 @@ void RegisterCRCFacadeInRegistry(ICallback* facade) {
     CFrameworkCommon::Instance()->RegisterCallbackInterface(IID_ICRCCallback, facade);
 }
 
-// A crash report belongs to the crash handling, which is not part of the program yet.
-void OrderlyFatalExit(int32_t exitCode, bool) {
-    ExitApplication(exitCode);
-}
-
 // The calls between the layers, which the lower layers take through registration; made before any
 // module runs.
 void ConnectLayers() {
-    SetFatalExitHandler(&OrderlyFatalExit);
+    // The fatal exit ends through the application's exit processing. A crash report belongs to the
+    // crash handling, which is not part of the program yet.
+    SetApplicationExitRoutine(&ExitApplication);
+    InstallFatalHook();
     SetOrderlyExitProcedure(&ShutdownAndExit);
     SetTerminalSessionQuery(&TerminalSessionQuery);
     InstallHostServiceRegistry();

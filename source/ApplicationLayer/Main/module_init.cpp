@@ -5,10 +5,17 @@
 #include "runtime/base/codepage.h"
 #include "runtime/base/crc_callback_facade.h"
 #include "runtime/base/heap.h"
+#include "runtime/base/message_param.h"
+#include "runtime/base/number_text.h"
 #include "runtime/base/pstring.h"
 #include "runtime/base/pstring_wide.h"
+#include "runtime/base/super_str.h"
 #include "runtime/system/aspect_access_callback.h"
+#include "runtime/system/clock_host_services.h"
+#include "runtime/system/clock_os_services.h"
 #include "runtime/system/file_objects.h"
+#include "runtime/system/object_operation.h"
+#include "runtime/system/utc.h"
 
 namespace {
 
@@ -21,20 +28,28 @@ using ModuleShutdown = void (*)(int32_t phase);
 // texts from it). A module that is not built yet has no row; the others keep their relative order.
 const ModuleInit kInitOrder[] = {
     InitHeap,                             // typed heap
+    [] { UTChandl::Instance(); },         // time handling
     InitCodePage,                         // code page and character classes
     InitStrings,                          // counted strings
+    InitRealFormats,                      //   and the constants of their number conversions
     InitStringW,                          // wide strings
+    InitSuperStrings,                     // long texts
     InitFiles,                            // file layer
+    InitClock,                            // clock services
+    InitObjectOperations,                 // object operations
     InitByteSequences,                    // byte sequences
+    InitStringPar,                        // message parameters
     [] { RegisterQuorAccessCallback(); }, // protocol-handler access call-back
     RegisterCRCFacade,                    // CRC call-back facade
 };
 
 const ModuleShutdown kShutdownOrder[] = {
-    HeapModuleReset,           // typed heap
-    ShutdownStrings,           // counted strings
-    ReleaseQuorAccessCallback, // protocol-handler access call-back
-    CRCFacadePhase,            // CRC call-back facade
+    HeapModuleReset,                     // typed heap
+    [](int32_t) { InstallFatalHook(); }, // operating-system services: the fatal hook again
+    ShutdownStrings,                     // counted strings
+    ShutdownClock,                       // clock services
+    ReleaseQuorAccessCallback,           // protocol-handler access call-back
+    CRCFacadePhase,                      // CRC call-back facade
 };
 
 } // namespace
