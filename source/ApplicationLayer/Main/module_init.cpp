@@ -16,6 +16,7 @@
 #include "runtime/system/file_objects.h"
 #include "runtime/system/object_operation.h"
 #include "runtime/system/utc.h"
+#include "source/DataLayer/cc_objects/config_file.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ const ModuleInit kInitOrder[] = {
     InitStringW,                          // wide strings
     InitSuperStrings,                     // long texts
     InitFiles,                            // file layer
+    InitConfig,                           // configuration-file reader
     InitClock,                            // clock services
     InitObjectOperations,                 // object operations
     InitByteSequences,                    // byte sequences
