@@ -34,9 +34,9 @@ struct FieldSpelling {
 };
 
 constexpr FieldSpelling kSpellings[] = {
-    {"YYYY", 4, Field::Year4},      {"YY", 2, Field::Year2},       {"MM", 2, Field::Month},
-    {"MI", 2, Field::Minute},       {"DD", 2, Field::Day},         {"HH", 2, Field::Hour},
-    {"SS", 2, Field::Second},       {"TTT", 3, Field::Thousandths}, {"TT", 2, Field::Hundredths},
+    {"YYYY", 4, Field::Year4}, {"YY", 2, Field::Year2},        {"MM", 2, Field::Month},
+    {"MI", 2, Field::Minute},  {"DD", 2, Field::Day},          {"HH", 2, Field::Hour},
+    {"SS", 2, Field::Second},  {"TTT", 3, Field::Thousandths}, {"TT", 2, Field::Hundredths},
     {"T", 1, Field::Tenths},
 };
 
@@ -117,7 +117,9 @@ void AppendNumber(std::string& out, int64_t value, const char* unit) {
     out += unit;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 bool StampText(const TimeValue& time, char (&text)[64]) {
     TimeStruct f;
@@ -365,7 +367,8 @@ void DurationToStringFmt(const Duration& duration, const CountedString* format, 
     int32_t last = -1;
     std::string units;
     for (int32_t i = 0; i < length; ++i) {
-        const char c = letters[i] >= 'a' && letters[i] <= 'z' ? static_cast<char>(letters[i] - 'a' + 'A') : letters[i];
+        const char c =
+            letters[i] >= 'a' && letters[i] <= 'z' ? static_cast<char>(letters[i] - 'a' + 'A') : letters[i];
         const char* found = c != '\0' ? std::strchr(kOrder, c) : nullptr;
         if (found == nullptr) {
             *status = kTimeFormatBad;
@@ -619,7 +622,9 @@ int32_t ReadFixedDigits(int32_t* pos, int32_t n, bool* bad, const CountedString*
     return value;
 }
 
-void SetLocalTimeSource(LocalTimeSource source) { g_localTimeSource.store(source, std::memory_order_release); }
+void SetLocalTimeSource(LocalTimeSource source) {
+    g_localTimeSource.store(source, std::memory_order_release);
+}
 
 void PrintLogTimeStamp() {
     const LocalTimeSource source = g_localTimeSource.load(std::memory_order_acquire);

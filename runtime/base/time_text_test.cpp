@@ -12,7 +12,9 @@
 
 namespace {
 
-std::string Text(const CountedString* s) { return std::string(StringTextPtr(s), StringLength(s)); }
+std::string Text(const CountedString* s) {
+    return std::string(StringTextPtr(s), StringLength(s));
+}
 
 TimeValue At(int32_t y, int32_t mo, int32_t d, int32_t h, int32_t mi, int32_t s = 0, int32_t ms = 0) {
     TimeValue t;
@@ -193,7 +195,8 @@ TEST_F(TimeTexts, ReadingFormattedTimes) {
         {"YYYYMMDDHHMISS", "20040506070809", kTimeTextDone, At(2004, 5, 6, 7, 8, 9)},
         {"DD.MM.YY HH:MI:SS.T", "6.5.04 7:08:09.5", kTimeTextDone, At(2004, 5, 6, 7, 8, 9, 500)},
         {"DD.MM.YY HH:MI:SS.TT", "6.5.85 7:08:09.05", kTimeTextDone, At(1985, 5, 6, 7, 8, 9, 50)},
-        {"YYYY-MM-DD-HH:MI:SS.TTT", "2000-02-29-23:59:59.999", kTimeTextDone, At(2000, 2, 29, 23, 59, 59, 999)},
+        {"YYYY-MM-DD-HH:MI:SS.TTT", "2000-02-29-23:59:59.999", kTimeTextDone,
+         At(2000, 2, 29, 23, 59, 59, 999)},
         {"DD.MM.YYYY HH:MI:SS", "06.05.2004 07:08:09x", kTimeTextBad, {}},
         {"DD.MM.YYYY HH:MI", "06.05.2004 07:08", kTimeTextBad, {}},
         {"DD.MM.YYYY HH:MI:SS", "06-05-2004 07:08:09", kTimeTextBad, {}},
@@ -216,7 +219,8 @@ TEST_F(TimeTexts, ReadingFormattedTimes) {
     }
     // What the writer writes, the reader reads back.
     for (const TimeTextCase& c : kTimeTexts) {
-        for (const char* format : {"YYYY-MM-DD-HH:MI:SS.TTT", "DD.MM.YYYY HH:MI:SS.TTT", "YYYYMMDDHHMISSTTT"}) {
+        for (const char* format :
+             {"YYYY-MM-DD-HH:MI:SS.TTT", "DD.MM.YYYY HH:MI:SS.TTT", "YYYYMMDDHHMISSTTT"}) {
             pString s = Make("");
             int32_t st = 0;
             TimeToStringFmt(c.time, Make(format), s, &st);
