@@ -5,7 +5,6 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/resource_library.h"
 #include "runtime/base/callback.h"
-#include "runtime/base/codepage_language.h"
 #include "runtime/base/crc_callback_facade.h"
 #include "runtime/base/cstring.h"
 #include "runtime/base/session_log.h"
@@ -22,6 +21,7 @@
 #include "source/ApplicationLayer/Distribution/exit_command.h"
 #include "source/ApplicationLayer/Main/Main/computer_os_information.h"
 #include "source/ApplicationLayer/Main/command_line.h"
+#include "source/ApplicationLayer/Main/language_resources.h"
 #include "source/ApplicationLayer/Main/module_init.h"
 #include "source/ApplicationLayer/Main/product.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/file_versions.h"
@@ -29,8 +29,6 @@
 #include "source/UILayer/BasicUI/BasicComponents/startup_dialog.h"
 #include "source/UILayer/BasicUI/BasicComponents/window_message_box.h"
 
-#include <algorithm>
-#include <cctype>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -100,13 +98,6 @@ void ConnectLayers() {
     RegisterBuiltInProtocolHandlers();
 }
 
-std::string Lowered(const char* text) {
-    std::string result = text ? text : "";
-    std::transform(result.begin(), result.end(), result.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return result;
-}
-
 } // namespace
 
 CMainApp* GetMainApp() {
@@ -173,17 +164,9 @@ bool CMainApp::InitInstance() {
     return true;
 }
 
-// "resources_" + the user-interface language's abbreviation, else the English library (and the
-// system language becomes English). The libraries' files are named in lower case.
 bool CMainApp::LoadLanguageResources() {
-    const char* abbreviation = GetLanguageAbbreviation(GetSystemLanguageId());
-    std::string first = "resources_" + Lowered(abbreviation ? abbreviation : "enu").substr(0, 10) + ".so";
-    m_resources = ui::ResourceLibrary::Load(first);
-    if (!m_resources) {
-        m_resources = ui::ResourceLibrary::Load("resources_enu.so");
-        if (m_resources)
-            SetSystemLanguage("enu");
-    }
+    std::string first;
+    m_resources = LoadLanguageLibrary(first);
     if (!m_resources) {
         std::string text = "Failed to load resources from " + first;
         WindowMessageBox(nullptr, text.c_str(), "Error", ui::kMbIconError | ui::kMbTopmost);
