@@ -1,0 +1,85 @@
+#pragma once
+// The machine key and the user key: two file-backed key stores with the same key paths, value
+// names and value types as the system uses. Key paths use "\" between key names, and key and value
+// names are compared without regard to case.
+//
+// Each store is one text file, read afresh when it changed and replaced as a whole on every write
+// (written beside it and renamed over it, under a lock file, so that processes sharing a store never
+// lose each other's writes and never see a half-written file). A store file that is not exactly in
+// the store's format is refused: its keys cannot be opened and it is never written over.
+
+#include "platform/os/win_error.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform::registry {
+
+using platform::os::WinError;
+
+enum class Root {
+    Machine, // the installation's store: <installation>/registry/machine.reg
+    User,    // the user's store: $XDG_CONFIG_HOME/tavrin/user.reg
+};
+
+enum class ValueType : uint32_t {
+    String = 1, // text (the system's 8-bit text, without terminator)
+    DWord = 4,  // 32-bit number
+};
+
+enum class Access { Read, Write };
+
+// The file that holds a store.
+std::string StoreFile(Root root);
+// Puts a store into another file (an empty path restores the default).
+void SetStoreFile(Root root, std::string path);
+// Why the store's file was refused, with its path and line; empty while the store is sound.
+std::string StoreProblem(Root root);
+
+// An open key. Every operation reads or writes the store file; a key deleted meanwhile by another
+// process answers kErrorKeyDeleted.
+class Key {
+public:
+    Key() = default;
+
+    // Opens an existing key: kErrorFileNotFound when it does not exist, kErrorAccessDenied when write
+    // access is asked and the store cannot be written, kErrorBadDb when the store file is refused.
+    static WinError Open(Root root, std::string_view path, Access access, Key& key);
+    // Opens a key for writing, creating it and every missing key above it.
+    static WinError Create(Root root, std::string_view path, Key& key);
+    // Deletes a key with everything below it.
+    static WinError Delete(Root root, std::string_view path);
+
+    bool IsOpen() const { return open_; }
+    const std::string& Path() const { return path_; }
+
+    // kErrorFileNotFound for a missing value.
+    WinError GetValue(std::string_view name, ValueType& type, std::string& data) const;
+    // A text value; kErrorInvalidData when the value is not text.
+    WinError GetString(std::string_view name, std::string& text) const;
+    WinError GetDWord(std::string_view name, uint32_t& number) const;
+
+    WinError SetString(std::string_view name, std::string_view text);
+    WinError SetDWord(std::string_view name, uint32_t number);
+    WinError DeleteValue(std::string_view name);
+
+    // The name of the index-th key directly below this one, in the order of their names without
+    // regard to case; kErrorNoMoreItems past the last.
+    WinError EnumSubKey(uint32_t index, std::string& name) const;
+
+private:
+    WinError SetValue(std::string_view name, ValueType type, std::string data);
+
+    Root root_ = Root::Machine;
+    std::string path_;
+    Access access_ = Access::Read;
+    bool open_ = false;
+};
+
+// The first line of every store file.
+constexpr std::string_view kStoreHeader = "TAVRIN KEY STORE 1";
+// Larger store files are refused rather than read.
+constexpr uint64_t kMaxStoreBytes = 16u << 20;
+
+} // namespace platform::registry

@@ -1,0 +1,276 @@
+#include "platform/registry/registry.h"
+
+#include "platform/os/file_system.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace platform::registry {
+namespace {
+
+namespace os = platform::os;
+
+class RegistryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/tavrin_reg_XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        file_ = dir_ + "/store/user.reg";
+        SetStoreFile(Root::User, file_);
+    }
+    void TearDown() override {
+        SetStoreFile(Root::User, "");
+        ::chmod(dir_.c_str(), 0700);
+        std::string command = "chmod -R u+w '" + dir_ + "' 2>/dev/null; rm -rf '" + dir_ + "'";
+        [[maybe_unused]] int rc = std::system(command.c_str());
+    }
+    std::string FileText() {
+        std::string text;
+        EXPECT_EQ(os::ReadWholeFile(file_, text, 1 << 20), os::kErrorSuccess);
+        return text;
+    }
+    void PutFile(const std::string& text) {
+        ASSERT_EQ(os::CreateDirectories(dir_ + "/store"), os::kErrorSuccess);
+        ASSERT_EQ(os::WriteFileAtomically(file_, text), os::kErrorSuccess);
+    }
+    std::string dir_, file_;
+};
+
+TEST_F(RegistryTest, ValuesAreStoredUnderTheirKeysAndFoundIgnoringCase) {
+    Key key;
+    ASSERT_EQ(Key::Create(Root::User, "Software\\Orvane\\Tavrin\\6.1.1\\FilePaths", key), os::kErrorSuccess);
+    EXPECT_EQ(key.SetString("WorkingFolder", "/home/u/Work"), os::kErrorSuccess);
+    EXPECT_EQ(key.SetDWord("Count", 0x1234abcd), os::kErrorSuccess);
+    EXPECT_EQ(key.SetString("workingfolder", "/home/u/Work2"), os::kErrorSuccess);
+
+    Key again;
+    ASSERT_EQ(Key::Open(Root::User, "software\\ORVANE\\tavrin\\6.1.1\\filepaths", Access::Read, again),
+              os::kErrorSuccess);
+    std::string text;
+    uint32_t number = 0;
+    EXPECT_EQ(again.GetString("WORKINGFOLDER", text), os::kErrorSuccess);
+    EXPECT_EQ(text, "/home/u/Work2");
+    EXPECT_EQ(again.GetDWord("count", number), os::kErrorSuccess);
+    EXPECT_EQ(number, 0x1234abcdu);
+    EXPECT_EQ(again.GetString("Count", text), os::kErrorInvalidData);
+    EXPECT_EQ(again.GetString("Missing", text), os::kErrorFileNotFound);
+    EXPECT_EQ(again.SetString("x", "y"), os::kErrorAccessDenied);
+
+    // The file is the store's text form, keys in order of their names; the later spelling of a
+    // value name wins.
+    EXPECT_EQ(FileText(), "TAVRIN KEY STORE 1\n"
+                          "\n[Software]\n"
+                          "\n[Software\\Orvane]\n"
+                          "\n[Software\\Orvane\\Tavrin]\n"
+                          "\n[Software\\Orvane\\Tavrin\\6.1.1]\n"
+                          "\n[Software\\Orvane\\Tavrin\\6.1.1\\FilePaths]\n"
+                          "\"Count\"=dword:1234abcd\n"
+                          "\"workingfolder\"=sz:\"/home/u/Work2\"\n");
+}
+
+TEST_F(RegistryTest, TextsWithQuotesControlsAndHighBytesComeBackUnchanged) {
+    Key key;
+    ASSERT_EQ(Key::Create(Root::User, "K", key), os::kErrorSuccess);
+    std::string odd = "a\"b\\c\nd\te\x01\xe9\xff]";
+    ASSERT_EQ(key.SetString("odd \"name\"", odd), os::kErrorSuccess);
+    ASSERT_EQ(key.SetString("", "default"), os::kErrorSuccess);
+    SetStoreFile(Root::User, file_); // drops the cache: read from the file
+    std::string text;
+    EXPECT_EQ(key.GetString("odd \"name\"", text), os::kErrorSuccess);
+    EXPECT_EQ(text, odd);
+    EXPECT_EQ(key.GetString("", text), os::kErrorSuccess);
+    EXPECT_EQ(text, "default");
+}
+
+TEST_F(RegistryTest, MissingKeysAreNotCreatedByOpening) {
+    Key key;
+    EXPECT_EQ(Key::Open(Root::User, "Software\\X", Access::Write, key), os::kErrorFileNotFound);
+    EXPECT_FALSE(key.IsOpen());
+    EXPECT_FALSE(os::PathExists(file_));
+    EXPECT_EQ(Key::Open(Root::User, "a\\\\b", Access::Read, key), os::kErrorFileNotFound);
+    EXPECT_EQ(Key::Create(Root::User, "a\\\\b", key), os::kErrorInvalidParameter);
+}
+
+TEST_F(RegistryTest, SubKeysAreListedByNameAndDeletedWithEverythingBelow) {
+    Key key;
+    for (const char* path : {"P\\Installations\\E./Program Files/X", "P\\Installations\\C./Tools",
+                             "P\\Installations\\d./Program Files/Y\\FilePaths", "P\\Other"})
+        ASSERT_EQ(Key::Create(Root::User, path, key), os::kErrorSuccess) << path;
+    Key installations;
+    ASSERT_EQ(Key::Open(Root::User, "P\\Installations", Access::Read, installations), os::kErrorSuccess);
+    std::string name;
+    std::vector<std::string> names;
+    for (uint32_t i = 0; installations.EnumSubKey(i, name) == os::kErrorSuccess; ++i)
+        names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"C./Tools", "d./Program Files/Y", "E./Program Files/X"}));
+    EXPECT_EQ(installations.EnumSubKey(3, name), os::kErrorNoMoreItems);
+
+    Key deep;
+    ASSERT_EQ(Key::Open(Root::User, "P\\Installations\\d./Program Files/Y\\FilePaths", Access::Write, deep),
+              os::kErrorSuccess);
+    EXPECT_EQ(Key::Delete(Root::User, "p\\installations"), os::kErrorSuccess);
+    EXPECT_EQ(deep.SetString("a", "b"), os::kErrorKeyDeleted);
+    EXPECT_EQ(installations.EnumSubKey(0, name), os::kErrorKeyDeleted);
+    EXPECT_EQ(Key::Open(Root::User, "P\\Other", Access::Read, key), os::kErrorSuccess);
+    EXPECT_EQ(Key::Delete(Root::User, "P\\Installations"), os::kErrorFileNotFound);
+}
+
+// Each garbage store is refused as a whole: nothing can be opened, nothing is written over it.
+TEST_F(RegistryTest, GarbageStoresAreRefusedAndNeverWrittenOver) {
+    const std::string good = std::string(kStoreHeader) + "\n[K]\n\"v\"=sz:\"x\"\n";
+    const std::string cases[] = {
+        "",
+        "garbage\n",
+        "TAVRIN KEY STORE 2\n[K]\n",
+        std::string(kStoreHeader) + "\n\"v\"=sz:\"x\"\n",
+        std::string(kStoreHeader) + "\n[K]\n\"v\"=sz:\"unclosed\n",
+        std::string(kStoreHeader) + "\n[K]\n\"v\"=sz:\"x\" trailing\n",
+        std::string(kStoreHeader) + "\n[K]\n\"v\"=dword:123\n",
+        std::string(kStoreHeader) + "\n[K]\n\"v\"=dword:1234567g\n",
+        std::string(kStoreHeader) + "\n[K]\n\"v\"=binary:00\n",
+        std::string(kStoreHeader) + "\n[K]\n\"v\"=sz:\"x\"\n\"V\"=sz:\"y\"\n",
+        std::string(kStoreHeader) + "\n[K]\n[k]\n",
+        std::string(kStoreHeader) + "\n[K\\\\L]\n",
+        std::string(kStoreHeader) + "\n[\\K]\n",
+        std::string(kStoreHeader) + "\n[K\n",
+        std::string(kStoreHeader) + "\n[K]\n\"v\"=sz:\"bad\\q\"\n",
+        std::string(kStoreHeader) + "\n[K]\n\"v\"=sz:\"raw\ttab\"\n",
+        std::string(kStoreHeader) + "\n[K]\nv=sz:\"x\"\n",
+        good + std::string(1, '\0'),
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        PutFile(text);
+        Key key;
+        EXPECT_EQ(Key::Open(Root::User, "K", Access::Read, key), os::kErrorBadDb);
+        EXPECT_EQ(Key::Create(Root::User, "New", key), os::kErrorBadDb);
+        EXPECT_NE(StoreProblem(Root::User).find(file_), std::string::npos);
+        EXPECT_EQ(FileText(), text);
+    }
+    PutFile(good);
+    Key key;
+    EXPECT_EQ(Key::Open(Root::User, "K", Access::Read, key), os::kErrorSuccess);
+    EXPECT_EQ(StoreProblem(Root::User), "");
+}
+
+TEST_F(RegistryTest, ProblemTellsTheLine) {
+    PutFile(std::string(kStoreHeader) + "\n; note\n[K]\n\"v\"=sz:\"x\"\nnonsense\n");
+    EXPECT_EQ(StoreProblem(Root::User), "'" + file_ + "' is not a sound key store, line 5: a line that is "
+                                                      "neither a key nor a value");
+}
+
+TEST_F(RegistryTest, RandomBytesNeverCrashTheReader) {
+    std::mt19937 random(12345);
+    const std::string alphabet = std::string(kStoreHeader) + "\n[]\\\"=:szdword0123456789abcdefx\r\t\x01\xff";
+    for (int round = 0; round < 300; ++round) {
+        std::string text = round % 2 ? std::string(kStoreHeader) + "\n" : std::string();
+        size_t length = random() % 200;
+        for (size_t i = 0; i < length; ++i)
+            text += alphabet[random() % alphabet.size()];
+        PutFile(text);
+        Key key;
+        WinError error = Key::Open(Root::User, "K", Access::Read, key);
+        EXPECT_TRUE(error == os::kErrorSuccess || error == os::kErrorFileNotFound || error == os::kErrorBadDb);
+        if (error == os::kErrorBadDb) {
+            EXPECT_FALSE(StoreProblem(Root::User).empty());
+        }
+    }
+}
+
+TEST_F(RegistryTest, CrLfFilesWrittenByHandAreRead) {
+    PutFile(std::string(kStoreHeader) + "\r\n[K]\r\n\"v\"=dword:0000000a\r\n");
+    Key key;
+    uint32_t number = 0;
+    ASSERT_EQ(Key::Open(Root::User, "K", Access::Read, key), os::kErrorSuccess);
+    EXPECT_EQ(key.GetDWord("v", number), os::kErrorSuccess);
+    EXPECT_EQ(number, 10u);
+}
+
+TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNothing) {
+    Key key;
+    ASSERT_EQ(Key::Create(Root::User, "Shared", key), os::kErrorSuccess);
+    const int kWrites = 40;
+    pid_t children[2];
+    for (int c = 0; c < 2; ++c) {
+        children[c] = ::fork();
+        ASSERT_GE(children[c], 0);
+        if (children[c] == 0) {
+            Key mine;
+            bool ok = Key::Open(Root::User, "Shared", Access::Write, mine) == os::kErrorSuccess;
+            for (int i = 0; ok && i < kWrites; ++i)
+                ok = mine.SetDWord("p" + std::to_string(c) + "_" + std::to_string(i), static_cast<uint32_t>(i)) ==
+                     os::kErrorSuccess;
+            ::_exit(ok ? 0 : 1);
+        }
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < kWrites; ++i) {
+            uint32_t number = 99;
+            EXPECT_EQ(key.GetDWord("p" + std::to_string(c) + "_" + std::to_string(i), number), os::kErrorSuccess);
+            EXPECT_EQ(number, static_cast<uint32_t>(i));
+        }
+}
+
+// Runs body in a child process without the power to ignore file permissions.
+template <typename Body> int AsUnprivileged(Body body) {
+    pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(99);
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(RegistryTest, AReadOnlyStoreCanBeReadButNotOpenedForWriting) {
+    Key key;
+    ASSERT_EQ(Key::Create(Root::User, "K", key), os::kErrorSuccess);
+    ASSERT_EQ(key.SetString("v", "x"), os::kErrorSuccess);
+    const std::string before = FileText();
+    ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod((dir_ + "/store").c_str(), 0555), 0);
+    ASSERT_EQ(::chmod(file_.c_str(), 0444), 0);
+    int result = AsUnprivileged([] {
+        Key reader, writer;
+        std::string text;
+        if (Key::Open(Root::User, "K", Access::Read, reader) != os::kErrorSuccess || reader.GetString("v", text) != os::kErrorSuccess ||
+            text != "x")
+            return 1;
+        if (Key::Open(Root::User, "K", Access::Write, writer) != os::kErrorAccessDenied)
+            return 2;
+        if (Key::Create(Root::User, "Other", writer) != os::kErrorAccessDenied)
+            return 3;
+        return 0;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(FileText(), before);
+}
+
+TEST(RegistryStoreTest, StoresLiveInTheInstallationAndInTheUsersConfigFolder) {
+    const char* old = ::getenv("XDG_CONFIG_HOME");
+    std::string saved = old ? old : "";
+    ::setenv("XDG_CONFIG_HOME", "/tmp/cfg-test", 1);
+    EXPECT_EQ(StoreFile(Root::User), "/tmp/cfg-test/tavrin/user.reg");
+    if (old)
+        ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(StoreFile(Root::Machine), os::InstallationFromExecutable() + "/registry/machine.reg");
+}
+
+} // namespace
+} // namespace platform::registry
