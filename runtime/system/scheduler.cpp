@@ -233,16 +233,18 @@ void SchedCriticalSection::Enter(uint32_t self, bool urgent) {
         ++count_;
         return;
     }
-    if (owner_ != 0 || (!urgent && urgentWaiters_ > 0)) {
+    if (owner_ != kFree) {
         ++waiters_;
         if (urgent) {
             ++urgentWaiters_;
-        }
-        cv_.wait(lock, [&] { return owner_ == 0 && (urgent || urgentWaiters_ == 0); });
-        --waiters_;
-        if (urgent) {
+            cv_.wait(lock, [&] { return owner_ == kForUrgent; });
             --urgentWaiters_;
+        } else {
+            const uint64_t ticket = nextTicket_++;
+            cv_.wait(lock, [&] { return owner_ == kForNextTicket && serving_ == ticket; });
+            ++serving_;
         }
+        --waiters_;
     }
     owner_ = self;
     count_ = 1;
@@ -253,13 +255,14 @@ void SchedCriticalSection::Leave() {
     if (--count_ > 0) {
         return;
     }
-    owner_ = 0;
     count_ = 0;
-    const bool anyone = waiters_ > 0;
-    lock.unlock();
-    if (anyone) {
-        cv_.notify_all();
+    if (waiters_ == 0) {
+        owner_ = kFree;
+        return;
     }
+    owner_ = urgentWaiters_ > 0 ? kForUrgent : kForNextTicket;
+    lock.unlock();
+    cv_.notify_all();
 }
 
 void SchedEvent::Set() {

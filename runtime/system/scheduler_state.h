@@ -10,21 +10,28 @@
 #include <mutex>
 #include <thread>
 
-// A recursive critical section that lets the scheduler thread in first: while it waits, other threads
-// that want to enter wait behind it, so a release at a scheduling point really hands the mutex over
-// (a plain mutex would let the releasing thread take it straight back).
+// A recursive critical section that hands itself over on release: a thread that releases while others
+// wait cannot take it straight back (as it could with a plain mutex), so a release at a scheduling
+// point really gives the scheduler thread its turn, and the scheduler thread's passes in turn let the
+// main thread in. Urgent waiters (the scheduler thread) go first, the others in arrival order.
 class SchedCriticalSection {
 public:
     void Enter(uint32_t self, bool urgent);
     void Leave();
 
 private:
+    static constexpr uint32_t kFree = 0;
+    static constexpr uint32_t kForUrgent = 0xFFFFFFFFu;
+    static constexpr uint32_t kForNextTicket = 0xFFFFFFFEu;
+
     std::mutex m_;
     std::condition_variable cv_;
-    uint32_t owner_ = 0;
+    uint32_t owner_ = kFree;
     int32_t count_ = 0;
-    int32_t urgentWaiters_ = 0;
     int32_t waiters_ = 0;
+    int32_t urgentWaiters_ = 0;
+    uint64_t nextTicket_ = 0;
+    uint64_t serving_ = 0;
 };
 
 // An auto-reset event.

@@ -475,13 +475,17 @@ int32_t ScaledInterval(int32_t interval) {
 
 int32_t AlignedDelay(int32_t interval, int32_t offset) {
     const Dispatcher& d = D();
+    return AlignedDelayAt(interval, offset, d.nowDay, d.now);
+}
+
+int32_t AlignedDelayAt(int32_t interval, int32_t offset, uint32_t day, uint32_t now) {
     if (interval < 1) {
         return 10;
     }
     const int32_t off = (offset >= interval && offset != 0) ? offset % interval : offset;
     // Position of the absolute time (day x 86400000 + now) in the interval, without overflow.
-    const uint64_t dayPart = (static_cast<uint64_t>(kDayMs % interval) * d.nowDay) % static_cast<uint32_t>(interval);
-    const int32_t m = static_cast<int32_t>((d.now + dayPart) % static_cast<uint32_t>(interval));
+    const uint64_t dayPart = (static_cast<uint64_t>(kDayMs % interval) * day) % static_cast<uint32_t>(interval);
+    const int32_t m = static_cast<int32_t>((now + dayPart) % static_cast<uint32_t>(interval));
     int32_t delay;
     if (off == 0) {
         delay = m == 0 ? interval : interval - m;

@@ -140,6 +140,8 @@ ObjOpControlBlock* FindReducedModeObjOp(void* object, int32_t operation);
 int32_t ScaledInterval(int32_t interval);
 // The delay until the next start in the phase of offset (at least 10 ms).
 int32_t AlignedDelay(int32_t interval, int32_t offset);
+// The same for a given day number and millisecond of the day.
+int32_t AlignedDelayAt(int32_t interval, int32_t offset, uint32_t day, uint32_t now);
 // x * p / 100 in 32 bits without overflow for large x.
 int32_t PercentOf(int32_t x, int32_t p);
 
