@@ -5,6 +5,7 @@
 #include "runtime/base/list.h"
 #include "runtime/base/session_log.h"
 #include "runtime/base/string_convert.h"
+#include "runtime/base/string_crc.h"
 
 #include <algorithm>
 #include <atomic>
@@ -257,9 +258,13 @@ void InitStrings() {
     ElementSizeTable[vIdent] = 32;
     std::memset(BlankField, ' ', sizeof BlankField);
     EmptyPString = __NewString(0, 0);
+    ClearCRCCalculators();
 }
 
-void ShutdownStrings(int32_t) {}
+void ShutdownStrings(int32_t phase) {
+    if (phase == 0 || phase == 1)
+        ClearCRCCalculators();
+}
 
 pStringHolder::pStringHolder(int maximum) : s_(__NewString(0, maximum)) {}
 

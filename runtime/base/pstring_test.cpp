@@ -2,6 +2,7 @@
 
 #include "runtime/base/heap.h"
 #include "runtime/base/list.h"
+#include "runtime/base/string_crc.h"
 
 #include <gtest/gtest.h>
 
@@ -270,6 +271,25 @@ TEST_F(PStringTest, InitRegistersSizesAndSharedValues) {
     EXPECT_EQ(StringMaxLength(EmptyPString), 0);
     EXPECT_EQ(StringLength(EmptyPString), 0);
     EXPECT_EQ(std::string(BlankField, sizeof BlankField), std::string(140, ' '));
+}
+
+// The runtime's CRC calculators are forgotten at start and in the reset phases, kept at exit.
+TEST_F(PStringTest, ShutdownClearsTheCrcCalculatorsInResetPhases) {
+    pString s = __CreateString(0, "abc");
+    for (int32_t phase : {0, 1, 3}) {
+        int32_t id = -1, status = -1;
+        CreateCRCCalculator(&id, 16, 0x1021, false, false, 0, &status);
+        ASSERT_EQ(status, 0);
+        ShutdownStrings(phase);
+        CalculateCRCString(id, 0, s, 1, 0, &status);
+        EXPECT_EQ(status, phase == 3 ? 0 : 8) << phase;
+    }
+    int32_t id = -1, status = -1;
+    CreateCRCCalculator(&id, 16, 0x1021, false, false, 0, &status);
+    InitStrings();
+    CalculateCRCString(id, 0, s, 1, 0, &status);
+    EXPECT_EQ(status, 8);
+    DeleteString(&s);
 }
 
 TEST_F(PStringTest, Holder) {
