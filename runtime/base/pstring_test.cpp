@@ -14,7 +14,9 @@
 
 namespace {
 
-std::string Text(const CountedString* s) { return std::string(StringTextPtr(s), StringLength(s)); }
+std::string Text(const CountedString* s) {
+    return std::string(StringTextPtr(s), StringLength(s));
+}
 
 pString Make(const char* text, int32_t maximum) {
     pString s = __NewString(0, maximum);
@@ -60,10 +62,10 @@ TEST_F(PStringTest, CreatorsCapTheMaximumAndAskForHeaderTextAndNul) {
         EXPECT_EQ(ElemType(s), vString);
         EXPECT_EQ(ElemMemSize(s), 16u + 6u + c.maximum + 1u) << c.requested;
         const auto* raw = reinterpret_cast<const uint8_t*>(s);
-        EXPECT_EQ(raw[0] | raw[1] << 8, 1);                   // position
-        EXPECT_EQ(raw[2] | raw[3] << 8, 0);                   // length
-        EXPECT_EQ(raw[4] | raw[5] << 8, c.maximum);           // maximum
-        EXPECT_EQ(raw[6], 0);                                 // NUL at index 0
+        EXPECT_EQ(raw[0] | raw[1] << 8, 1);         // position
+        EXPECT_EQ(raw[2] | raw[3] << 8, 0);         // length
+        EXPECT_EQ(raw[4] | raw[5] << 8, c.maximum); // maximum
+        EXPECT_EQ(raw[6], 0);                       // NUL at index 0
         CheckString(s);
         DeleteString(&s);
         EXPECT_EQ(s, nullptr);
@@ -290,6 +292,49 @@ TEST_F(PStringTest, ShutdownClearsTheCrcCalculatorsInResetPhases) {
     CalculateCRCString(id, 0, s, 1, 0, &status);
     EXPECT_EQ(status, 8);
     DeleteString(&s);
+}
+
+TEST_F(PStringTest, TemporaryStringsComeBackFromThePool) {
+    pString a = GetPooledString();
+    pString b = GetPooledString();
+    pString c = GetPooledString(); // beyond the initial two: the pool grows
+    for (pString s : {a, b, c}) {
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(ElemType(s), vString);
+        EXPECT_EQ(StringMaxLength(s), 1000);
+        EXPECT_EQ(StringLength(s), 0);
+        EXPECT_FALSE(InList(s));
+    }
+    EXPECT_NE(a, b);
+    EXPECT_NE(b, c);
+    std::strcpy(StringTextPtr(b), "used");
+    UpdateStringLength(b);
+    int32_t status;
+    SetStringPos(b, 3, &status);
+    pString released = b;
+    ReleasePooledString(b);
+    EXPECT_EQ(StringLength(released), 0); // cleared on its way back
+    EXPECT_EQ(GetStringPos(released), 1);
+    CheckString(released);
+    // The one item left from the growth comes first, then the released string.
+    pString d = GetPooledString();
+    pString e = GetPooledString();
+    EXPECT_NE(d, released);
+    EXPECT_EQ(e, released);
+    ReleasePooledString(nullptr);
+    for (pString s : {a, c, d, e})
+        ReleasePooledString(s);
+}
+
+TEST_F(PStringTest, WithoutPoolingTemporaryStringsAreFreshElements) {
+    HeapPooling = false;
+    pString a = GetPooledString();
+    EXPECT_EQ(StringMaxLength(a), 1000);
+    ReleasePooledString(a);
+    pString b = GetPooledString();
+    EXPECT_EQ(StringLength(b), 0);
+    ReleasePooledString(b);
+    HeapPooling = true;
 }
 
 TEST_F(PStringTest, Holder) {
