@@ -99,10 +99,12 @@ int32_t EvaluateExpression(InterpreterCode* code, bool* valid, uint32_t* result)
                     PushArgument(Load(p, ins.a.typeWord), ins.a.typeWord);
                 }
                 continue;
-            case opFUNC:
+            case opFUNC: {
+                const uint32_t value = CallWithPushedArguments(nullptr, ins.a.value, ins.d.typeWord);
                 if (char* d = Operand(ins.d, &cells.d, false, valid))
-                    StoreWord(d, CallWithPushedArguments(nullptr, ins.a.value, ins.d.typeWord));
+                    StoreWord(d, value);
                 continue;
+            }
             default:
                 break;
             }

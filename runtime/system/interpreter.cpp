@@ -83,8 +83,9 @@ void Push(const InterpreterInstruction& ins, InterpreterOperand& a, const Interp
         switch (OperandKindOf(a.typeWord)) {
         case okPointerVar:
         case okParAdr:
-            if (const char* p = OperandAddress(a, frame.cells))
-                PushArgument(AddressWord(p), a.typeWord);
+            // Only the address is pushed, so a nil pointer in the slot is passed on as it is.
+            PushArgument(static_cast<uint32_t>(frame.cells[a.value]) + static_cast<uint32_t>(a.value2) * 4u,
+                         a.typeWord);
             return;
         case okVarLoc:
             PushArgument((static_cast<uint32_t>(frame.segment) << 16) | static_cast<uint16_t>(a.value),
@@ -404,7 +405,8 @@ void InterpretCode(void* context, const InterpreterFrame& frame, InterpreterCode
             [[fallthrough]];
         case Needs::D:
             d = OperandAddress(ins.d, frame.cells);
-            if (d == nullptr)
+            // A call without a place for its result is still made: it consumes its arguments.
+            if (d == nullptr && op != opFUNC)
                 continue;
             break;
         case Needs::A:
@@ -423,9 +425,12 @@ void InterpretCode(void* context, const InterpreterFrame& frame, InterpreterCode
         case opASSIGN:
             Move(ins.a, a, ins.d.typeWord, d, frame.segment);
             break;
-        case opFUNC:
-            Store(d, ins.d.typeWord, CallWithPushedArguments(context, ins.a.value, ins.d.typeWord));
+        case opFUNC: {
+            const uint32_t result = CallWithPushedArguments(context, ins.a.value, ins.d.typeWord);
+            if (d != nullptr)
+                Store(d, ins.d.typeWord, result);
             break;
+        }
         case opPROC:
             CallWithPushedArguments(context, ins.a.value, 0);
             break;

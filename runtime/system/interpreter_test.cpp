@@ -346,6 +346,27 @@ TEST_F(InterpreterTest, RealResultAndUnknownFunctions) {
     EXPECT_TRUE(gCalls.empty());
 }
 
+// A function whose result has no place is still called, so its arguments do not reach the next call.
+TEST_F(InterpreterTest, CallWithoutResultPlaceConsumesItsArguments) {
+    CodeBuilder code;
+    code.Add(opPARAM, Lit(4)).Add(opFUNC, Function(1), {}, Target(0)).Add(opFUNC, Function(0), {}, Var(4));
+    Run(code);
+    ASSERT_EQ(gCalls.size(), 2u);
+    EXPECT_EQ(gCalls[0].words[0], 4);
+    EXPECT_EQ(gCalls[1].words[0], 0);
+    EXPECT_EQ(cells_[4], 0);
+}
+
+// Pushing a parameter's address does not read through it: a nil pointer goes on as it is.
+TEST_F(InterpreterTest, NilParameterAddressIsPassedOn) {
+    cells_[6] = 0;
+    CodeBuilder code;
+    code.Add(opPARAM, Par(okParAdr, 6, 1)).Add(opPROC, Function(0));
+    Run(code);
+    ASSERT_EQ(gCalls.size(), 1u);
+    EXPECT_EQ(gCalls[0].words[0], 4);
+}
+
 // Thirty arguments fit; a further push is dropped rather than written past the stack.
 TEST_F(InterpreterTest, ArgumentStackHoldsThirtyWords) {
     CodeBuilder code;
