@@ -466,6 +466,13 @@ pString RtTimeToString(const Duration& duration) {
     return t;
 }
 
+Duration RtStringToTime(const CountedString* s, int32_t* status) {
+    Assert(s != nullptr);
+    Duration duration;
+    StringToDuration(s, &duration, status);
+    return duration;
+}
+
 pString RtDateAndTimeToString(const TimeValue& time) {
     pString t = Temp();
     int32_t st = 0;
@@ -486,6 +493,13 @@ pString RtDateAndTimeToStringFmt(const TimeValue& time, const CountedString* for
     int32_t st = 0;
     TimeToStringFmt(time, format, t, &st);
     return t;
+}
+
+TimeValue RtStringToDateAndTimeFmt(const CountedString* s, const CountedString* format, int32_t* status) {
+    Assert(s != nullptr && format != nullptr);
+    TimeValue time;
+    StringToTimeFmt(s, format, &time, status);
+    return time;
 }
 
 pString RtTimeToStringFmt(const Duration& duration, const CountedString* format) {

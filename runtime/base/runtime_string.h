@@ -61,25 +61,28 @@ void ParPassStrByValue(const CountedString* src, pString dst);
 void ParPassStrByValueRef(const CountedString* const* src, pString dst);
 
 // Conversions.
-bool RtStringToBool(const CountedString* s);          // 368: "true", "on" or "1", ignoring case
-pString RtBoolToString(int32_t value);                // 369: "TRUE" or "FALSE" by the lowest bit
-pString RtWordToString(uint32_t value);               // 370: "16#..."
-pString RtDWordToString(uint32_t value);              // 372
-uint32_t RtStringToWord(const CountedString* s);      // 371: an integer literal; 0 when bad or above 65535
-uint32_t RtStringToUInt(const CountedString* s);      // 379
-uint32_t RtStringToDWord(const CountedString* s);     // 373: 0 when bad
-pString RtDIntToString(int32_t value);                // 374, decimal
-pString RtIntToString(int32_t value);                 // 376
-pString RtUIntToString(int32_t value);                // 378
-int32_t RtStringToDInt(const CountedString* s);       // 375: as a DINT literal, 0 when not accepted
-int32_t RtStringToInt(const CountedString* s);        // 377: as an INT literal, 0 when not accepted
-pString RtRealToString(float value);                  // 380
-float RtStringToReal(const CountedString* s);         // 381: clamped to +-1e38
-pString RtTimeToString(const Duration& duration);     // 382: IEC duration text
-pString RtDateAndTimeToString(const TimeValue& time); // 384
+bool RtStringToBool(const CountedString* s);      // 368: "true", "on" or "1", ignoring case
+pString RtBoolToString(int32_t value);            // 369: "TRUE" or "FALSE" by the lowest bit
+pString RtWordToString(uint32_t value);           // 370: "16#..."
+pString RtDWordToString(uint32_t value);          // 372
+uint32_t RtStringToWord(const CountedString* s);  // 371: an integer literal; 0 when bad or above 65535
+uint32_t RtStringToUInt(const CountedString* s);  // 379
+uint32_t RtStringToDWord(const CountedString* s); // 373: 0 when bad
+pString RtDIntToString(int32_t value);            // 374, decimal
+pString RtIntToString(int32_t value);             // 376
+pString RtUIntToString(int32_t value);            // 378
+int32_t RtStringToDInt(const CountedString* s);   // 375: as a DINT literal, 0 when not accepted
+int32_t RtStringToInt(const CountedString* s);    // 377: as an INT literal, 0 when not accepted
+pString RtRealToString(float value);              // 380
+float RtStringToReal(const CountedString* s);     // 381: clamped to +-1e38
+pString RtTimeToString(const Duration& duration); // 382: IEC duration text
+Duration RtStringToTime(const CountedString* s, int32_t* status);                     // 383
+pString RtDateAndTimeToString(const TimeValue& time);                                 // 384
 TimeValue RtStringToDateAndTime(const CountedString* s, int32_t* status);             // 385
 pString RtDateAndTimeToStringFmt(const TimeValue& time, const CountedString* format); // 386
-pString RtTimeToStringFmt(const Duration& duration, const CountedString* format);     // 388
+TimeValue RtStringToDateAndTimeFmt(const CountedString* s, const CountedString* format,
+                                   int32_t* status);                              // 387
+pString RtTimeToStringFmt(const Duration& duration, const CountedString* format); // 388
 // 389, 390: in the base with its prefix (16 for base 0); 391, 392 signed; 393 unsigned.
 pString RtWordToStringBase(uint32_t value, int32_t base);
 pString RtDIntToStringBase(int32_t value, int32_t base);

@@ -305,6 +305,10 @@ TEST_F(RuntimeStringTest, RealConversions) {
 TEST_F(RuntimeStringTest, TimeConversions) {
     EXPECT_EQ(T(RtTimeToString(Duration{1, 7384005})), "1d2h3m4s5ms");
     int32_t st = 0;
+    EXPECT_EQ(RtStringToTime(S("1d2h3m4s5ms"), &st), (Duration{1, 7384005}));
+    EXPECT_EQ(st, kTimeTextDone);
+    RtStringToTime(S("1x"), &st);
+    EXPECT_EQ(st, kDurationTextBad);
     EXPECT_EQ(T(RtDateAndTimeToString(TimeValue{60, 45296789})), "1980-02-29-12:34:56.789");
     EXPECT_EQ(RtStringToDateAndTime(S("1980-02-29-12:34:56.789"), &st), (TimeValue{60, 45296789}));
     EXPECT_EQ(st, kTimeTextDone);
@@ -313,6 +317,9 @@ TEST_F(RuntimeStringTest, TimeConversions) {
 
     EXPECT_EQ(T(RtDateAndTimeToStringFmt(TimeValue{60, 45296789}, S("DD.MM.YYYY HH:MI"))),
               "29.02.1980 12:34");
+    EXPECT_EQ(RtStringToDateAndTimeFmt(S("29.02.1980 12:34:56"), S("DD.MM.YYYY HH:MI:SS"), &st),
+              (TimeValue{60, 45296000}));
+    EXPECT_EQ(st, kTimeTextDone);
     EXPECT_EQ(T(RtTimeToStringFmt(Duration{0, -1500}, S("ST"))), "-1s500ms");
 }
 
