@@ -295,4 +295,18 @@ TEST_F(SchedulerDeathTest, AnEleventhQuotaHookIsFatal) {
         ::testing::ExitedWithCode(2), "");
 }
 
+TEST_F(SchedulerDeathTest, ShutdownEndsTheSchedulerThreadAndTheMutex) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ShutdownScheduler(3);
+            const bool ended = Sched().mutexExists.load() == 0 && !Sched().schedThread.joinable();
+            SchedMutexLock(); // no-ops from here on
+            SchedMutexUnlock();
+            std::fflush(nullptr);
+            std::_Exit(ended && !IsSchedMutexOwner() ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 } // namespace

@@ -191,27 +191,41 @@ TEST_F(TaskDispatchTest, RemovingEntries) {
     EXPECT_EQ(RemoveObjOp(task, 1), 4);
 }
 
-TEST_F(TaskDispatchTest, ReducedModeRunsOnlyRegisteredOperations) {
-    auto* reduced = new RecordingTask;
-    auto* normal = new RecordingTask;
-    TaskGuard g1{reduced, 1};
-    TaskGuard g2{normal, 1};
-    ASSERT_EQ(RegisterObjOp(reduced, 1, 5, 0, true, 30, true, false, 0), 0);
-    ASSERT_EQ(RegisterObjOp(normal, 1, 5, 0, true, 30, false, false, 0), 0);
-    ASSERT_NE(FindReducedModeObjOp(reduced, 1), nullptr);
-    EXPECT_EQ(FindReducedModeObjOp(normal, 1), nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return normal->Count(1) >= 2 && reduced->Count(1) >= 2; }, 5000));
+// In reduced mode and while scheduling is halted only the operations registered for the reduced mode
+// run, each at its own interval.
+TEST_F(TaskDispatchTest, ReducedModeAndHaltRunOnlyRegisteredOperations) {
+    for (const bool halt : {false, true}) {
+        SCOPED_TRACE(halt ? "halted" : "reduced mode");
+        auto* reduced = new RecordingTask;
+        auto* normal = new RecordingTask;
+        TaskGuard g1{reduced, 1};
+        TaskGuard g2{normal, 1};
+        ASSERT_EQ(RegisterObjOp(reduced, 1, 5, 0, true, 30, true, false, 0), 0);
+        ASSERT_EQ(RegisterObjOp(normal, 1, 5, 0, true, 30, false, false, 0), 0);
+        ASSERT_NE(FindReducedModeObjOp(reduced, 1), nullptr);
+        EXPECT_EQ(FindReducedModeObjOp(normal, 1), nullptr);
+        ASSERT_TRUE(PumpUntil([&] { return normal->Count(1) >= 2 && reduced->Count(1) >= 2; }, 5000));
 
-    SetReducedMode(true);
-    PumpFor(50); // a pass that was under way ends
-    const int normalRuns = normal->Count(1);
-    const int reducedRuns = reduced->Count(1);
-    PumpFor(400);
-    EXPECT_LE(normal->Count(1), normalRuns + 1);
-    EXPECT_GE(reduced->Count(1), reducedRuns + 4);
-    SetReducedMode(false);
-    SetSchedTimer(Sched().currentFlag.load(), 0);
-    ASSERT_TRUE(PumpUntil([&] { return normal->Count(1) >= normalRuns + 3; }, 5000));
+        if (halt) {
+            SetSchedulingHalted(true);
+        } else {
+            SetReducedMode(true);
+        }
+        PumpFor(50); // a pass that was under way ends
+        const int normalRuns = normal->Count(1);
+        const int reducedRuns = reduced->Count(1);
+        PumpFor(400);
+        EXPECT_LE(normal->Count(1), normalRuns + 1);
+        EXPECT_GE(reduced->Count(1), reducedRuns + 4);
+        EXPECT_LE(reduced->Count(1), reducedRuns + 20);
+        if (halt) {
+            SetSchedulingHalted(false);
+        } else {
+            SetReducedMode(false);
+            SetSchedTimer(Sched().currentFlag.load(), 0);
+        }
+        ASSERT_TRUE(PumpUntil([&] { return normal->Count(1) >= normalRuns + 3; }, 5000));
+    }
 }
 
 TEST_F(TaskDispatchTest, TimeCriticalTaskRunsOnItsOwnThreadAndAdaptsItsInterval) {
