@@ -61,12 +61,30 @@ std::string NativePath(std::string_view path) {
     return result;
 }
 
-std::string ExecutablePath() {
+namespace {
+
+std::string ReadExecutableLink() {
     std::vector<char> buffer(4096);
     ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
     if (n <= 0 || static_cast<size_t>(n) >= buffer.size())
         return {};
     return std::string(buffer.data(), static_cast<size_t>(n));
+}
+
+const std::string& ExecutableAtStart() {
+    static const std::string path = ReadExecutableLink();
+    return path;
+}
+
+// Read before main: under user-mode emulation the link of a program started by a relative path is
+// resolved against the current directory, which start-up changes.
+[[maybe_unused]] const std::string& gExecutableAtStart = ExecutableAtStart();
+
+} // namespace
+
+std::string ExecutablePath() {
+    const std::string& atStart = ExecutableAtStart();
+    return atStart.empty() ? ReadExecutableLink() : atStart;
 }
 
 std::string InstallationFromExecutable() {

@@ -839,3 +839,5 @@ FILE* ConsoleStream() { return g.console; }
 void SetFileOpenSchedulingPoint(FileOpenSchedulingPoint point) { g.schedulingPoint = point; }
 
 void SetCodedFileCodec(const CodedFileCodec& codec) { g.codec = codec; }
+
+int32_t CodedFileFormatVersion() { return g.codedVersion; }

@@ -112,3 +112,5 @@ struct CodedFileCodec {
     bool (*decode)(const char* codedPath, const char* plainPath) = nullptr;
 };
 void SetCodedFileCodec(const CodedFileCodec& codec);
+// The format version coded files are written in.
+int32_t CodedFileFormatVersion();

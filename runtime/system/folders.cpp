@@ -10,7 +10,6 @@
 #include "runtime/system/settings.h"
 
 #include <chrono>
-#include <cstring>
 #include <strings.h>
 #include <thread>
 

@@ -1,0 +1,80 @@
+#include "platform/os/process.h"
+
+#include "platform/os/file_system.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace platform::os {
+namespace {
+
+TEST(ProcessTest, StartedProgramsRunInTheirFolderWithoutBeingWaitedFor) {
+    char pattern[] = "/tmp/tavrin_proc_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    std::string dir = pattern;
+    ASSERT_EQ(StartDetachedProcess({"sh", "-c", "pwd > where.txt"}, dir), kErrorSuccess);
+    std::string text;
+    for (int i = 0; i < 500 && text.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ReadWholeFile(dir + "/where.txt", text, 4096);
+    }
+    EXPECT_EQ(text, dir + "\n");
+    EXPECT_EQ(StartDetachedProcess({"tavrin-no-such-program"}, dir), kErrorFileNotFound);
+    EXPECT_EQ(StartDetachedProcess({"sh"}, dir + "/missing"), kErrorFileNotFound);
+    EXPECT_EQ(StartDetachedProcess({}, dir), kErrorInvalidParameter);
+    std::string command = "rm -rf '" + dir + "'";
+    [[maybe_unused]] int rc = std::system(command.c_str());
+}
+
+// Answers every event with true.
+bool SwallowInterrupts(uint32_t) { return true; }
+
+// The status a child ends with after raising sig under the handler.
+int StatusAfter(int sig) {
+    pid_t child = ::fork();
+    if (child == 0) {
+        if (SetConsoleEventHandler(SwallowInterrupts) != kErrorSuccess)
+            ::_exit(3);
+        ::raise(sig);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return status;
+}
+
+TEST(ProcessTest, AnsweredInterruptsAreSwallowedButTheCloseEventEndsTheProcess) {
+    int status = StatusAfter(SIGINT);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    status = StatusAfter(SIGQUIT);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    status = StatusAfter(SIGHUP);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP);
+}
+
+TEST(ProcessTest, RedirectionPointsBothStreamsAtTheFile) {
+    pid_t child = ::fork();
+    if (child == 0) {
+        FILE* f = std::tmpfile();
+        if (!f || RedirectStandardStreams(fileno(f)) != kErrorSuccess)
+            ::_exit(2);
+        [[maybe_unused]] ssize_t n = ::write(STDOUT_FILENO, "out ", 4);
+        n = ::write(STDERR_FILENO, "err", 3);
+        std::string text(16, '\0');
+        n = ::pread(fileno(f), text.data(), text.size(), 0);
+        ::_exit(n == 7 && text.substr(0, 7) == "out err" ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(RedirectStandardStreams(-1), kErrorInvalidHandle);
+}
+
+} // namespace
+} // namespace platform::os

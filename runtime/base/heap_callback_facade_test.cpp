@@ -1,0 +1,211 @@
+#include "runtime/base/heap_callback_facade.h"
+
+#include "runtime/base/heap.h"
+#include "runtime/base/list.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class HeapCallbackFacadeTest : public testing::Test {
+protected:
+    void SetUp() override {
+        InitHeap();
+        facade = NewHeapCallbackFacade();
+        heap = facade;
+    }
+    void TearDown() override { delete static_cast<ICallback*>(facade); }
+
+    void* NewRecord(uint32_t value) {
+        void* elem = nullptr;
+        EXPECT_EQ(heap->NewDynamicElem(4, 1500, &elem), S_OK);
+        *static_cast<uint32_t*>(elem) = value;
+        return elem;
+    }
+    uint32_t ValueAt(void* list, int32_t n) {
+        void* elem = nullptr;
+        EXPECT_EQ(heap->NthElem(list, n, &elem), S_OK);
+        return elem ? *static_cast<uint32_t*>(elem) : 0;
+    }
+
+    CHeap_CallbackFacade* facade = nullptr;
+    IHeapCallback* heap = nullptr;
+};
+
+TEST_F(HeapCallbackFacadeTest, FacadeIsAFourByteHeapElementOfItsType) {
+    EXPECT_EQ(ElemType(facade), vCHeap_CallbackFacade);
+    EXPECT_EQ(ElemMemSize(facade), 4u + 16u);
+    EXPECT_EQ(ElementSizeTable[vCHeap_CallbackFacade], 4u);
+}
+
+TEST_F(HeapCallbackFacadeTest, DynamicElementsOnlyInTheDynamicRangeAndWithASize) {
+    struct Case {
+        uint32_t size;
+        uint32_t type;
+        HRESULT expected;
+    } cases[] = {{1, 1499, E_FAIL}, {1, 2000, E_FAIL}, {0, 1500, E_FAIL}, {1, 1500, S_OK}, {12, 1999, S_OK}};
+    for (const Case& c : cases) {
+        void* elem = nullptr;
+        EXPECT_EQ(heap->NewDynamicElem(c.size, c.type, &elem), c.expected) << c.size << " " << c.type;
+        if (c.expected == S_OK) {
+            ASSERT_NE(elem, nullptr);
+            EXPECT_EQ(ElemType(elem), vDynamicElements);
+            EXPECT_EQ(ElemMemSize(elem), c.size + 16);
+            EXPECT_EQ(heap->DisposeElem(elem), S_OK);
+        } else {
+            EXPECT_EQ(elem, nullptr) << "nothing is created";
+        }
+    }
+    EXPECT_EQ(heap->NewDynamicElem(4, 1500, nullptr), E_FAIL);
+}
+
+TEST_F(HeapCallbackFacadeTest, DynamicTypesAreNumberedUntilTheRangeIsUsedUp) {
+    uint32_t type = 7;
+    EXPECT_EQ(heap->RegisterDynamicElemType(nullptr, &type), E_FAIL);
+    EXPECT_EQ(heap->RegisterDynamicElemType("Name", nullptr), E_FAIL);
+    EXPECT_EQ(type, 7u);
+    for (uint32_t expected = 1500; expected <= 1999; ++expected) {
+        ASSERT_EQ(heap->RegisterDynamicElemType("Name", &type), S_OK);
+        ASSERT_EQ(type, expected);
+    }
+    EXPECT_EQ(heap->RegisterDynamicElemType("Name", &type), S_OK);
+    EXPECT_EQ(type, 0u) << "range exhausted";
+}
+
+TEST_F(HeapCallbackFacadeTest, RequiredPointersAndOutArgumentsMustNotBeNil) {
+    void* list = nullptr;
+    ASSERT_EQ(heap->NewList(&list), S_OK);
+    void* elem = NewRecord(1);
+    bool flag;
+    void* out;
+    const HRESULT results[] = {
+        heap->DisposeElem(nullptr),
+        heap->MoveListAndDispose(nullptr, list),
+        heap->MoveListAndDispose(&list, nullptr),
+        heap->Cardinality(list, nullptr),
+        heap->CountFrom(elem, nullptr),
+        heap->DisposeList(nullptr),
+        heap->Empty(list, nullptr),
+        heap->First(list, nullptr),
+        heap->IntoAfter(nullptr, list),
+        heap->IntoAfter(elem, nullptr),
+        heap->ListHeadOf(elem, nullptr),
+        heap->InList(nullptr, &flag),
+        heap->InList(elem, nullptr),
+        heap->Into(nullptr, list),
+        heap->Into(elem, nullptr),
+        heap->IntoAfter2(elem, nullptr),
+        heap->Last(list, nullptr),
+        heap->ConcatList(nullptr, list),
+        heap->ConcatList(list, nullptr),
+        heap->NewList(nullptr),
+        heap->NthElem(list, 1, nullptr),
+        heap->ElemPosition(elem, list, nullptr),
+        heap->Into2(nullptr, list),
+        heap->PredElem(nullptr, &out),
+        heap->PredElem(elem, nullptr),
+        heap->SuccElem(nullptr, &out),
+        heap->SuccElem(elem, nullptr),
+        heap->TakeOut(nullptr),
+    };
+    for (size_t i = 0; i < std::size(results); ++i)
+        EXPECT_EQ(results[i], E_FAIL) << "case " << i;
+    EXPECT_EQ(Cardinality(list), 0u) << "nothing was linked";
+    heap->DisposeElem(elem);
+    heap->DisposeList(&list);
+}
+
+TEST_F(HeapCallbackFacadeTest, NilListsGiveTheEmptyResult) {
+    uint32_t count = 9;
+    bool empty = false;
+    void* out = &count;
+    EXPECT_EQ(heap->Cardinality(nullptr, &count), S_OK);
+    EXPECT_EQ(count, 0u);
+    count = 9;
+    EXPECT_EQ(heap->CountFrom(nullptr, &count), S_OK);
+    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(heap->Empty(nullptr, &empty), S_OK);
+    EXPECT_TRUE(empty);
+    EXPECT_EQ(heap->First(nullptr, &out), S_OK);
+    EXPECT_EQ(out, nullptr);
+    out = &count;
+    EXPECT_EQ(heap->NthElem(nullptr, 1, &out), S_OK);
+    EXPECT_EQ(out, nullptr);
+    out = &count;
+    EXPECT_EQ(heap->ListHeadOf(nullptr, &out), S_OK);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(heap->ClearList(nullptr), S_OK);
+    void* list = nullptr;
+    EXPECT_EQ(heap->DisposeList(&list), S_OK);
+    EXPECT_EQ(heap->MoveListAndDispose(&list, nullptr), S_OK) << "nothing to move";
+}
+
+TEST_F(HeapCallbackFacadeTest, ListOperationsThroughTheSlots) {
+    void* list = nullptr;
+    ASSERT_EQ(heap->NewList(&list), S_OK);
+    void* a = NewRecord(1);
+    void* b = NewRecord(2);
+    void* c = NewRecord(3);
+    void* d = NewRecord(4);
+    ASSERT_EQ(heap->Into(a, list), S_OK);       // a
+    ASSERT_EQ(heap->Into2(c, list), S_OK);      // a c
+    ASSERT_EQ(heap->IntoAfter(b, a), S_OK);     // a b c
+    ASSERT_EQ(heap->IntoAfter2(d, list), S_OK); // d a b c
+
+    uint32_t count = 0;
+    ASSERT_EQ(heap->Cardinality(list, &count), S_OK);
+    EXPECT_EQ(count, 4u);
+    EXPECT_EQ(ValueAt(list, 1), 4u);
+    EXPECT_EQ(ValueAt(list, -1), 3u);
+    EXPECT_EQ(ValueAt(list, 0), 0u);
+    EXPECT_EQ(ValueAt(list, 5), 0u);
+    uint32_t position = 0;
+    EXPECT_EQ(heap->ElemPosition(b, list, &position), S_OK);
+    EXPECT_EQ(position, 3u);
+    EXPECT_EQ(heap->CountFrom(a, &count), S_OK);
+    EXPECT_EQ(count, 3u);
+
+    void* out = nullptr;
+    EXPECT_EQ(heap->First(list, &out), S_OK);
+    EXPECT_EQ(out, d);
+    EXPECT_EQ(heap->Last(list, &out), S_OK);
+    EXPECT_EQ(out, c);
+    EXPECT_EQ(heap->SuccElem(c, &out), S_OK);
+    EXPECT_EQ(out, nullptr) << "after the last member";
+    EXPECT_EQ(heap->PredElem(a, &out), S_OK);
+    EXPECT_EQ(out, d);
+    EXPECT_EQ(heap->ListHeadOf(b, &out), S_OK);
+    EXPECT_EQ(out, list);
+
+    bool linked = false;
+    ASSERT_EQ(heap->TakeOut(b), S_OK);
+    EXPECT_EQ(heap->InList(b, &linked), S_OK);
+    EXPECT_FALSE(linked);
+    EXPECT_EQ(heap->ListHeadOf(b, &out), S_OK);
+    EXPECT_EQ(out, nullptr);
+    ASSERT_EQ(heap->DisposeElem(b), S_OK);
+
+    // Concatenation and moving keep the order; moving frees the source head and nils the variable.
+    void* other = nullptr;
+    ASSERT_EQ(heap->NewList(&other), S_OK);
+    ASSERT_EQ(heap->Into(NewRecord(5), other), S_OK);
+    ASSERT_EQ(heap->ConcatList(other, list), S_OK); // d a c 5
+    bool empty = false;
+    EXPECT_EQ(heap->Empty(other, &empty), S_OK);
+    EXPECT_TRUE(empty);
+    ASSERT_EQ(heap->Into(NewRecord(6), other), S_OK);
+    ASSERT_EQ(heap->MoveListAndDispose(&other, list), S_OK); // d a c 5 6
+    EXPECT_EQ(other, nullptr);
+    EXPECT_EQ(heap->Cardinality(list, &count), S_OK);
+    EXPECT_EQ(count, 5u);
+    EXPECT_EQ(ValueAt(list, -2), 5u);
+    EXPECT_EQ(ValueAt(list, -1), 6u);
+
+    ASSERT_EQ(heap->ClearList(list), S_OK);
+    EXPECT_EQ(heap->Empty(list, &empty), S_OK);
+    EXPECT_TRUE(empty);
+    ASSERT_EQ(heap->DisposeList(&list), S_OK);
+    EXPECT_EQ(list, nullptr);
+}
+
+} // namespace
