@@ -5,6 +5,8 @@
 #include "runtime/base/pstring.h"
 #include "runtime/base/session_log.h"
 #include "runtime/system/scheduler_state.h"
+#include "runtime/system/clock.h"
+#include "runtime/system/clock_os_services.h"
 #include "runtime/system/file_objects.h"
 #include "runtime/system/subsystem_poll.h"
 #include "runtime/system/system_variables.h"
@@ -14,7 +16,6 @@
 #include <cerrno>
 #include <ctime>
 #include <sched.h>
-#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -23,16 +24,6 @@ SchedThreadTriple gSchedThreads;
 namespace {
 
 constexpr int32_t kDayMs = 86400000;
-
-void SleepMs(uint32_t ms) {
-    if (ms == 0) {
-        sched_yield();
-        return;
-    }
-    timespec ts{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
-    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
-    }
-}
 
 uint32_t ProcessCpuMs() {
     timespec ts{};
@@ -380,14 +371,11 @@ SchedulerState& Sched() {
 }
 
 uint32_t SchedClockMs(uint32_t* day) {
-    // The clock counts from the start of the machine's millisecond timer: day 0, millisecond 0.
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    const uint64_t ms = static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
+    const TimeValue now = GetClockTime();
     if (day != nullptr) {
-        *day = static_cast<uint32_t>(ms / 86400000u);
+        *day = now.day;
     }
-    return static_cast<uint32_t>(ms % 86400000u);
+    return now.ms;
 }
 
 uint32_t CurrentThreadIdent() {
@@ -412,17 +400,12 @@ void WakeSchedulerThread() {
 }
 
 void SetCurrentThreadLevel(int32_t level) {
-    // Nice values for the levels idle .. time critical. Raising a thread above normal needs a privilege
-    // that an ordinary user lacks; the thread then stays at normal priority.
-    static const int kNice[7] = {19, 10, 5, 0, -5, -10, -15};
+    // Raising a thread above normal needs a right that an ordinary user lacks; the thread then runs at
+    // the priority it has, and that is said once.
     static std::atomic<bool> reported{false};
-    if (level < 0 || level > 6) {
-        level = 3;
-    }
-    const pid_t tid = static_cast<pid_t>(CurrentThreadIdent());
-    if (setpriority(PRIO_PROCESS, static_cast<id_t>(tid), kNice[level]) != 0 && !reported.exchange(true)) {
+    if (!SetThreadPriorityLevel(level, nullptr) && !reported.exchange(true)) {
         mPrint(1, "Thread priority level %d is not available to this process; the thread runs without it",
-               level);
+               static_cast<int>(level));
     }
 }
 
@@ -504,6 +487,7 @@ void InitScheduler() {
     // and file opens become scheduling points.
     SetStringSchedulingPoint(&SchedulingPointHook);
     SetFileOpenSchedulingPoint(&SchedulingPointHook);
+    SetWaitSchedulingCheck(&SchedulingPointHook);
     s.terminate = 0;
     s.schedThread = std::thread(SchedulerThreadMain);
     s.mutexExists = 1;

@@ -6,10 +6,10 @@
 #include "runtime/base/session_log.h"
 #include "runtime/system/file_objects.h"
 #include "runtime/system/system_variables.h"
+#include "runtime/system/utc.h"
 
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <pwd.h>
 #include <string>
 #include <sys/stat.h>
@@ -238,20 +238,19 @@ void FillLowestPlaceholder(char* text, int32_t size, const char* value) {
 }
 
 bool SystemLocalTime(LocalTimeParts* parts) {
-    timespec ts{};
-    clock_gettime(CLOCK_REALTIME, &ts);
-    const time_t seconds = ts.tv_sec;
-    tm local{};
-    if (localtime_r(&seconds, &local) == nullptr) {
+    TimeValue local{};
+    TimeStruct fields{};
+    if (UTChandl::Instance()->GetLocalTime(local) != kUtcOk ||
+        TimeConversions::TimeToTimeStruct(local, fields) != kUtcOk) {
         return false;
     }
-    parts->year = local.tm_year + 1900;
-    parts->month = local.tm_mon + 1;
-    parts->day = local.tm_mday;
-    parts->hour = local.tm_hour;
-    parts->minute = local.tm_min;
-    parts->second = local.tm_sec;
-    parts->millisecond = static_cast<int32_t>(ts.tv_nsec / 1000000);
+    parts->year = fields.year;
+    parts->month = fields.month;
+    parts->day = fields.day;
+    parts->hour = fields.hour;
+    parts->minute = fields.minute;
+    parts->second = fields.second;
+    parts->millisecond = fields.millisecond;
     return true;
 }
 

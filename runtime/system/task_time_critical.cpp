@@ -3,19 +3,19 @@
 
 #include "runtime/base/error_handler.h"
 #include "runtime/base/session_log.h"
+#include "runtime/system/clock.h"
 #include "runtime/system/scheduler_state.h"
 #include "runtime/system/task_dispatch.h"
 #include "runtime/system/task_dispatch_internal.h"
 
 #include <cstdlib>
-#include <ctime>
 
 namespace {
 
 uint64_t PerfMicroseconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<uint64_t>(ts.tv_sec) * 1000000u + static_cast<uint64_t>(ts.tv_nsec) / 1000u;
+    int64_t counter = 0;
+    ReadPerformanceCounter(counter); // nanoseconds
+    return static_cast<uint64_t>(counter) / 1000u;
 }
 
 // A periodic timer thread with absolute deadlines, so the period does not drift.
