@@ -8,6 +8,7 @@
 #include "runtime/system/scheduler.h"
 #include "runtime/system/event_log.h"
 #include "runtime/system/system_log.h"
+#include "runtime/system/sysvar_facades.h"
 #include "runtime/system/sysvar_setup_file.h"
 
 #include <cerrno>
@@ -949,6 +950,11 @@ void InitSystemVariables() {
     DefineSysVarBool("EnableCategories", true);
     DefineSysVarInt("LibraryInfo", 0, -2147483647, 2147483647);
     InitEventLog();
+    RegisterSystemUtilitiesFacades();
 }
 
-void ShutdownSystemVariables(int32_t /*phase*/) {}
+void ShutdownSystemVariables(int32_t phase) {
+    if (phase == 0 || phase == 1) {
+        RegisterSystemUtilitiesFacades();
+    }
+}
