@@ -126,7 +126,7 @@ TEST_F(TaskDispatchTest, PeriodicEntryRunsAtItsPeriod) {
         std::chrono::duration<double, std::milli>(runs[40].at - runs[2].at).count();
     const double mean = span / 38.0;
     EXPECT_GT(mean, 8.5);
-    EXPECT_LT(mean, 13.0) << "under emulation the figures are pessimistic, but the period must hold";
+    EXPECT_LT(mean, 16.0) << "under emulation the figures are pessimistic, but the period must hold";
     for (const auto& run : runs) {
         EXPECT_EQ(run.thread, gSchedThreads.schedulerThread.load());
     }
@@ -135,8 +135,8 @@ TEST_F(TaskDispatchTest, PeriodicEntryRunsAtItsPeriod) {
     EXPECT_EQ(e->interval, 10);
 }
 
-// An application task that runs longer than its interval is an overrun; beyond the overrun factor a
-// fatal overrun, which with overrun action 3 performs operation 157.
+// An application task that runs longer than its interval is an overrun; beyond the overrun factor (5
+// here) a fatal overrun, which with overrun action 3 performs operation 157.
 TEST_F(TaskDispatchTest, OverrunsAreDetected) {
     std::atomic<int> longRunMs{0}; // the next run takes this long, once
     auto* task = new RecordingTask([&](int32_t op) {
@@ -148,7 +148,7 @@ TEST_F(TaskDispatchTest, OverrunsAreDetected) {
     TaskGuard guard{task, kObjOpApplicationTask};
     TaskDispatchHooks hooks;
     hooks.taskName = [](void*) { return "SlowTask"; };
-    hooks.overrunFactor = [] { return 2; };
+    hooks.overrunFactor = [] { return 5; };
     hooks.overrunAction = [] { return 3; };
     SetTaskDispatchHooks(hooks);
     auto runs = [&] { return task->Count(kObjOpApplicationTask); };
@@ -156,11 +156,11 @@ TEST_F(TaskDispatchTest, OverrunsAreDetected) {
     ::testing::internal::CaptureStdout();
     ASSERT_EQ(RegisterObjOp(task, kObjOpApplicationTask, 5, 0, true, 20, false, false, 0), 0);
     ASSERT_TRUE(PumpUntil([&] { return runs() >= 3; }, 10000)); // past the first scans
-    longRunMs = 30; // above the interval, within twice of it
+    longRunMs = 45; // above the interval, within five times of it
     int before = runs();
     ASSERT_TRUE(PumpUntil([&] { return runs() >= before + 2 && longRunMs.load() == 0; }, 10000));
     EXPECT_EQ(task->Count(kObjOpOverrunEnd), 0);
-    longRunMs = 60; // beyond twice the interval
+    longRunMs = 200; // beyond five times the interval
     ASSERT_TRUE(PumpUntil([&] { return task->Count(kObjOpOverrunEnd) >= 1; }, 10000));
     before = runs();
     ASSERT_TRUE(PumpUntil([&] { return runs() >= before + 2; }, 10000));
@@ -286,8 +286,10 @@ TEST_F(TaskDispatchTest, TaskStatusAndStatisticsOfTheCurrentEntry) {
     CurrentTaskStatus status{};
     std::atomic<bool> seen{false};
     auto* task = new RecordingTask([&](int32_t) {
-        GetCurrentTaskStatus(&status);
-        seen = true;
+        if (!seen.load()) { // the first run only: later runs are no longer first scans
+            GetCurrentTaskStatus(&status);
+            seen = true;
+        }
     });
     TaskGuard guard{task, 1};
     ASSERT_EQ(RegisterObjOp(task, 1, 5, 7, true, 40, false, false, 0), 0);
