@@ -10,7 +10,8 @@ function(tavrin_library target)
 endfunction()
 
 # tavrin_test(<target> SOURCES <files...> DEPENDS <targets...>)
-# One GoogleTest executable per library, registered with CTest test by test.
+# One GoogleTest executable per library, registered with CTest as one test: starting a process is
+# costly under emulation, so the executable runs all its cases in one go.
 function(tavrin_test target)
     if(NOT TAVRIN_TESTS)
         return()
@@ -20,6 +21,6 @@ function(tavrin_test target)
     target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} GTest::gmock GTest::gtest_main)
     target_compile_definitions(${target} PRIVATE
         TAVRIN_TESTDATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/testdata")
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
+    set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900)
 endfunction()

@@ -438,6 +438,10 @@ int32_t GetFileResult() {
 
 int32_t LastFileStatus() { return g.status; }
 
+void SetFileStatus(int32_t status) { g.status = status; }
+
+const char* GetDefaultExtension() { return DefaultExtension(); }
+
 FILE* OpenNamedFile(const CountedString* name, const char* extension, int32_t mode, int32_t flags) {
     // Give way before the record is made: its slots must not change hands while this thread waits.
     if (g.schedulingPoint)

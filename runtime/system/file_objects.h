@@ -59,6 +59,10 @@ int32_t FileObjCount();
 int32_t GetFileResult();
 // The last status as it stands.
 int32_t LastFileStatus();
+// Sets the last status, for the named-file operations that report through it.
+void SetFileStatus(int32_t status);
+// The default extension; nil while none is set.
+const char* GetDefaultExtension();
 
 // Text files.
 FILE* OpenNamedFile(const CountedString* name, const char* extension, int32_t mode, int32_t flags);
