@@ -4,6 +4,7 @@
 #include "runtime/base/heap_types.h"
 #include "runtime/base/pstring.h"
 #include "runtime/base/time_text.h"
+#include "runtime/system/clock_test_support.h"
 #include "runtime/system/framework_common.h"
 
 #include <gtest/gtest.h>
@@ -70,31 +71,33 @@ TEST_F(ClockHostServices, InitialisationRegistersEveryVersionAndTheSharedTexts) 
 }
 
 TEST_F(ClockHostServices, CurrentTimeAndTheRecordsBeforeAnySet) {
-    ISysClockCallback1* clock = Query<ISysClockCallback1>(IID_ISysClockCallback1);
-    uint32_t seconds = 0, nanoseconds = 0;
-    int32_t flag31 = 9, flag4 = 9, accuracy = 9;
-    ASSERT_EQ(clock->GetCurrentTime(&seconds, &nanoseconds, &flag31, &flag4, &accuracy), S_OK);
-    EXPECT_NEAR(static_cast<double>(seconds), static_cast<double>(std::time(nullptr)), 2.0);
-    EXPECT_EQ(nanoseconds % 32, 0u);
-    EXPECT_EQ(flag31, 0);
-    EXPECT_EQ(flag4, 0);
-    EXPECT_EQ(clock->GetCurrentTime(nullptr, &nanoseconds, &flag31, &flag4, &accuracy), E_FAIL);
+    InFreshProcess([] {
+        ISysClockCallback1* clock = Query<ISysClockCallback1>(IID_ISysClockCallback1);
+        uint32_t seconds = 0, nanoseconds = 0;
+        int32_t flag31 = 9, flag4 = 9, accuracy = 9;
+        ASSERT_EQ(clock->GetCurrentTime(&seconds, &nanoseconds, &flag31, &flag4, &accuracy), S_OK);
+        EXPECT_NEAR(static_cast<double>(seconds), static_cast<double>(std::time(nullptr)), 2.0);
+        EXPECT_EQ(nanoseconds % 32, 0u);
+        EXPECT_EQ(flag31, 0);
+        EXPECT_EQ(flag4, 0);
+        EXPECT_EQ(clock->GetCurrentTime(nullptr, &nanoseconds, &flag31, &flag4, &accuracy), E_FAIL);
 
-    int32_t deviation = 5;
-    EXPECT_EQ(clock->GetLastSteeringInput(&seconds, &nanoseconds, &deviation), E_FAIL);
-    EXPECT_EQ(seconds, kNoTimeSeconds);
-    EXPECT_EQ(deviation, 0);
+        int32_t deviation = 5;
+        EXPECT_EQ(clock->GetLastSteeringInput(&seconds, &nanoseconds, &deviation), E_FAIL);
+        EXPECT_EQ(seconds, kNoTimeSeconds);
+        EXPECT_EQ(deviation, 0);
 
-    uint32_t correctionSeconds = 7;
-    int32_t correctionNanoseconds = 7;
-    uint8_t negative = 5;
-    EXPECT_EQ(clock->GetLastClockSet(&seconds, &nanoseconds, &correctionSeconds, &correctionNanoseconds, &negative),
-              E_FAIL);
-    EXPECT_EQ(seconds, kNoTimeSeconds);
-    EXPECT_EQ(nanoseconds, 0u);
-    EXPECT_EQ(correctionSeconds, 0u);
-    EXPECT_EQ(correctionNanoseconds, 0);
-    EXPECT_EQ(negative, 5) << "left alone on failure";
+        uint32_t correctionSeconds = 7;
+        int32_t correctionNanoseconds = 7;
+        uint8_t negative = 5;
+        EXPECT_EQ(clock->GetLastClockSet(&seconds, &nanoseconds, &correctionSeconds, &correctionNanoseconds, &negative),
+                  E_FAIL);
+        EXPECT_EQ(seconds, kNoTimeSeconds);
+        EXPECT_EQ(nanoseconds, 0u);
+        EXPECT_EQ(correctionSeconds, 0u);
+        EXPECT_EQ(correctionNanoseconds, 0);
+        EXPECT_EQ(negative, 5) << "left alone on failure";
+    });
 }
 
 TEST_F(ClockHostServices, BreakingDownClockValues) {

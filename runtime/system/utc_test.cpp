@@ -2,6 +2,7 @@
 
 #include "runtime/base/clock_test_print.h"
 #include "runtime/base/session_log.h"
+#include "runtime/system/clock_test_support.h"
 #include "runtime/system/utc_os.h"
 #include "runtime/system/utc_system_clock.h"
 
@@ -487,36 +488,38 @@ TEST_F(TimeService, SteeringSetsAtOnceOrAdjustsTheRate) {
 }
 
 TEST(TimeServiceInstance, CreationGivesTheSessionLogItsTimeStamp) {
-    setenv("TZ", "UTC", 1);
-    tzset();
-    ASSERT_FALSE(UTChandl::Exists());
-    testing::internal::CaptureStdout();
-    mPrint(0, "before");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "I 1980-01-01 00:00:00.000 before\n");
+    InFreshProcess([] {
+        setenv("TZ", "UTC", 1);
+        tzset();
+        ASSERT_FALSE(UTChandl::Exists());
+        testing::internal::CaptureStdout();
+        mPrint(0, "before");
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "I 1980-01-01 00:00:00.000 before\n");
 
-    UTChandl* instance = UTChandl::Instance();
-    ASSERT_NE(instance, nullptr);
-    EXPECT_TRUE(UTChandl::Exists());
-    EXPECT_EQ(UTChandl::Instance(), instance);
-    EXPECT_EQ(instance->ClockState(), UTChandlOs::kClockStateGood);
+        UTChandl* instance = UTChandl::Instance();
+        ASSERT_NE(instance, nullptr);
+        EXPECT_TRUE(UTChandl::Exists());
+        EXPECT_EQ(UTChandl::Instance(), instance);
+        EXPECT_EQ(instance->ClockState(), UTChandlOs::kClockStateGood);
 
-    const time_t now = std::time(nullptr);
-    struct tm parts {};
-    gmtime_r(&now, &parts);
-    char today[16];
-    std::strftime(today, sizeof today, "%Y-%m-%d", &parts);
-    testing::internal::CaptureStdout();
-    mPrint(1, "after");
-    const std::string line = testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(std::regex_match(line, std::regex(R"(W \d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} after\n)"))) << line;
-    EXPECT_EQ(line.substr(2, 10), today) << line;
+        const time_t now = std::time(nullptr);
+        struct tm parts {};
+        gmtime_r(&now, &parts);
+        char today[16];
+        std::strftime(today, sizeof today, "%Y-%m-%d", &parts);
+        testing::internal::CaptureStdout();
+        mPrint(1, "after");
+        const std::string line = testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(std::regex_match(line, std::regex(R"(W \d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} after\n)"))) << line;
+        EXPECT_EQ(line.substr(2, 10), today) << line;
 
-    UTChandl::RequestReinitialisation();
-    UTChandl* renewed = UTChandl::Instance();
-    ASSERT_NE(renewed, nullptr);
-    EXPECT_TRUE(UTChandl::Exists());
-    unsetenv("TZ");
-    tzset();
+        UTChandl::RequestReinitialisation();
+        UTChandl* renewed = UTChandl::Instance();
+        ASSERT_NE(renewed, nullptr);
+        EXPECT_TRUE(UTChandl::Exists());
+        unsetenv("TZ");
+        tzset();
+    });
 }
 
 } // namespace
