@@ -4,10 +4,10 @@
 #include "runtime/base/heap.h"
 #include "runtime/base/pstring.h"
 #include "runtime/base/session_log.h"
-#include "runtime/system/scheduler_state.h"
 #include "runtime/system/clock.h"
 #include "runtime/system/clock_os_services.h"
 #include "runtime/system/file_objects.h"
+#include "runtime/system/scheduler_state.h"
 #include "runtime/system/subsystem_poll.h"
 #include "runtime/system/system_variables.h"
 #include "runtime/system/task_dispatch.h"
@@ -44,7 +44,9 @@ void SleepUnlessWoken(uint32_t ms) {
     s.wakeCv.wait_for(lock, std::chrono::milliseconds(ms), [&] { return gWakeGeneration != seen; });
 }
 
-void OnTimerExpiry() { WakeSchedulerThread(); }
+void OnTimerExpiry() {
+    WakeSchedulerThread();
+}
 
 // A setting that falls back on a private default when the name is taken by a variable of another type
 // (possible through a hand-edited system setup file).
@@ -72,11 +74,14 @@ uint8_t* BoolSetting(const char* name, bool deflt, uint8_t* fallback) {
 struct SettingFallbacks {
     int32_t pollingInterval, maxUpdataSubSysDelay, windowsScheduleTimer, maxScheduleDelay, loadCalcInterval,
         maxUserProgLoad, schedLoadLimitDelay, maxTimeInSchedule, latencyHysteresis, latencyHigh, cpuTimeQuota;
-    uint8_t longJobWarnings, calcMaxScheduleDelay, loadBalanceDelay, execTimeFirstScan, bgSchedulerLog, cpuTimeLog;
+    uint8_t longJobWarnings, calcMaxScheduleDelay, loadBalanceDelay, execTimeFirstScan, bgSchedulerLog,
+        cpuTimeLog;
 };
 SettingFallbacks gFallbacks{};
 
-bool DebugChecks() { return HeapConsistencyChecks; }
+bool DebugChecks() {
+    return HeapConsistencyChecks;
+}
 
 bool IsPollerThread(uint32_t self) {
     SchedulerState& s = Sched();
@@ -119,7 +124,8 @@ void SchedulerThreadMain() {
     uint32_t silenceStamp = SchedTickMs();
     int32_t lastSleep = 0;
     while (s.terminate.load() == 0) {
-        CheckSilence("SchedulerThread: The thread hasn't been executing for %0d ms.", silenceStamp, lastSleep);
+        CheckSilence("SchedulerThread: The thread hasn't been executing for %0d ms.", silenceStamp,
+                     lastSleep);
         if (s.switchRequested.load() != 0) {
             SchedMutexLock();
             DispatchPass();
@@ -361,7 +367,9 @@ SchedulerState* NewSchedulerState() {
     return state;
 }
 
-void SchedulingPointHook() { SchedulingPoint(); }
+void SchedulingPointHook() {
+    SchedulingPoint();
+}
 
 } // namespace
 
@@ -386,7 +394,8 @@ uint32_t CurrentThreadIdent() {
 uint32_t SchedTickMs() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
-    const uint32_t ms = static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000u + ts.tv_nsec / 1000000);
+    const uint32_t ms =
+        static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000u + ts.tv_nsec / 1000000);
     return ms == 0 ? 1 : ms;
 }
 
@@ -556,7 +565,9 @@ void ResetSchedulerTimer(int32_t phase) {
     StopSchedTimer();
 }
 
-void SetSchedulerHooks(const SchedulerHooks& hooks) { Sched().hooks = hooks; }
+void SetSchedulerHooks(const SchedulerHooks& hooks) {
+    Sched().hooks = hooks;
+}
 
 // ---------------------------------------------------------------------------------------------------
 // The scheduler mutex
@@ -743,7 +754,9 @@ void ServiceScheduler() {
     s.pollRequested = 0;
 }
 
-int32_t SchedulerUiTimerPeriod() { return Sched().uiTimerPeriod; }
+int32_t SchedulerUiTimerPeriod() {
+    return Sched().uiTimerPeriod;
+}
 
 void SchedulerUiTimerProc() {
     SchedulerState& s = Sched();
@@ -844,13 +857,25 @@ void SetSchedulingHalted(bool halted) {
     }
 }
 
-bool IsSchedulingHalted() { return Sched().halted.load() != 0; }
-void SetReducedMode(bool reduced) { Sched().reduced = reduced ? 1 : 0; }
-bool IsReducedMode() { return Sched().reduced.load() != 0; }
-bool IsDispatchActive() { return Sched().dispatchActive.load() != 0; }
-bool IsBackgroundActive() { return Sched().backgroundActive.load() != 0; }
+bool IsSchedulingHalted() {
+    return Sched().halted.load() != 0;
+}
+void SetReducedMode(bool reduced) {
+    Sched().reduced = reduced ? 1 : 0;
+}
+bool IsReducedMode() {
+    return Sched().reduced.load() != 0;
+}
+bool IsDispatchActive() {
+    return Sched().dispatchActive.load() != 0;
+}
+bool IsBackgroundActive() {
+    return Sched().backgroundActive.load() != 0;
+}
 
-bool IsMainThread(const SchedThreadTriple* triple) { return CurrentThreadIdent() == triple->mainThread.load(); }
+bool IsMainThread(const SchedThreadTriple* triple) {
+    return CurrentThreadIdent() == triple->mainThread.load();
+}
 
 // ---------------------------------------------------------------------------------------------------
 // CPU-time quota

@@ -23,7 +23,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+double Micros(Clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count();
+}
 
 class TimingTask : public SchedulerTask {
 public:
@@ -64,8 +66,8 @@ Stats Summarise(std::vector<double> values) {
 }
 
 void Print(const char* what, const Stats& s, const char* unit) {
-    std::printf("%-44s mean %9.2f  sd %8.2f  min %9.2f  p99 %9.2f  max %9.2f %s\n", what, s.mean, s.sd, s.min, s.p99,
-                s.max, unit);
+    std::printf("%-44s mean %9.2f  sd %8.2f  min %9.2f  p99 %9.2f  max %9.2f %s\n", what, s.mean, s.sd, s.min,
+                s.p99, s.max, unit);
 }
 
 } // namespace
@@ -77,8 +79,9 @@ int main(int argc, char** argv) {
     InitSubsystemLayer();
     InitScheduler();
     DisableSubsystemPolling(false);
-    std::printf("Scheduler timing (%d s of 10 ms task); under user-mode emulation the figures are pessimistic\n",
-                seconds);
+    std::printf(
+        "Scheduler timing (%d s of 10 ms task); under user-mode emulation the figures are pessimistic\n",
+        seconds);
 
     // 1. A scheduling point without a switch request: the hot path.
     {
@@ -88,7 +91,8 @@ int main(int argc, char** argv) {
         for (int i = 0; i < kCalls; ++i) {
             SchedulingPoint();
         }
-        std::printf("%-44s %9.4f us\n", "scheduling point, no switch requested", Micros(Clock::now() - start) / kCalls);
+        std::printf("%-44s %9.4f us\n", "scheduling point, no switch requested",
+                    Micros(Clock::now() - start) / kCalls);
         SetSchedTimer(Sched().currentFlag.load(), 0);
     }
 
@@ -100,7 +104,8 @@ int main(int argc, char** argv) {
             SchedMutexLock();
             SchedMutexUnlock();
         }
-        std::printf("%-44s %9.4f us\n", "recursive lock and unlock, owner", Micros(Clock::now() - start) / kCalls);
+        std::printf("%-44s %9.4f us\n", "recursive lock and unlock, owner",
+                    Micros(Clock::now() - start) / kCalls);
     }
 
     // 3. Hand-over: a switch request, the main thread's scheduling point gives the mutex to the scheduler
@@ -142,7 +147,8 @@ int main(int argc, char** argv) {
         RemoveObjOp(task, 1);
         std::vector<double> periods;
         for (size_t i = 3; i < task->starts.size(); ++i) {
-            periods.push_back(std::chrono::duration<double, std::milli>(task->starts[i] - task->starts[i - 1]).count());
+            periods.push_back(
+                std::chrono::duration<double, std::milli>(task->starts[i] - task->starts[i - 1]).count());
         }
         std::vector<double> jitter;
         for (double p : periods) {

@@ -89,8 +89,8 @@ void SetReadOnly(const std::string& path, bool readOnly) {
     if (path.empty() || ::stat(path.c_str(), &st) != 0) {
         return;
     }
-    const mode_t mode = readOnly ? (st.st_mode & ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH))
-                                 : (st.st_mode | S_IWUSR);
+    const mode_t mode =
+        readOnly ? (st.st_mode & ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH)) : (st.st_mode | S_IWUSR);
     ::chmod(path.c_str(), mode & 07777);
 }
 
@@ -116,8 +116,7 @@ bool OpenLog() {
     }
     if (!exists) {
         std::fprintf(s.stream, "%s\n", s.header.c_str());
-        const char* node =
-            s.hooks.localNodeIdentifier != nullptr ? s.hooks.localNodeIdentifier() : nullptr;
+        const char* node = s.hooks.localNodeIdentifier != nullptr ? s.hooks.localNodeIdentifier() : nullptr;
         char entry[512];
         std::snprintf(entry, sizeof entry, "%s", Text("SYSLOGCREENT").c_str());
         FillLowestPlaceholder(entry, sizeof entry, node != nullptr ? node : "");
@@ -151,7 +150,9 @@ bool CategoryOn(int32_t category) {
 
 } // namespace
 
-void SetSystemLogHooks(const SystemLogHooks& hooks) { S().hooks = hooks; }
+void SetSystemLogHooks(const SystemLogHooks& hooks) {
+    S().hooks = hooks;
+}
 
 const char* SystemLogText(const char* key) {
     static thread_local std::string text;
@@ -209,7 +210,9 @@ void CloseSystemLog() {
     SetReadOnly(ResolvedPath(), true);
 }
 
-const char* GetSystemLogName() { return S().fileName.c_str(); }
+const char* GetSystemLogName() {
+    return S().fileName.c_str();
+}
 
 void LogSystemVariableChange(bool manual, const char* name, const char* valueText) {
     char entry[512];
@@ -240,7 +243,9 @@ void FillLowestPlaceholder(char* text, int32_t size, const char* value) {
 
 std::atomic<LocalTimeSource> gLocalTimeSource{nullptr};
 
-void SetLocalTimeSource(LocalTimeSource source) { gLocalTimeSource = source; }
+void SetLocalTimeSource(LocalTimeSource source) {
+    gLocalTimeSource = source;
+}
 
 bool SystemLocalTime(LocalTimeParts* parts) {
     if (LocalTimeSource source = gLocalTimeSource.load()) {

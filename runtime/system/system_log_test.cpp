@@ -172,7 +172,8 @@ TEST_F(LogFilesTest, ProgramChangesCanBeSwitchedOffButManualChangesStay) {
     EXPECT_THAT(log, ::testing::Not(::testing::HasSubstr("to 3")));
     EXPECT_THAT(log, ::testing::HasSubstr("User set " + name + " to 4"));
     size_t twos = 0;
-    for (size_t at = log.find(name + " to 2"); at != std::string::npos; at = log.find(name + " to 2", at + 1)) {
+    for (size_t at = log.find(name + " to 2"); at != std::string::npos;
+         at = log.find(name + " to 2", at + 1)) {
         ++twos;
     }
     EXPECT_EQ(twos, 1u);
@@ -251,12 +252,14 @@ TEST_F(LogFilesTest, StartLogPiecesBreakAtBlanksAndFullStops) {
         SplitStartLogLines(
             text.c_str(), 20,
             [](const char* line, int length, void* context) {
-                static_cast<std::vector<std::string>*>(context)->emplace_back(line, static_cast<size_t>(length));
+                static_cast<std::vector<std::string>*>(context)->emplace_back(line,
+                                                                              static_cast<size_t>(length));
             },
             &pieces);
         return pieces;
     };
-    EXPECT_THAT(split("one two three four five six"), ::testing::ElementsAre("one two three four", "five six"));
+    EXPECT_THAT(split("one two three four five six"),
+                ::testing::ElementsAre("one two three four", "five six"));
     EXPECT_THAT(split("a verylongwordhere.andmore text"),
                 ::testing::ElementsAre("a verylongwordhere.", "andmore text"));
     EXPECT_THAT(split("line\rnext"), ::testing::ElementsAre("line", "next"));
@@ -306,8 +309,9 @@ TEST_F(LogFilesTest, EventLogWritesNothingWhileOffAndColumnsWhileOn) {
     EXPECT_EQ(lines[1], "2024-02-29-13:05:07");
     EXPECT_EQ(lines[2], " CpuTime  PageFaults    Time    Delta    Local     Event");
     // Four 9-character columns, one blank of indentation, the local column, three blanks.
-    EXPECT_THAT(lines[3], ::testing::MatchesRegex(" +[0-9]+\\.[0-9]{2} +0 +[0-9]+ +[0-9]+\\.[0-9]{2}  +0\\.00   "
-                                                  "begin first event"));
+    EXPECT_THAT(lines[3],
+                ::testing::MatchesRegex(" +[0-9]+\\.[0-9]{2} +0 +[0-9]+ +[0-9]+\\.[0-9]{2}  +0\\.00   "
+                                        "begin first event"));
     EXPECT_EQ(lines[3].find("begin"), 48u + 1u);
     // The second event is indented by two more; its 40 characters do not fit in 80 - 48 - 3.
     EXPECT_EQ(lines[4].find("begin"), 48u + 3u);

@@ -9,10 +9,10 @@
 #include "runtime/system/settings.h"
 #include "runtime/system/system_variables.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <algorithm>
 #include <new>
 #include <string>
 
@@ -23,7 +23,9 @@ namespace {
 bool (*gStateFlagQuery)() = nullptr;
 std::string gPHLogFilePath;
 
-int32_t DefinedStatus(const void* value) { return value != nullptr ? kSysVarOk : kSysVarCannotCreate; }
+int32_t DefinedStatus(const void* value) {
+    return value != nullptr ? kSysVarOk : kSysVarCannotCreate;
+}
 
 // A handle from outside is only trusted when it is one of the store's records.
 bool IsStoreHandle(const SystemVariable* handle) {
@@ -87,8 +89,8 @@ HRESULT CSystemUtilities_CallbackFacade::DefineInt(const char* name, int32_t def
     return S_OK;
 }
 
-HRESULT CSystemUtilities_CallbackFacade::DefineReal(const char* name, float deflt, float minimum, float maximum,
-                                                    int32_t* status) {
+HRESULT CSystemUtilities_CallbackFacade::DefineReal(const char* name, float deflt, float minimum,
+                                                    float maximum, int32_t* status) {
     if (status == nullptr) {
         return E_FAIL;
     }
@@ -217,7 +219,8 @@ HRESULT CSystemUtilities_CallbackFacade::ReportError(int32_t errorClass, int32_t
 // ---------------------------------------------------------------------------------------------------
 // By handle
 
-HRESULT CSystemUtilities_CallbackFacade::GetHandle(const char* name, SystemVariable** handle, int32_t* status) {
+HRESULT CSystemUtilities_CallbackFacade::GetHandle(const char* name, SystemVariable** handle,
+                                                   int32_t* status) {
     if (status == nullptr) {
         return E_FAIL;
     }
@@ -240,7 +243,8 @@ HRESULT CSystemUtilities_CallbackFacade::DefineBool(const char* name, uint8_t de
 }
 
 HRESULT CSystemUtilities_CallbackFacade::DefineInt(const char* name, int32_t deflt, int32_t minimum,
-                                                   int32_t maximum, SystemVariable** handle, int32_t* status) {
+                                                   int32_t maximum, SystemVariable** handle,
+                                                   int32_t* status) {
     if (status == nullptr) {
         return E_FAIL;
     }
@@ -248,8 +252,8 @@ HRESULT CSystemUtilities_CallbackFacade::DefineInt(const char* name, int32_t def
     return S_OK;
 }
 
-HRESULT CSystemUtilities_CallbackFacade::DefineReal(const char* name, float deflt, float minimum, float maximum,
-                                                    SystemVariable** handle, int32_t* status) {
+HRESULT CSystemUtilities_CallbackFacade::DefineReal(const char* name, float deflt, float minimum,
+                                                    float maximum, SystemVariable** handle, int32_t* status) {
     if (status == nullptr) {
         return E_FAIL;
     }
@@ -257,8 +261,8 @@ HRESULT CSystemUtilities_CallbackFacade::DefineReal(const char* name, float defl
     return S_OK;
 }
 
-HRESULT CSystemUtilities_CallbackFacade::DefineString(const char* name, const char* deflt, SystemVariable** handle,
-                                                      int32_t* status) {
+HRESULT CSystemUtilities_CallbackFacade::DefineString(const char* name, const char* deflt,
+                                                      SystemVariable** handle, int32_t* status) {
     if (status == nullptr) {
         return E_FAIL;
     }
@@ -305,7 +309,8 @@ HRESULT CSystemUtilities_CallbackFacade::SetReal(SystemVariable* handle, float v
     return S_OK;
 }
 
-HRESULT CSystemUtilities_CallbackFacade::SetString(SystemVariable* handle, const char* text, int32_t* status) {
+HRESULT CSystemUtilities_CallbackFacade::SetString(SystemVariable* handle, const char* text,
+                                                   int32_t* status) {
     if (status == nullptr) {
         return E_FAIL;
     }
@@ -353,7 +358,8 @@ HRESULT CSystemUtilities_CallbackFacade::GetReal(SystemVariable* handle, float* 
     return S_OK;
 }
 
-HRESULT CSystemUtilities_CallbackFacade::GetString(SystemVariable* handle, const char** text, int32_t* status) {
+HRESULT CSystemUtilities_CallbackFacade::GetString(SystemVariable* handle, const char** text,
+                                                   int32_t* status) {
     if (status == nullptr) {
         return E_FAIL;
     }
@@ -397,7 +403,9 @@ HRESULT CSystemUtilitiesTavCallbackFacade1::GetPHLogFilePath(char** text, int32_
     if (status == nullptr) {
         return E_FAIL;
     }
-    mPrint(1, "CSystemUtilitiesTavCallbackFacade1 is deprecated, please use CSystemUtilitiesTavCallbackFacade2.");
+    mPrint(
+        1,
+        "CSystemUtilitiesTavCallbackFacade1 is deprecated, please use CSystemUtilitiesTavCallbackFacade2.");
     if (text == nullptr || *text != nullptr) {
         *status = 3;
         return S_OK;
@@ -438,9 +446,13 @@ HRESULT CSystemUtilitiesTavCallbackFacade2::GetPHLogFilePath(char* buffer, uint3
     return S_OK;
 }
 
-void SetHWRecordStateFlagQuery(bool (*query)()) { gStateFlagQuery = query; }
+void SetHWRecordStateFlagQuery(bool (*query)()) {
+    gStateFlagQuery = query;
+}
 
-const char* PHLogFilePath() { return gPHLogFilePath.c_str(); }
+const char* PHLogFilePath() {
+    return gPHLogFilePath.c_str();
+}
 
 void RegisterSystemUtilitiesFacades() {
     PreparePHLogFilePath();
@@ -450,7 +462,8 @@ void RegisterSystemUtilitiesFacades() {
     ElementSizeTable[vCSystemUtilitiesCbF] = sizeof(CSystemUtilities_CallbackFacade);
     auto* facade = new CSystemUtilities_CallbackFacade;
     CFrameworkCommon* registry = CFrameworkCommon::Instance();
-    registry->RegisterCallbackInterface(IID_ISystemUtilitiesCallback, static_cast<ISystemUtilitiesCallback*>(facade));
+    registry->RegisterCallbackInterface(IID_ISystemUtilitiesCallback,
+                                        static_cast<ISystemUtilitiesCallback*>(facade));
     registry->RegisterCallbackInterface(IID_ISystemUtilitiesCallback1,
                                         static_cast<ISystemUtilitiesCallback1*>(facade));
     registry->RegisterCallbackInterface(IID_ISystemUtilitiesCallback2,
@@ -459,6 +472,8 @@ void RegisterSystemUtilitiesFacades() {
                                         static_cast<ISystemUtilitiesCallback3*>(facade));
     registry->RegisterCallbackInterface(IID_ISystemUtilitiesCallback4,
                                         static_cast<ISystemUtilitiesCallback4*>(facade));
-    registry->RegisterCallbackInterface(IID_ISystemUtilitiesTavCallback1, new CSystemUtilitiesTavCallbackFacade1);
-    registry->RegisterCallbackInterface(IID_ISystemUtilitiesTavCallback2, new CSystemUtilitiesTavCallbackFacade2);
+    registry->RegisterCallbackInterface(IID_ISystemUtilitiesTavCallback1,
+                                        new CSystemUtilitiesTavCallbackFacade1);
+    registry->RegisterCallbackInterface(IID_ISystemUtilitiesTavCallback2,
+                                        new CSystemUtilitiesTavCallbackFacade2);
 }

@@ -105,7 +105,8 @@ TEST_F(SysVarFacadesTest, ByHandleChecksTheHandle) {
 
     // Anything but a record of the store is a bad handle, never dereferenced.
     int notAVariable[8] = {};
-    for (SystemVariable* bad : {static_cast<SystemVariable*>(nullptr), reinterpret_cast<SystemVariable*>(notAVariable)}) {
+    for (SystemVariable* bad :
+         {static_cast<SystemVariable*>(nullptr), reinterpret_cast<SystemVariable*>(notAVariable)}) {
         status = 0;
         EXPECT_EQ(cb->SetReal(bad, 0.5f, &status), S_OK);
         EXPECT_EQ(status, kSysVarBadHandle);
@@ -122,8 +123,9 @@ TEST_F(SysVarFacadesTest, ByHandleChecksTheHandle) {
 TEST_F(SysVarFacadesTest, EveryIdentityLeadsToTheSameStore) {
     const std::string flag = Name("Flag");
     int32_t status = 0;
-    ASSERT_EQ(Query<ISystemUtilitiesCallback1>(IID_ISystemUtilitiesCallback1)->DefineBool(flag.c_str(), 1, &status),
-              S_OK);
+    ASSERT_EQ(
+        Query<ISystemUtilitiesCallback1>(IID_ISystemUtilitiesCallback1)->DefineBool(flag.c_str(), 1, &status),
+        S_OK);
     uint8_t value = 0;
     auto* cb3 = Query<ISystemUtilitiesCallback3>(IID_ISystemUtilitiesCallback3);
     ASSERT_NE(cb3, nullptr);

@@ -34,7 +34,9 @@ bool WriteNamed(const char* name, const char* extension, const std::string& cont
 
 } // namespace
 
-SetupFileReader::~SetupFileReader() { Close(); }
+SetupFileReader::~SetupFileReader() {
+    Close();
+}
 
 bool SetupFileReader::Open() {
     path_ = Resolve(kSetupFileName);
@@ -133,7 +135,9 @@ void DumpSetupFileToLog(const char* path) {
     }
 }
 
-bool WriteSetupFile(const std::string& content) { return WriteNamed(kSetupFileName, nullptr, content); }
+bool WriteSetupFile(const std::string& content) {
+    return WriteNamed(kSetupFileName, nullptr, content);
+}
 
 bool WriteNamedTextFile(const char* name, const char* extension, const std::string& content) {
     return WriteNamed(name, extension, content);

@@ -45,14 +45,14 @@ TEST(TaskDispatchArithmetic, AlignedDelay) {
         int32_t expected;
     };
     const Case cases[] = {
-        {100, 0, 0, 500, 100},         // on the phase: a whole interval
-        {100, 0, 0, 525, 75},          // to the next multiple
-        {100, 30, 0, 525, 105},        // 5 ms is below 10: one more interval
-        {100, 30, 0, 510, 20},         // offset ahead of the position
-        {100, 30, 0, 560, 70},         // offset behind the position
-        {100, 130, 0, 500, 30},        // offset beyond the interval counts modulo
-        {7, 0, 1, 0, 13},              // a day is 1 mod 7: 6 ms, below 10, so one interval more
-        {70000, 0, 3, 0, 10000},       // three days are 60000 mod 70000
+        {100, 0, 0, 500, 100},   // on the phase: a whole interval
+        {100, 0, 0, 525, 75},    // to the next multiple
+        {100, 30, 0, 525, 105},  // 5 ms is below 10: one more interval
+        {100, 30, 0, 510, 20},   // offset ahead of the position
+        {100, 30, 0, 560, 70},   // offset behind the position
+        {100, 130, 0, 500, 30},  // offset beyond the interval counts modulo
+        {7, 0, 1, 0, 13},        // a day is 1 mod 7: 6 ms, below 10, so one interval more
+        {70000, 0, 3, 0, 10000}, // three days are 60000 mod 70000
     };
     for (const Case& c : cases) {
         EXPECT_EQ(AlignedDelayAt(c.interval, c.offset, c.day, c.now), c.expected)
@@ -122,8 +122,7 @@ TEST_F(TaskDispatchTest, PeriodicEntryRunsAtItsPeriod) {
     ASSERT_TRUE(PumpUntil([&] { return task->Count(1) >= 41; }, 10000));
     const auto runs = task->Runs();
     // Leave out the first run (at registration) and the alignment step after it.
-    const double span =
-        std::chrono::duration<double, std::milli>(runs[40].at - runs[2].at).count();
+    const double span = std::chrono::duration<double, std::milli>(runs[40].at - runs[2].at).count();
     const double mean = span / 38.0;
     EXPECT_GT(mean, 8.5);
     EXPECT_LT(mean, 16.0) << "under emulation the figures are pessimistic, but the period must hold";
@@ -156,7 +155,7 @@ TEST_F(TaskDispatchTest, OverrunsAreDetected) {
     ::testing::internal::CaptureStdout();
     ASSERT_EQ(RegisterObjOp(task, kObjOpApplicationTask, 5, 0, true, 20, false, false, 0), 0);
     ASSERT_TRUE(PumpUntil([&] { return runs() >= 3; }, 10000)); // past the first scans
-    longRunMs = 45; // above the interval, within five times of it
+    longRunMs = 45;                                             // above the interval, within five times of it
     int before = runs();
     ASSERT_TRUE(PumpUntil([&] { return runs() >= before + 2 && longRunMs.load() == 0; }, 10000));
     EXPECT_EQ(task->Count(kObjOpOverrunEnd), 0);
