@@ -5,6 +5,7 @@
 #include "runtime/base/pstring.h"
 #include "runtime/base/session_log.h"
 #include "runtime/system/file_objects.h"
+#include "runtime/system/named_file.h"
 #include "runtime/system/system_variables.h"
 #include "runtime/system/utc.h"
 
@@ -13,7 +14,6 @@
 #include <cstring>
 #include <pwd.h>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace os = platform::os;
@@ -83,15 +83,18 @@ std::string ResolvedPath() {
     return GetFileName(buffer, true) ? os::NativePath(buffer) : std::string();
 }
 
-// Read-only while closed: the write bits go, the rest of the mode stays.
-void SetReadOnly(const std::string& path, bool readOnly) {
-    struct stat st {};
-    if (path.empty() || ::stat(path.c_str(), &st) != 0) {
+// Read-only while closed; hidden stays as it was.
+void SetReadOnly(bool readOnly) {
+    const SystemLogState& s = S();
+    if (s.fileName.empty()) {
         return;
     }
-    const mode_t mode =
-        readOnly ? (st.st_mode & ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH)) : (st.st_mode | S_IWUSR);
-    ::chmod(path.c_str(), mode & 07777);
+    pStringHolder name(s.fileName.c_str());
+    bool wasReadOnly = false;
+    bool hidden = false;
+    if (GetNamedFileAttributes(name.Get(), &wasReadOnly, &hidden, nullptr, nullptr)) {
+        SetNamedFileAttributes(name.Get(), nullptr, readOnly, hidden);
+    }
 }
 
 void WriteRecord(int32_t severity, int32_t category, const char* text);
@@ -107,7 +110,7 @@ bool OpenLog() {
     }
     const bool exists = os::IsRegularFile(path);
     if (exists) {
-        SetReadOnly(path, false);
+        SetReadOnly(false);
     }
     pStringHolder name(s.fileName.c_str());
     s.stream = OpenNamedFile(name.Get(), nullptr, exists ? kFileModeAppend : kFileModeWrite, 0);
@@ -207,7 +210,7 @@ void CloseSystemLog() {
     }
     FileObjClose(&s.stream);
     s.stream = nullptr;
-    SetReadOnly(ResolvedPath(), true);
+    SetReadOnly(true);
 }
 
 const char* GetSystemLogName() {

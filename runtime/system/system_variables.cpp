@@ -6,6 +6,7 @@
 #include "runtime/base/session_log.h"
 #include "runtime/base/string_edit.h"
 #include "runtime/system/event_log.h"
+#include "runtime/system/named_file.h"
 #include "runtime/system/scheduler.h"
 #include "runtime/system/system_log.h"
 #include "runtime/system/sysvar_facades.h"
@@ -1013,7 +1014,11 @@ void InitSystemVariables() {
     DefineSysVarBool("EventLogScreenOn", true);
     DefineSysVarBool("EventLogFileOn", true);
     DefineSysVarBool("EventLogHeapOn", false);
-    DefineSysVarInt("MinimumDiscSpace", 5, 0, 2147483647);
+    static int32_t* minimumDiscSpace = nullptr;
+    minimumDiscSpace = DefineSysVarInt("MinimumDiscSpace", 5, 0, 2147483647);
+    if (minimumDiscSpace != nullptr) {
+        SetMinimumDiscSpaceQuery([] { return *minimumDiscSpace; });
+    }
     DefineSysVarInt("LogFileMaxSize", 0, -2147483647, 2147483647);
     DefineSysVarBool("EnableCategories", true);
     DefineSysVarInt("LibraryInfo", 0, -2147483647, 2147483647);

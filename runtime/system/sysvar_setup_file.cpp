@@ -3,9 +3,9 @@
 #include "platform/os/file_system.h"
 #include "runtime/base/session_log.h"
 #include "runtime/system/file_objects.h"
+#include "runtime/system/named_file.h"
 
 #include <cstring>
-#include <unistd.h>
 
 namespace os = platform::os;
 
@@ -97,17 +97,8 @@ void SetupFileReader::Close() {
 }
 
 bool SetupFileWritable() {
-    const std::string path = Resolve(kSetupFileName);
-    if (path.empty()) {
-        return false;
-    }
-    const std::string native = os::NativePath(path);
-    if (os::PathExists(native)) {
-        return ::access(native.c_str(), W_OK) == 0;
-    }
-    const size_t cut = native.find_last_of('/');
-    const std::string folder = cut == std::string::npos ? "." : (cut == 0 ? "/" : native.substr(0, cut));
-    return ::access(folder.c_str(), W_OK) == 0;
+    pStringHolder name(kSetupFileName);
+    return CanCreateNamedFile(name.Get());
 }
 
 void DumpSetupFileToLog(const char* path) {
