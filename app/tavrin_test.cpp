@@ -188,6 +188,10 @@ TEST_F(TavrinTest, ASecondStartIsRefusedWhileTheFirstRunsAndTheFirstEndsInOrder)
     // The termination signal is the exit command: every module stops and the program ends with 0.
     first.Signal(SIGTERM);
     EXPECT_EQ(first.Wait(kStartTime), 0) << first.Output();
+    // The system log holds the session's start and stop records, in that order.
+    std::string systemLog = ReadFile(root_ + "/work/LogFiles/System.log");
+    EXPECT_NE(systemLog.find("\tTavrin started\n"), std::string::npos) << systemLog;
+    EXPECT_LT(systemLog.find("\tTavrin started\n"), systemLog.find("\tTavrin stopped\n")) << systemLog;
 
     // Once it has ended, the program starts again (in a log of its own).
     ASSERT_EQ(std::remove(SessionLog().c_str()), 0);

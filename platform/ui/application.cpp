@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <pthread.h>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -55,6 +56,14 @@ void OnExitSignal(int signal) {
     }
 }
 
+sigset_t ExitSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGINT);
+    return set;
+}
+
 void DrainSignalPipe() {
     char bytes[16];
     while (::read(gSignalPipe[0], bytes, sizeof bytes) > 0) {
@@ -78,6 +87,10 @@ bool InitApplication(const char* programName) {
         platforms += "offscreen";
         qputenv("QT_QPA_PLATFORM", platforms.c_str());
     }
+    // Qt's own event dispatcher, not glib's: a signal that reached glib's wait stalled the event loop
+    // under the user-mode emulation the i386 program runs in on 64-bit kernels.
+    if (!EnvironmentSet("QT_NO_GLIB"))
+        qputenv("QT_NO_GLIB", "1");
     static std::string name = programName && *programName ? programName : "tavrin";
     gArgv[0] = name.data();
     gApplication = new QApplication(gArgc, gArgv);
@@ -156,6 +169,13 @@ void WatchExitSignals() {
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &action, nullptr);
     ::sigaction(SIGINT, &action, nullptr);
+    sigset_t set = ExitSignals();
+    ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+void ReceiveExitSignals() {
+    sigset_t set = ExitSignals();
+    ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 
 void RequestExit() {

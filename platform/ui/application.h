@@ -38,10 +38,14 @@ void ProcessPendingEvents();
 void WaitForEvents(int32_t timeoutMs);
 
 // Exit requests: SIGTERM and SIGINT, and RequestExit (closing the program's main window), are
-// remembered until the main loop takes them; the main loop serves them as the exit command. A second
-// signal while one is still untaken ends the process in the signal's default way, so a program that
-// never reaches its main loop can still be stopped.
+// remembered until the main loop takes them; the main loop serves them as the exit command. Only the
+// thread that runs the main loop receives the signals: WatchExitSignals blocks them in the calling
+// thread, so that every thread it starts afterwards (the workers of module initialisation) keeps them
+// blocked, and ReceiveExitSignals, called by the main loop, opens that one thread to them. A signal
+// sent before then waits until the main loop runs. A second signal while one is still untaken ends
+// the process in the signal's default way.
 void WatchExitSignals();
+void ReceiveExitSignals();
 void RequestExit();
 // True once per request.
 bool TakeExitRequest();

@@ -36,6 +36,11 @@ TEST_F(ApplicationTest, AnIdleWaitEndsByTheTimeOut) {
 TEST_F(ApplicationTest, ExitRequestsAreTakenOnce) {
     ui::WatchExitSignals();
     EXPECT_FALSE(ui::TakeExitRequest());
+    // Until this thread opens itself to them, a signal waits.
+    std::raise(SIGTERM);
+    EXPECT_FALSE(ui::TakeExitRequest());
+    ui::ReceiveExitSignals();
+    EXPECT_TRUE(ui::TakeExitRequest());
     ui::RequestExit();
     EXPECT_TRUE(ui::TakeExitRequest());
     EXPECT_FALSE(ui::TakeExitRequest());

@@ -4,6 +4,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/resource_library.h"
+#include "runtime/base/byte_sequence.h"
 #include "runtime/base/callback.h"
 #include "runtime/base/crc_callback_facade.h"
 #include "runtime/base/cstring.h"
@@ -16,7 +17,11 @@
 #include "runtime/system/folders.h"
 #include "runtime/system/framework_common.h"
 #include "runtime/system/output_redirection.h"
+#include "runtime/system/scheduler.h"
 #include "runtime/system/settings.h"
+#include "runtime/system/start_log.h"
+#include "runtime/system/subsystem_poll.h"
+#include "runtime/system/system_log.h"
 #include "source/ApplicationLayer/CC_Compiler/builtin_protocol_handlers.h"
 #include "source/ApplicationLayer/Distribution/exit_command.h"
 #include "source/ApplicationLayer/Main/Main/computer_os_information.h"
@@ -25,6 +30,7 @@
 #include "source/ApplicationLayer/Main/module_init.h"
 #include "source/ApplicationLayer/Main/product.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/file_versions.h"
+#include "source/DataLayer/cc_objects/config_file.h"
 #include "source/UILayer/ApplicationUI/ApplicationComponents/GraphicsEngine/interaction_loop.h"
 #include "source/UILayer/BasicUI/BasicComponents/startup_dialog.h"
 #include "source/UILayer/BasicUI/BasicComponents/window_message_box.h"
@@ -80,6 +86,19 @@ bool TerminalSessionQuery(uint32_t* sessionId, char* userName, uint32_t userName
     return true;
 }
 
+// A text of the configuration file, kept until the calling thread asks for the next; null when the
+// file lacks the key.
+const char* ConfigTextOf(const char* key) {
+    static thread_local std::string text;
+    pString value = nullptr;
+    GetConfigText(key, &value);
+    if (!value)
+        return nullptr;
+    text.assign(StringTextPtr(value), StringLength(value));
+    DeleteString(&value);
+    return text.c_str();
+}
+
 void RegisterCRCFacadeInRegistry(ICallback* facade) {
     CFrameworkCommon::Instance()->RegisterCallbackInterface(IID_ICRCCallback, facade);
 }
@@ -96,6 +115,18 @@ void ConnectLayers() {
     InstallHostServiceRegistry();
     SetCRCFacadeRegistrar(&RegisterCRCFacadeInRegistry);
     RegisterBuiltInProtocolHandlers();
+
+    SchedulerHooks scheduler;
+    scheduler.isStartingUp = &IsStartingUp;
+    scheduler.isTerminalServer = &IsTerminalServer;
+    SetSchedulerHooks(scheduler);
+    ByteSeqSchedulerHooks byteSequences;
+    byteSequences.schedulingPoint = [] { SchedulingPoint(); };
+    byteSequences.serviceScheduler = &ServiceScheduler;
+    SetByteSeqSchedulerHooks(byteSequences);
+    SystemLogHooks systemLog;
+    systemLog.configText = &ConfigTextOf;
+    SetSystemLogHooks(systemLog);
 }
 
 } // namespace
@@ -233,10 +264,13 @@ void CMainApp::ApplicationMain(int, char**) {
 
     // Held until the process ends; a copy already held elsewhere changes nothing here.
     m_sessionMutex.Acquire(os::NamedLockPath(kSessionMutexName), false);
+    DisableSubsystemPolling(false);
     gStartingUp = false;
 
+    StartLogOpen();
     InitLogSizeWatch();
     StartupDialog(false);
+    // The scheduler recorded this thread as its main thread when it was initialised.
     InteractionMainLoop();
 }
 
@@ -278,6 +312,7 @@ int CMainApp::ExitInstance() {
 }
 
 void ShutdownAndExit() {
+    WriteSystemLogAndClose(0, kSysLogSystemOperation, SystemLogText("SYSLOGSTOENT"));
     ShutdownAllModules(3);
     ExitApplication(0);
 }

@@ -15,8 +15,13 @@
 #include "runtime/system/clock_os_services.h"
 #include "runtime/system/file_objects.h"
 #include "runtime/system/object_operation.h"
+#include "runtime/system/scheduler.h"
+#include "runtime/system/subsystem_poll.h"
+#include "runtime/system/system_log.h"
+#include "runtime/system/system_variables.h"
 #include "runtime/system/utc.h"
 #include "source/DataLayer/cc_objects/config_file.h"
+#include "source/UILayer/ApplicationUI/ApplicationComponents/GraphicsEngine/interaction_loop.h"
 
 namespace {
 
@@ -36,19 +41,28 @@ const ModuleInit kInitOrder[] = {
     InitStringW,                          // wide strings
     InitSuperStrings,                     // long texts
     InitFiles,                            // file layer
+    [] { ReadSystemSetup(); },            // system-variable store and the system setup file
+    InitScheduler,                        // scheduler
+    InitSystemVariables,                  // system-log settings
+    InitSubsystemLayer,                   // subsystem poll
     InitConfig,                           // configuration-file reader
     InitClock,                            // clock services
     InitObjectOperations,                 // object operations
     InitByteSequences,                    // byte sequences
+    InitSystemLog,                        // system log
     InitStringPar,                        // message parameters
     [] { RegisterQuorAccessCallback(); }, // protocol-handler access call-back
     RegisterCRCFacade,                    // CRC call-back facade
+    InitGraphInteract,                    // interaction layer
 };
 
 const ModuleShutdown kShutdownOrder[] = {
     HeapModuleReset,                     // typed heap
     [](int32_t) { InstallFatalHook(); }, // operating-system services: the fatal hook again
     ShutdownStrings,                     // counted strings
+    ShutdownSystemVariables,             // system variables
+    ResetSchedulerTimer,                 // scheduler timer
+    ShutdownScheduler,                   // scheduler
     ShutdownClock,                       // clock services
     ReleaseQuorAccessCallback,           // protocol-handler access call-back
     CRCFacadePhase,                      // CRC call-back facade

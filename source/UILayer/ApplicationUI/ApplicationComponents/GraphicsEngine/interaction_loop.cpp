@@ -1,24 +1,54 @@
 #include "source/UILayer/ApplicationUI/ApplicationComponents/GraphicsEngine/interaction_loop.h"
 
 #include "platform/ui/application.h"
+#include "runtime/system/scheduler.h"
+#include "runtime/system/system_variables.h"
 #include "source/ApplicationLayer/Distribution/exit_command.h"
+
+#include <chrono>
 
 namespace {
 
-// The default of IdleDelayInEdit, in seconds.
-constexpr double kIdleDelayInEdit = 0.005;
+// The settings' defaults, in force until the settings are defined.
+constexpr float kIdleDelayInEdit = 0.005f;
+
+float* gIdleDelayInEdit = nullptr;
+
+// The scheduler's 10 ms timer of the user-interface thread, delivered between the waits.
+void ServeSchedulerTimer() {
+    using Clock = std::chrono::steady_clock;
+    static Clock::time_point last = Clock::now();
+    int32_t period = SchedulerUiTimerPeriod();
+    if (period <= 0)
+        return;
+    Clock::time_point now = Clock::now();
+    if (now - last >= std::chrono::milliseconds(period)) {
+        last = now;
+        SchedulerUiTimerProc();
+    }
+}
 
 } // namespace
 
+void InitGraphInteract() {
+    DefineSysVarBool("DrawInForeground    ", false);
+    DefineSysVarInt("UserInteractTimeout ", 10, 0, 3600);
+    gIdleDelayInEdit = DefineSysVarReal("IdleDelayInEdit     ", kIdleDelayInEdit, 0.0f, 1.0f);
+    DefineSysVarReal("DraggingThreshold   ", 0.005f, 0.0f, 0.1f);
+}
+
 int32_t IdleWaitMilliseconds() {
-    return static_cast<int32_t>(kIdleDelayInEdit * 1000.0);
+    float seconds = gIdleDelayInEdit ? *gIdleDelayInEdit : kIdleDelayInEdit;
+    return static_cast<int32_t>(static_cast<double>(seconds) * 1000.0);
 }
 
 // Until the toolkit's events exist, a pass is one wait for the window system's events; an exit
 // request (the main window closed, a termination signal) is the exit command.
 void InteractionMainLoop() {
+    platform::ui::ReceiveExitSignals();
     for (;;) {
         platform::ui::WaitForEvents(IdleWaitMilliseconds());
+        ServeSchedulerTimer();
         if (platform::ui::TakeExitRequest())
             ExitCommand();
     }

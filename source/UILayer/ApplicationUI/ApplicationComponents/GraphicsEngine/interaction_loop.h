@@ -7,5 +7,9 @@
 // ends inside the exit command.
 [[noreturn]] void InteractionMainLoop();
 
+// Module initialisation of the interaction layer: its settings (DrawInForeground, UserInteractTimeout,
+// IdleDelayInEdit, DraggingThreshold).
+void InitGraphInteract();
+
 // The loop's wait time-out in milliseconds: the setting IdleDelayInEdit (seconds) times 1000.
 int32_t IdleWaitMilliseconds();

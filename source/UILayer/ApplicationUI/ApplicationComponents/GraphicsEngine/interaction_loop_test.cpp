@@ -1,6 +1,9 @@
 #include "source/UILayer/ApplicationUI/ApplicationComponents/GraphicsEngine/interaction_loop.h"
 
 #include "platform/ui/application.h"
+#include "runtime/base/heap.h"
+#include "runtime/base/pstring.h"
+#include "runtime/system/system_variables.h"
 #include "source/ApplicationLayer/Distribution/exit_command.h"
 
 #include <gtest/gtest.h>
@@ -32,12 +35,29 @@ int RunLoopInChild(void (*request)()) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-TEST(InteractionLoopTest, WaitsAsLongAsTheIdleDelay) {
-    EXPECT_EQ(IdleWaitMilliseconds(), 5);
+TEST(InteractionLoopTest, WaitsAsLongAsTheIdleDelaySetting) {
+    // The real setting 0.005 s is a little below 5 ms and truncated, as the loop computes it.
+    EXPECT_EQ(IdleWaitMilliseconds(), 4);
+    InitHeap();
+    InitStrings();
+    ReadSystemSetup();
+    InitGraphInteract();
+    int32_t status = 0;
+    EXPECT_FLOAT_EQ(GetSysVarReal("IdleDelayInEdit", &status), 0.005f);
+    EXPECT_EQ(status, kSysVarOk);
+    SetSysVarReal("IdleDelayInEdit", 0.25f, &status);
+    EXPECT_EQ(IdleWaitMilliseconds(), 250);
+    // Out of its range the setting stays.
+    SetSysVarReal("IdleDelayInEdit", 2.0f, &status);
+    EXPECT_EQ(status, kSysVarOutOfRange);
+    EXPECT_EQ(IdleWaitMilliseconds(), 250);
+    EXPECT_TRUE(SysVarExists("DraggingThreshold"));
+    EXPECT_EQ(GetSysVarInt("UserInteractTimeout", &status), 10);
 }
 
 TEST(InteractionLoopTest, AnExitRequestIsServedAsTheExitCommand) {
     EXPECT_EQ(RunLoopInChild([] { ui::RequestExit(); }), 7);
+    // A signal sent while the program starts waits for the loop.
     EXPECT_EQ(RunLoopInChild([] { std::raise(SIGTERM); }), 7);
 }
 
