@@ -8,6 +8,7 @@
 #include "runtime/system/system_variables.h"
 #include "runtime/system/utc.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <pwd.h>
@@ -237,7 +238,14 @@ void FillLowestPlaceholder(char* text, int32_t size, const char* value) {
     std::snprintf(text, static_cast<size_t>(size), "%s", result.c_str());
 }
 
+std::atomic<LocalTimeSource> gLocalTimeSource{nullptr};
+
+void SetLocalTimeSource(LocalTimeSource source) { gLocalTimeSource = source; }
+
 bool SystemLocalTime(LocalTimeParts* parts) {
+    if (LocalTimeSource source = gLocalTimeSource.load()) {
+        return source(parts);
+    }
     TimeValue local{};
     TimeStruct fields{};
     if (UTChandl::Instance()->GetLocalTime(local) != kUtcOk ||

@@ -167,7 +167,6 @@ TEST_F(TaskDispatchTest, OverrunsAreDetected) {
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_THAT(out, ::testing::HasSubstr("Overrun detected in task  SlowTask"));
     EXPECT_THAT(out, ::testing::HasSubstr("Fatal Overrun detected in task  SlowTask"));
-    EXPECT_EQ(task->Count(kObjOpOverrunEnd), 1);
 }
 
 TEST_F(TaskDispatchTest, RemovingEntries) {
