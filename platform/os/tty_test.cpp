@@ -150,13 +150,13 @@ TEST_F(TtyPortTest, BytesPassRawBothWaysAndReadsReturnAtOnce) {
     EXPECT_EQ(port_->Read(buffer, sizeof buffer, error), 0);
     EXPECT_EQ(error, kErrorSuccess);
     ASSERT_TRUE(pty_.Send(std::string("AT\r\n\x11\x00z", 7)));
-    usleep(20000);
+    ASSERT_TRUE(testing::WaitReadable(port_->Fd()));
     ASSERT_EQ(port_->Read(buffer, sizeof buffer, error), 7);
     EXPECT_EQ(std::string(buffer, 7), std::string("AT\r\n\x11\x00z", 7));
     EXPECT_EQ(port_->Write("ATH\r", 4, error), 4);
     EXPECT_EQ(pty_.Receive(), "ATH\r");
     ASSERT_TRUE(pty_.Send("junk"));
-    usleep(20000);
+    ASSERT_TRUE(testing::WaitReadable(port_->Fd()));
     EXPECT_TRUE(port_->FlushInput());
     EXPECT_EQ(port_->Read(buffer, sizeof buffer, error), 0);
 }

@@ -12,6 +12,14 @@
 
 namespace platform::os::testing {
 
+// Bytes written to one side of a pseudo-terminal reach the other a moment later.
+inline bool WaitReadable(int fd, int timeoutMs = 5000) {
+    struct pollfd p {
+        fd, POLLIN, 0
+    };
+    return ::poll(&p, 1, timeoutMs) > 0 && (p.revents & POLLIN) != 0;
+}
+
 class PtyPair {
 public:
     PtyPair() {

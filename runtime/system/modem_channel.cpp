@@ -5,6 +5,7 @@
 #include "runtime/base/list.h"
 #include "runtime/base/session_log.h"
 #include "runtime/system/clock.h"
+#include "runtime/system/object_operation.h"
 #include "runtime/system/scheduler.h"
 #include "runtime/system/serial_channel.h"
 #include "runtime/system/subsystem_poll.h"
@@ -541,6 +542,7 @@ void InitModemChannels() {
     ElementSizeTable[kRequestType] = sizeof(ModemRequest);
     if (g_channels == nullptr)
         __NewList(0, &g_channels);
+    SetObjectOperationHandler(kRequestType, &ModemRequestOperation);
     SetPollStep(kPollModemAndSerial, &ModemPoll);
 }
 
@@ -562,7 +564,8 @@ ModemRequest* MakeModemRequest(void* object, uint16_t argument) {
     return request;
 }
 
-void ModemRequestOperation(ModemRequest* request, int32_t operation, int32_t* status) {
+void ModemRequestOperation(void** ref, int32_t operation, uint32_t* status, void* /*argument*/) {
+    ModemRequest* request = static_cast<ModemRequest*>(*ref);
     switch (operation) {
     case 21:
     case 54:

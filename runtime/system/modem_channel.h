@@ -110,7 +110,8 @@ struct ModemChannel {
     uint8_t afterCarriageReturn;
 };
 
-// Module initialisation (the empty list, element sizes, the poll step) and shut-down (nothing).
+// Module initialisation (the empty list, element sizes, the request's object operation, the poll step)
+// and shut-down (nothing).
 void InitModemChannels();
 void ShutdownModemChannels(int32_t phase);
 
@@ -127,8 +128,9 @@ void SetModemRequestHost(const ModemRequestHost& host);
 
 // A request registered with the waiting object; a refused registration is fatal.
 ModemRequest* MakeModemRequest(void* object, uint16_t argument);
-// The object-operation handler of the request element: 21, 54, 55, 61 detach, 51 activates; status 0.
-void ModemRequestOperation(ModemRequest* request, int32_t operation, int32_t* status);
+// The object-operation handler of the request element (registered by InitModemChannels): 21, 54, 55
+// and 61 detach the object, 51 activates; every operation reports status 0.
+void ModemRequestOperation(void** ref, int32_t operation, uint32_t* status, void* argument);
 
 // The runtime emulation's requests. Each answers a code (see above); a non-zero code completes the
 // request at once, 0 means the answer follows from the poll. A nil number is no number given.

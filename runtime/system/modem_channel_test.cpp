@@ -6,6 +6,7 @@
 #include "runtime/base/list.h"
 #include "runtime/base/pstring.h"
 #include "runtime/system/clock.h"
+#include "runtime/system/object_operation.h"
 #include "runtime/system/serial_channel.h"
 
 #include <gtest/gtest.h>
@@ -28,13 +29,18 @@ namespace {
 using platform::os::testing::PtyPair;
 
 // A Hayes modem on the master side of a pseudo-terminal, played by a thread: it records every command,
-// answers in verbose form ("\r\nOK\r\n") and raises or drops the carrier as a modem would. The test
-// calls Sync after each poll, so every answer is there before the next poll reads.
+// answers in verbose form ("\r\nOK\r\n") and raises or drops the carrier as a modem would. It works
+// when the test syncs with it after a poll: it takes every byte the poll wrote and answers, so each
+// poll sees exactly the answers to what was sent before it.
 class ScriptedModem {
 public:
     explicit ScriptedModem(int master) : master_(master), thread_([this] { Run(); }) {}
     ~ScriptedModem() {
-        stop_ = true;
+        {
+            std::lock_guard<std::mutex> guard(lock_);
+            stop_ = true;
+        }
+        work_.notify_all();
         thread_.join();
     }
 
@@ -49,19 +55,20 @@ public:
         attentionAnswer_ = answer;
     }
     void Send(const std::string& bytes) {
-        ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), (ssize_t)bytes.size());
-    }
-    void DropCarrier() {
-        carrier = false;
-        Send("\r\nNO CARRIER\r\n");
+        ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     }
 
-    // Waits until the modem has taken and answered everything sent to it so far.
-    void Sync() {
+    // Lets the modem take bytes until it has received `expected` in all, and answer them. Returns
+    // whether it answered anything.
+    bool Sync(uint64_t expected) {
         std::unique_lock<std::mutex> guard(lock_);
         const uint64_t target = ++requested_;
-        ASSERT_TRUE(synced_.wait_for(guard, std::chrono::seconds(10), [&] { return served_ >= target; }))
+        expected_ = expected;
+        answered_ = false;
+        work_.notify_all();
+        EXPECT_TRUE(synced_.wait_for(guard, std::chrono::seconds(10), [&] { return served_ >= target; }))
             << "the scripted modem did not answer in time";
+        return answered_;
     }
     std::vector<std::string> Commands() {
         std::lock_guard<std::mutex> guard(lock_);
@@ -78,32 +85,41 @@ public:
 
 private:
     void Run() {
-        while (!stop_) {
+        for (;;) {
             uint64_t target = 0;
+            uint64_t expected = 0;
             {
-                std::lock_guard<std::mutex> guard(lock_);
+                std::unique_lock<std::mutex> guard(lock_);
+                work_.wait(guard, [&] { return stop_ || requested_ > served_; });
+                if (stop_)
+                    return;
                 target = requested_;
+                expected = expected_;
             }
-            struct pollfd p {
-                master_, POLLIN, 0
-            };
-            while (::poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0) {
-                char buffer[512];
-                const ssize_t n = ::read(master_, buffer, sizeof buffer);
-                if (n <= 0)
+            // Bytes reach the master side a moment after the driver wrote them: wait for all of them.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            for (;;) {
+                struct pollfd p {
+                    master_, POLLIN, 0
+                };
+                const bool more = received_ < expected;
+                if (::poll(&p, 1, more ? 10 : 0) > 0 && (p.revents & POLLIN) != 0) {
+                    char buffer[512];
+                    const ssize_t n = ::read(master_, buffer, sizeof buffer);
+                    if (n <= 0)
+                        break;
+                    received_ += static_cast<uint64_t>(n);
+                    for (ssize_t k = 0; k < n; ++k)
+                        Take(buffer[k]);
+                } else if (!more || std::chrono::steady_clock::now() > deadline) {
                     break;
-                for (ssize_t i = 0; i < n; ++i)
-                    Take(buffer[i]);
+                }
             }
             {
                 std::lock_guard<std::mutex> guard(lock_);
                 served_ = target;
             }
             synced_.notify_all();
-            struct pollfd w {
-                master_, POLLIN, 0
-            };
-            ::poll(&w, 1, 2);
         }
     }
     void Take(char c) {
@@ -134,6 +150,7 @@ private:
                     carrier = false;
                 answer = "OK";
             }
+            answered_ = answered_ || !answer.empty();
         }
         if (!answer.empty())
             Send("\r\n" + answer + "\r\n");
@@ -141,15 +158,19 @@ private:
 
     int master_;
     std::mutex lock_;
+    std::condition_variable work_;
     std::condition_variable synced_;
     uint64_t requested_ = 0;
     uint64_t served_ = 0;
+    uint64_t expected_ = 0;
+    uint64_t received_ = 0; // modem thread only
+    bool answered_ = false;
     std::vector<std::string> commands_;
     std::string line_;
     std::string dialAnswer_ = "CONNECT 9600";
     bool dialCarrier_ = true;
     std::string attentionAnswer_ = "OK";
-    std::atomic<bool> stop_{false};
+    bool stop_ = false;
     std::thread thread_;
 };
 
@@ -171,13 +192,12 @@ uint32_t FakeTick() {
 struct FakeHost {
     std::map<void*, std::vector<int32_t>> outputs;
     std::vector<void*> deregistered;
-    bool refuse = false;
 };
 FakeHost* g_host = nullptr;
 
 ModemRequestHost MakeHost() {
     ModemRequestHost host;
-    host.registerWaiting = [](void*, ModemRequest*) { return !g_host->refuse; };
+    host.registerWaiting = [](void*, ModemRequest*) { return true; };
     host.isWaiting = [](void* object) { return object != nullptr; };
     host.setOutput = [](void* object, int32_t kind, int32_t code) {
         EXPECT_EQ(kind, 5);
@@ -238,12 +258,29 @@ protected:
         EXPECT_EQ(m_->lineState, kLineUndetermined);
         Poll();
     }
+    // One poll, then the modem takes what the poll sent and its answer is readable before the next one.
     void Poll(int times = 1, uint32_t stepMs = kStepMs) {
         for (int i = 0; i < times; ++i) {
+            const ModemCommand* before = m_ != nullptr ? m_->current : nullptr;
+            const uint16_t sentBefore = before != nullptr ? before->sent : 0;
             ModemPoll();
-            modem_->Sync();
+            const ModemCommand* after = m_ != nullptr ? m_->current : nullptr;
+            if (after != nullptr)
+                sentToModem_ += after == before ? after->sent - sentBefore : after->sent;
+            if (modem_->Sync(sentToModem_))
+                ArrivesAtPort();
             g_tick += stepMs;
         }
+    }
+    void ArrivesAtPort() { ASSERT_TRUE(platform::os::testing::WaitReadable(serial_.handle->Fd())); }
+    // Bytes from the modem that the test makes up.
+    void ModemSends(const std::string& bytes) {
+        modem_->Send(bytes);
+        ArrivesAtPort();
+    }
+    void DropCarrier() {
+        modem_->carrier = false;
+        ModemSends("\r\nNO CARRIER\r\n");
     }
     // Polls until done holds, for at most the given virtual time.
     bool PollUntil(const std::function<bool()>& done, uint32_t maxMs = 30000, uint32_t stepMs = kStepMs) {
@@ -287,6 +324,7 @@ protected:
     ModemChannelSettings settings_;
     ModemChannel* m_ = nullptr;
     int dialer_ = 0, watcher_ = 0, other_ = 0;
+    uint64_t sentToModem_ = 0;
 };
 
 TEST_F(ModemTest, ADialSendsTheSequenceConnectsAndCarriesData) {
@@ -306,7 +344,7 @@ TEST_F(ModemTest, ADialSendsTheSequenceConnectsAndCarriesData) {
     ASSERT_TRUE(PollUntil([&] { return m_->carrier == 1 && m_->carrierChangePending == 0; }));
 
     // The connection carries data: an unforced read of the channel gets it.
-    modem_->Send("payload");
+    ModemSends("payload");
     Poll();
     uint8_t buffer[32];
     uint32_t count = sizeof buffer;
@@ -374,11 +412,11 @@ TEST_F(ModemTest, AnAnswerSplitBetweenTwoReadsIsOneLine) {
     modem_->OnDial("", false);
     ASSERT_EQ(Connect(&dialer_, "5551234"), kModemStarted);
     ASSERT_TRUE(PollUntil([&] { return modem_->CountOf("ATDT5551234") == 1; }));
-    modem_->Send("\r");
+    ModemSends("\r");
     Poll();
-    modem_->Send("\nBUSY\r");
+    ModemSends("\nBUSY\r");
     Poll();
-    modem_->Send("\n");
+    ModemSends("\n");
     ASSERT_TRUE(PollUntil([&] { return Finished(&dialer_); }));
     EXPECT_EQ(Codes(&dialer_), std::vector<int32_t>{kModemBusy});
 }
@@ -418,7 +456,7 @@ TEST_F(ModemTest, ALostCarrierIsRedialledAfterTheDebounceTime) {
     EXPECT_EQ(m_->redialsLeft, 2);
     const size_t commandsBefore = modem_->Commands().size();
 
-    modem_->DropCarrier();
+    DropCarrier();
     ASSERT_TRUE(PollUntil([&] { return m_->carrierChangePending == 1; }, 1000));
     Poll(settings_.carrierDebounceMs / kStepMs - 1);
     EXPECT_EQ(modem_->Commands().size(), commandsBefore) << "nothing happens within the debounce time";
@@ -479,7 +517,7 @@ TEST_F(ModemTest, AnIdleConnectionIsHungUpAndTrafficKeepsItUp) {
     ConnectLine();
     // Traffic read by the communication stack keeps the line.
     for (int i = 0; i < 60; ++i) {
-        modem_->Send("x");
+        ModemSends("x");
         Poll();
         uint8_t buffer[8];
         uint32_t count = sizeof buffer;
@@ -522,8 +560,7 @@ TEST_F(ModemTest, ConnectOnDemandDialsTheDefaultNumber) {
 TEST_F(ModemTest, AnUnconnectedModemChannelReadsOnlyWhenForced) {
     AddChannel();
     Poll();
-    modem_->Send("RING");
-    usleep(20000);
+    ModemSends("RING");
     uint8_t buffer[16];
     uint32_t count = sizeof buffer;
     SerialChannelRead(&serial_, buffer, &count, false);
@@ -589,20 +626,36 @@ TEST_F(ModemTest, RequestsHandOverOnlyWhileTheirObjectIsAttached) {
     AddChannel();
     Poll();
     ModemRequest* request = Request(&watcher_);
-    int32_t status = -1;
-    ModemRequestOperation(request, 21, &status);
-    EXPECT_EQ(status, 0);
+    uint32_t status = 1;
+    void* ref = request;
+    ObjectOperation(&ref, 21, &status, nullptr);
+    EXPECT_EQ(status, 0u);
     EXPECT_EQ(request->object, nullptr);
     EXPECT_EQ(request->active, 0);
-    ModemRequestOperation(request, 51, &status);
+    status = 1;
+    ObjectOperation(&ref, 51, &status, nullptr);
+    EXPECT_EQ(status, 0u);
     EXPECT_EQ(request->active, 1);
     ModemStatus(kChannel, request);
     Poll();
     EXPECT_TRUE(Codes(&watcher_).empty()) << "a detached object gets nothing";
+}
 
-    host_.refuse = true;
-    EXPECT_DEATH(MakeModemRequest(&other_, 0), "");
-    host_.refuse = false;
+TEST(ModemRequests, ARefusedRegistrationIsFatal) {
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            InitHeap();
+            InitModemChannels();
+            ModemRequestHost host;
+            host.registerWaiting = [](void*, ModemRequest*) { return false; };
+            SetModemRequestHost(host);
+            int object = 0;
+            MakeModemRequest(&object, 0);
+        },
+        "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 } // namespace

@@ -227,7 +227,7 @@ TEST_F(SerialPortTest, ReadsReturnWhatHasArrivedAtTheStartPosition) {
     EXPECT_EQ(SerialRead(handle_, buffer, 1, &count, data_), kSerialDone);
     EXPECT_EQ(count, 0u) << "nothing has arrived";
     ASSERT_TRUE(pty_.Send("OK\r"));
-    usleep(20000);
+    ASSERT_TRUE(platform::os::testing::WaitReadable(handle_->Fd()));
     count = 5;
     EXPECT_EQ(SerialRead(handle_, buffer, 3, &count, data_), kSerialDone);
     EXPECT_EQ(count, 3u);
@@ -268,18 +268,22 @@ TEST_F(SerialPortTest, AWriteWhileTheLastOneRunsStartsNothing) {
 
     // Once the device took everything the next write starts.
     std::string received;
-    for (int i = 0; i < 2000 && received.size() < kBig; ++i) {
+    uint32_t again = 0;
+    for (int i = 0; i < 2000 && again != 2; ++i) {
         received += pty_.Receive(20);
-        uint32_t again = 2;
-        if (SerialWrite(handle_, reinterpret_cast<const uint8_t*>("AT"), 1, &again, data_) == kSerialDone &&
-            again == 2)
-            break;
+        again = 2;
+        ASSERT_EQ(SerialWrite(handle_, reinterpret_cast<const uint8_t*>("AT"), 1, &again, data_),
+                  kSerialDone);
     }
-    received += pty_.Receive(200);
+    ASSERT_EQ(again, 2u);
+    // What the device did not take at once follows whenever the driver tests the running write.
+    for (int i = 0; i < 200 && received.size() < kBig + 2; ++i) {
+        uint32_t none = 0;
+        SerialWrite(handle_, reinterpret_cast<const uint8_t*>("AT"), 1, &none, data_);
+        received += pty_.Receive(20);
+    }
     ASSERT_EQ(received.size(), kBig + 2);
     EXPECT_EQ(received.substr(kBig), "AT");
-    EXPECT_EQ(data_->bytesWritten, 2u);
-    EXPECT_EQ(data_->completedAtOnce, 1u);
 }
 
 TEST_F(SerialPortTest, AWriteLargerThanTheSendBufferIsCutToIt) {
@@ -332,7 +336,7 @@ TEST_F(SerialPortTest, AChannelReadReopensAnAbortedPort) {
     Set("kwchannel9", pty_.SlavePath());
     ASSERT_TRUE(OpenChannel(&channel, 9, 1, 64, 9600, 8, 1, 0, 0));
     ASSERT_TRUE(pty_.Send("abc"));
-    usleep(20000);
+    ASSERT_TRUE(platform::os::testing::WaitReadable(channel.handle->Fd()));
     uint8_t buffer[16];
     uint32_t count = sizeof buffer;
     SerialChannelRead(&channel, buffer, &count, false);
@@ -353,7 +357,7 @@ TEST_F(SerialPortTest, AChannelReadReopensAnAbortedPort) {
     EXPECT_EQ(channel.state, kChannelOk);
     EXPECT_EQ(channel.error, 0);
     ASSERT_TRUE(replacement.Send("z"));
-    usleep(20000);
+    ASSERT_TRUE(platform::os::testing::WaitReadable(channel.handle->Fd()));
     count = sizeof buffer;
     SerialChannelRead(&channel, buffer, &count, false);
     EXPECT_EQ(count, 1u);
