@@ -56,10 +56,14 @@ const char* const kColors = "5\n"
 
 class ColorTableTest : public testing::Test {
 protected:
-    void SetUp() override {
+    // Once per suite: every heap initialisation registers the heap facade again in the process's
+    // host-service registry, whose room the whole test executable shares.
+    static void SetUpTestSuite() {
         InitHeap();
         InitCodePage(1252);
         InitStrings();
+    }
+    void SetUp() override {
         gPalette.clear();
         gPaletteUpdates.clear();
         gPaletteSize = 0;

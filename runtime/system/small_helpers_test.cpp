@@ -28,7 +28,9 @@ std::string Text(const CountedString* s) {
 
 class SmallHelpersTest : public testing::Test {
 protected:
-    void SetUp() override {
+    // Once per suite: every heap initialisation registers the heap facade again in the process's
+    // host-service registry, whose room the whole test executable shares.
+    static void SetUpTestSuite() {
         InitHeap();
         InitStrings();
     }

@@ -19,12 +19,14 @@ std::string Text(const CountedString* s) {
 
 class ValueTypeTest : public testing::Test {
 protected:
-    void SetUp() override {
+    // Once per suite: every heap initialisation registers the heap facade again in the process's
+    // host-service registry, whose room the whole test executable shares.
+    static void SetUpTestSuite() {
         InitHeap();
         InitCodePage(1252);
         InitStrings();
-        out_ = __NewString(0, 140);
     }
+    void SetUp() override { out_ = __NewString(0, 140); }
     void TearDown() override { DeleteString(&out_); }
 
     TaggedValue Read(uint32_t type, const char* text) {
