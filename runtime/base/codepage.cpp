@@ -50,6 +50,7 @@ struct UpperHalf {
 constexpr uint8_t kUpper = kCharUpper, kLower = kCharLower, kDigit = kCharDigit, kPunct = kCharPunct,
                   kPrint = kCharPrintable;
 
+// clang-format off
 constexpr UpperHalf kWestern = {
     {{0x8A, 0x8A}, {0x8C, 0x8C}, {0x9F, 0x9F}, {0xC0, 0xD6}, {0xD8, 0xDE}},
     {{0x9A, 0x9A}, {0x9C, 0x9C}, {0xE0, 0xF6}, {0xF8, 0xFF}},
@@ -131,6 +132,8 @@ constexpr CaseExceptions kBalticCase = {
     {{0xBA, 0xAA}, {0xBF, 0xAF}, {0xDF, 0xDF}},
 };
 
+// clang-format on
+
 constexpr void Mark(codepage_detail::CharTables& t, std::initializer_list<Range> ranges, uint8_t bits) {
     for (Range r : ranges)
         for (unsigned c = r.lo; c <= r.hi; ++c)
@@ -205,6 +208,7 @@ struct CodesetName {
 };
 
 // Locale character sets that correspond to one of the supported ANSI code pages.
+// clang-format off
 constexpr CodesetName kCodesets[] = {
     {"CP1250", 1250},    {"CP1251", 1251},   {"CP1252", 1252},    {"CP1253", 1253},   {"CP1254", 1254},
     {"CP1255", 1255},    {"CP1256", 1256},   {"CP1257", 1257},    {"CP1258", 1258},   {"CP874", 874},
@@ -212,6 +216,7 @@ constexpr CodesetName kCodesets[] = {
     {"GBK", 936},        {"GB2312", 936},    {"CP949", 949},      {"EUC-KR", 949},    {"CP950", 950},
     {"BIG5", 950},       {"BIG5-HKSCS", 950}, {"JOHAB", 1361},    {"CP1361", 1361},
 };
+// clang-format on
 
 // "WINDOWS-1251" is the same set as "CP1251".
 std::string NormalisedCodeset(const char* codeset) {
@@ -261,17 +266,24 @@ uint32_t SystemAnsiCodePage() {
     return 1252;
 }
 
-uint32_t ActiveCodePage() { return activeCodePage; }
+uint32_t ActiveCodePage() {
+    return activeCodePage;
+}
 
-void InitCodePage() { InitCodePage(SystemAnsiCodePage()); }
+void InitCodePage() {
+    InitCodePage(SystemAnsiCodePage());
+}
 
 void InitCodePage(uint32_t ansiCodePage) {
     gPi = 4 * std::atan(1.0);
     gTwoPi = gPi + gPi;
     characterSetIndex = CharacterSetIndexOf(ansiCodePage);
-    mPrint(0, "CodePage: %i, Character set: %s", static_cast<int>(ansiCodePage), CharacterSetName(ansiCodePage));
+    mPrint(0, "CodePage: %i, Character set: %s", static_cast<int>(ansiCodePage),
+           CharacterSetName(ansiCodePage));
     activeCodePage = ansiCodePage;
     codepage_detail::tables = BuildTables(characterSetIndex);
 }
 
-void GetCharacterSetNumber(uint32_t* number) { *number = characterSetIndex + 1; }
+void GetCharacterSetNumber(uint32_t* number) {
+    *number = characterSetIndex + 1;
+}

@@ -44,10 +44,24 @@ const char* CharacterSetName(uint32_t ansiCodePage);
 // The character-set index plus 1 (1..15), as sent to controllers.
 void GetCharacterSetNumber(uint32_t* number);
 
-inline uint8_t CharClass(uint8_t c) { return codepage_detail::tables.classes[c]; }
-inline bool IsAlphaNumChar(uint8_t c) { return (CharClass(c) & 0x07) != 0; }
-inline bool IsDigitChar(uint8_t c) { return (CharClass(c) & kCharDigit) != 0; }
-inline bool IsLetterChar(uint8_t c) { return (CharClass(c) & 0x03) != 0; }
-inline bool IsPrintableChar(uint8_t c) { return (CharClass(c) & kCharPrintable) != 0; }
-inline uint8_t ToLowerChar(uint8_t c) { return codepage_detail::tables.toLower[c]; }
-inline uint8_t ToUpperChar(uint8_t c) { return codepage_detail::tables.toUpper[c]; }
+inline uint8_t CharClass(uint8_t c) {
+    return codepage_detail::tables.classes[c];
+}
+inline bool IsAlphaNumChar(uint8_t c) {
+    return (CharClass(c) & 0x07) != 0;
+}
+inline bool IsDigitChar(uint8_t c) {
+    return (CharClass(c) & kCharDigit) != 0;
+}
+inline bool IsLetterChar(uint8_t c) {
+    return (CharClass(c) & 0x03) != 0;
+}
+inline bool IsPrintableChar(uint8_t c) {
+    return (CharClass(c) & kCharPrintable) != 0;
+}
+inline uint8_t ToLowerChar(uint8_t c) {
+    return codepage_detail::tables.toLower[c];
+}
+inline uint8_t ToUpperChar(uint8_t c) {
+    return codepage_detail::tables.toUpper[c];
+}

@@ -123,7 +123,8 @@ std::u32string DecodeUtf16(std::u16string_view text) {
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         char32_t u = text[i];
-        if (u >= 0xD800 && u < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+        if (u >= 0xD800 && u < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] < 0xE000) {
             u = 0x10000 + ((u - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             ++i;
         } else if (u >= 0xD800 && u < 0xE000) {
@@ -155,7 +156,11 @@ std::u32string DecodeUtf8(std::string_view text) {
     size_t i = 0;
     while (i < text.size()) {
         unsigned char c = static_cast<unsigned char>(text[i]);
-        int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+        int extra = c < 0x80             ? 0
+                    : (c & 0xE0) == 0xC0 ? 1
+                    : (c & 0xF0) == 0xE0 ? 2
+                    : (c & 0xF8) == 0xF0 ? 3
+                                         : -1;
         char32_t u = extra == 0 ? c : extra == 1 ? c & 0x1F : extra == 2 ? c & 0x0F : c & 0x07;
         bool valid = extra >= 0 && i + extra < text.size();
         for (int k = 1; valid && k <= extra; ++k) {
@@ -204,10 +209,18 @@ std::string EncodeUtf8(std::u32string_view text) {
 
 } // namespace
 
-std::u16string AnsiToUtf16(std::string_view text) { return EncodeUtf16(Decode(text)); }
+std::u16string AnsiToUtf16(std::string_view text) {
+    return EncodeUtf16(Decode(text));
+}
 
-std::string Utf16ToAnsi(std::u16string_view text) { return Encode(DecodeUtf16(text)); }
+std::string Utf16ToAnsi(std::u16string_view text) {
+    return Encode(DecodeUtf16(text));
+}
 
-std::string AnsiToUtf8(std::string_view text) { return EncodeUtf8(Decode(text)); }
+std::string AnsiToUtf8(std::string_view text) {
+    return EncodeUtf8(Decode(text));
+}
 
-std::string Utf8ToAnsi(std::string_view text) { return Encode(DecodeUtf8(text)); }
+std::string Utf8ToAnsi(std::string_view text) {
+    return Encode(DecodeUtf8(text));
+}

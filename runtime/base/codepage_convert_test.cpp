@@ -30,7 +30,9 @@ TEST_F(CodePageConvertTest, WesternBytesRoundTripThroughUnicode) {
 }
 
 TEST_F(CodePageConvertTest, WesternTextAndUtf8) {
-    EXPECT_EQ(AnsiToUtf8("Gr\xFC\xDF" "e \x80"), "Gr\u00FC\u00DFe \u20AC");
+    EXPECT_EQ(AnsiToUtf8("Gr\xFC\xDF"
+                         "e \x80"),
+              "Gr\u00FC\u00DFe \u20AC");
     EXPECT_EQ(Utf8ToAnsi("\u00C9t\u00E9"), "\xC9t\xE9");
 }
 

@@ -34,7 +34,9 @@ locale_t cLocale = static_cast<locale_t>(0);
 
 } // namespace
 
-uint16_t GetSystemLanguageId() { return systemLanguageId; }
+uint16_t GetSystemLanguageId() {
+    return systemLanguageId;
+}
 
 void SetSystemLanguage(const char* abbreviation) {
     if (!abbreviation)

@@ -30,7 +30,8 @@ TEST_F(CodePageTest, InitLogsCodePageAndCharacterSet) {
     const Case cases[] = {
         {1252, "CodePage: 1252, Character set: ANSI - Western/Latin I", 1},
         {1251, "CodePage: 1251, Character set: ANSI - Cyrillic", 3},
-        {950, "CodePage: 950, Character set: ANSI/OEM - Traditional Chinese (Taiwan, Hong Kong SAR, PRC)", 11},
+        {950, "CodePage: 950, Character set: ANSI/OEM - Traditional Chinese (Taiwan, Hong Kong SAR, PRC)",
+         11},
         {1361, "CodePage: 1361, Character set: ANSI/OEM - Korean (Johab)", 15},
         {437, "CodePage: 437, Character set: Unsupported character set", 1},
     };
@@ -95,10 +96,12 @@ TEST_F(CodePageTest, ClassesOfTheUpperHalf) {
         bool letter, alphaNum, printable;
     };
     const Case cases[] = {
-        {1252, 0xA0, false, false, true}, {1252, 0x81, false, false, false}, {1252, 0xD7, false, false, true},
-        {1252, 0xDF, true, true, true},   {1252, 0x9F, true, true, true},    {1250, 0xFF, false, false, true},
-        {1251, 0xA0, false, false, true}, {1251, 0x98, false, false, false}, {1253, 0xD2, false, false, false},
-        {1253, 0xC0, true, true, true},   {1257, 0xA5, false, false, false}, {1255, 0xA0, false, false, false},
+        {1252, 0xA0, false, false, true},  {1252, 0x81, false, false, false},
+        {1252, 0xD7, false, false, true},  {1252, 0xDF, true, true, true},
+        {1252, 0x9F, true, true, true},    {1250, 0xFF, false, false, true},
+        {1251, 0xA0, false, false, true},  {1251, 0x98, false, false, false},
+        {1253, 0xD2, false, false, false}, {1253, 0xC0, true, true, true},
+        {1257, 0xA5, false, false, false}, {1255, 0xA0, false, false, false},
     };
     for (const Case& c : cases) {
         Select(c.codePage);

@@ -10,11 +10,15 @@ namespace {
 
 constexpr const char* kWhiteSpace = " \t\n\r\v\f";
 
-bool Contains(const char* chars, char ch) { return ch != '\0' && std::strchr(chars, ch) != nullptr; }
+bool Contains(const char* chars, char ch) {
+    return ch != '\0' && std::strchr(chars, ch) != nullptr;
+}
 
 } // namespace
 
-int CString::Compare(const char* text) const { return std::strcmp(s_.c_str(), text ? text : ""); }
+int CString::Compare(const char* text) const {
+    return std::strcmp(s_.c_str(), text ? text : "");
+}
 
 int CString::CompareNoCase(const char* text) const {
     const auto* a = reinterpret_cast<const unsigned char*>(s_.c_str());
@@ -55,7 +59,9 @@ int CString::FindOneOf(const char* chars) const {
     return pos == std::string::npos ? -1 : static_cast<int>(pos);
 }
 
-CString CString::Mid(int first) const { return Mid(first, GetLength()); }
+CString CString::Mid(int first) const {
+    return Mid(first, GetLength());
+}
 
 CString CString::Mid(int first, int count) const {
     int length = GetLength();
@@ -64,7 +70,9 @@ CString CString::Mid(int first, int count) const {
     return CString(s_.substr(static_cast<size_t>(first), static_cast<size_t>(count)));
 }
 
-CString CString::Left(int count) const { return Mid(0, count); }
+CString CString::Left(int count) const {
+    return Mid(0, count);
+}
 
 CString CString::Right(int count) const {
     count = std::clamp(count, 0, GetLength());
@@ -114,11 +122,21 @@ CString& CString::MakeReverse() {
     return *this;
 }
 
-CString& CString::Trim() { return TrimRight().TrimLeft(); }
-CString& CString::Trim(char ch) { return TrimRight(ch).TrimLeft(ch); }
-CString& CString::Trim(const char* chars) { return TrimRight(chars).TrimLeft(chars); }
-CString& CString::TrimLeft() { return TrimLeft(kWhiteSpace); }
-CString& CString::TrimRight() { return TrimRight(kWhiteSpace); }
+CString& CString::Trim() {
+    return TrimRight().TrimLeft();
+}
+CString& CString::Trim(char ch) {
+    return TrimRight(ch).TrimLeft(ch);
+}
+CString& CString::Trim(const char* chars) {
+    return TrimRight(chars).TrimLeft(chars);
+}
+CString& CString::TrimLeft() {
+    return TrimLeft(kWhiteSpace);
+}
+CString& CString::TrimRight() {
+    return TrimRight(kWhiteSpace);
+}
 
 CString& CString::TrimLeft(char ch) {
     size_t n = 0;

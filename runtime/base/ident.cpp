@@ -13,7 +13,9 @@
 
 namespace {
 
-void FillBlanks(char* id) { std::memset(id, ' ', kIdentLength); }
+void FillBlanks(char* id) {
+    std::memset(id, ' ', kIdentLength);
+}
 
 // Copies n characters and pads the rest of the identifier with blanks.
 void StoreIdent(char* id, const char* chars, size_t n) {
@@ -22,9 +24,13 @@ void StoreIdent(char* id, const char* chars, size_t n) {
     std::memset(id + n, ' ', kIdentLength - n);
 }
 
-bool IsQuote(char c) { return c == '\''; }
+bool IsQuote(char c) {
+    return c == '\'';
+}
 
-uint8_t Upper(char c) { return ToUpperChar(static_cast<uint8_t>(c)); }
+uint8_t Upper(char c) {
+    return ToUpperChar(static_cast<uint8_t>(c));
+}
 
 // Walks both identifiers to the terminator. Returns the index of the first difference, or -1 when
 // they are equal up to it.
@@ -54,7 +60,9 @@ int32_t IdentLength(const char* id) {
     return blank ? static_cast<int32_t>(static_cast<const char*>(blank) - id) : kIdentLength;
 }
 
-void TextToIdent(char* id, const char* text) { TextToIdentFits(text, id); }
+void TextToIdent(char* id, const char* text) {
+    TextToIdentFits(text, id);
+}
 
 bool TextToIdentFits(const char* text, char* id) {
     size_t n = strnlen(text, kIdentLength + 1);
@@ -72,7 +80,9 @@ void CStringToIdent(const CString& text, char* id) {
     TextToIdent(id, trimmed.GetString());
 }
 
-void IdentToCString(const char* id, CString& text) { text = CString(id, IdentLength(id)); }
+void IdentToCString(const char* id, CString& text) {
+    text = CString(id, IdentLength(id));
+}
 
 void IdentToText(const char* id, char* buffer, int32_t size) {
     if (size <= 0)
@@ -158,7 +168,9 @@ void AddIdToStr(pString s, const char* id) {
     AddCharsToStr(s, id, length);
 }
 
-void AddIdToStrLimited(pString s, const char* id) { AddCharsToStr(s, id, IdentLength(id)); }
+void AddIdToStrLimited(pString s, const char* id) {
+    AddCharsToStr(s, id, IdentLength(id));
+}
 
 void InsertIdent(pString s, const char* id, int32_t* pos, int32_t* status) {
     InsertStringChars(s, id, pos, IdentLength(id), status);
@@ -203,7 +215,9 @@ bool CompareIdent32(const char* a, const char* b, bool exact) {
     return true;
 }
 
-bool IdentsEqual(const char* a, const char* b, bool exact) { return FirstDifference(a, b, exact) < 0; }
+bool IdentsEqual(const char* a, const char* b, bool exact) {
+    return FirstDifference(a, b, exact) < 0;
+}
 
 bool IdentCompareOrder(const char* a, const char* b, bool* aGreater) {
     const int i = FirstDifference(a, b, false);
@@ -216,7 +230,9 @@ void LowerCaseIdent(char* id) {
         id[i] = static_cast<char>(ToLowerChar(static_cast<uint8_t>(id[i])));
 }
 
-void CopyIdent(const char* from, char* to) { std::memmove(to, from, kIdentLength); }
+void CopyIdent(const char* from, char* to) {
+    std::memmove(to, from, kIdentLength);
+}
 
 char* NewIdent(const char* id) {
     char* elem = static_cast<char*>(NewElem(0, kIdentLength, 1, vIdent));
@@ -224,7 +240,9 @@ char* NewIdent(const char* id) {
     return elem;
 }
 
-char* NewIdentFromValue(const char* id) { return NewIdent(id); }
+char* NewIdentFromValue(const char* id) {
+    return NewIdent(id);
+}
 
 void* CopyIdentList(const void* list) {
     void* copy;

@@ -10,7 +10,9 @@
 
 namespace {
 
-const char* Id(const void* elem) { return static_cast<const char*>(elem); }
+const char* Id(const void* elem) {
+    return static_cast<const char*>(elem);
+}
 
 void AddDot(pString s) {
     if (s->length >= s->maximum)

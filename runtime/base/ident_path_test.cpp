@@ -14,7 +14,9 @@
 
 namespace {
 
-std::string Text(const CountedString* s) { return std::string(StringTextPtr(s), StringLength(s)); }
+std::string Text(const CountedString* s) {
+    return std::string(StringTextPtr(s), StringLength(s));
+}
 
 class IdentPathTest : public testing::Test {
 protected:

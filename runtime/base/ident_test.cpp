@@ -15,12 +15,18 @@
 
 namespace {
 
-std::string Text(const CountedString* s) { return std::string(StringTextPtr(s), StringLength(s)); }
+std::string Text(const CountedString* s) {
+    return std::string(StringTextPtr(s), StringLength(s));
+}
 
 // The 32 bytes of an identifier holding text.
-std::string Padded(const std::string& text) { return text + std::string(kIdentLength - text.size(), ' '); }
+std::string Padded(const std::string& text) {
+    return text + std::string(kIdentLength - text.size(), ' ');
+}
 
-std::string Bytes(const char* id) { return std::string(id, kIdentLength); }
+std::string Bytes(const char* id) {
+    return std::string(id, kIdentLength);
+}
 
 class IdentTest : public testing::Test {
 protected:

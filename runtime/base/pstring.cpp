@@ -3,8 +3,10 @@
 #include "runtime/base/error_handler.h"
 #include "runtime/base/heap.h"
 #include "runtime/base/list.h"
+#include "runtime/base/pool.h"
 #include "runtime/base/session_log.h"
 #include "runtime/base/string_convert.h"
+#include "runtime/base/string_crc.h"
 
 #include <algorithm>
 #include <atomic>
@@ -16,8 +18,11 @@ char BlankField[kBlankFieldSize];
 namespace {
 
 std::atomic<StringSchedulingPoint> schedulingPoint{nullptr};
+Pool temporaryStrings;
 
-int32_t CappedMaximum(int32_t maximum) { return std::clamp(maximum, 0, kStringMaxLength); }
+int32_t CappedMaximum(int32_t maximum) {
+    return std::clamp(maximum, 0, kStringMaxLength);
+}
 
 // One heap element of 6 + maximum + 1 bytes, holding an empty string.
 pString Allocate(int32_t maximum, int32_t kind, bool quiet = false) {
@@ -31,7 +36,9 @@ pString Allocate(int32_t maximum, int32_t kind, bool quiet = false) {
     return s;
 }
 
-pString NewEmpty(int32_t maximum, int32_t kind) { return Allocate(CappedMaximum(maximum), kind); }
+pString NewEmpty(int32_t maximum, int32_t kind) {
+    return Allocate(CappedMaximum(maximum), kind);
+}
 
 // A copy of s's position, length and characters (with the NUL) in a string of the given capacity.
 // bytes is the text area, which the tagged form makes larger than the maximum + 1.
@@ -67,17 +74,25 @@ int32_t CopyCount(const CountedString* src, pString dst) {
 
 } // namespace
 
-pString __NewString(int32_t, int32_t maximum, int32_t, int32_t) { return NewEmpty(maximum, 1); }
+pString __NewString(int32_t, int32_t maximum, int32_t, int32_t) {
+    return NewEmpty(maximum, 1);
+}
 
-pString __NewTempString(int32_t maximum, int32_t, int32_t, int32_t) { return NewEmpty(maximum, 1); }
+pString __NewTempString(int32_t maximum, int32_t, int32_t, int32_t) {
+    return NewEmpty(maximum, 1);
+}
 
-pString NewStringKind0(int32_t, int32_t maximum, int32_t, int32_t) { return NewEmpty(maximum, 0); }
+pString NewStringKind0(int32_t, int32_t maximum, int32_t, int32_t) {
+    return NewEmpty(maximum, 0);
+}
 
 pString NewTempStringDirect(int32_t maximum, int32_t, int32_t) {
     return Allocate(CappedMaximum(maximum), 1, true);
 }
 
-void* NewMessageString(int32_t) { return NewEmpty(kPooledStringMaximum, 0); }
+void* NewMessageString(int32_t) {
+    return NewEmpty(kPooledStringMaximum, 0);
+}
 
 pString __CreateString(int32_t, const char* text, int32_t, int32_t) {
     const auto length = static_cast<int32_t>(strnlen(text, kStringMaxLength));
@@ -112,7 +127,9 @@ pString DuplicateStringTagged(const CountedString* s, int32_t tag, int32_t, int3
     return d;
 }
 
-void DeleteString(pString* s) { Release(s); }
+void DeleteString(pString* s) {
+    Release(s);
+}
 
 void TakeOutAndDispose(void** element) {
     if (*element == nullptr)
@@ -121,7 +138,9 @@ void TakeOutAndDispose(void** element) {
     FreeElem(element);
 }
 
-void DisposePooledString(void* s) { TakeOutAndDispose(&s); }
+void DisposePooledString(void* s) {
+    TakeOutAndDispose(&s);
+}
 
 void CheckString(const CountedString* s) {
     Assert(s != nullptr);
@@ -243,6 +262,16 @@ void BufferToString(const char* buffer, int32_t n, pString dst) {
     StringTextPtr(dst)[n] = '\0';
 }
 
+pString GetPooledString() {
+    return static_cast<pString>(PoolGetElem(&temporaryStrings));
+}
+
+void ReleasePooledString(pString s) {
+    if (s != nullptr)
+        ClearString(s);
+    PoolPutElem(&temporaryStrings, &s);
+}
+
 void SetStringSchedulingPoint(StringSchedulingPoint point) {
     schedulingPoint.store(point, std::memory_order_release);
 }
@@ -257,9 +286,14 @@ void InitStrings() {
     ElementSizeTable[vIdent] = 32;
     std::memset(BlankField, ' ', sizeof BlankField);
     EmptyPString = __NewString(0, 0);
+    InitPool(&temporaryStrings, 2, 2, vString, 0, NewMessageString, DisposePooledString);
+    ClearCRCCalculators();
 }
 
-void ShutdownStrings(int32_t) {}
+void ShutdownStrings(int32_t phase) {
+    if (phase == 0 || phase == 1)
+        ClearCRCCalculators();
+}
 
 pStringHolder::pStringHolder(int maximum) : s_(__NewString(0, maximum)) {}
 
@@ -286,4 +320,6 @@ pStringHolder& pStringHolder::operator=(const pStringHolder& other) {
     return *this;
 }
 
-pStringHolder::~pStringHolder() { Release(&s_); }
+pStringHolder::~pStringHolder() {
+    Release(&s_);
+}

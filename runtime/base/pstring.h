@@ -58,8 +58,12 @@ void CheckString(const CountedString* s);
 // Length from the first NUL, position 1. A nil string or a missing NUL is fatal (logged first).
 void UpdateStringLength(pString s);
 
-inline uint16_t StringLength(const CountedString* s) { return s->length; }
-inline uint16_t StringMaxLength(const CountedString* s) { return s->maximum; }
+inline uint16_t StringLength(const CountedString* s) {
+    return s->length;
+}
+inline uint16_t StringMaxLength(const CountedString* s) {
+    return s->maximum;
+}
 inline char* StringTextPtr(const CountedString* s) {
     return const_cast<char*>(reinterpret_cast<const char*>(s)) + kStringHeaderSize;
 }

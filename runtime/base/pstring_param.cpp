@@ -13,7 +13,9 @@ void PStringParam::SetText(const CString& text) {
     __CStringTopString(text_, &value_, 0);
 }
 
-void PStringParam::SetText(const char* text) { SetText(CString(text)); }
+void PStringParam::SetText(const char* text) {
+    SetText(CString(text));
+}
 
 void PStringParam::SetString(const CountedString* s) {
     Assert(s != nullptr);

@@ -9,7 +9,9 @@
 
 namespace {
 
-std::string Text(const CountedString* s) { return std::string(StringTextPtr(s), StringLength(s)); }
+std::string Text(const CountedString* s) {
+    return std::string(StringTextPtr(s), StringLength(s));
+}
 
 class PStringParamTest : public testing::Test {
 protected:

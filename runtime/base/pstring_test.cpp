@@ -2,6 +2,7 @@
 
 #include "runtime/base/heap.h"
 #include "runtime/base/list.h"
+#include "runtime/base/string_crc.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,9 @@
 
 namespace {
 
-std::string Text(const CountedString* s) { return std::string(StringTextPtr(s), StringLength(s)); }
+std::string Text(const CountedString* s) {
+    return std::string(StringTextPtr(s), StringLength(s));
+}
 
 pString Make(const char* text, int32_t maximum) {
     pString s = __NewString(0, maximum);
@@ -59,10 +62,10 @@ TEST_F(PStringTest, CreatorsCapTheMaximumAndAskForHeaderTextAndNul) {
         EXPECT_EQ(ElemType(s), vString);
         EXPECT_EQ(ElemMemSize(s), 16u + 6u + c.maximum + 1u) << c.requested;
         const auto* raw = reinterpret_cast<const uint8_t*>(s);
-        EXPECT_EQ(raw[0] | raw[1] << 8, 1);                   // position
-        EXPECT_EQ(raw[2] | raw[3] << 8, 0);                   // length
-        EXPECT_EQ(raw[4] | raw[5] << 8, c.maximum);           // maximum
-        EXPECT_EQ(raw[6], 0);                                 // NUL at index 0
+        EXPECT_EQ(raw[0] | raw[1] << 8, 1);         // position
+        EXPECT_EQ(raw[2] | raw[3] << 8, 0);         // length
+        EXPECT_EQ(raw[4] | raw[5] << 8, c.maximum); // maximum
+        EXPECT_EQ(raw[6], 0);                       // NUL at index 0
         CheckString(s);
         DeleteString(&s);
         EXPECT_EQ(s, nullptr);
@@ -270,6 +273,68 @@ TEST_F(PStringTest, InitRegistersSizesAndSharedValues) {
     EXPECT_EQ(StringMaxLength(EmptyPString), 0);
     EXPECT_EQ(StringLength(EmptyPString), 0);
     EXPECT_EQ(std::string(BlankField, sizeof BlankField), std::string(140, ' '));
+}
+
+// The runtime's CRC calculators are forgotten at start and in the reset phases, kept at exit.
+TEST_F(PStringTest, ShutdownClearsTheCrcCalculatorsInResetPhases) {
+    pString s = __CreateString(0, "abc");
+    for (int32_t phase : {0, 1, 3}) {
+        int32_t id = -1, status = -1;
+        CreateCRCCalculator(&id, 16, 0x1021, false, false, 0, &status);
+        ASSERT_EQ(status, 0);
+        ShutdownStrings(phase);
+        CalculateCRCString(id, 0, s, 1, 0, &status);
+        EXPECT_EQ(status, phase == 3 ? 0 : 8) << phase;
+    }
+    int32_t id = -1, status = -1;
+    CreateCRCCalculator(&id, 16, 0x1021, false, false, 0, &status);
+    InitStrings();
+    CalculateCRCString(id, 0, s, 1, 0, &status);
+    EXPECT_EQ(status, 8);
+    DeleteString(&s);
+}
+
+TEST_F(PStringTest, TemporaryStringsComeBackFromThePool) {
+    pString a = GetPooledString();
+    pString b = GetPooledString();
+    pString c = GetPooledString(); // beyond the initial two: the pool grows
+    for (pString s : {a, b, c}) {
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(ElemType(s), vString);
+        EXPECT_EQ(StringMaxLength(s), 1000);
+        EXPECT_EQ(StringLength(s), 0);
+        EXPECT_FALSE(InList(s));
+    }
+    EXPECT_NE(a, b);
+    EXPECT_NE(b, c);
+    std::strcpy(StringTextPtr(b), "used");
+    UpdateStringLength(b);
+    int32_t status;
+    SetStringPos(b, 3, &status);
+    pString released = b;
+    ReleasePooledString(b);
+    EXPECT_EQ(StringLength(released), 0); // cleared on its way back
+    EXPECT_EQ(GetStringPos(released), 1);
+    CheckString(released);
+    // The one item left from the growth comes first, then the released string.
+    pString d = GetPooledString();
+    pString e = GetPooledString();
+    EXPECT_NE(d, released);
+    EXPECT_EQ(e, released);
+    ReleasePooledString(nullptr);
+    for (pString s : {a, c, d, e})
+        ReleasePooledString(s);
+}
+
+TEST_F(PStringTest, WithoutPoolingTemporaryStringsAreFreshElements) {
+    HeapPooling = false;
+    pString a = GetPooledString();
+    EXPECT_EQ(StringMaxLength(a), 1000);
+    ReleasePooledString(a);
+    pString b = GetPooledString();
+    EXPECT_EQ(StringLength(b), 0);
+    ReleasePooledString(b);
+    HeapPooling = true;
 }
 
 TEST_F(PStringTest, Holder) {

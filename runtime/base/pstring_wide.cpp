@@ -8,12 +8,15 @@ namespace {
 uint32_t headerSize = 0;
 
 char16_t* Chars(const CountedStringW* s) {
-    return reinterpret_cast<char16_t*>(const_cast<char*>(reinterpret_cast<const char*>(s)) + kStringWHeaderSize);
+    return reinterpret_cast<char16_t*>(const_cast<char*>(reinterpret_cast<const char*>(s)) +
+                                       kStringWHeaderSize);
 }
 
 } // namespace
 
-bool IsStringW(const void* element) { return ElemType(element) == vStringW; }
+bool IsStringW(const void* element) {
+    return ElemType(element) == vStringW;
+}
 
 void CheckStringW(const CountedStringW* s) {
     Assert(s != nullptr);
@@ -45,4 +48,6 @@ void InitStringW() {
     headerSize = kStringWHeaderSize;
 }
 
-uint32_t StringWHeaderSize() { return headerSize; }
+uint32_t StringWHeaderSize() {
+    return headerSize;
+}

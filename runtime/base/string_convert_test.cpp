@@ -14,7 +14,9 @@
 
 namespace {
 
-std::string Text(const CountedString* s) { return std::string(StringTextPtr(s), StringLength(s)); }
+std::string Text(const CountedString* s) {
+    return std::string(StringTextPtr(s), StringLength(s));
+}
 
 class StringConvertTest : public testing::Test {
 protected:
@@ -146,7 +148,8 @@ TEST_F(StringConvertTest, AutomationStrings) {
     EXPECT_EQ(StringLength(Keep(s)), 0);
 
     EXPECT_EQ(BSTRToString(std::u16string(u"Gr\u00FC\u00DFe \u20AC\u0416"), &s), S_OK);
-    EXPECT_EQ(Text(Keep(s)), "Gr\xFC\xDF" "e \x80?");
+    EXPECT_EQ(Text(Keep(s)), "Gr\xFC\xDF"
+                             "e \x80?");
 
     EXPECT_EQ(BSTRToString(std::u16string(64999, u'w'), &s), S_OK);
     EXPECT_EQ(StringLength(Keep(s)), 64999);
@@ -190,7 +193,10 @@ TEST_F(StringConvertTest, TextTailDropsTheLastCharacterAndKeepsTheEnd) {
         const char* result;
     };
     const Case cases[] = {
-        {"abc ", 10, "abc"}, {"abcdef ", 3, "def"}, {"x", 5, ""}, {"", 5, ""},
+        {"abc ", 10, "abc"},
+        {"abcdef ", 3, "def"},
+        {"x", 5, ""},
+        {"", 5, ""},
     };
     static int points;
     SetStringSchedulingPoint([] { ++points; });

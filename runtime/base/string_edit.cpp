@@ -10,7 +10,9 @@
 
 namespace {
 
-char* Text(const CountedString* s) { return StringTextPtr(s); }
+char* Text(const CountedString* s) {
+    return StringTextPtr(s);
+}
 
 void SetLength(pString s, int32_t length) {
     s->length = static_cast<uint16_t>(length);
@@ -22,9 +24,13 @@ void CheckWhenSwitchedOn(const CountedString* s) {
         CheckString(s);
 }
 
-uint8_t Upper(char c) { return ToUpperChar(static_cast<uint8_t>(c)); }
+uint8_t Upper(char c) {
+    return ToUpperChar(static_cast<uint8_t>(c));
+}
 
-bool SameChar(char a, char b, bool exact) { return exact ? a == b : Upper(a) == Upper(b); }
+bool SameChar(char a, char b, bool exact) {
+    return exact ? a == b : Upper(a) == Upper(b);
+}
 
 // The common insertion: n characters (blanks when chars is nil) at pos, padding a gap before it.
 // False, with nothing changed, when the result would not fit.
@@ -230,9 +236,13 @@ void GetSubString(const CountedString* src, pString dst, int32_t* pos, int32_t n
     *status = kStringOk;
 }
 
-int32_t AddString(pString dst, const CountedString* src) { return Append(dst, Text(src), src->length); }
+int32_t AddString(pString dst, const CountedString* src) {
+    return Append(dst, Text(src), src->length);
+}
 
-int32_t AddCharsToStr(pString s, const char* buffer, int32_t n) { return Append(s, buffer, n); }
+int32_t AddCharsToStr(pString s, const char* buffer, int32_t n) {
+    return Append(s, buffer, n);
+}
 
 int32_t AddTextToStr(pString s, const char* text) {
     return Append(s, text, static_cast<int32_t>(std::strlen(text)));

@@ -13,7 +13,9 @@
 
 namespace {
 
-std::string Text(const CountedString* s) { return std::string(StringTextPtr(s), StringLength(s)); }
+std::string Text(const CountedString* s) {
+    return std::string(StringTextPtr(s), StringLength(s));
+}
 
 class StringEditTest : public testing::Test {
 protected:
@@ -56,12 +58,8 @@ TEST_F(StringEditTest, InsertStringCharShiftsPadsAndRefuses) {
         int32_t status, posAfter;
     };
     const Case cases[] = {
-        {"ab", 10, 5, 'x', "ab  x", 0, 6},
-        {"ab", 10, 1, 'x', "xab", 0, 2},
-        {"ab", 10, 3, 'x', "abx", 0, 4},
-        {"abc", 3, 2, 'x', "abc", 1, 2},
-        {"ab", 3, 5, 'x', "ab", 1, 5},
-        {"", 0, 1, 'x', "", 1, 1},
+        {"ab", 10, 5, 'x', "ab  x", 0, 6}, {"ab", 10, 1, 'x', "xab", 0, 2}, {"ab", 10, 3, 'x', "abx", 0, 4},
+        {"abc", 3, 2, 'x', "abc", 1, 2},   {"ab", 3, 5, 'x', "ab", 1, 5},   {"", 0, 1, 'x', "", 1, 1},
         {"ab", 10, 0, 'x', "ab", 1, 0},
     };
     for (const Case& c : cases) {
@@ -178,14 +176,10 @@ TEST_F(StringEditTest, InsertStringCutsAtTheMaximum) {
         int32_t status, posAfter;
     };
     const Case cases[] = {
-        {"abcd", 6, "12345", 3, 5, "ab1234", 3, 7},
-        {"abcd", 5, "XY", 2, 2, "aXYbc", 3, 4},
-        {"abcd", 10, "XYZ", 2, 2, "aXYbcd", 0, 4},
-        {"ab", 6, "123", 5, 3, "ab  12", 3, 7},
-        {"ab", 6, "123", 4, 3, "ab 123", 0, 7},
-        {"ab", 6, "123", 7, 1, "ab", 1, 7},
-        {"ab", 6, "123", 1, 4, "ab", 1, 1},
-        {"ab", 6, "123", 0, 1, "ab", 1, 0},
+        {"abcd", 6, "12345", 3, 5, "ab1234", 3, 7}, {"abcd", 5, "XY", 2, 2, "aXYbc", 3, 4},
+        {"abcd", 10, "XYZ", 2, 2, "aXYbcd", 0, 4},  {"ab", 6, "123", 5, 3, "ab  12", 3, 7},
+        {"ab", 6, "123", 4, 3, "ab 123", 0, 7},     {"ab", 6, "123", 7, 1, "ab", 1, 7},
+        {"ab", 6, "123", 1, 4, "ab", 1, 1},         {"ab", 6, "123", 0, 1, "ab", 1, 0},
     };
     for (const Case& c : cases) {
         pString dst = Make(c.dst, c.maximum);
@@ -284,9 +278,8 @@ TEST_F(StringEditTest, AddSpacedAndLine) {
         const char* result;
     };
     const Case spaced[] = {
-        {"a", 10, "b", "a b"}, {"a", 10, " b", "a b"}, {"a ", 10, "b", "a b"},
-        {"", 10, "b", "b"},    {"a", 10, "", "a"},     {"a", 1, "b", "a"},
-        {"a", 2, "bc", "a "},
+        {"a", 10, "b", "a b"}, {"a", 10, " b", "a b"}, {"a ", 10, "b", "a b"}, {"", 10, "b", "b"},
+        {"a", 10, "", "a"},    {"a", 1, "b", "a"},     {"a", 2, "bc", "a "},
     };
     for (const Case& c : spaced) {
         pString dst = Make(c.dst, c.maximum);
@@ -319,7 +312,9 @@ TEST_F(StringEditTest, TrimmingMovesTheStoredPosition) {
 }
 
 TEST_F(StringEditTest, CaseCopiesFollowTheCodePage) {
-    pString src = Make("ab\xE9" "cd", 10, 5);
+    pString src = Make("ab\xE9"
+                       "cd",
+                       10, 5);
     pString dst = Make("", 3);
     int32_t status = -1;
     EXPECT_EQ(CopyStringUpper(src, dst, &status), 3);
@@ -331,7 +326,8 @@ TEST_F(StringEditTest, CaseCopiesFollowTheCodePage) {
     EXPECT_EQ(status, 0);
     EXPECT_EQ(CopyStringLower(Make("", 5), big, &status), 1);
     UpperCaseString(src);
-    EXPECT_EQ(Text(src), "AB\xC9" "CD");
+    EXPECT_EQ(Text(src), "AB\xC9"
+                         "CD");
 }
 
 TEST_F(StringEditTest, ReplaceCharacters) {
@@ -385,9 +381,9 @@ TEST_F(StringEditTest, NaturalOrder) {
         int sign;
     };
     const Case cases[] = {
-        {"item10", "item9", 1}, {"a007", "a7", -1}, {"Abc", "abd", -1}, {"abc", "ABC", 0},
-        {"x2y10", "x2y9", 1},   {"a01b", "a1a", -1}, {"a0", "a", 1},     {"", "", 0},
-        {"a10", "a010", 1},     {"0", "00", 1},     {"a1b2", "a1b2", 0}, {"a_", "ab", -1},
+        {"item10", "item9", 1}, {"a007", "a7", -1},  {"Abc", "abd", -1},  {"abc", "ABC", 0},
+        {"x2y10", "x2y9", 1},   {"a01b", "a1a", -1}, {"a0", "a", 1},      {"", "", 0},
+        {"a10", "a010", 1},     {"0", "00", 1},      {"a1b2", "a1b2", 0}, {"a_", "ab", -1},
     };
     for (const Case& c : cases) {
         const int r = NaturalCompare(c.a, c.b);
