@@ -132,16 +132,14 @@ int32_t StartMMSServer() {
 
     if (state == kMMSStartUndecided) {
         auto control = std::make_shared<StartControl>();
-        bool started = true;
+        std::thread thread;
         try {
-            std::thread(&MMSServerStartThread, control).detach();
+            thread = std::thread(&MMSServerStartThread, control);
         } catch (const std::system_error&) {
-            started = false;
-        }
-        if (!started) {
             state = kMMSStartNoThread;
-        } else {
-            for (uint32_t wait = 0; state == kMMSStartUndecided; ++wait) {
+        }
+        if (thread.joinable()) {
+            for (uint32_t wait = 0;; ++wait) {
                 state = control->state.load(std::memory_order_acquire);
                 if (state != kMMSStartUndecided)
                     break;
@@ -151,7 +149,11 @@ int32_t StartMMSServer() {
                 }
                 SleepMs(timing.statePollMs);
             }
-            if (state != kMMSStartThreadHung) {
+            if (state == kMMSStartThreadHung) {
+                // It may still finish; what it hands back then goes nowhere.
+                thread.detach();
+            } else {
+                thread.join();
                 result = control->result;
                 gProcessId.store(control->processId);
             }

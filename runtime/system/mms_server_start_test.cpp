@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <sys/wait.h>
@@ -224,19 +225,29 @@ TEST_F(MMSServerStartTest, AResultWithoutTextIsNotReported) {
     EXPECT_TRUE(gBoxes.empty());
 }
 
+// The start thread outlives the wait: it runs in a fresh process, because later tests fork.
 TEST_F(MMSServerStartTest, AStartThreadThatDoesNotFinishInTimeIsReported) {
-    Register("\"" + kServer + "\"");
-    SetMMSServerActivation(&Slow);
-    MMSServerStartTiming timing;
-    timing.statePollMs = 2;
-    timing.openPauseMs = 5;
-    SetMMSServerStartTiming(timing);
-    std::string log;
-    EXPECT_EQ(Start(log), 1);
-    EXPECT_EQ(MMSServerStartState(), kMMSStartThreadHung);
-    EXPECT_NE(log.find(" Internal error - MMS Server thread failed 2\n"), std::string::npos) << log;
-    ASSERT_EQ(gBoxes.size(), 1u);
-    EXPECT_EQ(gBoxes[0].caption, "Could not start MMS Server!");
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Register("\"" + kServer + "\"");
+            SetMMSServerActivation(&Slow);
+            MMSServerStartTiming timing;
+            timing.statePollMs = 2;
+            timing.openPauseMs = 5;
+            SetMMSServerStartTiming(timing);
+            std::string log;
+            const int32_t result = Start(log);
+            std::fprintf(stderr, "result %d state %d boxes %zu caption %s\n%s", result, MMSServerStartState(),
+                         gBoxes.size(), gBoxes.empty() ? "" : gBoxes[0].caption.c_str(), log.c_str());
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0),
+        "result 1 state 6 boxes 1 caption Could not start MMS Server!\n(.|\n)* Internal error - MMS Server "
+        "thread "
+        "failed 2\n");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST_F(MMSServerStartTest, ResultTexts) {

@@ -2,6 +2,7 @@
 
 #include "platform/os/signal_safe.h"
 #include "runtime/base/session_log.h"
+#include "runtime/system/clock_os_services.h"
 #include "runtime/system/message_box.h"
 #include "runtime/system/settings.h"
 #include "source/ApplicationLayer/Main/crash_report.h"
@@ -370,6 +371,7 @@ void InstallCrashHandlers(const char* productShortName, const char* productDispl
     gFullDump.store(GetEnvRef("Qit_FullDump") != nullptr);
     CopyName(productShortName, gProductName);
     CopyName(productDisplayName, gDisplayName);
+    SetCrashReportWriter(&WriteFatalExitCrashReport);
     RefreshCrashTimeZone();
     StartCrashMessageThread();
     if (!os::DebuggerAttached())

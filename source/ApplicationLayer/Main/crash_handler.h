@@ -29,7 +29,8 @@ private:
 // Installs every handler, once, at the start of the main routine (before the instance check): the
 // terminate handler; the full-dump switch from the setting Qit_FullDump; the product's short name
 // for the crash file names and its display name for the crash message; the fault handlers (unless a
-// debugger is attached); the pure-call and invalid-parameter handlers.
+// debugger is attached); the pure-call and invalid-parameter handlers; the crash report of the fatal
+// exit.
 void InstallCrashHandlers(const char* productShortName, const char* productDisplayName);
 
 // From the orderly shut-down's phase 3 on, faults end the process without a report.

@@ -4,6 +4,7 @@
 // because standard output moves away with the session log.
 
 #include "runtime/base/error_handler.h"
+#include "runtime/system/clock_os_services.h"
 #include "runtime/system/message_box.h"
 #include "source/ApplicationLayer/Main/crash_handler.h"
 
@@ -149,10 +150,8 @@ int main(int argc, char** argv) {
         }
         return 7;
     } else if (scenario == "fatal") {
-        SetFatalExitHandler([](int32_t, bool dump) {
-            if (dump)
-                WriteFatalExitCrashReport();
-        });
+        // The fatal exit as module initialisation installs it.
+        InstallFatalHook();
         FatalExit(5, true);
     } else if (scenario == "dumpandcontinue") {
         CrashScenario::CallDumpAndContinue(count);
