@@ -51,7 +51,9 @@ double ProcessCpuMs() {
     return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
 
-bool Flag(const uint8_t* flag) { return flag != nullptr && *flag != 0; }
+bool Flag(const uint8_t* flag) {
+    return flag != nullptr && *flag != 0;
+}
 
 void FileLine(const std::string& line) {
     EventLogState& e = E();
@@ -151,7 +153,8 @@ void EventLogBegin(const char* text, EventCounters* counters) {
     // The counters.
     uint32_t day = 0;
     const uint32_t ms = SchedClockMs(&day);
-    const int64_t elapsed = (static_cast<int64_t>(day) - e.startDay) * 86400000 + (static_cast<int64_t>(ms) - e.startMs);
+    const int64_t elapsed =
+        (static_cast<int64_t>(day) - e.startDay) * 86400000 + (static_cast<int64_t>(ms) - e.startMs);
     e.last.elapsedMs = static_cast<int32_t>(elapsed);
     e.last.cpuMs = static_cast<float>(ProcessCpuMs() - e.startCpuMs);
     e.last.pageFaults = 0;
@@ -192,6 +195,10 @@ void EventLogBegin(const char* text, EventCounters* counters) {
     e.indentation += 2;
 }
 
-void EventLogLastCounters(EventCounters* counters) { *counters = E().last; }
+void EventLogLastCounters(EventCounters* counters) {
+    *counters = E().last;
+}
 
-void CloseEventLog() { CloseFile(); }
+void CloseEventLog() {
+    CloseFile();
+}

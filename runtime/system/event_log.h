@@ -6,8 +6,8 @@
 #include <cstdint>
 
 struct EventCounters {
-    int32_t elapsedMs; // since InitEventLog
-    float cpuMs;       // process CPU time since InitEventLog
+    int32_t elapsedMs;  // since InitEventLog
+    float cpuMs;        // process CPU time since InitEventLog
     int32_t pageFaults; // always 0
 };
 

@@ -23,12 +23,15 @@ LongJobQueue& Q() {
     return *q;
 }
 
-void Stamp(uint32_t* day, uint32_t* ms) { *ms = SchedClockMs(day); }
+void Stamp(uint32_t* day, uint32_t* ms) {
+    *ms = SchedClockMs(day);
+}
 
 int32_t ElapsedSince(uint32_t day, uint32_t ms) {
     uint32_t nowDay = 0;
     const uint32_t nowMs = SchedClockMs(&nowDay);
-    const int64_t elapsed = (static_cast<int64_t>(nowDay) - day) * 86400000 + (static_cast<int64_t>(nowMs) - ms);
+    const int64_t elapsed =
+        (static_cast<int64_t>(nowDay) - day) * 86400000 + (static_cast<int64_t>(nowMs) - ms);
     return elapsed > INT32_MAX ? INT32_MAX : static_cast<int32_t>(elapsed);
 }
 
@@ -38,7 +41,9 @@ const char* ApplicationName(void* object) {
     return name != nullptr ? name : "";
 }
 
-bool Call(bool (*handler)(void*), void* object) { return handler != nullptr && handler(object); }
+bool Call(bool (*handler)(void*), void* object) {
+    return handler != nullptr && handler(object);
+}
 
 // Performs the job once; true when it must be repeated.
 bool PerformJob(LongJob* job) {
@@ -53,7 +58,8 @@ bool PerformJob(LongJob* job) {
     case 17:
     case 23: {
         q.minRetryDelay = 70;
-        const bool repeat = h.applicationOperation != nullptr && h.applicationOperation(job->kind, job->object);
+        const bool repeat =
+            h.applicationOperation != nullptr && h.applicationOperation(job->kind, job->object);
         if (repeat && ElapsedSince(job->noteDay, job->noteMs) > 300) {
             if (h.notePendingObjects != nullptr) {
                 h.notePendingObjects(job->object);
@@ -112,7 +118,9 @@ bool PerformJob(LongJob* job) {
 
 } // namespace
 
-void SetLongJobHooks(const LongJobHooks& hooks) { Q().hooks = hooks; }
+void SetLongJobHooks(const LongJobHooks& hooks) {
+    Q().hooks = hooks;
+}
 
 void InitLongJobs() {
     LongJobQueue& q = Q();
@@ -181,5 +189,9 @@ bool ProcessLongJobs() {
     return true;
 }
 
-int32_t LongJobMinRetryDelay() { return Q().minRetryDelay; }
-int32_t LongJobCount() { return static_cast<int32_t>(Cardinality(Q().queue)); }
+int32_t LongJobMinRetryDelay() {
+    return Q().minRetryDelay;
+}
+int32_t LongJobCount() {
+    return static_cast<int32_t>(Cardinality(Q().queue));
+}

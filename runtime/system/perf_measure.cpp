@@ -11,7 +11,9 @@ namespace {
 
 constexpr int32_t kNameColumn = 50;
 
-std::string Dashes() { return std::string(76, '-'); }
+std::string Dashes() {
+    return std::string(76, '-');
+}
 
 // "name: " filled with fill up to width characters.
 std::string NameField(const char* name, int32_t width, char fill) {
@@ -30,7 +32,9 @@ PerfMeasure& PerfMeasure::Instance() {
     return instance;
 }
 
-void PerfMeasure::SetClock(Clock clock) { clock_ = clock; }
+void PerfMeasure::SetClock(Clock clock) {
+    clock_ = clock;
+}
 
 void PerfMeasure::Stamp(Entry* entry) const {
     entry->startMs = clock_ != nullptr ? clock_(&entry->startDay) : SchedClockMs(&entry->startDay);

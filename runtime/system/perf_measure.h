@@ -40,7 +40,9 @@ public:
 
     bool IsActive() const { return active_ != 0; }
     int32_t Count() const { return count_; }
-    const Entry* EntryAt(int32_t index) const { return index >= 0 && index < count_ ? entries_[index].get() : nullptr; }
+    const Entry* EntryAt(int32_t index) const {
+        return index >= 0 && index < count_ ? entries_[index].get() : nullptr;
+    }
 
     // The clock (ms of the day and day number); the system layer's clock unless replaced.
     using Clock = uint32_t (*)(uint32_t* day);

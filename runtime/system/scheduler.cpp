@@ -4,8 +4,10 @@
 #include "runtime/base/heap.h"
 #include "runtime/base/pstring.h"
 #include "runtime/base/session_log.h"
-#include "runtime/system/scheduler_state.h"
+#include "runtime/system/clock.h"
+#include "runtime/system/clock_os_services.h"
 #include "runtime/system/file_objects.h"
+#include "runtime/system/scheduler_state.h"
 #include "runtime/system/subsystem_poll.h"
 #include "runtime/system/system_variables.h"
 #include "runtime/system/task_dispatch.h"
@@ -14,7 +16,6 @@
 #include <cerrno>
 #include <ctime>
 #include <sched.h>
-#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -23,16 +24,6 @@ SchedThreadTriple gSchedThreads;
 namespace {
 
 constexpr int32_t kDayMs = 86400000;
-
-void SleepMs(uint32_t ms) {
-    if (ms == 0) {
-        sched_yield();
-        return;
-    }
-    timespec ts{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
-    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
-    }
-}
 
 uint32_t ProcessCpuMs() {
     timespec ts{};
@@ -53,7 +44,9 @@ void SleepUnlessWoken(uint32_t ms) {
     s.wakeCv.wait_for(lock, std::chrono::milliseconds(ms), [&] { return gWakeGeneration != seen; });
 }
 
-void OnTimerExpiry() { WakeSchedulerThread(); }
+void OnTimerExpiry() {
+    WakeSchedulerThread();
+}
 
 // A setting that falls back on a private default when the name is taken by a variable of another type
 // (possible through a hand-edited system setup file).
@@ -81,11 +74,14 @@ uint8_t* BoolSetting(const char* name, bool deflt, uint8_t* fallback) {
 struct SettingFallbacks {
     int32_t pollingInterval, maxUpdataSubSysDelay, windowsScheduleTimer, maxScheduleDelay, loadCalcInterval,
         maxUserProgLoad, schedLoadLimitDelay, maxTimeInSchedule, latencyHysteresis, latencyHigh, cpuTimeQuota;
-    uint8_t longJobWarnings, calcMaxScheduleDelay, loadBalanceDelay, execTimeFirstScan, bgSchedulerLog, cpuTimeLog;
+    uint8_t longJobWarnings, calcMaxScheduleDelay, loadBalanceDelay, execTimeFirstScan, bgSchedulerLog,
+        cpuTimeLog;
 };
 SettingFallbacks gFallbacks{};
 
-bool DebugChecks() { return HeapConsistencyChecks; }
+bool DebugChecks() {
+    return HeapConsistencyChecks;
+}
 
 bool IsPollerThread(uint32_t self) {
     SchedulerState& s = Sched();
@@ -128,7 +124,8 @@ void SchedulerThreadMain() {
     uint32_t silenceStamp = SchedTickMs();
     int32_t lastSleep = 0;
     while (s.terminate.load() == 0) {
-        CheckSilence("SchedulerThread: The thread hasn't been executing for %0d ms.", silenceStamp, lastSleep);
+        CheckSilence("SchedulerThread: The thread hasn't been executing for %0d ms.", silenceStamp,
+                     lastSleep);
         if (s.switchRequested.load() != 0) {
             SchedMutexLock();
             DispatchPass();
@@ -370,7 +367,9 @@ SchedulerState* NewSchedulerState() {
     return state;
 }
 
-void SchedulingPointHook() { SchedulingPoint(); }
+void SchedulingPointHook() {
+    SchedulingPoint();
+}
 
 } // namespace
 
@@ -380,14 +379,11 @@ SchedulerState& Sched() {
 }
 
 uint32_t SchedClockMs(uint32_t* day) {
-    // The clock counts from the start of the machine's millisecond timer: day 0, millisecond 0.
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    const uint64_t ms = static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
+    const TimeValue now = GetClockTime();
     if (day != nullptr) {
-        *day = static_cast<uint32_t>(ms / 86400000u);
+        *day = now.day;
     }
-    return static_cast<uint32_t>(ms % 86400000u);
+    return now.ms;
 }
 
 uint32_t CurrentThreadIdent() {
@@ -398,7 +394,8 @@ uint32_t CurrentThreadIdent() {
 uint32_t SchedTickMs() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
-    const uint32_t ms = static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000u + ts.tv_nsec / 1000000);
+    const uint32_t ms =
+        static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000u + ts.tv_nsec / 1000000);
     return ms == 0 ? 1 : ms;
 }
 
@@ -412,17 +409,12 @@ void WakeSchedulerThread() {
 }
 
 void SetCurrentThreadLevel(int32_t level) {
-    // Nice values for the levels idle .. time critical. Raising a thread above normal needs a privilege
-    // that an ordinary user lacks; the thread then stays at normal priority.
-    static const int kNice[7] = {19, 10, 5, 0, -5, -10, -15};
+    // Raising a thread above normal needs a right that an ordinary user lacks; the thread then runs at
+    // the priority it has, and that is said once.
     static std::atomic<bool> reported{false};
-    if (level < 0 || level > 6) {
-        level = 3;
-    }
-    const pid_t tid = static_cast<pid_t>(CurrentThreadIdent());
-    if (setpriority(PRIO_PROCESS, static_cast<id_t>(tid), kNice[level]) != 0 && !reported.exchange(true)) {
+    if (!SetThreadPriorityLevel(level, nullptr) && !reported.exchange(true)) {
         mPrint(1, "Thread priority level %d is not available to this process; the thread runs without it",
-               level);
+               static_cast<int>(level));
     }
 }
 
@@ -504,6 +496,7 @@ void InitScheduler() {
     // and file opens become scheduling points.
     SetStringSchedulingPoint(&SchedulingPointHook);
     SetFileOpenSchedulingPoint(&SchedulingPointHook);
+    SetWaitSchedulingCheck(&SchedulingPointHook);
     s.terminate = 0;
     s.schedThread = std::thread(SchedulerThreadMain);
     s.mutexExists = 1;
@@ -572,7 +565,9 @@ void ResetSchedulerTimer(int32_t phase) {
     StopSchedTimer();
 }
 
-void SetSchedulerHooks(const SchedulerHooks& hooks) { Sched().hooks = hooks; }
+void SetSchedulerHooks(const SchedulerHooks& hooks) {
+    Sched().hooks = hooks;
+}
 
 // ---------------------------------------------------------------------------------------------------
 // The scheduler mutex
@@ -759,7 +754,9 @@ void ServiceScheduler() {
     s.pollRequested = 0;
 }
 
-int32_t SchedulerUiTimerPeriod() { return Sched().uiTimerPeriod; }
+int32_t SchedulerUiTimerPeriod() {
+    return Sched().uiTimerPeriod;
+}
 
 void SchedulerUiTimerProc() {
     SchedulerState& s = Sched();
@@ -860,13 +857,25 @@ void SetSchedulingHalted(bool halted) {
     }
 }
 
-bool IsSchedulingHalted() { return Sched().halted.load() != 0; }
-void SetReducedMode(bool reduced) { Sched().reduced = reduced ? 1 : 0; }
-bool IsReducedMode() { return Sched().reduced.load() != 0; }
-bool IsDispatchActive() { return Sched().dispatchActive.load() != 0; }
-bool IsBackgroundActive() { return Sched().backgroundActive.load() != 0; }
+bool IsSchedulingHalted() {
+    return Sched().halted.load() != 0;
+}
+void SetReducedMode(bool reduced) {
+    Sched().reduced = reduced ? 1 : 0;
+}
+bool IsReducedMode() {
+    return Sched().reduced.load() != 0;
+}
+bool IsDispatchActive() {
+    return Sched().dispatchActive.load() != 0;
+}
+bool IsBackgroundActive() {
+    return Sched().backgroundActive.load() != 0;
+}
 
-bool IsMainThread(const SchedThreadTriple* triple) { return CurrentThreadIdent() == triple->mainThread.load(); }
+bool IsMainThread(const SchedThreadTriple* triple) {
+    return CurrentThreadIdent() == triple->mainThread.load();
+}
 
 // ---------------------------------------------------------------------------------------------------
 // CPU-time quota

@@ -85,7 +85,7 @@ void SchedulerUiTimerProc();
 
 // Hooks filled by the modules above this layer at their initialisation; each may stay empty.
 struct SchedulerHooks {
-    bool (*isStartingUp)() = nullptr;         // the main body's start-up phase runs
+    bool (*isStartingUp)() = nullptr;          // the main body's start-up phase runs
     int32_t (*emulationStateWord)() = nullptr; // runtime emulation state (0: full quota of 90 %)
     bool (*isTerminalServer)() = nullptr;      // picks the default CPU-time quota
 };

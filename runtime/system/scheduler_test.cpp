@@ -150,16 +150,16 @@ TEST_F(SchedulerTest, SetSchedTimerArmsOneShotTimerOrRequestsAtOnce) {
     EXPECT_EQ(s.armingTime.load(), 0u);
     EXPECT_EQ(s.timerId, 0u);
 
+    const auto start = Clock::now();
     SetSchedTimer(&flag, 30);
     EXPECT_EQ(s.switchRequested.load(), 0);
     EXPECT_EQ(flag.load(), 0);
     EXPECT_NE(s.timerId, 0u);
-    const auto start = Clock::now();
     while (flag.load() == 0 && Clock::now() - start < std::chrono::seconds(5)) {
         usleep(200);
     }
     EXPECT_EQ(flag.load(), 1);
-    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(25));
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(29));
 
     // A delay below the timer resolution requests at once and starts no timer.
     flag = 0;
@@ -204,13 +204,17 @@ TEST_F(SchedulerTest, MissedPollIntervalsAddShortPolls) {
     };
     SchedulerState& s = Sched();
     SetTcpPoll(&CountingTcpPoll);
+    // The longest interval, and half an interval to spare for a hand-over on the way.
+    const int32_t interval = *s.settings.pollingInterval;
+    *s.settings.pollingInterval = 100;
     for (const Case& c : {Case{3, 3}, Case{20, 6}, Case{1, 1}}) {
         gTcpPolls = 0;
-        s.lastPollEnd = SchedTickMs() - static_cast<uint32_t>(c.intervalsMissed * *s.settings.pollingInterval + 2);
+        s.lastPollEnd = SchedTickMs() - static_cast<uint32_t>(c.intervalsMissed * 100 + 50);
         s.pollRequested = 1;
         ServiceScheduler();
         EXPECT_EQ(gTcpPolls.load(), c.expectedTcpPolls) << c.intervalsMissed << " intervals missed";
     }
+    *s.settings.pollingInterval = interval;
     SetTcpPoll(nullptr);
 }
 
@@ -293,6 +297,20 @@ TEST_F(SchedulerDeathTest, AnEleventhQuotaHookIsFatal) {
             }
         },
         ::testing::ExitedWithCode(2), "");
+}
+
+TEST_F(SchedulerDeathTest, ShutdownEndsTheSchedulerThreadAndTheMutex) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ShutdownScheduler(3);
+            const bool ended = Sched().mutexExists.load() == 0 && !Sched().schedThread.joinable();
+            SchedMutexLock(); // no-ops from here on
+            SchedMutexUnlock();
+            std::fflush(nullptr);
+            std::_Exit(ended && !IsSchedMutexOwner() ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

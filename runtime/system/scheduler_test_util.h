@@ -39,14 +39,15 @@ inline void EnsureSchedulerRunning() {
 // Ends the process when a test runs longer than the limit: a hang must fail, not stall the run.
 class Watchdog {
 public:
-    explicit Watchdog(int seconds) : thread_([this, seconds] {
-        std::unique_lock<std::mutex> lock(m_);
-        if (!cv_.wait_for(lock, std::chrono::seconds(seconds), [this] { return done_; })) {
-            std::fprintf(stderr, "watchdog: test hung for %d s\n", seconds);
-            std::fflush(nullptr);
-            _exit(97);
-        }
-    }) {}
+    explicit Watchdog(int seconds)
+        : thread_([this, seconds] {
+              std::unique_lock<std::mutex> lock(m_);
+              if (!cv_.wait_for(lock, std::chrono::seconds(seconds), [this] { return done_; })) {
+                  std::fprintf(stderr, "watchdog: test hung for %d s\n", seconds);
+                  std::fflush(nullptr);
+                  _exit(97);
+              }
+          }) {}
     ~Watchdog() {
         {
             std::lock_guard<std::mutex> lock(m_);

@@ -31,8 +31,8 @@ void SplitStartLogLines(const char* text, int width, void (*piece)(const char*, 
     const char* rest = text;
     int length = static_cast<int>(std::strlen(text));
     while (length > 0) {
-        int cut = -1;   // characters of this piece
-        int skip = 0;   // characters dropped after it
+        int cut = -1; // characters of this piece
+        int skip = 0; // characters dropped after it
         const int limit = length < width ? length : width;
         for (int i = 0; i < limit; ++i) {
             if (rest[i] == '\r') {
@@ -102,7 +102,8 @@ void StartLogWrite(const char* source, const char* text) {
     } else {
         std::snprintf(stamp, sizeof stamp, "*** Not a valid Time ***");
     }
-    std::fprintf(stream, "%s (%s) - %s\n", stamp, source != nullptr ? source : "", text != nullptr ? text : "");
+    std::fprintf(stream, "%s (%s) - %s\n", stamp, source != nullptr ? source : "",
+                 text != nullptr ? text : "");
 }
 
 void StartLogSeparator() {
@@ -120,7 +121,9 @@ void StartLogIndented(const CountedString* text, bool marked) {
     const char* lead = marked ? "*  " : "   ";
     SplitStartLogLines(
         StringTextPtr(text), kWrapWidth,
-        [](const char* line, int length, void* context) { WriteLine(static_cast<const char*>(context), line, length); },
+        [](const char* line, int length, void* context) {
+            WriteLine(static_cast<const char*>(context), line, length);
+        },
         const_cast<char*>(lead));
 }
 
@@ -136,7 +139,9 @@ void StartLogIndentedText(const char* text, bool marked) {
     }
 }
 
-bool IsStartLogOpen() { return Stream() != nullptr; }
+bool IsStartLogOpen() {
+    return Stream() != nullptr;
+}
 
 void CloseStartLog() {
     FILE*& stream = Stream();

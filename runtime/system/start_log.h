@@ -17,5 +17,5 @@ bool IsStartLogOpen();
 void CloseStartLog();
 
 // The pieces of at most width characters that the wrapped form writes.
-void SplitStartLogLines(const char* text, int width, void (*piece)(const char* line, int length, void* context),
-                        void* context);
+void SplitStartLogLines(const char* text, int width,
+                        void (*piece)(const char* line, int length, void* context), void* context);

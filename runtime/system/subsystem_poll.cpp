@@ -10,7 +10,9 @@
 
 namespace {
 
-bool EmptyStep() { return false; }
+bool EmptyStep() {
+    return false;
+}
 
 bool CommunicationStep();
 
@@ -75,13 +77,16 @@ void EndPoll() {
 } // namespace
 
 void SetPollStep(int32_t position, PollStepFunction step) {
-    if (position < 1 || position > kPollStepCount || position == kPollCommunication || position == kPollLongJobs) {
+    if (position < 1 || position > kPollStepCount || position == kPollCommunication ||
+        position == kPollLongJobs) {
         return;
     }
     L().table[position - 1] = step != nullptr ? step : EmptyStep;
 }
 
-void SetTcpPoll(PollStepFunction poll) { L().tcpPoll = poll; }
+void SetTcpPoll(PollStepFunction poll) {
+    L().tcpPoll = poll;
+}
 
 void InitSubsystemLayer() {
     SubsystemLayer& l = L();
@@ -93,11 +98,21 @@ void InitSubsystemLayer() {
     InitLongJobs();
 }
 
-void DisableSubsystemPolling(bool disable) { L().pollingEnabled = disable ? 0 : 1; }
-bool IsPollAllowed() { return L().pollAllowed.load() != 0; }
-void SetPollAllowed(bool allowed) { L().pollAllowed = allowed ? 1 : 0; }
-bool IsPollingEnabled() { return L().pollingEnabled.load() != 0; }
-int32_t PollNesting() { return L().nesting.load(); }
+void DisableSubsystemPolling(bool disable) {
+    L().pollingEnabled = disable ? 0 : 1;
+}
+bool IsPollAllowed() {
+    return L().pollAllowed.load() != 0;
+}
+void SetPollAllowed(bool allowed) {
+    L().pollAllowed = allowed ? 1 : 0;
+}
+bool IsPollingEnabled() {
+    return L().pollingEnabled.load() != 0;
+}
+int32_t PollNesting() {
+    return L().nesting.load();
+}
 
 void PollSubsystems() {
     SubsystemLayer& l = L();
@@ -158,7 +173,9 @@ void ExitSubsystemCriticalSection() {
     l.section.unlock();
 }
 
-UpdateSubSystemsTask::UpdateSubSystemsTask() { SetElemType(this, vUpdateSubSystemsObject); }
+UpdateSubSystemsTask::UpdateSubSystemsTask() {
+    SetElemType(this, vUpdateSubSystemsObject);
+}
 
 void UpdateSubSystemsTask::Execute(int32_t operation, int32_t* status) {
     SchedulerState& s = Sched();
@@ -184,7 +201,8 @@ void CreateUpdateSubsystemsTask() {
 
 void RegisterUpdateSubsystemsTask(int32_t interval) {
     UpdateSubSystemsTask* task = L().updateTask;
-    const int32_t status = RegisterObjOp(task, kObjOpUpdateSubsystems, 10, 0, true, interval, true, false, 10);
+    const int32_t status =
+        RegisterObjOp(task, kObjOpUpdateSubsystems, 10, 0, true, interval, true, false, 10);
     Assert(status == 0);
     ObjOpControlBlock* reduced = FindReducedModeObjOp(task, kObjOpUpdateSubsystems);
     if (reduced != nullptr) {
@@ -193,4 +211,6 @@ void RegisterUpdateSubsystemsTask(int32_t interval) {
     }
 }
 
-UpdateSubSystemsTask* GetUpdateSubsystemsTask() { return L().updateTask; }
+UpdateSubSystemsTask* GetUpdateSubsystemsTask() {
+    return L().updateTask;
+}

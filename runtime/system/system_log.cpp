@@ -5,14 +5,15 @@
 #include "runtime/base/pstring.h"
 #include "runtime/base/session_log.h"
 #include "runtime/system/file_objects.h"
+#include "runtime/system/named_file.h"
 #include "runtime/system/system_variables.h"
+#include "runtime/system/utc.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <pwd.h>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace os = platform::os;
@@ -82,15 +83,18 @@ std::string ResolvedPath() {
     return GetFileName(buffer, true) ? os::NativePath(buffer) : std::string();
 }
 
-// Read-only while closed: the write bits go, the rest of the mode stays.
-void SetReadOnly(const std::string& path, bool readOnly) {
-    struct stat st {};
-    if (path.empty() || ::stat(path.c_str(), &st) != 0) {
+// Read-only while closed; hidden stays as it was.
+void SetReadOnly(bool readOnly) {
+    const SystemLogState& s = S();
+    if (s.fileName.empty()) {
         return;
     }
-    const mode_t mode = readOnly ? (st.st_mode & ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH))
-                                 : (st.st_mode | S_IWUSR);
-    ::chmod(path.c_str(), mode & 07777);
+    pStringHolder name(s.fileName.c_str());
+    bool wasReadOnly = false;
+    bool hidden = false;
+    if (GetNamedFileAttributes(name.Get(), &wasReadOnly, &hidden, nullptr, nullptr)) {
+        SetNamedFileAttributes(name.Get(), nullptr, readOnly, hidden);
+    }
 }
 
 void WriteRecord(int32_t severity, int32_t category, const char* text);
@@ -106,7 +110,7 @@ bool OpenLog() {
     }
     const bool exists = os::IsRegularFile(path);
     if (exists) {
-        SetReadOnly(path, false);
+        SetReadOnly(false);
     }
     pStringHolder name(s.fileName.c_str());
     s.stream = OpenNamedFile(name.Get(), nullptr, exists ? kFileModeAppend : kFileModeWrite, 0);
@@ -115,8 +119,7 @@ bool OpenLog() {
     }
     if (!exists) {
         std::fprintf(s.stream, "%s\n", s.header.c_str());
-        const char* node =
-            s.hooks.localNodeIdentifier != nullptr ? s.hooks.localNodeIdentifier() : nullptr;
+        const char* node = s.hooks.localNodeIdentifier != nullptr ? s.hooks.localNodeIdentifier() : nullptr;
         char entry[512];
         std::snprintf(entry, sizeof entry, "%s", Text("SYSLOGCREENT").c_str());
         FillLowestPlaceholder(entry, sizeof entry, node != nullptr ? node : "");
@@ -150,7 +153,9 @@ bool CategoryOn(int32_t category) {
 
 } // namespace
 
-void SetSystemLogHooks(const SystemLogHooks& hooks) { S().hooks = hooks; }
+void SetSystemLogHooks(const SystemLogHooks& hooks) {
+    S().hooks = hooks;
+}
 
 const char* SystemLogText(const char* key) {
     static thread_local std::string text;
@@ -205,10 +210,12 @@ void CloseSystemLog() {
     }
     FileObjClose(&s.stream);
     s.stream = nullptr;
-    SetReadOnly(ResolvedPath(), true);
+    SetReadOnly(true);
 }
 
-const char* GetSystemLogName() { return S().fileName.c_str(); }
+const char* GetSystemLogName() {
+    return S().fileName.c_str();
+}
 
 void LogSystemVariableChange(bool manual, const char* name, const char* valueText) {
     char entry[512];
@@ -237,21 +244,29 @@ void FillLowestPlaceholder(char* text, int32_t size, const char* value) {
     std::snprintf(text, static_cast<size_t>(size), "%s", result.c_str());
 }
 
+std::atomic<LocalTimeSource> gLocalTimeSource{nullptr};
+
+void SetLocalTimeSource(LocalTimeSource source) {
+    gLocalTimeSource = source;
+}
+
 bool SystemLocalTime(LocalTimeParts* parts) {
-    timespec ts{};
-    clock_gettime(CLOCK_REALTIME, &ts);
-    const time_t seconds = ts.tv_sec;
-    tm local{};
-    if (localtime_r(&seconds, &local) == nullptr) {
+    if (LocalTimeSource source = gLocalTimeSource.load()) {
+        return source(parts);
+    }
+    TimeValue local{};
+    TimeStruct fields{};
+    if (UTChandl::Instance()->GetLocalTime(local) != kUtcOk ||
+        TimeConversions::TimeToTimeStruct(local, fields) != kUtcOk) {
         return false;
     }
-    parts->year = local.tm_year + 1900;
-    parts->month = local.tm_mon + 1;
-    parts->day = local.tm_mday;
-    parts->hour = local.tm_hour;
-    parts->minute = local.tm_min;
-    parts->second = local.tm_sec;
-    parts->millisecond = static_cast<int32_t>(ts.tv_nsec / 1000000);
+    parts->year = fields.year;
+    parts->month = fields.month;
+    parts->day = fields.day;
+    parts->hour = fields.hour;
+    parts->minute = fields.minute;
+    parts->second = fields.second;
+    parts->millisecond = fields.millisecond;
     return true;
 }
 

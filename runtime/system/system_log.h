@@ -52,5 +52,9 @@ struct LocalTimeParts {
     int32_t year, month, day, hour, minute, second, millisecond;
 };
 bool SystemLocalTime(LocalTimeParts* parts);
+// Where SystemLocalTime takes the time: the time service, unless a test gives its own (nullptr: back
+// to the time service).
+using LocalTimeSource = bool (*)(LocalTimeParts* parts);
+void SetLocalTimeSource(LocalTimeSource source);
 // A layout with the tokens "YYYY", "MM", "DD", "HH", "MI", "SS" filled in.
 void FormatTimeLayout(const char* layout, const LocalTimeParts& parts, char* out, int32_t size);

@@ -59,6 +59,13 @@ const char* ConfigText(const char* key) {
     return it != ConfigTexts().end() ? it->second.c_str() : nullptr;
 }
 
+// A fixed local time, so that the records can be compared whole (and the process-wide time service is
+// not created by these tests).
+bool FixedLocalTime(LocalTimeParts* parts) {
+    *parts = LocalTimeParts{2024, 2, 29, 13, 5, 7, 89};
+    return true;
+}
+
 class LogFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -92,6 +99,7 @@ protected:
         hooks.localNodeIdentifier = [] { return "NODE7"; };
         hooks.currentUser = [] { return "operator"; };
         SetSystemLogHooks(hooks);
+        SetLocalTimeSource(FixedLocalTime);
         path_ = dir_ + "/System.log";
     }
     void TearDown() override {
@@ -99,6 +107,7 @@ protected:
         CloseStartLog();
         CloseEventLog();
         SetSystemLogHooks(SystemLogHooks{});
+        SetLocalTimeSource(nullptr);
         std::string cmd = "chmod -R u+w " + dir_ + " && rm -rf " + dir_;
         EXPECT_EQ(std::system(cmd.c_str()), 0);
     }
@@ -119,8 +128,8 @@ TEST_F(LogFilesTest, SystemLogStartsWithHeaderCreationAndStartEntriesAndStaysRea
     const std::vector<std::string> created = Fields(lines[1]);
     ASSERT_EQ(created.size(), 6u);
     EXPECT_EQ(created[0], "I");
-    EXPECT_THAT(created[1], ::testing::MatchesRegex("[0-9]{4}-[0-9]{2}-[0-9]{2}"));
-    EXPECT_THAT(created[2], ::testing::MatchesRegex("[0-9]{2}:[0-9]{2}:[0-9]{2}"));
+    EXPECT_EQ(created[1], "2024-02-29");
+    EXPECT_EQ(created[2], "13:05:07");
     EXPECT_EQ(created[3], "System operation");
     EXPECT_EQ(created[4], "operator");
     EXPECT_EQ(created[5], "Log created on node NODE7");
@@ -163,10 +172,29 @@ TEST_F(LogFilesTest, ProgramChangesCanBeSwitchedOffButManualChangesStay) {
     EXPECT_THAT(log, ::testing::Not(::testing::HasSubstr("to 3")));
     EXPECT_THAT(log, ::testing::HasSubstr("User set " + name + " to 4"));
     size_t twos = 0;
-    for (size_t at = log.find(name + " to 2"); at != std::string::npos; at = log.find(name + " to 2", at + 1)) {
+    for (size_t at = log.find(name + " to 2"); at != std::string::npos;
+         at = log.find(name + " to 2", at + 1)) {
         ++twos;
     }
     EXPECT_EQ(twos, 1u);
+}
+
+TEST_F(LogFilesTest, DateAndTimeFollowTheirLayoutVariables) {
+    InitSystemLog();
+    int32_t status = 0;
+    SetSysVarString("DatePresFormat", "DD.MM.YYYY", &status);
+    SetSysVarString("TimeOfDayPresFormat", "HH.MI", &status);
+    WriteSystemLogAndClose(0, kSysLogSystemOperation, "layouts");
+    const std::vector<std::string> lines = Lines(ReadFile(path_));
+    SetSysVarString("DatePresFormat", "YYYY-MM-DD", &status);
+    SetSysVarString("TimeOfDayPresFormat", "HH:MI:SS", &status);
+    CloseSystemLog();
+    ASSERT_FALSE(lines.empty());
+    const std::vector<std::string> fields = Fields(lines.back());
+    ASSERT_EQ(fields.size(), 6u);
+    EXPECT_EQ(fields[1], "29.02.2024");
+    EXPECT_EQ(fields[2], "13.05");
+    EXPECT_EQ(fields[5], "layouts");
 }
 
 TEST_F(LogFilesTest, SystemLogWithoutAFileNameWritesNothing) {
@@ -203,10 +231,8 @@ TEST_F(LogFilesTest, StartLogLinesSeparatorAndWrappedTexts) {
     CloseStartLog();
     const std::vector<std::string> lines = Lines(ReadFile(path));
     ASSERT_EQ(lines.size(), 10u);
-    EXPECT_THAT(lines[0], ::testing::MatchesRegex(
-                              "[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}\\.[0-9]{3} \\(StartLog\\) - "
-                              "Logfile created\\."));
-    EXPECT_THAT(lines[1], ::testing::EndsWith(" (Build) - Step one"));
+    EXPECT_EQ(lines[0], "2024-02-29 13:05:07.089 (StartLog) - Logfile created.");
+    EXPECT_EQ(lines[1], "2024-02-29 13:05:07.089 (Build) - Step one");
     EXPECT_EQ(lines[2], "");
     EXPECT_EQ(lines[3], std::string(80, '#'));
     EXPECT_EQ(lines[4], "");
@@ -226,12 +252,14 @@ TEST_F(LogFilesTest, StartLogPiecesBreakAtBlanksAndFullStops) {
         SplitStartLogLines(
             text.c_str(), 20,
             [](const char* line, int length, void* context) {
-                static_cast<std::vector<std::string>*>(context)->emplace_back(line, static_cast<size_t>(length));
+                static_cast<std::vector<std::string>*>(context)->emplace_back(line,
+                                                                              static_cast<size_t>(length));
             },
             &pieces);
         return pieces;
     };
-    EXPECT_THAT(split("one two three four five six"), ::testing::ElementsAre("one two three four", "five six"));
+    EXPECT_THAT(split("one two three four five six"),
+                ::testing::ElementsAre("one two three four", "five six"));
     EXPECT_THAT(split("a verylongwordhere.andmore text"),
                 ::testing::ElementsAre("a verylongwordhere.", "andmore text"));
     EXPECT_THAT(split("line\rnext"), ::testing::ElementsAre("line", "next"));
@@ -278,11 +306,12 @@ TEST_F(LogFilesTest, EventLogWritesNothingWhileOffAndColumnsWhileOn) {
     const std::vector<std::string> lines = Lines(ReadFile(path));
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[0], "                   EVENT LOG FILE");
-    EXPECT_THAT(lines[1], ::testing::MatchesRegex("[0-9]{4}-[0-9]{2}-[0-9]{2}-[0-9]{2}:[0-9]{2}:[0-9]{2}"));
+    EXPECT_EQ(lines[1], "2024-02-29-13:05:07");
     EXPECT_EQ(lines[2], " CpuTime  PageFaults    Time    Delta    Local     Event");
     // Four 9-character columns, one blank of indentation, the local column, three blanks.
-    EXPECT_THAT(lines[3], ::testing::MatchesRegex(" +[0-9]+\\.[0-9]{2} +0 +[0-9]+ +[0-9]+\\.[0-9]{2}  +0\\.00   "
-                                                  "begin first event"));
+    EXPECT_THAT(lines[3],
+                ::testing::MatchesRegex(" +[0-9]+\\.[0-9]{2} +0 +[0-9]+ +[0-9]+\\.[0-9]{2}  +0\\.00   "
+                                        "begin first event"));
     EXPECT_EQ(lines[3].find("begin"), 48u + 1u);
     // The second event is indented by two more; its 40 characters do not fit in 80 - 48 - 3.
     EXPECT_EQ(lines[4].find("begin"), 48u + 3u);

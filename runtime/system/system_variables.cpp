@@ -5,9 +5,11 @@
 #include "runtime/base/list.h"
 #include "runtime/base/session_log.h"
 #include "runtime/base/string_edit.h"
-#include "runtime/system/scheduler.h"
 #include "runtime/system/event_log.h"
+#include "runtime/system/named_file.h"
+#include "runtime/system/scheduler.h"
 #include "runtime/system/system_log.h"
+#include "runtime/system/sysvar_facades.h"
 #include "runtime/system/sysvar_setup_file.h"
 
 #include <cerrno>
@@ -61,7 +63,7 @@ bool FormKey(const char* name, char* key) {
         return false;
     }
     int32_t n = 0;
-    while (n < kSysVarNameLength && static_cast<signed char>(name[n]) > 32) {
+    while (n<kSysVarNameLength&& static_cast<signed char>(name[n])> 32) {
         key[n] = name[n];
         ++n;
     }
@@ -97,7 +99,9 @@ SystemVariable* FindByName(const char* name) {
     return FormKey(name, key) ? FindByKey(key) : nullptr;
 }
 
-bool IsVarHandle(const SystemVariable* var) { return var != nullptr && ElemType(var) == vSystemVariable; }
+bool IsVarHandle(const SystemVariable* var) {
+    return var != nullptr && ElemType(var) == vSystemVariable;
+}
 
 void SetStatus(int32_t* status, int32_t value) {
     if (status != nullptr) {
@@ -105,12 +109,22 @@ void SetStatus(int32_t* status, int32_t value) {
     }
 }
 
-uint8_t& BoolValue(SystemVariable* var) { return *static_cast<uint8_t*>(var->value); }
-int32_t& IntValue(SystemVariable* var) { return *static_cast<int32_t*>(var->value); }
-float& RealValue(SystemVariable* var) { return *static_cast<float*>(var->value); }
-pString StringValue(SystemVariable* var) { return static_cast<pString>(var->value); }
+uint8_t& BoolValue(SystemVariable* var) {
+    return *static_cast<uint8_t*>(var->value);
+}
+int32_t& IntValue(SystemVariable* var) {
+    return *static_cast<int32_t*>(var->value);
+}
+float& RealValue(SystemVariable* var) {
+    return *static_cast<float*>(var->value);
+}
+pString StringValue(SystemVariable* var) {
+    return static_cast<pString>(var->value);
+}
 
-std::string IntText(int32_t value) { return std::to_string(value); }
+std::string IntText(int32_t value) {
+    return std::to_string(value);
+}
 
 std::string RealText(float value, int decimals) {
     char buffer[64];
@@ -161,7 +175,9 @@ void LogChange(SystemVariable* var, bool manual) {
 
 void ClampInt(SystemVariable* var) {
     int32_t& value = IntValue(var);
-    const int32_t clamped = value < var->minimum.i ? var->minimum.i : value > var->maximum.i ? var->maximum.i : value;
+    const int32_t clamped = value < var->minimum.i   ? var->minimum.i
+                            : value > var->maximum.i ? var->maximum.i
+                                                     : value;
     if (clamped != value) {
         mPrint(1, "System variable %s: value %d outside %d..%d, %d is used", StringTextPtr(var->name), value,
                var->minimum.i, var->maximum.i, clamped);
@@ -171,18 +187,21 @@ void ClampInt(SystemVariable* var) {
 
 void ClampReal(SystemVariable* var) {
     float& value = RealValue(var);
-    const float clamped = value < var->minimum.r ? var->minimum.r : value > var->maximum.r ? var->maximum.r : value;
+    const float clamped = value < var->minimum.r   ? var->minimum.r
+                          : value > var->maximum.r ? var->maximum.r
+                                                   : value;
     if (clamped != value) {
         mPrint(1, "System variable %s: value %g outside %g..%g, %g is used", StringTextPtr(var->name),
-               static_cast<double>(value), static_cast<double>(var->minimum.r), static_cast<double>(var->maximum.r),
-               static_cast<double>(clamped));
+               static_cast<double>(value), static_cast<double>(var->minimum.r),
+               static_cast<double>(var->maximum.r), static_cast<double>(clamped));
         value = clamped;
     }
 }
 
 // Creates a new record with the live value at the default.
-SystemVariable* NewVariable(const char* key, int32_t type, const SysVarScalar& deflt, const SysVarScalar& minimum,
-                            const SysVarScalar& maximum, bool hasRange, bool plugIn) {
+SystemVariable* NewVariable(const char* key, int32_t type, const SysVarScalar& deflt,
+                            const SysVarScalar& minimum, const SysVarScalar& maximum, bool hasRange,
+                            bool plugIn) {
     SysVarModule& m = M();
     SystemVariable* var = nullptr;
     NewElemOfType(0, &var, vSystemVariable);
@@ -458,14 +477,36 @@ int32_t CheckText(SystemVariable* var, const char* text, SysVarScalar* parsed, s
     }
 }
 
-const char* const kUserEditable[] = {
-    "CpuTimeQuota", "MinimumDiscSpace", "WriteNetworkWarnings", "MMSProcessNumber", "WriteMMSCalls",
-    "WriteMMSWarnings", "EnableStringTransfer", "LibraryFilePath", "PromptSaveEditorChanges", "DisableDownload",
-    "FDMaxPages", "FDMaxObjectsPerPage", "FDMaxConnectionsPerPage", "FDMaxNumberUndoRedo", "PromptCommentOnSave",
-    "RemoteWriteProtected", "FiletransClientInTestMode", "MMSVarClientInTestMode", "EnableColdRetain",
-    "SaveColdRetainOnOfflineTransfer", "PromptBeforeSaveOnOfflineTrans", "TREVOMasterInTestMode",
-    "ShowWarningOnInstanceEdit", "OpenCommClientInTestMode", "SuppressOnlineSelectionDialog", "HistoryDrawPeriod",
-    "InteractionWindowScaleFactor", "UserInteractTimeout", "MaxNoOfLoopsShown", "ReauthenticateDL"};
+const char* const kUserEditable[] = {"CpuTimeQuota",
+                                     "MinimumDiscSpace",
+                                     "WriteNetworkWarnings",
+                                     "MMSProcessNumber",
+                                     "WriteMMSCalls",
+                                     "WriteMMSWarnings",
+                                     "EnableStringTransfer",
+                                     "LibraryFilePath",
+                                     "PromptSaveEditorChanges",
+                                     "DisableDownload",
+                                     "FDMaxPages",
+                                     "FDMaxObjectsPerPage",
+                                     "FDMaxConnectionsPerPage",
+                                     "FDMaxNumberUndoRedo",
+                                     "PromptCommentOnSave",
+                                     "RemoteWriteProtected",
+                                     "FiletransClientInTestMode",
+                                     "MMSVarClientInTestMode",
+                                     "EnableColdRetain",
+                                     "SaveColdRetainOnOfflineTransfer",
+                                     "PromptBeforeSaveOnOfflineTrans",
+                                     "TREVOMasterInTestMode",
+                                     "ShowWarningOnInstanceEdit",
+                                     "OpenCommClientInTestMode",
+                                     "SuppressOnlineSelectionDialog",
+                                     "HistoryDrawPeriod",
+                                     "InteractionWindowScaleFactor",
+                                     "UserInteractTimeout",
+                                     "MaxNoOfLoopsShown",
+                                     "ReauthenticateDL"};
 
 void AppendDialogRow(SystemVariable* var, CStringArray& names, CStringArray& values, CStringArray& minima,
                      CStringArray& maxima, CStringArray& defaults) {
@@ -496,7 +537,8 @@ bool DiffersFromDefault(SystemVariable* var) {
 // ---------------------------------------------------------------------------------------------------
 // Define
 
-uint8_t* DefineSysVarBool(const char* name, bool deflt, uint8_t** value, bool plugIn, SystemVariable** handle) {
+uint8_t* DefineSysVarBool(const char* name, bool deflt, uint8_t** value, bool plugIn,
+                          SystemVariable** handle) {
     SysVarScalar d{}, none{};
     d.b = deflt ? 1 : 0;
     SystemVariable* var = Define(name, kSysVarBool, d, none, none, false, plugIn);
@@ -527,8 +569,8 @@ int32_t* DefineSysVarInt(const char* name, int32_t deflt, int32_t minimum, int32
     return result;
 }
 
-float* DefineSysVarReal(const char* name, float deflt, float minimum, float maximum, float** value, bool plugIn,
-                        SystemVariable** handle) {
+float* DefineSysVarReal(const char* name, float deflt, float minimum, float maximum, float** value,
+                        bool plugIn, SystemVariable** handle) {
     SysVarScalar d{}, lo{}, hi{};
     d.r = deflt;
     lo.r = minimum;
@@ -563,11 +605,19 @@ pString DefineSysVarString(const char* name, const CountedString* deflt, pString
 // ---------------------------------------------------------------------------------------------------
 // Get and set
 
-SystemVariable* FindSysVar(const char* name) { return FindByName(name); }
+SystemVariable* FindSysVar(const char* name) {
+    return FindByName(name);
+}
 
-bool GetSysVarBool(const char* name, int32_t* status) { return GetSysVarBoolByHandle(FindByName(name), status); }
-int32_t GetSysVarInt(const char* name, int32_t* status) { return GetSysVarIntByHandle(FindByName(name), status); }
-float GetSysVarReal(const char* name, int32_t* status) { return GetSysVarRealByHandle(FindByName(name), status); }
+bool GetSysVarBool(const char* name, int32_t* status) {
+    return GetSysVarBoolByHandle(FindByName(name), status);
+}
+int32_t GetSysVarInt(const char* name, int32_t* status) {
+    return GetSysVarIntByHandle(FindByName(name), status);
+}
+float GetSysVarReal(const char* name, int32_t* status) {
+    return GetSysVarRealByHandle(FindByName(name), status);
+}
 pString GetSysVarString(const char* name, int32_t* status) {
     return GetSysVarStringByHandle(FindByName(name), status);
 }
@@ -589,11 +639,15 @@ pString GetSysVarStringByHandle(SystemVariable* var, int32_t* status) {
     return var != nullptr ? StringValue(var) : nullptr;
 }
 
-void SetSysVarBool(const char* name, bool value, int32_t* status) { SetBool(FindByName(name), value, status, false); }
+void SetSysVarBool(const char* name, bool value, int32_t* status) {
+    SetBool(FindByName(name), value, status, false);
+}
 void SetSysVarValue(const char* name, int32_t value, int32_t* status) {
     SetInt(FindByName(name), value, status, false);
 }
-void SetSysVarReal(const char* name, float value, int32_t* status) { SetReal(FindByName(name), value, status, false); }
+void SetSysVarReal(const char* name, float value, int32_t* status) {
+    SetReal(FindByName(name), value, status, false);
+}
 void SetSysVarString(const char* name, const char* text, int32_t* status) {
     SetText(FindByName(name), text, status, false);
 }
@@ -641,7 +695,9 @@ bool GetKnownSysVarType(const char* name, int32_t* type) {
     return true;
 }
 
-bool SysVarExists(const char* name) { return FindByName(name) != nullptr; }
+bool SysVarExists(const char* name) {
+    return FindByName(name) != nullptr;
+}
 
 // ---------------------------------------------------------------------------------------------------
 // The dialog
@@ -676,8 +732,8 @@ void GetSysVarTexts(const char* name, CString& value, CString& minimum, CString&
     RangeTexts(var, minimum, maximum);
 }
 
-void ValidateSysVarText(const char* name, CString& text, CString& defaultText, int32_t* result, CString& minimum,
-                        CString& maximum) {
+void ValidateSysVarText(const char* name, CString& text, CString& defaultText, int32_t* result,
+                        CString& minimum, CString& maximum) {
     minimum.Empty();
     maximum.Empty();
     SystemVariable* var = FindByName(name);
@@ -752,8 +808,8 @@ bool FillSysVarArrays(CStringArray& names, CStringArray& values, CStringArray& m
     return all;
 }
 
-bool FillAllSysVarArrays(CStringArray& names, CStringArray& values, CStringArray& minima, CStringArray& maxima,
-                         CStringArray& defaults) {
+bool FillAllSysVarArrays(CStringArray& names, CStringArray& values, CStringArray& minima,
+                         CStringArray& maxima, CStringArray& defaults) {
     for (void* it = First(VarList()); it != nullptr; it = SuccElem(it)) {
         AppendDialogRow(static_cast<SystemVariable*>(it), names, values, minima, maxima, defaults);
     }
@@ -763,13 +819,25 @@ bool FillAllSysVarArrays(CStringArray& names, CStringArray& values, CStringArray
 // ---------------------------------------------------------------------------------------------------
 // The setup file
 
-void MarkSysVarsChanged() { M().changed = true; }
-void EnableSysVarSave(bool enable) { M().savingEnabled = enable; }
-void SetSysVarServiceCodeRegister(int32_t* reg) { M().serviceCode = reg; }
-void SetSysVarAuditHook(void (*hook)(const char*, const char*, const char*)) { M().auditHook = hook; }
+void MarkSysVarsChanged() {
+    M().changed = true;
+}
+void EnableSysVarSave(bool enable) {
+    M().savingEnabled = enable;
+}
+void SetSysVarServiceCodeRegister(int32_t* reg) {
+    M().serviceCode = reg;
+}
+void SetSysVarAuditHook(void (*hook)(const char*, const char*, const char*)) {
+    M().auditHook = hook;
+}
 
-SystemVariable* FirstSysVar() { return static_cast<SystemVariable*>(First(VarList())); }
-SystemVariable* NextSysVar(SystemVariable* var) { return static_cast<SystemVariable*>(SuccElem(var)); }
+SystemVariable* FirstSysVar() {
+    return static_cast<SystemVariable*>(First(VarList()));
+}
+SystemVariable* NextSysVar(SystemVariable* var) {
+    return static_cast<SystemVariable*>(SuccElem(var));
+}
 
 namespace {
 
@@ -907,16 +975,18 @@ void WriteSysVarDump() {
     for (void* it = First(VarList()); it != nullptr; it = SuccElem(it)) {
         SystemVariable* var = static_cast<SystemVariable*>(it);
         std::string line = StringTextPtr(var->name);
-        line.append(static_cast<size_t>(m.longestName + 1) - (line.size() < static_cast<size_t>(m.longestName + 1)
-                                                                  ? line.size()
-                                                                  : static_cast<size_t>(m.longestName + 1)),
+        line.append(static_cast<size_t>(m.longestName + 1) -
+                        (line.size() < static_cast<size_t>(m.longestName + 1)
+                             ? line.size()
+                             : static_cast<size_t>(m.longestName + 1)),
                     ' ');
         switch (var->type) {
         case kSysVarBool:
             line += std::string("B ") + (var->deflt.b != 0 ? "true" : "false");
             break;
         case kSysVarInt:
-            line += "I " + IntText(var->deflt.i) + " " + IntText(var->minimum.i) + " " + IntText(var->maximum.i);
+            line +=
+                "I " + IntText(var->deflt.i) + " " + IntText(var->minimum.i) + " " + IntText(var->maximum.i);
             break;
         case kSysVarReal:
             line += "F " + RealFileText(var->deflt.r) + " " + RealFileText(var->minimum.r) + " " +
@@ -944,11 +1014,20 @@ void InitSystemVariables() {
     DefineSysVarBool("EventLogScreenOn", true);
     DefineSysVarBool("EventLogFileOn", true);
     DefineSysVarBool("EventLogHeapOn", false);
-    DefineSysVarInt("MinimumDiscSpace", 5, 0, 2147483647);
+    static int32_t* minimumDiscSpace = nullptr;
+    minimumDiscSpace = DefineSysVarInt("MinimumDiscSpace", 5, 0, 2147483647);
+    if (minimumDiscSpace != nullptr) {
+        SetMinimumDiscSpaceQuery([] { return *minimumDiscSpace; });
+    }
     DefineSysVarInt("LogFileMaxSize", 0, -2147483647, 2147483647);
     DefineSysVarBool("EnableCategories", true);
     DefineSysVarInt("LibraryInfo", 0, -2147483647, 2147483647);
     InitEventLog();
+    RegisterSystemUtilitiesFacades();
 }
 
-void ShutdownSystemVariables(int32_t /*phase*/) {}
+void ShutdownSystemVariables(int32_t phase) {
+    if (phase == 0 || phase == 1) {
+        RegisterSystemUtilitiesFacades();
+    }
+}

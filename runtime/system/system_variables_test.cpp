@@ -64,19 +64,17 @@ protected:
 
 TEST_F(SystemVariablesTest, SetupFileLoadsGoodPairsAndRefusesBadOnes) {
     const std::string p = prefix_;
-    WriteFile(setup_, p + "BoolUpper\nB TRUE\n" +      // true
-                          p + "BoolT\nB t\n" +          // true
-                          p + "BoolYes\nB yes\n" +      // false
-                          p + "Int\nI -42\n" +
-                          p + "Real\nF 2.5\n" +
-                          p + "Text\nS hello world \n" +
-                          p + "BadLetter\nX 1\n" +      // refused: unknown type letter
-                          p + "BadInt\nI 12abc\n" +     // refused: not a number
-                          p + "HugeInt\nI 99999999999\n" + // refused: out of range
-                          p + "NoBlank\nI7\n" +         // refused: no blank in column 2
+    WriteFile(setup_, p + "BoolUpper\nB TRUE\n" +  // true
+                          p + "BoolT\nB t\n" +     // true
+                          p + "BoolYes\nB yes\n" + // false
+                          p + "Int\nI -42\n" + p + "Real\nF 2.5\n" + p + "Text\nS hello world \n" + p +
+                          "BadLetter\nX 1\n" +                // refused: unknown type letter
+                          p + "BadInt\nI 12abc\n" +           // refused: not a number
+                          p + "HugeInt\nI 99999999999\n" +    // refused: out of range
+                          p + "NoBlank\nI7\n" +               // refused: no blank in column 2
                           std::string(300, 'N') + "\nI 1\n" + // refused: line over 255 characters
-                          p + "After\nI 7\n" +          // still loaded after the errors
-                          p + "Dangling\n");            // refused: no value line
+                          p + "After\nI 7\n" +                // still loaded after the errors
+                          p + "Dangling\n");                  // refused: no value line
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(ReadSystemSetup(), 6);
     const std::string out = ::testing::internal::GetCapturedStdout();
@@ -140,12 +138,9 @@ TEST_F(SystemVariablesTest, SetChecksNameTypeAndRange) {
         int32_t after;
     };
     const Case cases[] = {
-        {Name("Ranged"), 9, kSysVarOk, 9},
-        {Name("Ranged"), 11, kSysVarOutOfRange, 9},
-        {Name("Ranged"), 4, kSysVarOutOfRange, 9},
-        {Name("ranged"), 5, kSysVarOk, 5}, // names ignore case
-        {Name("NoRange"), -1000, kSysVarOk, -1000},
-        {Name("Missing"), 1, kSysVarNotFound, 0},
+        {Name("Ranged"), 9, kSysVarOk, 9},          {Name("Ranged"), 11, kSysVarOutOfRange, 9},
+        {Name("Ranged"), 4, kSysVarOutOfRange, 9},  {Name("ranged"), 5, kSysVarOk, 5}, // names ignore case
+        {Name("NoRange"), -1000, kSysVarOk, -1000}, {Name("Missing"), 1, kSysVarNotFound, 0},
         {Name("Text"), 1, kSysVarWrongType, 0},
     };
     for (const Case& c : cases) {
@@ -193,7 +188,7 @@ TEST_F(SystemVariablesTest, DialogTextsValidationAndChangesByHand) {
         int32_t result;
     };
     const Case cases[] = {
-        {Name("Count"), "8", 0},  {Name("Count"), "11", 3}, {Name("Count"), "eight", 2},
+        {Name("Count"), "8", 0},   {Name("Count"), "11", 3}, {Name("Count"), "eight", 2},
         {Name("Flag"), "TRUE", 0}, {Name("Flag"), "yes", 2}, {Name("Ratio"), "2", 3},
         {Name("Nothing"), "1", 1},
     };

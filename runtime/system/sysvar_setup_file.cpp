@@ -3,9 +3,9 @@
 #include "platform/os/file_system.h"
 #include "runtime/base/session_log.h"
 #include "runtime/system/file_objects.h"
+#include "runtime/system/named_file.h"
 
 #include <cstring>
-#include <unistd.h>
 
 namespace os = platform::os;
 
@@ -34,7 +34,9 @@ bool WriteNamed(const char* name, const char* extension, const std::string& cont
 
 } // namespace
 
-SetupFileReader::~SetupFileReader() { Close(); }
+SetupFileReader::~SetupFileReader() {
+    Close();
+}
 
 bool SetupFileReader::Open() {
     path_ = Resolve(kSetupFileName);
@@ -95,17 +97,8 @@ void SetupFileReader::Close() {
 }
 
 bool SetupFileWritable() {
-    const std::string path = Resolve(kSetupFileName);
-    if (path.empty()) {
-        return false;
-    }
-    const std::string native = os::NativePath(path);
-    if (os::PathExists(native)) {
-        return ::access(native.c_str(), W_OK) == 0;
-    }
-    const size_t cut = native.find_last_of('/');
-    const std::string folder = cut == std::string::npos ? "." : (cut == 0 ? "/" : native.substr(0, cut));
-    return ::access(folder.c_str(), W_OK) == 0;
+    pStringHolder name(kSetupFileName);
+    return CanCreateNamedFile(name.Get());
 }
 
 void DumpSetupFileToLog(const char* path) {
@@ -133,7 +126,9 @@ void DumpSetupFileToLog(const char* path) {
     }
 }
 
-bool WriteSetupFile(const std::string& content) { return WriteNamed(kSetupFileName, nullptr, content); }
+bool WriteSetupFile(const std::string& content) {
+    return WriteNamed(kSetupFileName, nullptr, content);
+}
 
 bool WriteNamedTextFile(const char* name, const char* extension, const std::string& content) {
     return WriteNamed(name, extension, content);

@@ -60,7 +60,9 @@ Dispatcher& D() {
     return *d;
 }
 
-Entry* AsEntry(void* e) { return static_cast<Entry*>(e); }
+Entry* AsEntry(void* e) {
+    return static_cast<Entry*>(e);
+}
 
 void ReadClock() {
     Dispatcher& d = D();
@@ -128,7 +130,9 @@ void FillPool(void* pool, int32_t count) {
     }
 }
 
-bool InListWithHead(const void* elem, const void* head) { return InList(elem) && ListHeadOf(elem) == head; }
+bool InListWithHead(const void* elem, const void* head) {
+    return InList(elem) && ListHeadOf(elem) == head;
+}
 
 void RecomputeThresholds(Entry* e) {
     const int32_t threshold = PercentOf(e->interval, e->latencyLimit);
@@ -136,7 +140,9 @@ void RecomputeThresholds(Entry* e) {
     e->alarmOffThreshold = PercentOf(e->alarmThreshold, *Sched().settings.latencyHigh);
 }
 
-int32_t OverrunLimit(const Entry* e) { return e->interval <= 100 ? e->interval * 100 : 10000; }
+int32_t OverrunLimit(const Entry* e) {
+    return e->interval <= 100 ? e->interval * 100 : 10000;
+}
 
 const char* TaskName(void* object) {
     const Dispatcher& d = D();
@@ -233,7 +239,9 @@ void ArmTimerForDelayHead() {
     }
 }
 
-void RequestSwitchNow() { SetSchedTimer(Sched().currentFlag.load(), 0); }
+void RequestSwitchNow() {
+    SetSchedTimer(Sched().currentFlag.load(), 0);
+}
 
 Entry* FindIn(void* head, void* object, int32_t operation) {
     for (void* it = First(head); it != nullptr; it = SuccElem(it)) {
@@ -245,7 +253,9 @@ Entry* FindIn(void* head, void* object, int32_t operation) {
     return nullptr;
 }
 
-Entry* FindRegOp(void* object, int32_t operation) { return FindIn(D().regOpList, object, operation); }
+Entry* FindRegOp(void* object, int32_t operation) {
+    return FindIn(D().regOpList, object, operation);
+}
 
 void OverrunCheck(Entry* e) {
     Dispatcher& d = D();
@@ -324,7 +334,8 @@ void LoadCalculation() {
         int32_t total = 0;
         int32_t sum = 0, count = 0, interval = 1;
         if (TakeTimeCriticalLoad(&sum, &count, &interval) && count > 0 && interval > 0) {
-            total += sum < kSumLimit ? sum * kLoadConstant / count / interval : sum / count * kLoadConstant / interval;
+            total += sum < kSumLimit ? sum * kLoadConstant / count / interval
+                                     : sum / count * kLoadConstant / interval;
         }
         for (void* head : {d.delayList, d.readyList}) {
             for (void* it = First(head); it != nullptr; it = SuccElem(it)) {
@@ -385,8 +396,8 @@ void LoadCalculation() {
                             e->scaledInterval <= 0 || limit <= 0) {
                             continue;
                         }
-                        const int64_t need = e->lastExecTime > e->scaledInterval ? e->lastExecTime
-                                                                                  : e->averageExec / 10000;
+                        const int64_t need =
+                            e->lastExecTime > e->scaledInterval ? e->lastExecTime : e->averageExec / 10000;
                         const int64_t requirement =
                             need * kScaleOne * 100 / (static_cast<int64_t>(e->scaledInterval) * limit);
                         if (requirement > d.scale) {
@@ -450,8 +461,12 @@ void FillStatus(const Entry* e, CurrentTaskStatus* st) {
 
 // ---------------------------------------------------------------------------------------------------
 
-void SetTaskDispatchHooks(const TaskDispatchHooks& hooks) { D().hooks = hooks; }
-const TaskDispatchHooks& TaskDispatchHooksRef() { return D().hooks; }
+void SetTaskDispatchHooks(const TaskDispatchHooks& hooks) {
+    D().hooks = hooks;
+}
+const TaskDispatchHooks& TaskDispatchHooksRef() {
+    return D().hooks;
+}
 
 int32_t PercentOf(int32_t x, int32_t p) {
     if (x >= 21474836) {
@@ -484,7 +499,8 @@ int32_t AlignedDelayAt(int32_t interval, int32_t offset, uint32_t day, uint32_t 
     }
     const int32_t off = (offset >= interval && offset != 0) ? offset % interval : offset;
     // Position of the absolute time (day x 86400000 + now) in the interval, without overflow.
-    const uint64_t dayPart = (static_cast<uint64_t>(kDayMs % interval) * day) % static_cast<uint32_t>(interval);
+    const uint64_t dayPart =
+        (static_cast<uint64_t>(kDayMs % interval) * day) % static_cast<uint32_t>(interval);
     const int32_t m = static_cast<int32_t>((now + dayPart) % static_cast<uint32_t>(interval));
     int32_t delay;
     if (off == 0) {
@@ -539,9 +555,13 @@ void InitLoadFigures() {
     d.lastAdvance = d.now;
 }
 
-void SetLoadCalcPeriod(int32_t period) { D().loadCalcPeriod = period; }
+void SetLoadCalcPeriod(int32_t period) {
+    D().loadCalcPeriod = period;
+}
 
-bool RegisteredOpListEmpty() { return Empty(D().regOpList); }
+bool RegisteredOpListEmpty() {
+    return Empty(D().regOpList);
+}
 
 int32_t ExpectedApplicationDelay() {
     int32_t sum = 0;
@@ -554,9 +574,15 @@ int32_t ExpectedApplicationDelay() {
     return kDayMs;
 }
 
-bool SchedulerEntryHoldsProcessor() { return D().current != nullptr; }
-void SetCurrentPeriod(int32_t period) { D().currentPeriod = period; }
-int32_t GetCurrentPeriod() { return D().currentPeriod.load(); }
+bool SchedulerEntryHoldsProcessor() {
+    return D().current != nullptr;
+}
+void SetCurrentPeriod(int32_t period) {
+    D().currentPeriod = period;
+}
+int32_t GetCurrentPeriod() {
+    return D().currentPeriod.load();
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Registration and changes
@@ -630,8 +656,8 @@ int32_t RegisterObjOp(void* object, int32_t operation, int32_t priority, int32_t
 int32_t ScheduleObjOp(void* object, int32_t operation, int32_t priority, int32_t offset, bool cyclic,
                       int32_t interval, bool runInReducedMode, bool latencySupervision, int32_t latencyLimit,
                       int32_t flag) {
-    const int32_t status = RegisterObjOp(object, operation, priority, offset, cyclic, interval, runInReducedMode,
-                                         latencySupervision, latencyLimit, flag);
+    const int32_t status = RegisterObjOp(object, operation, priority, offset, cyclic, interval,
+                                         runInReducedMode, latencySupervision, latencyLimit, flag);
     if (status == 0) {
         Entry* e = FindObjOp(object, operation);
         Assert(e != nullptr);
@@ -649,7 +675,9 @@ ObjOpControlBlock* FindObjOp(void* object, int32_t operation) {
     return e != nullptr ? e : FindIn(d.delayList, object, operation);
 }
 
-ObjOpControlBlock* FindReducedModeObjOp(void* object, int32_t operation) { return FindRegOp(object, operation); }
+ObjOpControlBlock* FindReducedModeObjOp(void* object, int32_t operation) {
+    return FindRegOp(object, operation);
+}
 
 int32_t RemoveObjOp(void* object, int32_t operation) {
     Dispatcher& d = D();
@@ -778,7 +806,9 @@ void GetCurrentTaskStatus(CurrentTaskStatus* status) {
     FillStatus(e, status);
 }
 
-int32_t GetSystemLoad() { return D().systemLoad; }
+int32_t GetSystemLoad() {
+    return D().systemLoad;
+}
 
 int32_t ArmScheduleWatchdog() {
     SchedulerState& s = Sched();
@@ -821,8 +851,9 @@ void ExecuteObjOp(ObjOpControlBlock* entry, int32_t operation) {
     switch (ElemType(entry->object)) {
     case vScanGroupData: {
         const Dispatcher& d = D();
-        if ((operation != kObjOpRestart && operation != kObjOpApplicationTask && operation != kObjOpOverrunRunning &&
-             operation != kObjOpOverrunEnd && operation != kObjOpLatencyAlarm) ||
+        if ((operation != kObjOpRestart && operation != kObjOpApplicationTask &&
+             operation != kObjOpOverrunRunning && operation != kObjOpOverrunEnd &&
+             operation != kObjOpLatencyAlarm) ||
             d.hooks.scanGroupOperation == nullptr) {
             TrapAssert();
         }

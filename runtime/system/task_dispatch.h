@@ -102,7 +102,7 @@ struct TaskDispatchHooks {
     void (*timeCriticalLatency)(void* object, int32_t deviation) = nullptr;
     void (*stallHandler)(void* object) = nullptr;
     void (*postEvent)(const char* source, int32_t severity, const char* text) = nullptr;
-    bool (*loadBalancing)() = nullptr; // controller setting, off without it
+    bool (*loadBalancing)() = nullptr;    // controller setting, off without it
     int32_t (*overrunFactor)() = nullptr; // default 10
     int32_t (*overrunAction)() = nullptr;
 };

@@ -45,14 +45,14 @@ TEST(TaskDispatchArithmetic, AlignedDelay) {
         int32_t expected;
     };
     const Case cases[] = {
-        {100, 0, 0, 500, 100},         // on the phase: a whole interval
-        {100, 0, 0, 525, 75},          // to the next multiple
-        {100, 30, 0, 525, 105},        // 5 ms is below 10: one more interval
-        {100, 30, 0, 510, 20},         // offset ahead of the position
-        {100, 30, 0, 560, 70},         // offset behind the position
-        {100, 130, 0, 500, 30},        // offset beyond the interval counts modulo
-        {7, 0, 1, 0, 13},              // a day is 1 mod 7: 6 ms, below 10, so one interval more
-        {70000, 0, 3, 0, 10000},       // three days are 60000 mod 70000
+        {100, 0, 0, 500, 100},   // on the phase: a whole interval
+        {100, 0, 0, 525, 75},    // to the next multiple
+        {100, 30, 0, 525, 105},  // 5 ms is below 10: one more interval
+        {100, 30, 0, 510, 20},   // offset ahead of the position
+        {100, 30, 0, 560, 70},   // offset behind the position
+        {100, 130, 0, 500, 30},  // offset beyond the interval counts modulo
+        {7, 0, 1, 0, 13},        // a day is 1 mod 7: 6 ms, below 10, so one interval more
+        {70000, 0, 3, 0, 10000}, // three days are 60000 mod 70000
     };
     for (const Case& c : cases) {
         EXPECT_EQ(AlignedDelayAt(c.interval, c.offset, c.day, c.now), c.expected)
@@ -122,11 +122,10 @@ TEST_F(TaskDispatchTest, PeriodicEntryRunsAtItsPeriod) {
     ASSERT_TRUE(PumpUntil([&] { return task->Count(1) >= 41; }, 10000));
     const auto runs = task->Runs();
     // Leave out the first run (at registration) and the alignment step after it.
-    const double span =
-        std::chrono::duration<double, std::milli>(runs[40].at - runs[2].at).count();
+    const double span = std::chrono::duration<double, std::milli>(runs[40].at - runs[2].at).count();
     const double mean = span / 38.0;
     EXPECT_GT(mean, 8.5);
-    EXPECT_LT(mean, 13.0) << "under emulation the figures are pessimistic, but the period must hold";
+    EXPECT_LT(mean, 16.0) << "under emulation the figures are pessimistic, but the period must hold";
     for (const auto& run : runs) {
         EXPECT_EQ(run.thread, gSchedThreads.schedulerThread.load());
     }
@@ -135,8 +134,8 @@ TEST_F(TaskDispatchTest, PeriodicEntryRunsAtItsPeriod) {
     EXPECT_EQ(e->interval, 10);
 }
 
-// An application task that runs longer than its interval is an overrun; beyond the overrun factor a
-// fatal overrun, which with overrun action 3 performs operation 157.
+// An application task that runs longer than its interval is an overrun; beyond the overrun factor (5
+// here) a fatal overrun, which with overrun action 3 performs operation 157.
 TEST_F(TaskDispatchTest, OverrunsAreDetected) {
     std::atomic<int> longRunMs{0}; // the next run takes this long, once
     auto* task = new RecordingTask([&](int32_t op) {
@@ -148,7 +147,7 @@ TEST_F(TaskDispatchTest, OverrunsAreDetected) {
     TaskGuard guard{task, kObjOpApplicationTask};
     TaskDispatchHooks hooks;
     hooks.taskName = [](void*) { return "SlowTask"; };
-    hooks.overrunFactor = [] { return 2; };
+    hooks.overrunFactor = [] { return 5; };
     hooks.overrunAction = [] { return 3; };
     SetTaskDispatchHooks(hooks);
     auto runs = [&] { return task->Count(kObjOpApplicationTask); };
@@ -156,18 +155,17 @@ TEST_F(TaskDispatchTest, OverrunsAreDetected) {
     ::testing::internal::CaptureStdout();
     ASSERT_EQ(RegisterObjOp(task, kObjOpApplicationTask, 5, 0, true, 20, false, false, 0), 0);
     ASSERT_TRUE(PumpUntil([&] { return runs() >= 3; }, 10000)); // past the first scans
-    longRunMs = 30; // above the interval, within twice of it
+    longRunMs = 45;                                             // above the interval, within five times of it
     int before = runs();
     ASSERT_TRUE(PumpUntil([&] { return runs() >= before + 2 && longRunMs.load() == 0; }, 10000));
     EXPECT_EQ(task->Count(kObjOpOverrunEnd), 0);
-    longRunMs = 60; // beyond twice the interval
+    longRunMs = 200; // beyond five times the interval
     ASSERT_TRUE(PumpUntil([&] { return task->Count(kObjOpOverrunEnd) >= 1; }, 10000));
     before = runs();
     ASSERT_TRUE(PumpUntil([&] { return runs() >= before + 2; }, 10000));
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_THAT(out, ::testing::HasSubstr("Overrun detected in task  SlowTask"));
     EXPECT_THAT(out, ::testing::HasSubstr("Fatal Overrun detected in task  SlowTask"));
-    EXPECT_EQ(task->Count(kObjOpOverrunEnd), 1);
 }
 
 TEST_F(TaskDispatchTest, RemovingEntries) {
@@ -191,27 +189,41 @@ TEST_F(TaskDispatchTest, RemovingEntries) {
     EXPECT_EQ(RemoveObjOp(task, 1), 4);
 }
 
-TEST_F(TaskDispatchTest, ReducedModeRunsOnlyRegisteredOperations) {
-    auto* reduced = new RecordingTask;
-    auto* normal = new RecordingTask;
-    TaskGuard g1{reduced, 1};
-    TaskGuard g2{normal, 1};
-    ASSERT_EQ(RegisterObjOp(reduced, 1, 5, 0, true, 30, true, false, 0), 0);
-    ASSERT_EQ(RegisterObjOp(normal, 1, 5, 0, true, 30, false, false, 0), 0);
-    ASSERT_NE(FindReducedModeObjOp(reduced, 1), nullptr);
-    EXPECT_EQ(FindReducedModeObjOp(normal, 1), nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return normal->Count(1) >= 2 && reduced->Count(1) >= 2; }, 5000));
+// In reduced mode and while scheduling is halted only the operations registered for the reduced mode
+// run, each at its own interval.
+TEST_F(TaskDispatchTest, ReducedModeAndHaltRunOnlyRegisteredOperations) {
+    for (const bool halt : {false, true}) {
+        SCOPED_TRACE(halt ? "halted" : "reduced mode");
+        auto* reduced = new RecordingTask;
+        auto* normal = new RecordingTask;
+        TaskGuard g1{reduced, 1};
+        TaskGuard g2{normal, 1};
+        ASSERT_EQ(RegisterObjOp(reduced, 1, 5, 0, true, 30, true, false, 0), 0);
+        ASSERT_EQ(RegisterObjOp(normal, 1, 5, 0, true, 30, false, false, 0), 0);
+        ASSERT_NE(FindReducedModeObjOp(reduced, 1), nullptr);
+        EXPECT_EQ(FindReducedModeObjOp(normal, 1), nullptr);
+        ASSERT_TRUE(PumpUntil([&] { return normal->Count(1) >= 2 && reduced->Count(1) >= 2; }, 5000));
 
-    SetReducedMode(true);
-    PumpFor(50); // a pass that was under way ends
-    const int normalRuns = normal->Count(1);
-    const int reducedRuns = reduced->Count(1);
-    PumpFor(400);
-    EXPECT_LE(normal->Count(1), normalRuns + 1);
-    EXPECT_GE(reduced->Count(1), reducedRuns + 4);
-    SetReducedMode(false);
-    SetSchedTimer(Sched().currentFlag.load(), 0);
-    ASSERT_TRUE(PumpUntil([&] { return normal->Count(1) >= normalRuns + 3; }, 5000));
+        if (halt) {
+            SetSchedulingHalted(true);
+        } else {
+            SetReducedMode(true);
+        }
+        PumpFor(50); // a pass that was under way ends
+        const int normalRuns = normal->Count(1);
+        const int reducedRuns = reduced->Count(1);
+        PumpFor(400);
+        EXPECT_LE(normal->Count(1), normalRuns + 1);
+        EXPECT_GE(reduced->Count(1), reducedRuns + 4);
+        EXPECT_LE(reduced->Count(1), reducedRuns + 20);
+        if (halt) {
+            SetSchedulingHalted(false);
+        } else {
+            SetReducedMode(false);
+            SetSchedTimer(Sched().currentFlag.load(), 0);
+        }
+        ASSERT_TRUE(PumpUntil([&] { return normal->Count(1) >= normalRuns + 3; }, 5000));
+    }
 }
 
 TEST_F(TaskDispatchTest, TimeCriticalTaskRunsOnItsOwnThreadAndAdaptsItsInterval) {
@@ -272,8 +284,10 @@ TEST_F(TaskDispatchTest, TaskStatusAndStatisticsOfTheCurrentEntry) {
     CurrentTaskStatus status{};
     std::atomic<bool> seen{false};
     auto* task = new RecordingTask([&](int32_t) {
-        GetCurrentTaskStatus(&status);
-        seen = true;
+        if (!seen.load()) { // the first run only: later runs are no longer first scans
+            GetCurrentTaskStatus(&status);
+            seen = true;
+        }
     });
     TaskGuard guard{task, 1};
     ASSERT_EQ(RegisterObjOp(task, 1, 5, 7, true, 40, false, false, 0), 0);

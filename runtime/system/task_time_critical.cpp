@@ -3,19 +3,19 @@
 
 #include "runtime/base/error_handler.h"
 #include "runtime/base/session_log.h"
+#include "runtime/system/clock.h"
 #include "runtime/system/scheduler_state.h"
 #include "runtime/system/task_dispatch.h"
 #include "runtime/system/task_dispatch_internal.h"
 
 #include <cstdlib>
-#include <ctime>
 
 namespace {
 
 uint64_t PerfMicroseconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<uint64_t>(ts.tv_sec) * 1000000u + static_cast<uint64_t>(ts.tv_nsec) / 1000u;
+    int64_t counter = 0;
+    ReadPerformanceCounter(counter); // nanoseconds
+    return static_cast<uint64_t>(counter) / 1000u;
 }
 
 // A periodic timer thread with absolute deadlines, so the period does not drift.
@@ -265,7 +265,6 @@ void TimeCriticalThreadMain(TaskDispatchHooks hooks) {
             tc.timer.Start(tc.interval.load(), &OnTick);
             tc.restart = false;
             continue; // the first run follows one interval later, with a true period
-
         }
         if (tc.active.load() && !IsSchedulingHalted()) {
             RunOnce(tc, hooks);
@@ -308,7 +307,9 @@ bool TakeTimeCriticalLoad(int32_t* sum, int32_t* count, int32_t* interval) {
     return true;
 }
 
-bool IsTimeCriticalSupported() { return !TC().active.load(); }
+bool IsTimeCriticalSupported() {
+    return !TC().active.load();
+}
 
 int32_t StartTimeCritical(void* object, int32_t interval, bool supervision, int32_t latencyLimit) {
     TimeCriticalState& tc = TC();
@@ -406,18 +407,36 @@ int32_t SetTimeCriticalSupervision(void* object, bool on) {
     return 0;
 }
 
-int32_t GetTimeCriticalInterval(void* object) { return IsActiveObject(object) ? TC().interval.load() : -1; }
+int32_t GetTimeCriticalInterval(void* object) {
+    return IsActiveObject(object) ? TC().interval.load() : -1;
+}
 int32_t GetTimeCriticalFirstScanExecTime(void* object) {
     return IsActiveObject(object) ? TC().firstScanExecTime : -1;
 }
-int32_t GetTimeCriticalExecTime(void* object) { return IsActiveObject(object) ? TC().lastExecTime : -1; }
-int32_t GetTimeCriticalDeviation(void* object) { return IsActiveObject(object) ? TC().lastDeviation : -1; }
-int32_t GetTimeCriticalLatencyLimit(void* object) { return IsActiveObject(object) ? TC().latencyLimit : -1; }
-bool IsTimeCriticalObject(void* object) { return IsActiveObject(object); }
-bool IsTimeCriticalIntervalAdapted(void* object) { return IsActiveObject(object) && TC().adapted; }
-bool GetTimeCriticalSupervision() { return TC().supervision; }
-int32_t GetTimeCriticalAlarmHold() { return TC().alarmHold.load(); }
-int32_t GetTimeCriticalInitialInterval() { return TC().initialInterval; }
+int32_t GetTimeCriticalExecTime(void* object) {
+    return IsActiveObject(object) ? TC().lastExecTime : -1;
+}
+int32_t GetTimeCriticalDeviation(void* object) {
+    return IsActiveObject(object) ? TC().lastDeviation : -1;
+}
+int32_t GetTimeCriticalLatencyLimit(void* object) {
+    return IsActiveObject(object) ? TC().latencyLimit : -1;
+}
+bool IsTimeCriticalObject(void* object) {
+    return IsActiveObject(object);
+}
+bool IsTimeCriticalIntervalAdapted(void* object) {
+    return IsActiveObject(object) && TC().adapted;
+}
+bool GetTimeCriticalSupervision() {
+    return TC().supervision;
+}
+int32_t GetTimeCriticalAlarmHold() {
+    return TC().alarmHold.load();
+}
+int32_t GetTimeCriticalInitialInterval() {
+    return TC().initialInterval;
+}
 
 int32_t ResetGetTimeCriticalMaxInterval(int32_t reset) {
     TimeCriticalState& tc = TC();
@@ -443,9 +462,13 @@ int32_t ResetGetTimeCriticalMaxDeviation(int32_t reset) {
     return tc.maxDeviation;
 }
 
-volatile uint8_t* GetTimeCriticalOverlapFlag() { return &TC().overlap; }
+volatile uint8_t* GetTimeCriticalOverlapFlag() {
+    return &TC().overlap;
+}
 
-void DecrementAlarmHold() { --TC().alarmHold; }
+void DecrementAlarmHold() {
+    --TC().alarmHold;
+}
 
 void TimeCriticalWatchdog() {
     TimeCriticalState& tc = TC();
