@@ -338,6 +338,13 @@ void DumpAndContinueFilter(const CrashException& exception) {
         throw Tav_SE_Exception(exception.code, reinterpret_cast<const void*>(exception.address));
 }
 
+// The registers are taken in a frame of their own, which the caller's locals do not share.
+__attribute__((noinline)) void RaiseDumpAndContinue(uintptr_t caller) {
+    ucontext_t context;
+    ::getcontext(&context);
+    DumpAndContinueFilter(RaisedException(DUMP_AND_CONTINUE_EXCEPTION, caller, context));
+}
+
 [[noreturn]] void TerminateHandler() {
     FlushStandardOutput(false);
     CrashPrint("term_func\n");
@@ -396,9 +403,7 @@ __attribute__((noinline)) void DumpAndContinue() {
     const uintptr_t caller = reinterpret_cast<uintptr_t>(__builtin_return_address(0));
     const uint32_t count = ++gDumpAndContinueCount;
     if (count <= kDumpAndContinueReports) {
-        ucontext_t context;
-        ::getcontext(&context);
-        DumpAndContinueFilter(RaisedException(DUMP_AND_CONTINUE_EXCEPTION, caller, context));
+        RaiseDumpAndContinue(caller);
         if (count == kDumpAndContinueReports)
             CrashPrint("Printouts from DumpAndContinue are now disabled\n.");
     } else if (count < kDumpAndContinueNotices) {

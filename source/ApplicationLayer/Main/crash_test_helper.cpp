@@ -46,7 +46,8 @@ int OpenAppend(const char* path) {
 // The failures, as functions with names the call stack can show.
 struct CrashScenario {
     __attribute__((noinline, no_sanitize("undefined"))) static void WriteToInvalidAddress() {
-        *reinterpret_cast<volatile int*>(uintptr_t{16}) = 1;
+        volatile int* volatile target = reinterpret_cast<int*>(uintptr_t{16});
+        *target = 1;
     }
     __attribute__((noinline, no_sanitize("undefined"))) static int DivideByZero(int zero) {
         volatile int divisor = zero;
