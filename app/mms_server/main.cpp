@@ -29,6 +29,13 @@ bool IsSwitch(const char* argument, const char* name) {
     return (argument[0] == '-' || argument[0] == '/') && ::strcasecmp(argument + 1, name) == 0;
 }
 
+std::string Quoted(const std::string& path) {
+    std::string text;
+    text.reserve(path.size() + 2);
+    text.append(1, '"').append(path).append(1, '"');
+    return text;
+}
+
 int Fail(const char* what, os::WinError error) {
     std::fprintf(stderr, "MMS Server: %s: %s\n", what, os::WinErrorText(error));
     return 1;
@@ -47,7 +54,7 @@ int Register() {
     }
     if (error == os::kErrorSuccess &&
         (error = reg::Key::Create(reg::Root::Machine, kMMSServerCommandKey, key)) == os::kErrorSuccess)
-        error = key.SetString("", "\"" + os::ExecutablePath() + "\"");
+        error = key.SetString("", Quoted(os::ExecutablePath()));
     return error == os::kErrorSuccess ? 0 : Fail("registration failed", error);
 }
 
