@@ -163,6 +163,14 @@ void ShowCrashMessage(const char* logFolder) {
                   "%s has encountered a problem and needs to close.\nWe are sorry for the inconvenience.\n\n"
                   "Log and dump files are stored in\n'%s'",
                   gDisplayName, logFolder);
+    // Without a box the text goes to the log; the crashed thread may hold the session-log lock, so it
+    // is written here directly rather than through the message thread.
+    if (!HasSystemMessageBox()) {
+        char line[sizeof gMessageText + 8];
+        std::snprintf(line, sizeof line, "Error: %s", gMessageText);
+        CrashLogLine(2, line);
+        return;
+    }
     gMessageBoxFlag.store(true, std::memory_order_release);
     ::sem_post(&gMessageWake);
     while (gMessageBoxFlag.load(std::memory_order_acquire))

@@ -323,6 +323,15 @@ TEST_F(CrashHandlerTest, ConsoleWindowKeepsTheLogAndRepeatedFaultsAreBounded) {
     EXPECT_EQ(CountOf(r.log, " Error: Crash Test Program has encountered a problem and needs to close."), 3u);
 }
 
+// A fault in the middle of a log line, with no box to show the message: the process ends with its
+// report instead of waiting for the session-log lock the failed thread holds.
+TEST_F(CrashHandlerTest, FaultInsideALogLineWithoutABoxStillEnds) {
+    Result r = Run({"segv-inside-log-line"}, {"TAVRIN_CRASH_TEST_MESSAGES="});
+    EXPECT_EQ(r.exit, 128 + SIGSEGV);
+    EXPECT_EQ(r.dumps.size(), 1u);
+    EXPECT_NE(r.savedLog.find("  EXCEPTION_ACCESS_VIOLATION at 0x"), std::string::npos);
+}
+
 TEST_F(CrashHandlerTest, NothingIsReportedDuringShutdown) {
     Result r = Run({"shutdown"});
     EXPECT_EQ(r.exit, 128 + SIGSEGV);

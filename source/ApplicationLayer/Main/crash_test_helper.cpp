@@ -5,6 +5,7 @@
 
 #include "runtime/base/error_handler.h"
 #include "runtime/system/clock_os_services.h"
+#include "runtime/base/session_log.h"
 #include "runtime/system/message_box.h"
 #include "source/ApplicationLayer/Main/crash_handler.h"
 
@@ -118,6 +119,9 @@ int main(int argc, char** argv) {
     Note("installed");
 
     if (scenario == "segv") {
+        CrashScenario::WriteToInvalidAddress();
+    } else if (scenario == "segv-inside-log-line") {
+        LockSessionLog();
         CrashScenario::WriteToInvalidAddress();
     } else if (scenario == "fpe") {
         CrashScenario::DivideByZero(0);
