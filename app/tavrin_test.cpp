@@ -1,6 +1,9 @@
 // Starts the real program, headless, with its own folders and settings, and watches what it leaves
 // in its session log and how it ends.
 
+#include "platform/registry/registry.h"
+#include "runtime/system/mms_server_start.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -128,6 +131,20 @@ protected:
         };
         if (const char* ubsan = std::getenv("UBSAN_OPTIONS"))
             environment_.push_back(std::string("UBSAN_OPTIONS=") + ubsan);
+        RegisterMMSServer();
+    }
+
+    // The MMS server the program starts, registered in the program's own user key (its class
+    // registration, as the server's "-RegServer" writes it into the machine key).
+    void RegisterMMSServer() {
+        namespace reg = platform::registry;
+        reg::SetStoreFile(reg::Root::User, root_ + "/config/tavrin/user.reg");
+        reg::Key key;
+        ASSERT_EQ(reg::Key::Create(reg::Root::User, kMMSServerAppIdKey, key), 0);
+        ASSERT_EQ(reg::Key::Create(reg::Root::User, kMMSServerClassKey, key), 0);
+        ASSERT_EQ(reg::Key::Create(reg::Root::User, kMMSServerCommandKey, key), 0);
+        ASSERT_EQ(key.SetString("", std::string("\"") + TAVRIN_MMS_SERVER + "\""), 0);
+        reg::SetStoreFile(reg::Root::User, "");
     }
     void TearDown() override {
         std::string command = "rm -rf '" + root_ + "'";
@@ -166,6 +183,7 @@ TEST_F(TavrinTest, ASecondStartIsRefusedWhileTheFirstRunsAndTheFirstEndsInOrder)
     EXPECT_NE(log.find("Version : 6.1.1-0 (Build 6.1.1000.69)\n"), std::string::npos) << log;
     EXPECT_NE(log.find("\nWorking folder:         " + root_ + "/work"), std::string::npos) << log;
     EXPECT_NE(log.find("Operating System Information\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("MMS Server connected"), std::string::npos) << log;
     EXPECT_NE(log.find("File version summary\n====================\n"
                        "resources_enu.so                 6.1.1000.69\n"),
               std::string::npos)

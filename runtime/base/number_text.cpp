@@ -1,5 +1,6 @@
 #include "runtime/base/number_text.h"
 
+#include "runtime/base/numeric_helpers.h"
 #include "runtime/base/string_edit.h"
 
 #include <algorithm>
@@ -8,7 +9,6 @@
 #include <cstring>
 
 using number_text_detail::ClassifySingleReal;
-using number_text_detail::PowerOfInt;
 
 namespace {
 
@@ -86,13 +86,6 @@ void PutInteger(pString s, int32_t value, int32_t* pos, int32_t width, uint32_t 
     field.InsertInto(s, pos, width, st);
 }
 
-// step * floor(x / step + 0.5), only while x / step stays in the 32-bit range.
-double RoundToMultiple(double x, double step) {
-    if (step == 0 || std::isnan(step) || std::fabs(x / step) >= kIntegerDigitsLimit)
-        return x;
-    return step * std::floor(x / step + 0.5);
-}
-
 int32_t Digit(double value) {
     return std::clamp(static_cast<int32_t>(value), 0, 9);
 }
@@ -103,7 +96,7 @@ void FormatReal(pString s, double x, int32_t* pos, int32_t width, int32_t decima
     if (rounded) {
         d = std::max(decimals, -30);
         if (d < 0) {
-            x = RoundToMultiple(x, PowerOfInt(10.0, -d));
+            x = RoundToStep(x, PowerInt(10.0, -d));
             d = 0;
         }
         d = std::min(d, kMaxDecimalExponent);
@@ -127,7 +120,7 @@ void FormatReal(pString s, double x, int32_t* pos, int32_t width, int32_t decima
     double p = 1;
     int32_t e = 0;
     if (fixed) {
-        a += 5 / PowerOfInt(10.0, d + 1);
+        a += 5 / PowerInt(10.0, d + 1);
         for (double c = a; c >= 9.999999; c /= 10) {
             p *= 10;
             ++n;
@@ -141,7 +134,7 @@ void FormatReal(pString s, double x, int32_t* pos, int32_t width, int32_t decima
         e = static_cast<int32_t>(lg);
         if (lg < 0)
             --e;
-        p = PowerOfInt(10.0, e);
+        p = PowerInt(10.0, e);
         if (p == 0) {
             a = 0;
             p = 1;
@@ -149,7 +142,7 @@ void FormatReal(pString s, double x, int32_t* pos, int32_t width, int32_t decima
         }
         a /= p;
         if (a != 0)
-            a += 5 / PowerOfInt(10.0, d + 1);
+            a += 5 / PowerInt(10.0, d + 1);
         if (a >= 10) {
             a /= 10;
             ++e;
@@ -221,18 +214,6 @@ int32_t number_text_detail::ClassifySingleReal(double x) {
     if (std::fabs(x) >= kSingleOverflow)
         return x > 0 ? 1 : 2;
     return std::fpclassify(static_cast<float>(x)) == FP_SUBNORMAL ? 4 : 0;
-}
-
-double number_text_detail::PowerOfInt(double x, int32_t n) {
-    double result = 1.0;
-    if (n >= 0) {
-        for (int32_t i = 0; i < n; ++i)
-            result *= x;
-    } else {
-        for (int32_t i = 0; i > n; --i)
-            result /= x;
-    }
-    return result;
 }
 
 void PutIntToString(pString s, int32_t value, int32_t* pos, int32_t width, int32_t* st) {

@@ -87,7 +87,4 @@ namespace number_text_detail {
 // 0 for a valid single-precision value; 1 plus infinity, 2 minus infinity, 3 NaN, 4 denormal. x is judged
 // in its single-precision form, so a double beyond the float range counts as infinite.
 int32_t ClassifySingleReal(double x);
-// x multiplied n times, or 1 divided |n| times by x; powers of ten come out the same way in the
-// formatter and the scanner, so that a written number reads back unchanged.
-double PowerOfInt(double x, int32_t n);
 } // namespace number_text_detail

@@ -1,13 +1,12 @@
 #include "runtime/base/number_text_scan.h"
 
 #include "runtime/base/number_text.h"
+#include "runtime/base/numeric_helpers.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-
-using number_text_detail::PowerOfInt;
 
 namespace {
 
@@ -169,7 +168,7 @@ double ScanReal(const CountedString* s, int32_t* pos, int32_t* st) {
         if (digits > kMaxDecimalExponent)
             *st = kScanOverflow;
         else if (*st == kScanOk)
-            value += std::round(fraction) / PowerOfInt(10.0, digits);
+            value += std::round(fraction) / PowerInt(10.0, digits);
     }
     const char e = At(s, p);
     if (*st == kScanOk && (e == 'E' || e == 'e')) {
@@ -200,7 +199,7 @@ double ScanReal(const CountedString* s, int32_t* pos, int32_t* st) {
                     (exponent == kMaxDecimalExponent && value > 1))
                     *st = kScanOverflow;
                 else
-                    value *= PowerOfInt(10.0, exponent);
+                    value *= PowerInt(10.0, exponent);
             }
         }
     }

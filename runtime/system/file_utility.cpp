@@ -3,6 +3,7 @@
 #include "platform/os/file_system.h"
 #include "platform/os/win_error.h"
 #include "runtime/base/codepage.h"
+#include "runtime/base/time_text.h"
 #include "runtime/system/settings.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <fnmatch.h>
@@ -741,6 +743,78 @@ bool FileUtility::setFileAttribute(const CString& path, int code, bool set) {
     else if (code == 3)
         sfs::permissions(native, writable, sfs::perm_options::remove, error);
     return !error;
+}
+
+bool FileUtility::getFileTime(const CString& folder, const CString& name, TimeValue& time) {
+    if (LeavesFolder(name) || !existsIn(folder, name))
+        return false;
+    std::string native = Native(Resolve(mergePaths(folder, name)));
+    int fd = -1;
+    if (!OpenWithRetries([&] { return (fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC)) >= 0; }))
+        return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0;
+    ::close(fd);
+    struct tm utc {};
+    if (!ok || ::gmtime_r(&st.st_mtim.tv_sec, &utc) == nullptr)
+        return false;
+    TimeStruct fields{utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
+                      static_cast<int32_t>(st.st_mtim.tv_nsec / 1000000)};
+    int32_t status = 0;
+    FieldsToTime(fields, &time, &status);
+    return status == kTimeTextDone;
+}
+
+bool FileUtility::hasFileTime(const CString& folder, const CString& name, const TimeValue& time) {
+    TimeValue fileTime;
+    if (!getFileTime(folder, name, fileTime))
+        return false;
+    TimeStruct a, b;
+    int32_t statusA = 0, statusB = 0;
+    TimeToFields(fileTime, &a, &statusA);
+    TimeToFields(time, &b, &statusB);
+    return statusA == kTimeTextDone && statusB == kTimeTextDone && a.year == b.year && a.month == b.month &&
+           a.day == b.day && a.hour == b.hour && a.minute == b.minute;
+}
+
+bool FileUtility::setFileTime(const CString& folder, const CString& name, const TimeValue& time, CString& error) {
+    if (LeavesFolder(name)) {
+        error = LeavesFolderText(name);
+        return false;
+    }
+    TimeStruct fields;
+    int32_t status = 0;
+    TimeToFields(time, &fields, &status);
+    if (status != kTimeTextDone) {
+        error = "Not a valid time";
+        return false;
+    }
+    struct tm utc {};
+    utc.tm_year = fields.year - 1900;
+    utc.tm_mon = fields.month - 1;
+    utc.tm_mday = fields.day;
+    utc.tm_hour = fields.hour;
+    utc.tm_min = fields.minute;
+    utc.tm_sec = fields.second;
+    struct timespec times[2] {};
+    times[0].tv_nsec = UTIME_OMIT; // the access time stays
+    times[1].tv_sec = ::timegm(&utc);
+    times[1].tv_nsec = static_cast<long>(fields.millisecond) * 1000000L;
+
+    CString target = Resolve(mergePaths(folder, name));
+    std::string native = Native(target);
+    // Opened for writing, as a change of the file's times asks for write access.
+    int fd = -1;
+    if (!OpenWithRetries([&] { return (fd = ::open(native.c_str(), O_WRONLY | O_CLOEXEC)) >= 0; })) {
+        std::string message = "Cannot open the file '" + target.str() + "': " + os::WinErrorText(os::LastErrno());
+        error = message.substr(0, 1024);
+        return false;
+    }
+    bool ok = ::futimens(fd, times) == 0;
+    if (!ok)
+        error = os::WinErrorText(os::LastErrno());
+    ::close(fd);
+    return ok;
 }
 
 bool FileUtility::findFiles(const CString& folder, const CString& pattern, bool includeFolders, bool includeFiles,

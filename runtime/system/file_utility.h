@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+struct TimeValue;
+
 class FileUtility {
 public:
     // The facts of a project-model unit that name its files.
@@ -89,6 +91,14 @@ public:
     static bool setFileAttribute(const CString& path, int code, bool set);
     static bool findFiles(const CString& folder, const CString& pattern, bool includeFolders, bool includeFiles,
                           std::vector<CString>& found);
+
+    // File times: the last-write time as a clock time value, in UTC fields without a zone conversion.
+    static bool getFileTime(const CString& folder, const CString& name, TimeValue& time);
+    // True when the file's time agrees with time to the minute.
+    static bool hasFileTime(const CString& folder, const CString& name, const TimeValue& time);
+    // Sets the last-write time. The file systems here keep no settable creation time, so only the
+    // last-write time moves.
+    static bool setFileTime(const CString& folder, const CString& name, const TimeValue& time, CString& error);
 
     // Reads plain and gzip-compressed files alike (decompressed); maximum 0 reads one chunk.
     static HRESULT readFile(const CString& folder, const CString& name, std::string& text, uint32_t maximum);

@@ -1,5 +1,7 @@
 #include "runtime/system/file_utility.h"
 
+#include "runtime/base/time_text.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -336,6 +340,61 @@ TEST_F(FileUtilityTest, OpensAreRetriedFortyTimes) {
     auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_GE(elapsed, std::chrono::milliseconds(40 * 50));
     EXPECT_LT(elapsed, std::chrono::seconds(20));
+}
+
+TimeValue TimeOf(const TimeStruct& fields) {
+    TimeValue time;
+    int32_t status = 0;
+    FieldsToTime(fields, &time, &status);
+    EXPECT_EQ(status, kTimeTextDone);
+    return time;
+}
+
+TEST_F(FileUtilityTest, FileTimesAreSetAndReadInUtcFields) {
+    WriteBytes(Project() / "d" / "f.txt", "x");
+    CString error;
+    for (const TimeStruct& fields : {TimeStruct{2024, 5, 6, 7, 8, 9, 123}, TimeStruct{1980, 1, 1, 0, 0, 0, 1}}) {
+        SCOPED_TRACE(fields.year);
+        const TimeValue time = TimeOf(fields);
+        ASSERT_TRUE(FileUtility::setFileTime("d", "f.txt", time, error)) << error.str();
+        TimeValue read;
+        ASSERT_TRUE(FileUtility::getFileTime("d", "f.txt", read));
+        EXPECT_EQ(read, time);
+        EXPECT_EQ(ReadBytes(Project() / "d" / "f.txt"), "x"); // the contents stay
+    }
+    // No zone is applied: the file system holds the fields as UTC.
+    ASSERT_TRUE(FileUtility::setFileTime("d", "f.txt", TimeOf({2024, 5, 6, 7, 8, 9, 0}), error));
+    struct stat st {};
+    ASSERT_EQ(::stat((Project() / "d" / "f.txt").c_str(), &st), 0);
+    EXPECT_EQ(static_cast<int64_t>(st.st_mtim.tv_sec), 1714979289);
+
+    // Compared to the minute.
+    EXPECT_TRUE(FileUtility::hasFileTime("d", "f.txt", TimeOf({2024, 5, 6, 7, 8, 59, 999})));
+    EXPECT_FALSE(FileUtility::hasFileTime("d", "f.txt", TimeOf({2024, 5, 6, 7, 9, 9, 0})));
+    EXPECT_FALSE(FileUtility::hasFileTime("d", "f.txt", TimeOf({2025, 5, 6, 7, 8, 9, 0})));
+    EXPECT_FALSE(FileUtility::hasFileTime("d", "missing.txt", TimeOf({2024, 5, 6, 7, 8, 9, 0})));
+
+    // A time the clock cannot hold (before 1980) is no file time.
+    const struct timespec old[2] = {{0, UTIME_OMIT}, {100, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (Project() / "d" / "f.txt").c_str(), old, 0), 0);
+    TimeValue read;
+    EXPECT_FALSE(FileUtility::getFileTime("d", "f.txt", read));
+    EXPECT_FALSE(FileUtility::getFileTime("d", "missing.txt", read));
+}
+
+TEST_F(FileUtilityTest, FileTimesOfMissingFilesAndBadTimesFail) {
+    WriteBytes(Project() / "f.txt", "x");
+    CString error;
+    EXPECT_FALSE(FileUtility::setFileTime("", "f.txt", TimeValue{1, kMsPerDay}, error));
+    EXPECT_FALSE(error.IsEmpty());
+    EXPECT_FALSE(FileUtility::setFileTime("..", "f.txt", TimeOf({2024, 1, 1, 0, 0, 0, 0}), error));
+
+    // The open is retried before it fails, and the reason names the file.
+    error = "";
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(FileUtility::setFileTime("", "missing.txt", TimeOf({2024, 1, 1, 0, 0, 0, 0}), error));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(40 * 50));
+    EXPECT_NE(error.Find("missing.txt"), -1) << error.str();
 }
 
 TEST_F(FileUtilityTest, FoldersAreCreatedCopiedAndEmptied) {

@@ -4,7 +4,9 @@
 #include "runtime/base/crc_ccitt.h"
 #include "runtime/base/guid.h"
 #include "runtime/base/ident.h"
+#include "runtime/base/number_text.h"
 #include "runtime/base/pstring.h"
+#include "runtime/base/time_text.h"
 
 #include <cstdio>
 #include <cstring>
@@ -13,6 +15,8 @@ namespace {
 
 constexpr int32_t kDefaultGrowth = 100000;
 constexpr std::string_view kNewLine = "\r\n";
+constexpr int32_t kRealAttributeLength = 50;
+constexpr int32_t kTimeAttributeLength = 23; // "YYYY-MM-DD-HH:MI:SS.TTT"
 
 bool NeedsAttributeEscape(std::string_view text) {
     return text.find_first_of("&<>\"'") != std::string_view::npos;
@@ -358,12 +362,27 @@ void XMLTextWriter::AddAttributeBoolW(std::u16string_view name, bool value) {
     WriteAttribute(Utf16ToAnsi(name), value ? "1" : "0", false);
 }
 
+void XMLTextWriter::AddAttributeReal(std::string_view name, double value) {
+    pString text = __NewTempString(kRealAttributeLength);
+    RealToString(value, text);
+    WriteAttribute(name, CountedText(text), false);
+    DeleteString(&text);
+}
+
 void XMLTextWriter::AddAttributeGuid(std::string_view name, const GUID& value) {
     WriteAttribute(name, UpperGuid(value), false);
 }
 
 void XMLTextWriter::AddAttributeGuidW(std::u16string_view name, const GUID& value) {
     WriteAttribute(Utf16ToAnsi(name), UpperGuid(value), false);
+}
+
+void XMLTextWriter::AddAttributeTime(std::string_view name, const TimeValue& value) {
+    pString text = __NewTempString(kTimeAttributeLength);
+    int32_t status = 0;
+    TimeToString(value, text, &status);
+    WriteAttribute(name, status == kTimeTextDone ? CountedText(text) : std::string_view(), false);
+    DeleteString(&text);
 }
 
 std::u16string XMLTextWriter::GetBSTR() {

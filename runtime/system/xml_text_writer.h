@@ -11,6 +11,7 @@
 
 struct CountedString;
 struct GUID;
+struct TimeValue;
 
 class XMLTextWriter {
 public:
@@ -56,8 +57,12 @@ public:
     void AddAttributeIntW(std::u16string_view name, int32_t value);
     void AddAttributeBool(std::string_view name, bool value);
     void AddAttributeBoolW(std::u16string_view name, bool value);
+    // The program's real-number text, as the older modules write reals.
+    void AddAttributeReal(std::string_view name, double value);
     void AddAttributeGuid(std::string_view name, const GUID& value);
     void AddAttributeGuidW(std::u16string_view name, const GUID& value);
+    // "YYYY-MM-DD-HH:MI:SS.TTT"; an invalid time gives an empty value, which no reader takes for a time.
+    void AddAttributeTime(std::string_view name, const TimeValue& value);
 
     std::string GetText() const { return m_buffer.substr(0, static_cast<size_t>(m_position)); }
     std::string_view GetTextView() const { return {m_buffer.data(), static_cast<size_t>(m_position)}; }

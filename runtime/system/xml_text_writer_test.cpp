@@ -1,6 +1,7 @@
 #include "runtime/system/xml_text_writer.h"
 
 #include "runtime/base/guid.h"
+#include "runtime/base/clock_values.h"
 #include "runtime/base/pstring.h"
 
 #include <gtest/gtest.h>
@@ -125,6 +126,26 @@ TEST(XMLTextWriter, WritesElementsAttributesAndTextExactly) {
              w.EndElement();
          },
          "<A g=\"0123ABCD-4567-89EF-ABCD-EF0123456789\"/>"},
+        {"reals in the program's real-number text",
+         [](XMLTextWriter& w) {
+             w.StartElement("A");
+             w.AddAttributeReal("a", 123.456);
+             w.AddAttributeReal("b", 2.0);
+             w.AddAttributeReal("c", 0.0);
+             w.AddAttributeReal("d", -1234567.0);
+             w.AddAttributeReal("e", 1e-5);
+             w.EndElement();
+         },
+         "<A a=\"123.456\" b=\"2.0\" c=\"0.0\" d=\"-1.23457E+06\" e=\"1.0E-05\"/>"},
+        {"times in the fixed form; an invalid time gives an empty value",
+         [](XMLTextWriter& w) {
+             w.StartElement("A");
+             w.AddAttributeTime("t", TimeValue{60, 45296789});
+             w.AddAttributeTime("z", TimeValue{1, 0});
+             w.AddAttributeTime("bad", TimeValue{1, kMsPerDay});
+             w.EndElement();
+         },
+         "<A t=\"1980-02-29-12:34:56.789\" z=\"1980-01-01-00:00:00.000\" bad=\"\"/>"},
         {"UTF-16 names in the code page",
          [](XMLTextWriter& w) {
              w.StartElementW(u"N\u00e4");

@@ -4,6 +4,9 @@
 #include "runtime/base/codepage_convert.h"
 #include "runtime/base/crc_ccitt.h"
 #include "runtime/base/error_handler.h"
+#include "runtime/base/number_text.h"
+#include "runtime/base/number_text_scan.h"
+#include "runtime/base/pstring.h"
 #include "runtime/base/session_log.h"
 #include "runtime/system/file_utility.h"
 #include "runtime/system/xml_schema_handler.h"
@@ -256,6 +259,21 @@ bool XMLUtility::StringToUInt(const CString& text, uint32_t& value) {
     return true;
 }
 
+bool XMLUtility::StringToDouble(const CString& text, double& value) {
+    // A counted string holds at most 65000 characters; no real is that long.
+    if (text.GetLength() > kStringMaxLength)
+        return false;
+    pString s = __NewTempString(text.GetLength());
+    BufferToString(text.GetString(), text.GetLength(), s);
+    int32_t status = kScanOk;
+    const double parsed = StringToReal(s, &status);
+    DeleteString(&s);
+    if (status != kScanOk)
+        return false;
+    value = parsed;
+    return true;
+}
+
 bool XMLUtility::TryStringToGuid(const CString& text, GUID& guid) {
     const std::string& s = text.str();
     const char* trim = "{} \t\r\n";
@@ -278,6 +296,15 @@ GUID XMLUtility::StringToGuid(const CString& text) {
 CString XMLUtility::IntToCString(int32_t value) { return std::to_string(value); }
 
 CString XMLUtility::UIntToCString(uint32_t value) { return Decimal(value); }
+
+CString XMLUtility::RealToCString(double value) {
+    constexpr int32_t kRealTextLength = 50;
+    pString s = __NewTempString(kRealTextLength);
+    RealToString(value, s);
+    CString text(StringTextPtr(s), StringLength(s));
+    DeleteString(&s);
+    return text;
+}
 
 // ---- Resources ----
 

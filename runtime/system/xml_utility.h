@@ -49,10 +49,14 @@ public:
     static bool StringToBool(const CString& text, bool& value);
     static bool StringToInt(const CString& text, int32_t& value);
     static bool StringToUInt(const CString& text, uint32_t& value);
+    // The program's real-number syntax over the whole text; value unchanged on failure.
+    static bool StringToDouble(const CString& text, double& value);
     static bool TryStringToGuid(const CString& text, GUID& guid);
     static GUID StringToGuid(const CString& text);
     static CString IntToCString(int32_t value);
     static CString UIntToCString(uint32_t value);
+    // The program's real-number text, at most 50 characters.
+    static CString RealToCString(double value);
 
     // Re-reads "crccheck.txt" while the checks are off; the first construction decides.
     static void UpdateCheckSumSwitch();

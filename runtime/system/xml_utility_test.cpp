@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -260,6 +261,36 @@ TEST(XMLUtilityConversions, TextsToValues) {
     EXPECT_EQ(XMLUtility::StringToGuid("no guid"), GUID_NULL);
     EXPECT_EQ(XMLUtility::IntToCString(-3), CString("-3"));
     EXPECT_EQ(XMLUtility::UIntToCString(4000000000u), CString("4000000000"));
+}
+
+TEST(XMLUtilityConversions, RealsInTheProgramsSyntax) {
+    struct RealCase {
+        const char* text;
+        bool ok;
+        double value;
+    };
+    const RealCase reals[] = {
+        {"1.5E3", true, 1500.0}, {"-2.25", true, -2.25}, {"1_000.5", true, 1000.5}, {"2", true, 2.0},
+        {"1.5E", false, 0},      {"12a", false, 0},      {"1.0 ", false, 0},      {"1E37", false, 0},
+        {"", false, 0},          {"abc", false, 0},
+    };
+    for (const RealCase& c : reals) {
+        double value = -99.0;
+        EXPECT_EQ(XMLUtility::StringToDouble(c.text, value), c.ok) << c.text;
+        EXPECT_EQ(value, c.ok ? c.value : -99.0) << c.text; // untouched on failure
+    }
+    // Longer than any counted string: refused, not cut to a number.
+    double value = 0;
+    EXPECT_FALSE(XMLUtility::StringToDouble(CString(std::string(70000, '1')), value));
+
+    EXPECT_EQ(XMLUtility::RealToCString(123.456), CString("123.456"));
+    EXPECT_EQ(XMLUtility::RealToCString(0.0), CString("0.0"));
+    EXPECT_EQ(XMLUtility::RealToCString(1234567.0), CString("1.23457E+06"));
+    for (double x : {0.001234, -7.5, 1e-5, 3.25e12}) {
+        double back = 0;
+        ASSERT_TRUE(XMLUtility::StringToDouble(XMLUtility::RealToCString(x), back)) << x;
+        EXPECT_NEAR(back, x, std::fabs(x) * 1e-5) << x;
+    }
 }
 
 TEST_F(XMLUtilityTest, CheckSumOfADocumentModel) {

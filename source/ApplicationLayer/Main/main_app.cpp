@@ -16,16 +16,20 @@
 #include "runtime/system/file_utility.h"
 #include "runtime/system/folders.h"
 #include "runtime/system/framework_common.h"
+#include "runtime/system/mms_server_start.h"
 #include "runtime/system/output_redirection.h"
 #include "runtime/system/scheduler.h"
 #include "runtime/system/settings.h"
+#include "runtime/system/small_helpers.h"
 #include "runtime/system/start_log.h"
 #include "runtime/system/subsystem_poll.h"
 #include "runtime/system/system_log.h"
+#include "runtime/system/utc.h"
 #include "source/ApplicationLayer/CC_Compiler/builtin_protocol_handlers.h"
 #include "source/ApplicationLayer/Distribution/exit_command.h"
 #include "source/ApplicationLayer/Main/Main/computer_os_information.h"
 #include "source/ApplicationLayer/Main/command_line.h"
+#include "source/ApplicationLayer/Main/crash_handler.h"
 #include "source/ApplicationLayer/Main/language_resources.h"
 #include "source/ApplicationLayer/Main/module_init.h"
 #include "source/ApplicationLayer/Main/product.h"
@@ -106,6 +110,9 @@ void RegisterCRCFacadeInRegistry(ICallback* facade) {
 // The calls between the layers, which the lower layers take through registration; made before any
 // module runs.
 void ConnectLayers() {
+    // The session log's lines carry the local time from the first one on: the time handler, which
+    // module initialisation would create a little later, exists from here.
+    UTChandl::Instance();
     // The fatal exit ends through the application's exit processing. A crash report belongs to the
     // crash handling, which is not part of the program yet.
     SetApplicationExitRoutine(&ExitApplication);
@@ -124,6 +131,7 @@ void ConnectLayers() {
     byteSequences.schedulingPoint = [] { SchedulingPoint(); };
     byteSequences.serviceScheduler = &ServiceScheduler;
     SetByteSeqSchedulerHooks(byteSequences);
+    SetProductDisplayNameSource([] { return GetProductDisplayName(GetProductId()); });
     SystemLogHooks systemLog;
     systemLog.configText = &ConfigTextOf;
     SetSystemLogHooks(systemLog);
@@ -209,7 +217,20 @@ bool CMainApp::LoadLanguageResources() {
     return true;
 }
 
+// What a crashing process gives up before its report: the single-instance object and the instance
+// table's entry.
+static void ReleaseInstanceObjects() {
+    if (CMainApp* app = GetMainApp())
+        app->ReleaseSingleInstance();
+    if (IsTerminalServer())
+        ReleaseTerminalSessionEntry();
+}
+
 int CMainApp::Run() {
+    int32_t product = GetProductId();
+    InstallCrashHandlers(GetProductShortName(product), GetProductDisplayName(product));
+    SetCrashInstanceRelease(&ReleaseInstanceObjects);
+
     if (IsTerminalServer()) {
         // A refused terminal-server start ends at once, leaving the table and the log alone.
         if (!AdmitTerminalServerInstance()) {
@@ -220,7 +241,13 @@ int CMainApp::Run() {
         RefuseSecondInstance();
         return 1;
     }
-    ApplicationMain(0, nullptr);
+    // Start-up goes on whether or not the server could be reached (the start reports its failures).
+    StartMMSServer();
+
+    // A fault that the crash report handles ends the main body here.
+    if (RunCrashGuarded([](void* app) { static_cast<CMainApp*>(app)->ApplicationMain(0, nullptr); }, this))
+        return 1;
+    return 0;
 }
 
 bool CMainApp::AdmitTerminalServerInstance() {
@@ -300,6 +327,10 @@ void CMainApp::WriteFileVersionSummary() {
     }
     PrintLine("");
     PrintLine("");
+}
+
+void CMainApp::ReleaseSingleInstance() {
+    m_singleInstance.Release();
 }
 
 int CMainApp::ExitInstance() {

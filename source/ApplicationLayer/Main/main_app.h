@@ -34,6 +34,9 @@ public:
     // "Orvane\<display name>", under which the user's settings live.
     const std::string& RegistryKey() const { return m_registryKey; }
 
+    // Gives up the single-instance object (the crash path, before its report).
+    void ReleaseSingleInstance();
+
     // Idle processing runs only while this is 0; a successful InitInstance sets it to 0.
     int32_t m_idleDisableCount = 1;
 

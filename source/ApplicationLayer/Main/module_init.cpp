@@ -11,15 +11,20 @@
 #include "runtime/base/pstring_wide.h"
 #include "runtime/base/super_str.h"
 #include "runtime/system/aspect_access_callback.h"
+#include "runtime/system/batch_job.h"
 #include "runtime/system/clock_host_services.h"
 #include "runtime/system/clock_os_services.h"
+#include "runtime/system/color_table.h"
 #include "runtime/system/file_objects.h"
+#include "runtime/system/modem_channel.h"
 #include "runtime/system/object_operation.h"
 #include "runtime/system/scheduler.h"
+#include "runtime/system/small_helpers.h"
 #include "runtime/system/subsystem_poll.h"
 #include "runtime/system/system_log.h"
 #include "runtime/system/system_variables.h"
 #include "runtime/system/utc.h"
+#include "source/ApplicationLayer/Main/crash_handler.h"
 #include "source/DataLayer/cc_objects/config_file.h"
 #include "source/UILayer/ApplicationUI/ApplicationComponents/GraphicsEngine/interaction_loop.h"
 
@@ -33,9 +38,11 @@ using ModuleShutdown = void (*)(int32_t phase);
 // scheduler before the communication stack, the configuration file before the modules that read their
 // texts from it). A module that is not built yet has no row; the others keep their relative order.
 const ModuleInit kInitOrder[] = {
+    InitIdentification,                   // identification record
     InitHeap,                             // typed heap
     [] { UTChandl::Instance(); },         // time handling
     InitCodePage,                         // code page and character classes
+    InitSystemServices,                   // operating-system services and batch jobs
     InitStrings,                          // counted strings
     InitRealFormats,                      //   and the constants of their number conversions
     InitStringW,                          // wide strings
@@ -44,9 +51,12 @@ const ModuleInit kInitOrder[] = {
     [] { ReadSystemSetup(); },            // system-variable store and the system setup file
     InitScheduler,                        // scheduler
     InitSystemVariables,                  // system-log settings
+    InitModemChannels,                    // modem channels
     InitSubsystemLayer,                   // subsystem poll
     InitConfig,                           // configuration-file reader
     InitClock,                            // clock services
+    InitColorTable,                       // colour table
+    [] { InitProductNameString(); },      // product-name buffer
     InitObjectOperations,                 // object operations
     InitByteSequences,                    // byte sequences
     InitSystemLog,                        // system log
@@ -63,6 +73,7 @@ const ModuleShutdown kShutdownOrder[] = {
     ShutdownSystemVariables,             // system variables
     ResetSchedulerTimer,                 // scheduler timer
     ShutdownScheduler,                   // scheduler
+    ShutdownModemChannels,               // modem channels
     ShutdownClock,                       // clock services
     ReleaseQuorAccessCallback,           // protocol-handler access call-back
     CRCFacadePhase,                      // CRC call-back facade
@@ -79,6 +90,9 @@ void InitAllModules() {
 }
 
 void ShutdownAllModules(int32_t phase) {
+    // From the end on, a crash is not reported (and the graph views know the program is ending).
+    if (phase == 3)
+        SetCrashShuttingDown();
     for (ModuleShutdown shutdown : kShutdownOrder)
         shutdown(phase);
 }

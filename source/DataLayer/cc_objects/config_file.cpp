@@ -7,6 +7,7 @@
 #include "runtime/base/error_handler.h"
 #include "runtime/base/session_log.h"
 #include "runtime/system/message_box.h"
+#include "runtime/system/small_helpers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -122,6 +123,32 @@ std::string Lowered(const char* text) {
     return result;
 }
 
+// The reader as the older modules of the system services read the file (colour table, simple names).
+class SystemConfigReader final : public ConfigFileReader {
+public:
+    // Found sections are positioned at their first data line.
+    bool FindConfigSection(const char* name) override {
+        uint8_t found = 0;
+        ::FindConfigSection(name, &found);
+        if (found)
+            ::NextConfigLine();
+        return found != 0;
+    }
+    void NextConfigLine() override { ::NextConfigLine(); }
+    FILE* ConfigFileStream() override { return ::ConfigFileStream(); }
+    // The value of the current data line, then on to the next; nil once the section has no more.
+    pString ReadConfigTextAlloc() override {
+        if (!reader.file || reader.sectionEnded || Peek() == EOF)
+            return nullptr;
+        pString text = nullptr;
+        ::ReadConfigTextAlloc(&text);
+        ::NextConfigLine();
+        return text;
+    }
+};
+
+SystemConfigReader systemReader;
+
 } // namespace
 
 namespace config_detail {
@@ -158,6 +185,7 @@ bool OpenConfigFile(const char* programPath, const char* language) {
     std::rewind(reader.file);
     reader.line = 1;
     reader.wrapped = false;
+    SetConfigFileReader(&systemReader);
     return true;
 }
 
@@ -184,6 +212,8 @@ void CloseConfig() {
     if (reader.file)
         std::fclose(reader.file);
     reader.file = nullptr;
+    if (GetConfigFileReader() == &systemReader)
+        SetConfigFileReader(nullptr);
 }
 
 FILE* ConfigFileStream() {

@@ -14,7 +14,8 @@
 #include <cstdio>
 
 // Module initialisation: opens the file of the user-interface language from the "data" folder found
-// on the program's path, else "config_enu" there. Without a file the program stops with its message.
+// on the program's path, else "config_enu" there, and makes it the file the system services read
+// (small_helpers.h). Without a file the program stops with its message.
 void InitConfig();
 void CloseConfig();
 

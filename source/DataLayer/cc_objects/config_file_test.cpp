@@ -1,6 +1,7 @@
 #include "source/DataLayer/cc_objects/config_file.h"
 
 #include "runtime/base/heap.h"
+#include "runtime/system/small_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -147,6 +149,41 @@ TEST_F(ConfigFileTest, TheEnglishFileStandsInForAMissingLanguage) {
     ASSERT_TRUE(Open("DEU"));
     EXPECT_EQ(Text("WHICH"), "deutsch");
     EXPECT_EQ(std::string(config_detail::ConfigFileName()), root_ + "/data/config_deu");
+}
+
+TEST_F(ConfigFileTest, TheSystemServicesReadThroughTheSameFile) {
+    Write("config_enu", ".COLORS\n"
+                        " 2\n"
+                        " 7 120 0.5 1\n"
+                        ".SIMPLENAMES\n"
+                        " first\n"
+                        " second\n"
+                        ".OTHER\n"
+                        " x\n");
+    ASSERT_TRUE(Open());
+    ConfigFileReader* system = GetConfigFileReader();
+    ASSERT_NE(system, nullptr);
+    // Positioned at the first data line, for formatted reads.
+    ASSERT_TRUE(system->FindConfigSection("COLORS      "));
+    int count = 0, index = 0;
+    ASSERT_EQ(std::fscanf(system->ConfigFileStream(), "%d", &count), 1);
+    EXPECT_EQ(count, 2);
+    system->NextConfigLine();
+    ASSERT_EQ(std::fscanf(system->ConfigFileStream(), "%d", &index), 1);
+    EXPECT_EQ(index, 7);
+    // Text values line by line, nil at the section's end.
+    ASSERT_TRUE(system->FindConfigSection("SIMPLENAMES "));
+    std::vector<std::string> names;
+    while (pString line = system->ReadConfigTextAlloc()) {
+        names.emplace_back(StringTextPtr(line), StringLength(line));
+        DeleteString(&line);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"first", "second"}));
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(system->FindConfigSection("NONE"));
+    ::testing::internal::GetCapturedStdout();
+    CloseConfig();
+    EXPECT_EQ(GetConfigFileReader(), nullptr);
 }
 
 TEST_F(ConfigFileTest, NoFileNoReader) {
