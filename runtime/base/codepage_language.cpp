@@ -38,6 +38,13 @@ uint16_t GetSystemLanguageId() {
     return systemLanguageId;
 }
 
+const char* GetLanguageAbbreviation(uint16_t languageId) {
+    for (const LocaleInfo& locale : kLocales)
+        if (locale.id == languageId)
+            return locale.abbreviation;
+    return nullptr;
+}
+
 void SetSystemLanguage(const char* abbreviation) {
     if (!abbreviation)
         return;

@@ -8,6 +8,10 @@
 // The 16-bit language identifier of the user interface; 0x0409 until SetSystemLanguage finds another.
 uint16_t GetSystemLanguageId();
 
+// The three-letter abbreviation of a language ("ENU" for 0x0409); null for an identifier the system
+// does not know.
+const char* GetLanguageAbbreviation(uint16_t languageId);
+
 // Selects the first installed locale whose three-letter language abbreviation ("enu", "deu" ...) equals
 // the given one ignoring case; without a match the identifier keeps its value.
 void SetSystemLanguage(const char* abbreviation);

@@ -177,6 +177,15 @@ TEST_F(LanguageTest, AbbreviationSelectsTheLanguageIgnoringCase) {
     EXPECT_EQ(GetSystemLanguageId(), 0x0409);
 }
 
+TEST_F(LanguageTest, IdentifiersGiveTheirAbbreviation) {
+    EXPECT_STREQ(GetLanguageAbbreviation(0x0409), "ENU");
+    EXPECT_STREQ(GetLanguageAbbreviation(0x0C07), "DEA");
+    EXPECT_EQ(GetLanguageAbbreviation(0x0000), nullptr);
+    EXPECT_EQ(GetLanguageAbbreviation(0x0417), nullptr);
+    SetSystemLanguage(GetLanguageAbbreviation(0x041D));
+    EXPECT_EQ(GetSystemLanguageId(), 0x041D);
+}
+
 TEST_F(LanguageTest, UnknownAbbreviationKeepsTheLanguage) {
     SetSystemLanguage("xyz");
     EXPECT_EQ(GetSystemLanguageId(), 0x0409);

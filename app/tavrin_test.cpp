@@ -1,0 +1,227 @@
+// Starts the real program, headless, with its own folders and settings, and watches what it leaves
+// in its session log and how it ends.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// The program runs under emulation here: waits are long, and always bounded.
+constexpr auto kStartTime = 180s;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+bool Exists(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+class Program {
+public:
+    Program() = default;
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+    ~Program() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            int status = 0;
+            ::waitpid(pid_, &status, 0);
+        }
+    }
+
+    void Start(const std::string& program, const std::vector<std::string>& arguments,
+               const std::vector<std::string>& environment, const std::string& output) {
+        output_ = output;
+        std::vector<char*> argv;
+        std::vector<std::string> all = {program};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        for (std::string& argument : all)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> env = environment;
+        std::vector<char*> envp;
+        for (std::string& variable : env)
+            envp.push_back(variable.data());
+        envp.push_back(nullptr);
+        std::fflush(nullptr);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(fd, 1);
+            ::dup2(fd, 2);
+            ::close(fd);
+            ::execve(program.c_str(), argv.data(), envp.data());
+            ::_exit(127);
+        }
+    }
+
+    // The exit code; -1 when the program did not end in time (it is killed then), 128 + the signal
+    // when a signal ended it.
+    int Wait(std::chrono::seconds limit) {
+        auto end = Clock::now() + limit;
+        int status = 0;
+        for (;;) {
+            pid_t done = ::waitpid(pid_, &status, WNOHANG);
+            if (done == pid_)
+                break;
+            if (Clock::now() > end) {
+                ::kill(pid_, SIGKILL);
+                ::waitpid(pid_, &status, 0);
+                pid_ = -1;
+                return -1;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+    bool Running() const {
+        int status = 0;
+        return pid_ > 0 && ::waitpid(pid_, &status, WNOHANG) == 0;
+    }
+    void Signal(int signal) const { ::kill(pid_, signal); }
+    std::string Output() const { return ReadFile(output_); }
+
+private:
+    pid_t pid_ = -1;
+    std::string output_;
+};
+
+class TavrinTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/tavrin_program_XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        root_ = pattern;
+        for (const char* folder : {"/home", "/config", "/run", "/work"})
+            ASSERT_EQ(::mkdir((root_ + folder).c_str(), 0700), 0);
+        // Only what the program needs: nothing of the user's settings or folders reaches it.
+        environment_ = {
+            "PATH=/usr/bin:/bin",
+            "HOME=" + root_ + "/home",
+            "XDG_CONFIG_HOME=" + root_ + "/config",
+            "XDG_RUNTIME_DIR=" + root_ + "/run",
+            "BL_DEF_DIR=" + root_ + "/work",
+            "QT_QPA_PLATFORM=offscreen",
+        };
+        if (const char* ubsan = std::getenv("UBSAN_OPTIONS"))
+            environment_.push_back(std::string("UBSAN_OPTIONS=") + ubsan);
+    }
+    void TearDown() override {
+        std::string command = "rm -rf '" + root_ + "'";
+        [[maybe_unused]] int rc = std::system(command.c_str());
+    }
+
+    std::string SessionLog() const { return root_ + "/work/LogFiles/Session.LOG"; }
+    std::string OutputFile(const char* name) const { return root_ + "/" + name + ".out"; }
+
+    // Waits until the file holds the text; false when it does not in time.
+    bool WaitForText(const std::string& path, const std::string& text, const Program& program) const {
+        auto end = Clock::now() + kStartTime;
+        while (Clock::now() < end) {
+            if (ReadFile(path).find(text) != std::string::npos)
+                return true;
+            if (!program.Running())
+                return ReadFile(path).find(text) != std::string::npos;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    }
+
+    std::string root_;
+    std::vector<std::string> environment_;
+};
+
+TEST_F(TavrinTest, ASecondStartIsRefusedWhileTheFirstRunsAndTheFirstEndsInOrder) {
+    Program first;
+    first.Start(TAVRIN_PROGRAM, {}, environment_, OutputFile("first"));
+    // The banner comes before module initialisation, whose first module is the typed heap.
+    ASSERT_TRUE(WaitForText(SessionLog(), "Using C heap", first)) << "session log:\n"
+                                                                  << ReadFile(SessionLog()) << "\noutput:\n"
+                                                                  << first.Output();
+    std::string log = ReadFile(SessionLog());
+    EXPECT_NE(log.find("\nProduct : Tavrin\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Version : 6.1.1-0 (Build 6.1.1000.69)\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("\nWorking folder:         " + root_ + "/work"), std::string::npos) << log;
+    EXPECT_NE(log.find("Operating System Information\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("File version summary\n====================\n"
+                       "resources_enu.so                 6.1.1000.69\n"),
+              std::string::npos)
+        << log;
+    EXPECT_LT(log.find("\nProduct : Tavrin\n"), log.find("Using C heap"));
+
+    Program second;
+    second.Start(TAVRIN_PROGRAM, {}, environment_, OutputFile("second"));
+    EXPECT_EQ(second.Wait(kStartTime), 1);
+    std::string refusal = second.Output();
+    EXPECT_NE(refusal.find("\n\nTavrin is already running on this computer."), std::string::npos) << refusal;
+    EXPECT_NE(refusal.find("E "), std::string::npos) << refusal;
+
+    // The running instance's log is its own: neither cut back nor written by the second start.
+    EXPECT_TRUE(first.Running());
+    std::string after = ReadFile(SessionLog());
+    EXPECT_EQ(after.compare(0, log.size(), log), 0);
+    EXPECT_EQ(after.find("already running"), std::string::npos) << after;
+
+    // The termination signal is the exit command: every module stops and the program ends with 0.
+    first.Signal(SIGTERM);
+    EXPECT_EQ(first.Wait(kStartTime), 0) << first.Output();
+
+    // Once it has ended, the program starts again (in a log of its own).
+    ASSERT_EQ(std::remove(SessionLog().c_str()), 0);
+    Program third;
+    third.Start(TAVRIN_PROGRAM, {"project.prj"}, environment_, OutputFile("third"));
+    ASSERT_TRUE(WaitForText(SessionLog(), "\nProduct : Tavrin\n", third)) << third.Output();
+    third.Signal(SIGINT);
+    EXPECT_EQ(third.Wait(kStartTime), 0) << third.Output();
+}
+
+TEST_F(TavrinTest, RegistrationSwitchesEndBeforeAnyWindowOrLog) {
+    for (const char* option : {"-RegServer", "/unregserver"}) {
+        Program program;
+        program.Start(TAVRIN_PROGRAM, {option}, environment_, OutputFile("register"));
+        EXPECT_EQ(program.Wait(kStartTime), 0) << option << "\n" << program.Output();
+        EXPECT_NE(program.Output().find("W "), std::string::npos) << program.Output();
+        EXPECT_FALSE(Exists(root_ + "/work/LogFiles")) << option;
+    }
+}
+
+TEST_F(TavrinTest, WithoutALanguageLibraryTheProgramStopsWithItsMessage) {
+    // The program alone, without the language library beside it.
+    std::string lonely = root_ + "/bin/tavrin";
+    ASSERT_EQ(::mkdir((root_ + "/bin").c_str(), 0700), 0);
+    std::string copy = std::string("cp '") + TAVRIN_PROGRAM + "' '" + lonely + "'";
+    ASSERT_EQ(std::system(copy.c_str()), 0);
+    Program program;
+    program.Start(lonely, {}, environment_, OutputFile("lonely"));
+    EXPECT_EQ(program.Wait(kStartTime), 1);
+    std::string output = program.Output();
+    EXPECT_NE(output.find("Error: Failed to load resources from resources_enu.so\n"), std::string::npos)
+        << output;
+    EXPECT_NE(output.find("E "), std::string::npos) << output;
+    EXPECT_FALSE(Exists(root_ + "/work/LogFiles"));
+}
+
+} // namespace

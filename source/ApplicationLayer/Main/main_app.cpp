@@ -1,0 +1,294 @@
+#include "source/ApplicationLayer/Main/main_app.h"
+
+#include "platform/os/process.h"
+#include "platform/ui/application.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/resource_library.h"
+#include "runtime/base/callback.h"
+#include "runtime/base/crc_callback_facade.h"
+#include "runtime/base/cstring.h"
+#include "runtime/base/session_log.h"
+#include "runtime/base/ts_instance_table.h"
+#include "runtime/base/version_text.h"
+#include "runtime/system/clock_os_services.h"
+#include "runtime/system/file_objects.h"
+#include "runtime/system/file_utility.h"
+#include "runtime/system/folders.h"
+#include "runtime/system/framework_common.h"
+#include "runtime/system/output_redirection.h"
+#include "runtime/system/settings.h"
+#include "source/ApplicationLayer/CC_Compiler/builtin_protocol_handlers.h"
+#include "source/ApplicationLayer/Distribution/exit_command.h"
+#include "source/ApplicationLayer/Main/Main/computer_os_information.h"
+#include "source/ApplicationLayer/Main/command_line.h"
+#include "source/ApplicationLayer/Main/language_resources.h"
+#include "source/ApplicationLayer/Main/module_init.h"
+#include "source/ApplicationLayer/Main/product.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/file_versions.h"
+#include "source/UILayer/ApplicationUI/ApplicationComponents/GraphicsEngine/interaction_loop.h"
+#include "source/UILayer/BasicUI/BasicComponents/startup_dialog.h"
+#include "source/UILayer/BasicUI/BasicComponents/window_message_box.h"
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace os = platform::os;
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr char kCompanyName[] = "Orvane";
+constexpr char kSessionMutexName[] = "TavDaMutex";
+
+// User-interface strings of the start-up.
+constexpr uint32_t kIdsStartupCaption = 10127;
+constexpr uint32_t kIdsAlreadyRunning = 10128;
+constexpr uint32_t kIdsSessionLimit = 10240;
+constexpr uint32_t kIdsElevationHint = 20222;
+constexpr uint32_t kIdsSameUserRunning = 20577;
+
+CMainApp* gApp = nullptr;
+bool gStartingUp = false;
+
+void PrintLine(const char* text) {
+    mPrint(3, "%s", text);
+}
+
+// The text with its first placeholder replaced; a translation that lacks it is shown as it stands.
+std::string FillPlaceholder(const char* text, const char* placeholder, const std::string& value) {
+    std::string result = text;
+    size_t at = result.find(placeholder);
+    if (at != std::string::npos)
+        result.replace(at, std::strlen(placeholder), value);
+    return result;
+}
+
+bool TerminalSessionQuery(uint32_t* sessionId, char* userName, uint32_t userNameSize) {
+    if (!IsTerminalServer())
+        return false;
+    if (sessionId)
+        *sessionId = CurrentTerminalSessionId();
+    if (userName && userNameSize > 0) {
+        CString name;
+        CurrentTerminalUserName(name);
+        std::snprintf(userName, userNameSize, "%s", name.GetString());
+    }
+    return true;
+}
+
+void RegisterCRCFacadeInRegistry(ICallback* facade) {
+    CFrameworkCommon::Instance()->RegisterCallbackInterface(IID_ICRCCallback, facade);
+}
+
+// The calls between the layers, which the lower layers take through registration; made before any
+// module runs.
+void ConnectLayers() {
+    // The fatal exit ends through the application's exit processing. A crash report belongs to the
+    // crash handling, which is not part of the program yet.
+    SetApplicationExitRoutine(&ExitApplication);
+    InstallFatalHook();
+    SetOrderlyExitProcedure(&ShutdownAndExit);
+    SetTerminalSessionQuery(&TerminalSessionQuery);
+    InstallHostServiceRegistry();
+    SetCRCFacadeRegistrar(&RegisterCRCFacadeInRegistry);
+    RegisterBuiltInProtocolHandlers();
+}
+
+} // namespace
+
+CMainApp* GetMainApp() {
+    return gApp;
+}
+
+bool IsStartingUp() {
+    return gStartingUp;
+}
+
+CMainApp::CMainApp(int argc, char** argv) {
+    gApp = this;
+    ProductIdentity product;
+    product.displayName = GetProductDisplayName(GetProductId());
+    product.registryKeyName = product.displayName;
+    product.versionText = GetProductVersionref();
+    SetProductIdentity(product);
+    ConnectLayers();
+
+    if (!ui::InitApplication(argc > 0 ? argv[0] : nullptr))
+        PrintLine("MFC initialization failed");
+    InstallMessageBoxHooks();
+    ui::WatchExitSignals();
+
+    m_commandLine = JoinCommandLine(argc, argv);
+    if (WantsStartupDialog(m_commandLine))
+        StartupDialog(true);
+}
+
+CMainApp::~CMainApp() {
+    if (gApp == this)
+        gApp = nullptr;
+}
+
+bool CMainApp::InitInstance() {
+    // Registration runs end here, before any window or log. Registering the automation server
+    // belongs to the automation module, which is not part of the program yet.
+    switch (FindServerSwitch(m_commandLine)) {
+    case ServerSwitch::Unregister:
+        mPrint(1, "UnregServer: the automation server is not part of this program; nothing was unregistered");
+        return false;
+    case ServerSwitch::Register:
+        mPrint(1, "RegServer: the automation server is not part of this program; nothing was registered");
+        return false;
+    case ServerSwitch::None:
+        break;
+    }
+
+    // Numbers are always written with a decimal point, whatever the user's regional settings.
+    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_NUMERIC, "C");
+
+    m_registryKey = std::string("Orvane\\") + CurrentProductIdentity().displayName;
+
+    if (!LoadLanguageResources())
+        return false;
+    ui::ProcessPendingEvents();
+
+    InitFolders();
+    LogComputerAndOSInformation();
+    ui::ProcessPendingEvents();
+
+    m_idleDisableCount = 0;
+    return true;
+}
+
+bool CMainApp::LoadLanguageResources() {
+    std::string first;
+    m_resources = LoadLanguageLibrary(first);
+    if (!m_resources) {
+        std::string text = "Failed to load resources from " + first;
+        WindowMessageBox(nullptr, text.c_str(), "Error", ui::kMbIconError | ui::kMbTopmost);
+        // A start that failed does not end as a success.
+        m_exitCode = 1;
+        return false;
+    }
+    ui::SetResourceHandle(m_resources.get());
+    return true;
+}
+
+int CMainApp::Run() {
+    if (IsTerminalServer()) {
+        // A refused terminal-server start ends at once, leaving the table and the log alone.
+        if (!AdmitTerminalServerInstance()) {
+            std::fflush(nullptr);
+            std::_Exit(0);
+        }
+    } else if (m_singleInstance.Acquire(os::NamedLockPath(kSingleInstanceName), false) != os::kErrorSuccess) {
+        RefuseSecondInstance();
+        return 1;
+    }
+    ApplicationMain(0, nullptr);
+}
+
+bool CMainApp::AdmitTerminalServerInstance() {
+    std::string text;
+    switch (CheckTerminalServerAdmission()) {
+    case TerminalServerAdmission::Accept:
+        return true;
+    case TerminalServerAdmission::SameUserRunning: {
+        CString user;
+        CurrentTerminalUserName(user);
+        text = FillPlaceholder(ui::LoadResourceString(kIdsSameUserRunning), "%s", user.GetString());
+        break;
+    }
+    case TerminalServerAdmission::TooManySessions:
+        text = FillPlaceholder(ui::LoadResourceString(kIdsSessionLimit), "%d",
+                               std::to_string(MaxSessionsOnTerminalServer()));
+        break;
+    }
+    WindowMessageBox(nullptr, text.c_str(), ui::LoadResourceString(kIdsStartupCaption), ui::kMbIconError);
+    return false;
+}
+
+void CMainApp::RefuseSecondInstance() {
+    std::string text = ui::LoadResourceString(kIdsAlreadyRunning);
+    if (StartedForAutomation(m_commandLine) && IsUACEnabled() && IsTavElevated())
+        text += ui::LoadResourceString(kIdsElevationHint);
+    // A second instance never took over the session log: this goes to its own output.
+    mPrint(3, "\n\n%s\n", text.c_str());
+    os::ErrorBeep();
+    WindowMessageBox(nullptr, text.c_str(), ui::LoadResourceString(kIdsStartupCaption),
+                     ui::kMbIconError | ui::kMbTopmost);
+}
+
+void CMainApp::ApplicationMain(int, char**) {
+    gStartingUp = true;
+    WriteBanner();
+    WriteFileVersionSummary();
+    ui::ProcessPendingEvents();
+
+    InitAllModules();
+
+    // Held until the process ends; a copy already held elsewhere changes nothing here.
+    m_sessionMutex.Acquire(os::NamedLockPath(kSessionMutexName), false);
+    gStartingUp = false;
+
+    InitLogSizeWatch();
+    StartupDialog(false);
+    InteractionMainLoop();
+}
+
+void CMainApp::WriteBanner() {
+    mPrint(3, "\nProduct : %s", CurrentProductIdentity().displayName);
+    mPrint(3, "Version : %s-%s (Build %s)", GetProductVersionref(), GetProductRevisionref(),
+           GetBuildVersionref());
+    std::string created = GetBuildDate();
+    created.erase(created.find_last_not_of(' ') + 1);
+    mPrint(3, "Created : %s", created.c_str());
+    PrintLine(kCompanyName);
+    PrintLine("");
+    mPrint(3, "Working folder:         %s", FileUtility::getDefaultDirectory().GetString());
+    mPrint(3, "Template folder:        %s\n", FileUtility::getTemplatesDirectory().GetString());
+}
+
+void CMainApp::WriteFileVersionSummary() {
+    PrintLine("");
+    PrintLine("File version summary");
+    PrintLine("====================");
+    std::vector<std::string> lines;
+    GetFileVersionSummary(lines);
+    for (std::string& line : lines) {
+        if (!line.empty() && line.back() == '\n')
+            line.pop_back();
+        PrintLine(line.c_str());
+    }
+    PrintLine("");
+    PrintLine("");
+}
+
+int CMainApp::ExitInstance() {
+    m_singleInstance.Release();
+    if (IsTerminalServer())
+        ReleaseTerminalSessionEntry();
+    ui::SetResourceHandle(nullptr);
+    m_resources.reset();
+    return m_exitCode;
+}
+
+void ShutdownAndExit() {
+    ShutdownAllModules(3);
+    ExitApplication(0);
+}
+
+void ExitApplication(int32_t exitCode) {
+    if (gApp)
+        gApp->ExitInstance();
+    // There is no session log-off on Linux: the request is answered as not done.
+    if (GetEnvRef("BLIsAutobooted"))
+        mPrint(3, "LogOff failed. LastError = %d", static_cast<int>(os::kErrorNotSupported));
+    // Static destructors are not run: other threads may still be working on the state they own.
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The application object: it takes the program from process start to the main loop, and the exit
+// path back out. Everything here runs on the one user-interface thread.
+
+#include "platform/os/named_lock.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform::ui {
+class ResourceLibrary;
+}
+
+class CMainApp {
+public:
+    // Initialises the window framework and, when the command line holds no option, shows the start-up
+    // dialog. One per process; the program file selects its product first.
+    CMainApp(int argc, char** argv);
+    ~CMainApp();
+    CMainApp(const CMainApp&) = delete;
+    CMainApp& operator=(const CMainApp&) = delete;
+
+    // Application initialisation. False ends the program (then ExitInstance runs).
+    bool InitInstance();
+    // The main routine: 1 when the start is refused; otherwise the process ends inside the main body.
+    int Run();
+    // The main body, called with 0 and null. Never returns.
+    [[noreturn]] void ApplicationMain(int argc, char** argv);
+    int ExitInstance();
+
+    // The arguments after the program's name.
+    const std::string& CommandLine() const { return m_commandLine; }
+    // "Orvane\<display name>", under which the user's settings live.
+    const std::string& RegistryKey() const { return m_registryKey; }
+
+    // Idle processing runs only while this is 0; a successful InitInstance sets it to 0.
+    int32_t m_idleDisableCount = 1;
+
+private:
+    bool LoadLanguageResources();
+    bool AdmitTerminalServerInstance();
+    void RefuseSecondInstance();
+    void WriteBanner();
+    void WriteFileVersionSummary();
+
+    std::string m_commandLine;
+    std::string m_registryKey;
+    std::unique_ptr<platform::ui::ResourceLibrary> m_resources;
+    platform::os::FileLock m_singleInstance;
+    platform::os::FileLock m_sessionMutex;
+    // What ExitInstance gives the framework to end with: 0, or 1 when the start failed.
+    int m_exitCode = 0;
+};
+
+// The application object; null before it is constructed.
+CMainApp* GetMainApp();
+
+// True from the beginning of the main body until module initialisation is complete.
+bool IsStartingUp();
+
+// The orderly end, reached through the exit command: every module's shut-down, then the process ends
+// with exit code 0.
+[[noreturn]] void ShutdownAndExit();
+// The application's exit processing, then the process ends with the exit code; also the end of the
+// fatal exit.
+[[noreturn]] void ExitApplication(int32_t exitCode);

@@ -1,0 +1,158 @@
+#include "source/DataLayer/cc_objects/config_file.h"
+
+#include "runtime/base/heap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+using config_detail::OpenConfigFile;
+
+class ConfigFileTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        InitHeap();
+        InitStrings();
+    }
+    void SetUp() override {
+        char pattern[] = "/tmp/tavrin_config_XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        root_ = pattern;
+        ASSERT_EQ(::mkdir((root_ + "/data").c_str(), 0700), 0);
+        ASSERT_EQ(::mkdir((root_ + "/bin").c_str(), 0700), 0);
+    }
+    void TearDown() override {
+        CloseConfig();
+        std::string command = "rm -rf '" + root_ + "'";
+        [[maybe_unused]] int rc = std::system(command.c_str());
+    }
+    void Write(const std::string& name, const std::string& text) {
+        FILE* file = std::fopen((root_ + "/data/" + name).c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        std::fputs(text.c_str(), file);
+        std::fclose(file);
+    }
+    bool Open(const char* language = "ENU") {
+        return OpenConfigFile((root_ + "/bin/tavrin").c_str(), language);
+    }
+    // The section's first text; "<missing>" when the section is not there.
+    std::string Text(const char* section) {
+        pString text = nullptr;
+        GetConfigText(section, &text);
+        if (!text)
+            return "<missing>";
+        std::string result(StringTextPtr(text), StringLength(text));
+        DeleteString(&text);
+        return result;
+    }
+    std::string root_;
+};
+
+TEST_F(ConfigFileTest, SectionsAreFoundByNameInAnyCaseAndOrder) {
+    Write("config_enu", "! texts\n"
+                        ".TASKSX\n"
+                        " wrong one\n"
+                        ".tasks and a remark\n"
+                        " the tasks\n"
+                        "\n"
+                        ".SYSLOGFNAME\tlog file\n"
+                        " System.log\n"
+                        ".LAST\n"
+                        " last\n");
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(Text("SYSLOGFNAME "), "System.log");
+    // Above the current position: found after one wrap.
+    EXPECT_EQ(Text("TASKS"), "the tasks");
+    EXPECT_EQ(Text("LAST"), "last");
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(Text("MISSING"), "<missing>");
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find("Config section MISSING not found"),
+              std::string::npos);
+    // The failed search left the file where it was: the next search still works.
+    EXPECT_EQ(Text("TASKSX"), "wrong one");
+}
+
+TEST_F(ConfigFileTest, ValuesKeepTheirBlanksAndEscapes) {
+    Write("config_enu", ".BLANK\n"
+                        "  two blanks\n"
+                        ".RETURN\n"
+                        " a\\n b\n"
+                        ".TAB\n"
+                        " a\\tb\\\\c\\x\n"
+                        ".CONTINUED\n"
+                        " a\\\n"
+                        "! a comment between\n"
+                        " b\n"
+                        ".END\n");
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(Text("BLANK"), " two blanks");
+    EXPECT_EQ(Text("RETURN"), "a\rb");
+    EXPECT_EQ(Text("TAB"), "a\tb\\cx");
+    EXPECT_EQ(Text("CONTINUED"), "ab");
+}
+
+TEST_F(ConfigFileTest, ReadingWalksTheDataLinesOfOneSection) {
+    Write("config_enu", ".LIST\n"
+                        " one\n"
+                        "\tbad line\n"
+                        " two\n"
+                        ".NEXT\n"
+                        " other\n");
+    ASSERT_TRUE(Open());
+    uint8_t found = 0;
+    FindConfigSection("LIST", &found);
+    ASSERT_EQ(found, 1);
+    pString first = nullptr;
+    NextConfigLine();
+    ReadConfigTextAlloc(&first);
+    ::testing::internal::CaptureStdout();
+    pString second = nullptr;
+    NextConfigLine();
+    ReadConfigTextAlloc(&second);
+    std::string warning = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(warning.find("   - Line with non-blank first character skipped:\n<TAB>bad line\n"),
+              std::string::npos)
+        << warning;
+    EXPECT_STREQ(StringCharacters(first), "one");
+    EXPECT_STREQ(StringCharacters(second), "two");
+    // The next header ends the section.
+    NextConfigLine();
+    ::testing::internal::CaptureStdout();
+    pString beyond = nullptr;
+    ReadConfigTextAlloc(&beyond);
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find("Attempt to read beyond config section LIST"),
+              std::string::npos);
+    EXPECT_EQ(StringLength(beyond), 0);
+    DeleteString(&first);
+    DeleteString(&second);
+    DeleteString(&beyond);
+}
+
+TEST_F(ConfigFileTest, LongTextsAreCutAt999Characters) {
+    Write("config_enu", ".LONG\n " + std::string(1200, 'x') + "\n");
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(Text("LONG"), std::string(999, 'x'));
+}
+
+TEST_F(ConfigFileTest, TheEnglishFileStandsInForAMissingLanguage) {
+    Write("config_enu", ".WHICH\n english\n");
+    ASSERT_TRUE(Open("DEU"));
+    EXPECT_EQ(Text("WHICH"), "english");
+    Write("config_deu", ".WHICH\n deutsch\n");
+    ASSERT_TRUE(Open("DEU"));
+    EXPECT_EQ(Text("WHICH"), "deutsch");
+    EXPECT_EQ(std::string(config_detail::ConfigFileName()), root_ + "/data/config_deu");
+}
+
+TEST_F(ConfigFileTest, NoFileNoReader) {
+    EXPECT_FALSE(Open());
+    EXPECT_EQ(ConfigFileStream(), nullptr);
+    EXPECT_EQ(Text("ANY"), "<missing>");
+}
+
+} // namespace

@@ -1,0 +1,11 @@
+#pragma once
+// The interaction loop: the program's main loop, entered at the end of start-up.
+
+#include <cstdint>
+
+// Waits for the next event, handles it, and serves the exit command. Never returns: the program
+// ends inside the exit command.
+[[noreturn]] void InteractionMainLoop();
+
+// The loop's wait time-out in milliseconds: the setting IdleDelayInEdit (seconds) times 1000.
+int32_t IdleWaitMilliseconds();
