@@ -10,7 +10,7 @@
 #include "runtime/base/pstring.h"
 #include "runtime/base/pstring_wide.h"
 #include "runtime/base/super_str.h"
-#include "runtime/system/aspect_access_callback.h"
+#include "runtime/system/integration_access_callback.h"
 #include "runtime/system/clock_host_services.h"
 #include "runtime/system/clock_os_services.h"
 #include "runtime/system/file_objects.h"
