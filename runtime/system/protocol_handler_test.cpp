@@ -1,7 +1,7 @@
 #include "runtime/system/protocol_handler_facade.h"
 
 #include "runtime/base/heap.h"
-#include "runtime/system/aspect_access_callback.h"
+#include "runtime/system/integration_access_callback.h"
 #include "runtime/system/framework_common.h"
 #include "runtime/system/protocol_handler_base.h"
 #include "runtime/system/protocol_handler_instance.h"

@@ -1,7 +1,7 @@
 #include "source/ApplicationLayer/CC_Compiler/builtin_protocol_handlers.h"
 
 #include "runtime/base/heap_callback_facade.h"
-#include "runtime/system/aspect_access_callback.h"
+#include "runtime/system/integration_access_callback.h"
 #include "runtime/system/framework_common.h"
 #include "runtime/system/protocol_handler_instance.h"
 

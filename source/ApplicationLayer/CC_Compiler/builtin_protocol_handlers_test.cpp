@@ -2,7 +2,7 @@
 
 #include "runtime/base/heap.h"
 #include "runtime/base/heap_callback_facade.h"
-#include "runtime/system/aspect_access_callback.h"
+#include "runtime/system/integration_access_callback.h"
 #include "runtime/system/framework_common.h"
 #include "runtime/system/protocol_handler_facade.h"
 #include "runtime/system/protocol_handler_instance.h"

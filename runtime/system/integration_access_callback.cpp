@@ -1,4 +1,4 @@
-#include "runtime/system/aspect_access_callback.h"
+#include "runtime/system/integration_access_callback.h"
 
 #include "platform/access/quor_access.h"
 #include "runtime/system/framework_common.h"
