@@ -113,8 +113,8 @@ void ConnectLayers() {
     // The session log's lines carry the local time from the first one on: the time handler, which
     // module initialisation would create a little later, exists from here.
     UTChandl::Instance();
-    // The fatal exit ends through the application's exit processing. A crash report belongs to the
-    // crash handling, which is not part of the program yet.
+    // The fatal exit ends through the application's exit processing (the crash handlers, installed by
+    // the main routine, add their report when a dump is asked for).
     SetApplicationExitRoutine(&ExitApplication);
     InstallFatalHook();
     SetOrderlyExitProcedure(&ShutdownAndExit);
