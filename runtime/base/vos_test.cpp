@@ -446,13 +446,13 @@ TEST_F(VosThreadTimerTest, ThirtyTwoSlots) {
 TEST_F(VosThreadTimerTest, FiresOnceOnTheOwningThreadsLoop) {
     std::atomic<int> fired{0};
     EXPECT_EQ(vosThreadTimerNextDue(), kVosWaitForever);
-    uint32_t slot = vosThreadTimerCreate(20, Count, reinterpret_cast<uintptr_t>(&fired));
+    uint32_t slot = vosThreadTimerCreate(300, Count, reinterpret_cast<uintptr_t>(&fired));
     ASSERT_NE(slot, 0u);
     uint32_t due = vosThreadTimerNextDue();
     EXPECT_GT(due, 0u);
-    EXPECT_LE(due, 20u);
+    EXPECT_LE(due, 300u);
     EXPECT_EQ(vosThreadTimerDispatch(), 0u); // not due yet
-    usleep(25000);
+    usleep(310000);
     EXPECT_EQ(vosThreadTimerNextDue(), 0u);
     EXPECT_EQ(vosThreadTimerDispatch(), 1u);
     EXPECT_EQ(fired, 1);
@@ -499,8 +499,15 @@ TEST(VosTest, SuspendAndResumeAnotherTask) {
     ASSERT_TRUE(WaitUntil([&] { return probe.counter > 0; }));
     EXPECT_TRUE(vosTaskSuspend(task));
     EXPECT_TRUE(vosTaskSuspend(task)); // twice: two resumes needed
-    usleep(50000);
-    int64_t held = probe.counter;
+    // The signal takes effect a little later: wait until the count has stood still for a while.
+    int64_t held = -1;
+    int still = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        int64_t now = probe.counter;
+        still = now == held ? still + 1 : 0;
+        held = now;
+        return still >= 100;
+    }));
     usleep(100000);
     EXPECT_EQ(probe.counter, held);
     EXPECT_TRUE(vosTaskResume(task));

@@ -6,8 +6,10 @@
 #include "runtime/base/vos_internal.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <mutex>
 #include <new>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -97,6 +99,11 @@ private:
     }
 
     static void* Run(void* self) {
+        // The first timer's task may run at any priority; the timers keep the process's own.
+        errno = 0;
+        int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(getpid()));
+        if (errno == 0)
+            setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), nice);
         static_cast<TimerService*>(self)->Loop();
         return nullptr;
     }

@@ -171,7 +171,7 @@ TEST_F(CodedTextTest, PlainReadingOfACodedFileDecodesIt) {
         TranscodeFile(CString((temp_ / "again.cod").c_str()), CString((temp_ / "twice.cod").c_str()), false),
         1);
     EXPECT_EQ(ReadFile(temp_ / "twice.cod"), coded);
-    // A plain read of a plain file is the text.
+    // Decoding asks for a coded source.
     WriteFile(temp_ / "plain.txt", "plain\n");
     EXPECT_EQ(TranscodeFile((temp_ / "plain.txt").c_str(), (temp_ / "copy.txt").c_str(), true), 0);
 }

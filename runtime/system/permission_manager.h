@@ -48,7 +48,7 @@ public:
     bool LogOverUser();
     bool LogOverEnabled() const { return m_logOverEnabled; }
 
-    // The number of cached answers, for the tests of the cache.
+    // The number of answers in the cache.
     size_t CachedAnswers() const { return m_recent.size(); }
 
 private:
