@@ -8,6 +8,8 @@ packages=(
     libssl-dev:i386 qt6-base-dev:i386 libsqlite3-dev:i386
     libgtest-dev:i386 libgmock-dev:i386
     qemu-user
+    # the card-image tests check what they write with the FAT and partition tools
+    dosfstools mtools fdisk
 )
 
 # Some kernels are built without 32-bit support: there the i386 program runs under qemu's

@@ -8,9 +8,13 @@ constexpr int64_t kNsPerSecond = 1000000000;
 constexpr int64_t kDaysTo1979_12_31 = 3651; // days from 1970-01-01 to day 0
 constexpr int64_t kSecondsPerDay = 86400;
 
-bool InRange(int32_t value, int32_t low, int32_t high) { return value >= low && value <= high; }
+bool InRange(int32_t value, int32_t low, int32_t high) {
+    return value >= low && value <= high;
+}
 
-int32_t Weekday(int64_t daysSince1970) { return static_cast<int32_t>(((daysSince1970 % 7) + 7 + 3) % 7) + 1; }
+int32_t Weekday(int64_t daysSince1970) {
+    return static_cast<int32_t>(((daysSince1970 % 7) + 7 + 3) % 7) + 1;
+}
 
 int32_t IsoWeeksInYear(int32_t year) {
     const int32_t jan1 = Weekday(TimeConversions::DaysFromCivil(year, 1, 1));
@@ -194,16 +198,23 @@ int32_t TimeConversions::DurationToParts(const Duration& duration, DurationParts
 bool TimeConversions::TimeEarlier(const TimeValue& a, const TimeValue& b) {
     return a.day < b.day || (a.day == b.day && a.ms < b.ms);
 }
-bool TimeConversions::TimeNotLater(const TimeValue& a, const TimeValue& b) { return !TimeEarlier(b, a); }
-bool TimeConversions::TimeLater(const TimeValue& a, const TimeValue& b) { return TimeEarlier(b, a); }
-bool TimeConversions::TimeNotEarlier(const TimeValue& a, const TimeValue& b) { return !TimeEarlier(a, b); }
+bool TimeConversions::TimeNotLater(const TimeValue& a, const TimeValue& b) {
+    return !TimeEarlier(b, a);
+}
+bool TimeConversions::TimeLater(const TimeValue& a, const TimeValue& b) {
+    return TimeEarlier(b, a);
+}
+bool TimeConversions::TimeNotEarlier(const TimeValue& a, const TimeValue& b) {
+    return !TimeEarlier(a, b);
+}
 
 int32_t TimeConversions::DayTimeToClock(const TimeValue& time, ClockValue& clock) {
     if (time.day > uint32_t{kLastStructDay} || time.ms >= uint32_t{kMsPerDay}) {
         clock = kOverflowClock;
         return kUtcInvalidTime;
     }
-    clock.seconds = static_cast<uint32_t>((int64_t{time.day} + kDaysTo1979_12_31) * kSecondsPerDay + time.ms / 1000);
+    clock.seconds =
+        static_cast<uint32_t>((int64_t{time.day} + kDaysTo1979_12_31) * kSecondsPerDay + time.ms / 1000);
     clock.word = time.ms % 1000 * 1000000;
     return kUtcOk;
 }
@@ -211,7 +222,8 @@ int32_t TimeConversions::DayTimeToClock(const TimeValue& time, ClockValue& clock
 int32_t TimeConversions::ClockToDayTime(const ClockValue& clock, TimeValue& time) {
     const uint32_t nanos = clock.word & kClockNanoMask;
     // A pending leap second (bit 31 and bit 4 with bit 30 clear) is counted one second earlier.
-    const bool leap = (clock.word & kClockFlag31) && !(clock.word & kClockFlag30) && (clock.word & kClockFlag4);
+    const bool leap =
+        (clock.word & kClockFlag31) && !(clock.word & kClockFlag30) && (clock.word & kClockFlag4);
     const uint32_t offset = leap ? kNoTimeSeconds + 1 : kNoTimeSeconds;
     if (clock.seconds >= kClockLimitSeconds || clock.seconds < offset || nanos > 999999999) {
         time = TimeValue{kMaxTimeDays, 0};
@@ -233,8 +245,9 @@ int32_t TimeConversions::TimeStructToClock(const TimeStruct& fields, uint32_t wo
         return kUtcInvalidTime;
     }
     const int32_t second = fields.second == 60 ? 59 : fields.second;
-    clock.seconds = static_cast<uint32_t>(DaysFromCivil(fields.year, fields.month, fields.day) * kSecondsPerDay +
-                                          (fields.hour * 60 + fields.minute) * 60 + second);
+    clock.seconds =
+        static_cast<uint32_t>(DaysFromCivil(fields.year, fields.month, fields.day) * kSecondsPerDay +
+                              (fields.hour * 60 + fields.minute) * 60 + second);
     clock.word = word;
     return kUtcOk;
 }
@@ -260,7 +273,8 @@ int64_t TimeConversions::SignedClockNanoseconds(const ClockValue& delta) {
 
 ClockValue TimeConversions::NanosecondsToSignedClock(int64_t nanoseconds) {
     const bool negative = nanoseconds < 0;
-    const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(nanoseconds) : static_cast<uint64_t>(nanoseconds);
+    const uint64_t magnitude =
+        negative ? 0 - static_cast<uint64_t>(nanoseconds) : static_cast<uint64_t>(nanoseconds);
     if (magnitude / kNsPerSecond > 0xFFFFFFFFu)
         return kOverflowClock;
     return ClockValue{static_cast<uint32_t>(magnitude / kNsPerSecond),
@@ -272,7 +286,8 @@ ClockValue TimeConversions::ClockAdd(const ClockValue& clock, const ClockValue& 
     if (total < 0 || total >= int64_t{kClockLimitSeconds} * kNsPerSecond)
         return kOverflowClock;
     return ClockValue{static_cast<uint32_t>(total / kNsPerSecond),
-                      (static_cast<uint32_t>(total % kNsPerSecond) & kClockNanoMask) | (clock.word & ~kClockNanoMask)};
+                      (static_cast<uint32_t>(total % kNsPerSecond) & kClockNanoMask) |
+                          (clock.word & ~kClockNanoMask)};
 }
 
 ClockValue TimeConversions::ClockDifference(const ClockValue& a, const ClockValue& b) {
@@ -299,4 +314,6 @@ int32_t TimeConversions::ClockFlag4(uint32_t word) {
     return (word & kClockFlag4) ? 1 : 0;
 }
 
-int32_t TimeConversions::ClockFlag30(uint32_t word) { return (word & kClockFlag30) ? 1 : 0; }
+int32_t TimeConversions::ClockFlag30(uint32_t word) {
+    return (word & kClockFlag30) ? 1 : 0;
+}

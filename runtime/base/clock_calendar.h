@@ -54,8 +54,8 @@ struct ClockValue {
 };
 static_assert(sizeof(ClockValue) == 8, "the clock value is 8 bytes");
 
-inline constexpr uint32_t kNoTimeSeconds = 315446400;       // 1979-12-31 00:00:00 UTC
-inline constexpr uint32_t kClockLimitSeconds = 4102617600;  // 2100-01-03, first invalid second
+inline constexpr uint32_t kNoTimeSeconds = 315446400;      // 1979-12-31 00:00:00 UTC
+inline constexpr uint32_t kClockLimitSeconds = 4102617600; // 2100-01-03, first invalid second
 inline constexpr uint32_t kClockOverflowSeconds = 4250000000;
 inline constexpr uint32_t kClockFlag31 = 0x80000000u;
 inline constexpr uint32_t kClockFlag30 = 0x40000000u;
@@ -66,8 +66,8 @@ inline constexpr uint32_t kClockSignBit = 0x80000000u;
 inline constexpr ClockValue kNoTimeClock{kNoTimeSeconds, 0};
 inline constexpr ClockValue kOverflowClock{kClockOverflowSeconds, 0};
 
-inline constexpr int32_t kLastValidDay = 43830;     // 2099-12-31
-inline constexpr int32_t kLastStructDay = 43832;    // 2100-01-02
+inline constexpr int32_t kLastValidDay = 43830;  // 2099-12-31
+inline constexpr int32_t kLastStructDay = 43832; // 2100-01-02
 
 // Bias and dates as the operating system describes a zone. A standard date of month 0 means the zone has
 // no daylight-saving rule; a date of year 0 is a yearly rule whose day is the week of the month (5 = last)

@@ -17,14 +17,10 @@ struct CalendarCase {
 
 // Day numbers count from 1979-12-31; the table crosses leap days and both ends of the valid range.
 const CalendarCase kCalendar[] = {
-    {0, {1979, 12, 31, 0, 0, 0, 0}, 1, 1},
-    {1, {1980, 1, 1, 0, 0, 0, 0}, 2, 1},
-    {60, {1980, 2, 29, 12, 30, 15, 250}, 5, 9},
-    {7365, {2000, 2, 29, 23, 59, 59, 999}, 2, 9},
-    {8893, {2004, 5, 6, 7, 8, 9, 10}, 4, 19},
-    {16162, {2024, 3, 31, 2, 0, 0, 0}, 7, 13},
-    {42429, {2096, 2, 29, 0, 0, 0, 1}, 3, 9},
-    {43830, {2099, 12, 31, 0, 0, 0, 0}, 4, 53},
+    {0, {1979, 12, 31, 0, 0, 0, 0}, 1, 1},      {1, {1980, 1, 1, 0, 0, 0, 0}, 2, 1},
+    {60, {1980, 2, 29, 12, 30, 15, 250}, 5, 9}, {7365, {2000, 2, 29, 23, 59, 59, 999}, 2, 9},
+    {8893, {2004, 5, 6, 7, 8, 9, 10}, 4, 19},   {16162, {2024, 3, 31, 2, 0, 0, 0}, 7, 13},
+    {42429, {2096, 2, 29, 0, 0, 0, 1}, 3, 9},   {43830, {2099, 12, 31, 0, 0, 0, 0}, 4, 53},
     {43832, {2100, 1, 2, 0, 0, 0, 0}, 6, 53},
 };
 
@@ -54,10 +50,10 @@ TEST(TimeConversions, OutOfRangeTimesAndStructuresAreRefused) {
     EXPECT_EQ(TC::TimeToTimeStruct({5, 86400000}, f), kUtcInvalidTime);
 
     const TimeStruct bad[] = {
-        {1979, 12, 30, 0, 0, 0, 0}, {2100, 1, 3, 0, 0, 0, 0},  {2100, 2, 29, 0, 0, 0, 0},
-        {1999, 2, 29, 0, 0, 0, 0},  {2000, 13, 1, 0, 0, 0, 0}, {2000, 4, 31, 0, 0, 0, 0},
-        {2000, 1, 1, 24, 0, 0, 0},  {2000, 1, 1, 0, 60, 0, 0}, {2000, 1, 1, 0, 0, 61, 0},
-        {2000, 1, 1, 0, 0, 0, 1000}, {2000, 1, 0, 0, 0, 0, 0}, {2000, 1, 1, -1, 0, 0, 0},
+        {1979, 12, 30, 0, 0, 0, 0},  {2100, 1, 3, 0, 0, 0, 0},  {2100, 2, 29, 0, 0, 0, 0},
+        {1999, 2, 29, 0, 0, 0, 0},   {2000, 13, 1, 0, 0, 0, 0}, {2000, 4, 31, 0, 0, 0, 0},
+        {2000, 1, 1, 24, 0, 0, 0},   {2000, 1, 1, 0, 60, 0, 0}, {2000, 1, 1, 0, 0, 61, 0},
+        {2000, 1, 1, 0, 0, 0, 1000}, {2000, 1, 0, 0, 0, 0, 0},  {2000, 1, 1, -1, 0, 0, 0},
     };
     for (const TimeStruct& b : bad) {
         TimeValue t{9, 9};
@@ -143,7 +139,8 @@ TEST(ClockValues, DayTimeConversionsFollowTheFixedOffsets) {
     EXPECT_EQ(t, (TimeValue{1, 0})) << "rounding into the next day";
     ASSERT_EQ(TC::ClockToDayTime({kNoTimeSeconds + 10, kClockFlag31 | kClockFlag4}, t), kUtcOk);
     EXPECT_EQ(t, (TimeValue{0, 9000})) << "a pending leap second counts one second less";
-    ASSERT_EQ(TC::ClockToDayTime({kNoTimeSeconds + 10, kClockFlag31 | kClockFlag30 | kClockFlag4}, t), kUtcOk);
+    ASSERT_EQ(TC::ClockToDayTime({kNoTimeSeconds + 10, kClockFlag31 | kClockFlag30 | kClockFlag4}, t),
+              kUtcOk);
     EXPECT_EQ(t, (TimeValue{0, 10000}));
 
     for (const ClockValue& bad : {ClockValue{kNoTimeSeconds - 1, 0}, ClockValue{kClockLimitSeconds, 0},
@@ -172,7 +169,8 @@ TEST(ClockValues, SignedArithmeticCarriesAtOneSecond) {
     EXPECT_EQ(TC::ClockAdd(ClockValue{kNoTimeSeconds, 0}, back), (ClockValue{kNoTimeSeconds - 2, 50000000}));
     EXPECT_EQ(TC::ClockAdd(ClockValue{1, 0}, ClockValue{2, kClockSignBit}), kOverflowClock);
     EXPECT_EQ(TC::ClockScale(ClockValue{3, 0}, 200), (ClockValue{6, 0}));
-    EXPECT_EQ(TC::ClockScale(ClockValue{3, 500000000 | kClockSignBit}, 50), (ClockValue{1, 750000000 | kClockSignBit}));
+    EXPECT_EQ(TC::ClockScale(ClockValue{3, 500000000 | kClockSignBit}, 50),
+              (ClockValue{1, 750000000 | kClockSignBit}));
 }
 
 TEST(ClockValues, QualityFlagsReadUnknownWhenBit30IsSet) {

@@ -2,7 +2,9 @@
 
 namespace {
 
-int64_t Total(const Duration& d) { return int64_t{d.day} * kMsPerDay + d.ms; }
+int64_t Total(const Duration& d) {
+    return int64_t{d.day} * kMsPerDay + d.ms;
+}
 
 Duration Fail(int32_t& status, int32_t code) {
     status = code;
@@ -48,7 +50,9 @@ TimeValue ShiftTime(const TimeValue& time, int64_t day, int64_t ms, int32_t& sta
 
 } // namespace
 
-bool IsValidTime(const TimeValue& time) { return time.day <= kMaxTimeDays && time.ms < uint32_t{kMsPerDay}; }
+bool IsValidTime(const TimeValue& time) {
+    return time.day <= kMaxTimeDays && time.ms < uint32_t{kMsPerDay};
+}
 
 bool IsValidDuration(const Duration& duration) {
     const int64_t day = duration.day;
@@ -56,7 +60,9 @@ bool IsValidDuration(const Duration& duration) {
     return day <= kMaxTimeDays && -day <= kMaxTimeDays && ms < kMsPerDay && -ms < kMsPerDay;
 }
 
-bool IsLeapYear(int32_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool IsLeapYear(int32_t year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 void AbsDuration(Duration& duration, int32_t& status) {
     if (!IsValidDuration(duration)) {

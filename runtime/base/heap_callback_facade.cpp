@@ -2,6 +2,7 @@
 
 #include "runtime/base/heap.h"
 #include "runtime/base/list.h"
+#include "runtime/base/secure_list.h"
 
 // Plug-ins are built apart from the host, so a nil where the heap operation needs a real element
 // or list head is answered with E_FAIL rather than passed on.
@@ -181,40 +182,77 @@ HRESULT CHeap_CallbackFacade::TakeOut(void* elem) {
     return S_OK;
 }
 
-// The secure-list slots wait for the secure lists themselves; until then they answer E_NOTIMPL.
-HRESULT CHeap_CallbackFacade::NewSecureList(SecureList**) {
-    return E_NOTIMPL;
+// Secure lists lock themselves; the slots only check the pointers a plug-in hands over.
+HRESULT CHeap_CallbackFacade::NewSecureList(SecureList** list) {
+    if (list == nullptr)
+        return E_FAIL;
+    *list = new VolatileSecureList();
+    return S_OK;
 }
-HRESULT CHeap_CallbackFacade::SecureCardinality(SecureList*, uint32_t*) {
-    return E_NOTIMPL;
+HRESULT CHeap_CallbackFacade::SecureCardinality(SecureList* list, uint32_t* count) {
+    if (list == nullptr || count == nullptr)
+        return E_FAIL;
+    *count = list->Count();
+    return S_OK;
 }
-HRESULT CHeap_CallbackFacade::SecureClear(SecureList*) {
-    return E_NOTIMPL;
+HRESULT CHeap_CallbackFacade::SecureClear(SecureList* list) {
+    if (list == nullptr)
+        return E_FAIL;
+    list->Clear();
+    return S_OK;
 }
-HRESULT CHeap_CallbackFacade::DeleteSecureList(SecureList**) {
-    return E_NOTIMPL;
+HRESULT CHeap_CallbackFacade::DeleteSecureList(SecureList** list) {
+    if (list == nullptr)
+        return E_FAIL;
+    delete *list;
+    *list = nullptr;
+    return S_OK;
 }
-HRESULT CHeap_CallbackFacade::SecureEmpty(SecureList*, bool*) {
-    return E_NOTIMPL;
+HRESULT CHeap_CallbackFacade::SecureEmpty(SecureList* list, bool* empty) {
+    if (list == nullptr || empty == nullptr)
+        return E_FAIL;
+    *empty = list->IsEmpty();
+    return S_OK;
 }
-HRESULT CHeap_CallbackFacade::SecureTakeFirst(SecureList*, void**) {
-    return E_NOTIMPL;
+HRESULT CHeap_CallbackFacade::SecureTakeFirst(SecureList* list, void** elem) {
+    if (list == nullptr || elem == nullptr)
+        return E_FAIL;
+    *elem = list->TakeFirst();
+    return S_OK;
 }
-HRESULT CHeap_CallbackFacade::SecureAppend(void**, SecureList*) {
-    return E_NOTIMPL;
+HRESULT CHeap_CallbackFacade::SecureAppend(void** elem, SecureList* list) {
+    if (elem == nullptr || list == nullptr)
+        return E_FAIL;
+    list->Append(elem);
+    return S_OK;
 }
-HRESULT CHeap_CallbackFacade::SecureInsertFirst(void**, SecureList*) {
-    return E_NOTIMPL;
+HRESULT CHeap_CallbackFacade::SecureInsertFirst(void** elem, SecureList* list) {
+    if (elem == nullptr || list == nullptr)
+        return E_FAIL;
+    list->Prepend(elem);
+    return S_OK;
 }
-HRESULT CHeap_CallbackFacade::SecureTakeLast(SecureList*, void**) {
-    return E_NOTIMPL;
+HRESULT CHeap_CallbackFacade::SecureTakeLast(SecureList* list, void** elem) {
+    if (list == nullptr || elem == nullptr)
+        return E_FAIL;
+    *elem = list->TakeLast();
+    return S_OK;
 }
-HRESULT CHeap_CallbackFacade::SecureMoveToList(SecureList*, void*) {
-    return E_NOTIMPL;
+HRESULT CHeap_CallbackFacade::SecureMoveToList(SecureList* list, void* destinationList) {
+    if (list == nullptr || destinationList == nullptr)
+        return E_FAIL;
+    list->MoveAllTo(destinationList);
+    return S_OK;
 }
-HRESULT CHeap_CallbackFacade::SecureMoveFromList(void*, SecureList*) {
-    return E_NOTIMPL;
+HRESULT CHeap_CallbackFacade::SecureMoveFromList(void* sourceList, SecureList* list) {
+    if (sourceList == nullptr || list == nullptr)
+        return E_FAIL;
+    list->MoveAllFrom(sourceList);
+    return S_OK;
 }
-HRESULT CHeap_CallbackFacade::SecureTakeNth(SecureList*, int32_t, void**) {
-    return E_NOTIMPL;
+HRESULT CHeap_CallbackFacade::SecureTakeNth(SecureList* list, int32_t n, void** elem) {
+    if (list == nullptr || elem == nullptr)
+        return E_FAIL;
+    *elem = list->TakeNth(n);
+    return S_OK;
 }

@@ -2,6 +2,7 @@
 
 #include "runtime/base/heap.h"
 #include "runtime/base/list.h"
+#include "runtime/base/secure_list.h"
 
 #include <gtest/gtest.h>
 
@@ -206,6 +207,97 @@ TEST_F(HeapCallbackFacadeTest, ListOperationsThroughTheSlots) {
     EXPECT_TRUE(empty);
     ASSERT_EQ(heap->DisposeList(&list), S_OK);
     EXPECT_EQ(list, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HeapCallbackFacadeTest, SecureListSlotsQueueAndMoveElements) {
+    SecureList* secure = nullptr;
+    ASSERT_EQ(heap->NewSecureList(&secure), S_OK);
+    ASSERT_NE(secure, nullptr);
+    EXPECT_EQ(ElemType(secure), uint32_t{vVolatileSecureList});
+
+    void* list = nullptr;
+    ASSERT_EQ(heap->NewList(&list), S_OK);
+    void* linked = NewRecord(1);
+    ASSERT_EQ(heap->Into(linked, list), S_OK);
+    // Appending takes the element out of the plain list it was in and nils the caller's variable.
+    ASSERT_EQ(heap->SecureAppend(&linked, secure), S_OK);
+    EXPECT_EQ(linked, nullptr);
+    bool empty = false;
+    EXPECT_EQ(heap->Empty(list, &empty), S_OK);
+    EXPECT_TRUE(empty);
+
+    void* front = NewRecord(0);
+    void* back = NewRecord(2);
+    ASSERT_EQ(heap->SecureInsertFirst(&front, secure), S_OK);
+    ASSERT_EQ(heap->SecureAppend(&back, secure), S_OK); // 0 1 2
+    uint32_t count = 0;
+    EXPECT_EQ(heap->SecureCardinality(secure, &count), S_OK);
+    EXPECT_EQ(count, 3u);
+
+    void* out = nullptr;
+    EXPECT_EQ(heap->SecureTakeNth(secure, 0, &out), S_OK);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(heap->SecureTakeNth(secure, -1, &out), S_OK);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(*static_cast<uint32_t*>(out), 2u);
+    ASSERT_EQ(heap->Into(out, list), S_OK); // plain: 2
+
+    EXPECT_EQ(heap->SecureTakeFirst(secure, &out), S_OK);
+    EXPECT_EQ(*static_cast<uint32_t*>(out), 0u);
+    ASSERT_EQ(heap->DisposeElem(out), S_OK); // secure: 1
+
+    ASSERT_EQ(heap->SecureMoveFromList(list, secure), S_OK); // secure: 1 2, plain empty
+    EXPECT_EQ(heap->Empty(list, &empty), S_OK);
+    EXPECT_TRUE(empty);
+    EXPECT_EQ(heap->SecureTakeLast(secure, &out), S_OK);
+    EXPECT_EQ(*static_cast<uint32_t*>(out), 2u);
+    ASSERT_EQ(heap->DisposeElem(out), S_OK);
+
+    ASSERT_EQ(heap->SecureMoveToList(secure, list), S_OK); // plain: 1
+    EXPECT_EQ(heap->SecureEmpty(secure, &empty), S_OK);
+    EXPECT_TRUE(empty);
+    EXPECT_EQ(heap->Cardinality(list, &count), S_OK);
+    EXPECT_EQ(count, 1u);
+    ASSERT_EQ(heap->DisposeList(&list), S_OK);
+
+    // Deleting frees the elements still queued and nils the variable.
+    void* left = NewRecord(9);
+    ASSERT_EQ(heap->SecureAppend(&left, secure), S_OK);
+    ASSERT_EQ(heap->SecureClear(secure), S_OK);
+    EXPECT_EQ(heap->SecureCardinality(secure, &count), S_OK);
+    EXPECT_EQ(count, 0u);
+    left = NewRecord(10);
+    ASSERT_EQ(heap->SecureAppend(&left, secure), S_OK);
+    ASSERT_EQ(heap->DeleteSecureList(&secure), S_OK);
+    EXPECT_EQ(secure, nullptr);
+}
+
+TEST_F(HeapCallbackFacadeTest, SecureListSlotsRefuseNilPointers) {
+    SecureList* secure = nullptr;
+    ASSERT_EQ(heap->NewSecureList(&secure), S_OK);
+    void* elem = nullptr;
+    uint32_t count = 0;
+    bool empty = false;
+    EXPECT_EQ(heap->NewSecureList(nullptr), E_FAIL);
+    EXPECT_EQ(heap->SecureCardinality(nullptr, &count), E_FAIL);
+    EXPECT_EQ(heap->SecureCardinality(secure, nullptr), E_FAIL);
+    EXPECT_EQ(heap->SecureClear(nullptr), E_FAIL);
+    EXPECT_EQ(heap->DeleteSecureList(nullptr), E_FAIL);
+    EXPECT_EQ(heap->SecureEmpty(secure, nullptr), E_FAIL);
+    EXPECT_EQ(heap->SecureTakeFirst(nullptr, &elem), E_FAIL);
+    EXPECT_EQ(heap->SecureAppend(nullptr, secure), E_FAIL);
+    EXPECT_EQ(heap->SecureInsertFirst(&elem, nullptr), E_FAIL);
+    EXPECT_EQ(heap->SecureTakeLast(secure, nullptr), E_FAIL);
+    EXPECT_EQ(heap->SecureMoveToList(secure, nullptr), E_FAIL);
+    EXPECT_EQ(heap->SecureMoveFromList(nullptr, secure), E_FAIL);
+    EXPECT_EQ(heap->SecureTakeNth(nullptr, 1, &elem), E_FAIL);
+    EXPECT_EQ(heap->SecureEmpty(secure, &empty), S_OK);
+    EXPECT_TRUE(empty);
+    ASSERT_EQ(heap->DeleteSecureList(&secure), S_OK);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "runtime/base/time_text.h"
 
 #include "runtime/base/cstring.h"
+#include "runtime/base/number_text_scan.h"
 #include "runtime/base/string_convert.h"
 #include "runtime/base/string_edit.h"
 
@@ -33,9 +34,9 @@ struct FieldSpelling {
 };
 
 constexpr FieldSpelling kSpellings[] = {
-    {"YYYY", 4, Field::Year4},      {"YY", 2, Field::Year2},       {"MM", 2, Field::Month},
-    {"MI", 2, Field::Minute},       {"DD", 2, Field::Day},         {"HH", 2, Field::Hour},
-    {"SS", 2, Field::Second},       {"TTT", 3, Field::Thousandths}, {"TT", 2, Field::Hundredths},
+    {"YYYY", 4, Field::Year4}, {"YY", 2, Field::Year2},        {"MM", 2, Field::Month},
+    {"MI", 2, Field::Minute},  {"DD", 2, Field::Day},          {"HH", 2, Field::Hour},
+    {"SS", 2, Field::Second},  {"TTT", 3, Field::Thousandths}, {"TT", 2, Field::Hundredths},
     {"T", 1, Field::Tenths},
 };
 
@@ -116,7 +117,9 @@ void AppendNumber(std::string& out, int64_t value, const char* unit) {
     out += unit;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 bool StampText(const TimeValue& time, char (&text)[64]) {
     TimeStruct f;
@@ -227,6 +230,108 @@ void TimeToStringFmt(const TimeValue& time, const CountedString* format, pString
     *status = WriteAtPosition(s, text) ? kTimeTextDone : kTimeTextBad;
 }
 
+void StringToTimeFmt(const CountedString* s, const CountedString* format, TimeValue* time, int32_t* status) {
+    *time = TimeValue{};
+    *status = kTimeTextBad;
+    const char* letters = StringTextPtr(format);
+    const int32_t formatLength = StringLength(format);
+    const char* text = StringTextPtr(s);
+    const int32_t length = StringLength(s);
+    TimeStruct fields{-1, -1, -1, -1, -1, -1, -1};
+    int32_t pos = 1;
+    for (int32_t i = 0; i < formatLength;) {
+        const FieldSpelling* spelling = FieldAt(letters, formatLength, i);
+        if (spelling == nullptr) {
+            if (pos > length || text[pos - 1] != letters[i])
+                return;
+            ++pos;
+            ++i;
+            continue;
+        }
+        const int32_t next = i + spelling->width;
+        // A field run together with the next one has exactly its width; otherwise it is a number.
+        int32_t value = 0;
+        if (next < formatLength && FieldAt(letters, formatLength, next) != nullptr) {
+            bool bad = false;
+            value = ReadFixedDigits(&pos, spelling->width, &bad, s);
+            if (bad)
+                return;
+        } else {
+            int32_t scan = kScanOk;
+            value = ScanInteger(s, &pos, &scan);
+            if (scan != kScanOk)
+                return;
+        }
+        if (value < 0)
+            return;
+        switch (spelling->field) {
+        case Field::Year4:
+            fields.year = value;
+            break;
+        case Field::Year2:
+            if (value > 99)
+                return;
+            fields.year = value < 79 ? 2000 + value : 1900 + value;
+            break;
+        case Field::Month:
+            if (value >= 13)
+                return;
+            fields.month = value;
+            break;
+        case Field::Day:
+            if (value >= 32)
+                return;
+            fields.day = value;
+            break;
+        case Field::Hour:
+            if (value >= 24)
+                return;
+            fields.hour = value;
+            break;
+        case Field::Minute:
+            if (value >= 60)
+                return;
+            fields.minute = value;
+            break;
+        case Field::Second:
+            if (value >= 60)
+                return;
+            fields.second = value;
+            break;
+        case Field::Tenths:
+            if (value > 9)
+                return;
+            fields.millisecond = value * 100;
+            break;
+        case Field::Hundredths:
+            if (value > 99)
+                return;
+            fields.millisecond = value * 10;
+            break;
+        case Field::Thousandths:
+            if (value > 999)
+                return;
+            fields.millisecond = value;
+            break;
+        case Field::None:
+            break;
+        }
+        i = next;
+    }
+    for (; pos <= length; ++pos) {
+        if (text[pos - 1] != ' ')
+            return;
+    }
+    if (fields.year < 0 || fields.month < 0 || fields.day < 0 || fields.hour < 0 || fields.minute < 0 ||
+        fields.second < 0)
+        return;
+    if (fields.millisecond < 0)
+        fields.millisecond = 0;
+    if (!IsValidDateFields(fields))
+        return;
+    FieldsToTime(fields, time, status);
+}
+
 void DurationToString(const Duration& duration, pString s, int32_t* status) {
     if (!IsValidDuration(duration)) {
         *status = kDurationTextBad;
@@ -262,7 +367,8 @@ void DurationToStringFmt(const Duration& duration, const CountedString* format, 
     int32_t last = -1;
     std::string units;
     for (int32_t i = 0; i < length; ++i) {
-        const char c = letters[i] >= 'a' && letters[i] <= 'z' ? static_cast<char>(letters[i] - 'a' + 'A') : letters[i];
+        const char c =
+            letters[i] >= 'a' && letters[i] <= 'z' ? static_cast<char>(letters[i] - 'a' + 'A') : letters[i];
         const char* found = c != '\0' ? std::strchr(kOrder, c) : nullptr;
         if (found == nullptr) {
             *status = kTimeFormatBad;
@@ -327,6 +433,100 @@ void DurationToStringFmt(const Duration& duration, const CountedString* format, 
     }
     // Nothing is written unless all of it is: the checks above run before the text goes in.
     *status = WriteAtPosition(s, text) ? kTimeTextDone : kDurationTextBad;
+}
+
+void StringToDuration(const CountedString* s, Duration* duration, int32_t* status) {
+    *duration = Duration{};
+    *status = kDurationTextBad;
+    const char* text = StringTextPtr(s);
+    const int32_t length = StringLength(s);
+    if (length == 0)
+        return;
+    static constexpr int64_t kUnitMs[5] = {kMsPerDay, 3600000, 60000, 1000, 1};
+    static constexpr int32_t kLaterLimit[5] = {0, 24, 60, 60, 1000};
+    int64_t total = 0;
+    bool negative = false;
+    int32_t lastUnit = -1;
+    int32_t pos = 1;
+    for (bool first = true;; first = false) {
+        const int32_t start = pos;
+        int32_t scan = kScanOk;
+        const int32_t whole = ScanInteger(s, &pos, &scan);
+        if (scan != kScanOk)
+            return;
+        double value = whole;
+        const bool fraction = pos <= length && text[pos - 1] == '.';
+        if (fraction) {
+            pos = start;
+            value = ScanReal(s, &pos, &scan);
+            if (scan != kScanOk)
+                return;
+        }
+        // "0" alone, or a last part of 0 without a unit, is the zero duration.
+        if (value == 0 && pos > length) {
+            *status = kTimeTextDone;
+            return;
+        }
+        if (value < 0) {
+            if (!first)
+                return;
+            negative = true;
+            value = -value;
+        }
+        if (pos > length)
+            return;
+        int32_t unit = -1;
+        switch (text[pos - 1]) {
+        case 'd':
+        case 'D':
+            unit = 0;
+            break;
+        case 'h':
+        case 'H':
+            unit = 1;
+            break;
+        case 'm':
+        case 'M':
+            unit = pos < length && (text[pos] == 's' || text[pos] == 'S') ? 4 : 2;
+            break;
+        case 's':
+        case 'S':
+            unit = 3;
+            break;
+        default:
+            return;
+        }
+        pos += unit == 4 ? 2 : 1;
+        if (unit <= lastUnit || (!first && value >= kLaterLimit[unit]))
+            return;
+        lastUnit = unit;
+        if (fraction) {
+            const double ms = value * static_cast<double>(kUnitMs[unit]);
+            if (ms > 1e17)
+                return;
+            total += std::llround(ms);
+        } else {
+            total += (whole < 0 ? -int64_t{whole} : int64_t{whole}) * kUnitMs[unit];
+        }
+        if (pos > length)
+            break;
+        // A fraction ends the text; "_" may join two parts; a blank ends the text with an error.
+        if (fraction)
+            return;
+        if (text[pos - 1] == '_') {
+            if (++pos > length)
+                return;
+        } else if (text[pos - 1] == ' ') {
+            return;
+        }
+    }
+    if (negative)
+        total = -total;
+    const Duration result{static_cast<int32_t>(total / kMsPerDay), static_cast<int32_t>(total % kMsPerDay)};
+    if (total / kMsPerDay > kMaxTimeDays || -(total / kMsPerDay) > kMaxTimeDays || !IsValidDuration(result))
+        return;
+    *duration = result;
+    *status = kTimeTextDone;
 }
 
 void FieldsToTime(const TimeStruct& fields, TimeValue* time, int32_t* status) {
@@ -422,7 +622,9 @@ int32_t ReadFixedDigits(int32_t* pos, int32_t n, bool* bad, const CountedString*
     return value;
 }
 
-void SetLocalTimeSource(LocalTimeSource source) { g_localTimeSource.store(source, std::memory_order_release); }
+void SetLocalTimeSource(LocalTimeSource source) {
+    g_localTimeSource.store(source, std::memory_order_release);
+}
 
 void PrintLogTimeStamp() {
     const LocalTimeSource source = g_localTimeSource.load(std::memory_order_acquire);

@@ -12,7 +12,9 @@
 
 namespace {
 
-std::string Text(const CountedString* s) { return std::string(StringTextPtr(s), StringLength(s)); }
+std::string Text(const CountedString* s) {
+    return std::string(StringTextPtr(s), StringLength(s));
+}
 
 TimeValue At(int32_t y, int32_t mo, int32_t d, int32_t h, int32_t mi, int32_t s = 0, int32_t ms = 0) {
     TimeValue t;
@@ -178,6 +180,109 @@ TEST_F(TimeTexts, DurationTexts) {
     DurationToString({0, 86400000}, s, &st);
     EXPECT_EQ(st, kDurationTextBad);
     EXPECT_EQ(Text(s), "T#1m1s");
+}
+
+TEST_F(TimeTexts, ReadingFormattedTimes) {
+    struct Case {
+        const char* format;
+        const char* text;
+        int32_t status;
+        TimeValue time;
+    };
+    const Case cases[] = {
+        {"DD.MM.YYYY HH:MI:SS", "06.05.2004 07:08:09", kTimeTextDone, At(2004, 5, 6, 7, 8, 9)},
+        {"DD.MM.YYYY HH:MI:SS", "6.5.2004 7:8:9   ", kTimeTextDone, At(2004, 5, 6, 7, 8, 9)},
+        {"YYYYMMDDHHMISS", "20040506070809", kTimeTextDone, At(2004, 5, 6, 7, 8, 9)},
+        {"DD.MM.YY HH:MI:SS.T", "6.5.04 7:08:09.5", kTimeTextDone, At(2004, 5, 6, 7, 8, 9, 500)},
+        {"DD.MM.YY HH:MI:SS.TT", "6.5.85 7:08:09.05", kTimeTextDone, At(1985, 5, 6, 7, 8, 9, 50)},
+        {"YYYY-MM-DD-HH:MI:SS.TTT", "2000-02-29-23:59:59.999", kTimeTextDone,
+         At(2000, 2, 29, 23, 59, 59, 999)},
+        {"DD.MM.YYYY HH:MI:SS", "06.05.2004 07:08:09x", kTimeTextBad, {}},
+        {"DD.MM.YYYY HH:MI", "06.05.2004 07:08", kTimeTextBad, {}},
+        {"DD.MM.YYYY HH:MI:SS", "06-05-2004 07:08:09", kTimeTextBad, {}},
+        {"DD.MM.YYYY HH:MI:SS", "06.13.2004 07:08:09", kTimeTextBad, {}},
+        {"DD.MM.YYYY HH:MI:SS", "31.04.2004 07:08:09", kTimeTextBad, {}},
+        {"DD.MM.YYYY HH:MI:SS", "29.02.2100 07:08:09", kTimeTextBad, {}},
+        {"DD.MM.YYYY HH:MI:SS", "01.01.2200 07:08:09", kTimeTextBad, {}},
+        {"DD.MM.YYYY HH:MI:SS", "06.05.2004 07:60:09", kTimeTextBad, {}},
+        {"DD.MM.YYYY HH:MI:SS", "06.05.-2004 07:08:09", kTimeTextBad, {}},
+        {"YYYYMMDDHHMISS", "200405060708", kTimeTextBad, {}},
+        {"YYYYMMDDHHMISS", "2004O50607080", kTimeTextBad, {}},
+        {"DD.MM.YY HH:MI:SS.T", "6.5.04 7:08:09.12", kTimeTextBad, {}},
+    };
+    for (const Case& c : cases) {
+        TimeValue t{9, 9};
+        int32_t st = 0;
+        StringToTimeFmt(Make(c.text), Make(c.format), &t, &st);
+        EXPECT_EQ(st, c.status) << c.format << " <- " << c.text;
+        EXPECT_EQ(t, c.time) << c.format << " <- " << c.text;
+    }
+    // What the writer writes, the reader reads back.
+    for (const TimeTextCase& c : kTimeTexts) {
+        for (const char* format :
+             {"YYYY-MM-DD-HH:MI:SS.TTT", "DD.MM.YYYY HH:MI:SS.TTT", "YYYYMMDDHHMISSTTT"}) {
+            pString s = Make("");
+            int32_t st = 0;
+            TimeToStringFmt(c.time, Make(format), s, &st);
+            TimeValue back;
+            StringToTimeFmt(s, Make(format), &back, &st);
+            EXPECT_EQ(st, kTimeTextDone) << format << " " << c.text;
+            EXPECT_EQ(back, c.time) << format << " " << c.text;
+        }
+    }
+}
+
+TEST_F(TimeTexts, ReadingDurationTexts) {
+    struct Case {
+        const char* text;
+        int32_t status;
+        Duration duration;
+    };
+    const Case cases[] = {
+        {"1d_2h", kTimeTextDone, {1, 7200000}},
+        {"1d2h3m4s5ms", kTimeTextDone, {1, 7384005}},
+        {"1D2H3M4S5MS", kTimeTextDone, {1, 7384005}},
+        {"1.5h", kTimeTextDone, {0, 5400000}},
+        {"-1h30m", kTimeTextDone, {0, -5400000}},
+        {"-1d_12h", kTimeTextDone, {-1, -43200000}},
+        {"25h", kTimeTextDone, {1, 3600000}},
+        {"90m", kTimeTextDone, {0, 5400000}},
+        {"1s999ms", kTimeTextDone, {0, 1999}},
+        {"1.0005s", kTimeTextDone, {0, 1001}},
+        {"-0.5s", kTimeTextDone, {0, -500}},
+        {"0", kTimeTextDone, {0, 0}},
+        {"1000000000d", kTimeTextDone, {1000000000, 0}},
+        {"", kDurationTextBad, {}},
+        {"2h1d", kDurationTextBad, {}},
+        {"1h1h", kDurationTextBad, {}},
+        {"1d25h", kDurationTextBad, {}},
+        {"1h60m", kDurationTextBad, {}},
+        {"1s1000ms", kDurationTextBad, {}},
+        {"1h-30m", kDurationTextBad, {}},
+        {"1.5h30m", kDurationTextBad, {}},
+        {"1h ", kDurationTextBad, {}},
+        {"1h 30m", kDurationTextBad, {}},
+        {"1h_", kDurationTextBad, {}},
+        {"5", kDurationTextBad, {}},
+        {"1x", kDurationTextBad, {}},
+        {"h", kDurationTextBad, {}},
+        {"2147483648d", kDurationTextBad, {}},
+        {"1000000001d", kDurationTextBad, {}},
+    };
+    for (const Case& c : cases) {
+        Duration d{9, 9};
+        int32_t st = 0;
+        StringToDuration(Make(c.text), &d, &st);
+        EXPECT_EQ(st, c.status) << c.text;
+        EXPECT_EQ(d, c.duration) << c.text;
+    }
+    for (const DurationTextCase& c : kDurationTexts) {
+        Duration d;
+        int32_t st = 0;
+        StringToDuration(Make(c.text), &d, &st);
+        EXPECT_EQ(st, kTimeTextDone) << c.text;
+        EXPECT_EQ(d, c.duration) << c.text;
+    }
 }
 
 TEST_F(TimeTexts, DurationFormats) {

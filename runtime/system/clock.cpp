@@ -47,7 +47,8 @@ int64_t DiffMs(const TimeValue& later, const TimeValue& earlier, bool& tooLong) 
 }
 
 int32_t DiffSeconds(const TimeValue& later, const TimeValue& earlier) {
-    const int64_t seconds = (int64_t{later.day} - earlier.day) * 86400 + (int64_t{later.ms} - earlier.ms) / 1000;
+    const int64_t seconds =
+        (int64_t{later.day} - earlier.day) * 86400 + (int64_t{later.ms} - earlier.ms) / 1000;
     return static_cast<int32_t>(seconds);
 }
 
@@ -78,7 +79,9 @@ void ResetClockState() {
     g_base = ClockBase{};
 }
 
-void SetClockTickSource(ClockTickSource source) { g_tickSource.store(source, std::memory_order_release); }
+void SetClockTickSource(ClockTickSource source) {
+    g_tickSource.store(source, std::memory_order_release);
+}
 
 uint32_t SetTimeStamp(TimeValue& stamp) {
     stamp = GetClockTime();
@@ -91,7 +94,9 @@ int32_t ElapsedMs(const TimeValue& stamp) {
     return tooLong ? kElapsedTooLong : static_cast<int32_t>(ms);
 }
 
-int32_t ElapsedSeconds(const TimeValue& stamp) { return DiffSeconds(GetClockTime(), stamp); }
+int32_t ElapsedSeconds(const TimeValue& stamp) {
+    return DiffSeconds(GetClockTime(), stamp);
+}
 
 int32_t AbsDiffMs(const TimeValue& a, const TimeValue& b) {
     bool tooLong = false;

@@ -88,10 +88,10 @@ uint32_t QualityBits(int32_t flag31, int32_t flag4) {
     return word;
 }
 
-HRESULT ClockToStructure(uint32_t seconds, uint32_t nanoseconds, int32_t flag31, int32_t flag4, uint16_t* year,
-                         uint16_t* month, uint16_t* day, uint16_t* hour, uint16_t* minute, uint16_t* second,
-                         uint32_t* nanosecondsOut, uint8_t* dayOfWeek, uint8_t* week, int32_t* flag31Out,
-                         int32_t* flag4Out) {
+HRESULT ClockToStructure(uint32_t seconds, uint32_t nanoseconds, int32_t flag31, int32_t flag4,
+                         uint16_t* year, uint16_t* month, uint16_t* day, uint16_t* hour, uint16_t* minute,
+                         uint16_t* second, uint32_t* nanosecondsOut, uint8_t* dayOfWeek, uint8_t* week,
+                         int32_t* flag31Out, int32_t* flag4Out) {
     if (!year || !month || !day || !hour || !minute || !second || !nanosecondsOut || !dayOfWeek || !week ||
         !flag31Out || !flag4Out)
         return E_FAIL;
@@ -139,14 +139,16 @@ HRESULT ClockToStructure(uint32_t seconds, uint32_t nanoseconds, int32_t flag31,
 }
 
 HRESULT StructureToClock(uint16_t year, uint16_t month, uint16_t day, uint16_t hour, uint16_t minute,
-                         uint16_t second, uint32_t nanoseconds, int32_t flag31, int32_t flag4, uint32_t* seconds,
-                         uint32_t* nanosecondsOut, int32_t* flag31Out, int32_t* flag4Out) {
+                         uint16_t second, uint32_t nanoseconds, int32_t flag31, int32_t flag4,
+                         uint32_t* seconds, uint32_t* nanosecondsOut, int32_t* flag31Out, int32_t* flag4Out) {
     if (!seconds || !nanosecondsOut || !flag31Out || !flag4Out)
         return E_FAIL;
-    const TimeStruct fields{year, month, day, hour, minute, second, static_cast<int32_t>(nanoseconds / 1000000)};
+    const TimeStruct fields{
+        year, month, day, hour, minute, second, static_cast<int32_t>(nanoseconds / 1000000)};
     ClockValue clock;
     if (nanoseconds >= 1000000000 ||
-        TC::TimeStructToClock(fields, (nanoseconds & kClockNanoMask) | QualityBits(flag31, flag4), clock) != kUtcOk) {
+        TC::TimeStructToClock(fields, (nanoseconds & kClockNanoMask) | QualityBits(flag31, flag4), clock) !=
+            kUtcOk) {
         *seconds = kNoTimeSeconds;
         *nanosecondsOut = 0;
         *flag31Out = 0;
@@ -188,7 +190,8 @@ HRESULT CSysClock_CallbackFacade::GetLastSteeringInput(uint32_t* seconds, uint32
 }
 
 HRESULT CSysClock_CallbackFacade::GetLastClockSet(uint32_t* seconds, uint32_t* nanoseconds,
-                                                  uint32_t* correctionSeconds, int32_t* correctionNanoseconds) {
+                                                  uint32_t* correctionSeconds,
+                                                  int32_t* correctionNanoseconds) {
     return LastClockSet(seconds, nanoseconds, correctionSeconds, correctionNanoseconds, nullptr);
 }
 
@@ -220,8 +223,8 @@ template <class I, uint32_t T> void CSysClock_CallbackFacadeN<I, T>::operator de
 }
 
 template <class I, uint32_t T>
-HRESULT CSysClock_CallbackFacadeN<I, T>::GetCurrentTime(uint32_t* seconds, uint32_t* nanoseconds, int32_t* flag31,
-                                                        int32_t* flag4, int32_t* accuracy) {
+HRESULT CSysClock_CallbackFacadeN<I, T>::GetCurrentTime(uint32_t* seconds, uint32_t* nanoseconds,
+                                                        int32_t* flag31, int32_t* flag4, int32_t* accuracy) {
     return CurrentTime(seconds, nanoseconds, flag31, flag4, accuracy);
 }
 
@@ -250,12 +253,12 @@ HRESULT CSysClock_CallbackFacadeN<I, T>::ClockToStruct(uint32_t seconds, uint32_
 }
 
 template <class I, uint32_t T>
-HRESULT CSysClock_CallbackFacadeN<I, T>::StructToClock(uint16_t year, uint16_t month, uint16_t day, uint16_t hour,
-                                                       uint16_t minute, uint16_t second, uint32_t nanoseconds,
-                                                       uint8_t /*dayOfWeek*/, uint8_t /*week*/, int32_t flag31,
-                                                       int32_t flag4, uint32_t* seconds,
-                                                       uint32_t* nanosecondsOut, int32_t* flag31Out,
-                                                       int32_t* flag4Out) {
+HRESULT CSysClock_CallbackFacadeN<I, T>::StructToClock(uint16_t year, uint16_t month, uint16_t day,
+                                                       uint16_t hour, uint16_t minute, uint16_t second,
+                                                       uint32_t nanoseconds, uint8_t /*dayOfWeek*/,
+                                                       uint8_t /*week*/, int32_t flag31, int32_t flag4,
+                                                       uint32_t* seconds, uint32_t* nanosecondsOut,
+                                                       int32_t* flag31Out, int32_t* flag4Out) {
     return StructureToClock(year, month, day, hour, minute, second, nanoseconds, flag31, flag4, seconds,
                             nanosecondsOut, flag31Out, flag4Out);
 }

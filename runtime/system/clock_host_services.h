@@ -22,7 +22,8 @@ public:
     virtual HRESULT ClockToStruct(uint32_t seconds, uint32_t nanoseconds, int32_t flag31, int32_t flag4,
                                   uint16_t* year, uint16_t* month, uint16_t* day, uint16_t* hour,
                                   uint16_t* minute, uint16_t* second, uint32_t* nanosecondsOut,
-                                  uint8_t* dayOfWeek, uint8_t* week, int32_t* flag31Out, int32_t* flag4Out) = 0;
+                                  uint8_t* dayOfWeek, uint8_t* week, int32_t* flag31Out,
+                                  int32_t* flag4Out) = 0;
     // The day of the week and the week are not used.
     virtual HRESULT StructToClock(uint16_t year, uint16_t month, uint16_t day, uint16_t hour, uint16_t minute,
                                   uint16_t second, uint32_t nanoseconds, uint8_t dayOfWeek, uint8_t week,
@@ -41,7 +42,8 @@ public:
     virtual HRESULT ClockToStruct(uint32_t seconds, uint32_t nanoseconds, int32_t flag31, int32_t flag4,
                                   uint16_t* year, uint16_t* month, uint16_t* day, uint16_t* hour,
                                   uint16_t* minute, uint16_t* second, uint32_t* nanosecondsOut,
-                                  uint8_t* dayOfWeek, uint8_t* week, int32_t* flag31Out, int32_t* flag4Out) = 0;
+                                  uint8_t* dayOfWeek, uint8_t* week, int32_t* flag31Out,
+                                  int32_t* flag4Out) = 0;
     virtual HRESULT StructToClock(uint16_t year, uint16_t month, uint16_t day, uint16_t hour, uint16_t minute,
                                   uint16_t second, uint32_t nanoseconds, uint8_t dayOfWeek, uint8_t week,
                                   int32_t flag31, int32_t flag4, uint32_t* seconds, uint32_t* nanosecondsOut,
@@ -69,14 +71,14 @@ public:
     HRESULT GetLastSteeringInput(uint32_t* seconds, uint32_t* nanoseconds, int32_t* deviation) override;
     HRESULT GetLastClockSet(uint32_t* seconds, uint32_t* nanoseconds, uint32_t* correctionSeconds,
                             int32_t* correctionNanoseconds) override;
-    HRESULT ClockToStruct(uint32_t seconds, uint32_t nanoseconds, int32_t flag31, int32_t flag4, uint16_t* year,
-                          uint16_t* month, uint16_t* day, uint16_t* hour, uint16_t* minute, uint16_t* second,
-                          uint32_t* nanosecondsOut, uint8_t* dayOfWeek, uint8_t* week, int32_t* flag31Out,
-                          int32_t* flag4Out) override;
+    HRESULT ClockToStruct(uint32_t seconds, uint32_t nanoseconds, int32_t flag31, int32_t flag4,
+                          uint16_t* year, uint16_t* month, uint16_t* day, uint16_t* hour, uint16_t* minute,
+                          uint16_t* second, uint32_t* nanosecondsOut, uint8_t* dayOfWeek, uint8_t* week,
+                          int32_t* flag31Out, int32_t* flag4Out) override;
     HRESULT StructToClock(uint16_t year, uint16_t month, uint16_t day, uint16_t hour, uint16_t minute,
-                          uint16_t second, uint32_t nanoseconds, uint8_t dayOfWeek, uint8_t week, int32_t flag31,
-                          int32_t flag4, uint32_t* seconds, uint32_t* nanosecondsOut, int32_t* flag31Out,
-                          int32_t* flag4Out) override;
+                          uint16_t second, uint32_t nanoseconds, uint8_t dayOfWeek, uint8_t week,
+                          int32_t flag31, int32_t flag4, uint32_t* seconds, uint32_t* nanosecondsOut,
+                          int32_t* flag31Out, int32_t* flag4Out) override;
 };
 
 // The later facades share one implementation; each version is its own element type.
@@ -90,14 +92,14 @@ public:
     HRESULT GetLastSteeringInput(uint32_t* seconds, uint32_t* nanoseconds, int32_t* deviation) override;
     HRESULT GetLastClockSet(uint32_t* seconds, uint32_t* nanoseconds, uint32_t* correctionSeconds,
                             int32_t* correctionNanoseconds, uint8_t* negative) override;
-    HRESULT ClockToStruct(uint32_t seconds, uint32_t nanoseconds, int32_t flag31, int32_t flag4, uint16_t* year,
-                          uint16_t* month, uint16_t* day, uint16_t* hour, uint16_t* minute, uint16_t* second,
-                          uint32_t* nanosecondsOut, uint8_t* dayOfWeek, uint8_t* week, int32_t* flag31Out,
-                          int32_t* flag4Out) override;
+    HRESULT ClockToStruct(uint32_t seconds, uint32_t nanoseconds, int32_t flag31, int32_t flag4,
+                          uint16_t* year, uint16_t* month, uint16_t* day, uint16_t* hour, uint16_t* minute,
+                          uint16_t* second, uint32_t* nanosecondsOut, uint8_t* dayOfWeek, uint8_t* week,
+                          int32_t* flag31Out, int32_t* flag4Out) override;
     HRESULT StructToClock(uint16_t year, uint16_t month, uint16_t day, uint16_t hour, uint16_t minute,
-                          uint16_t second, uint32_t nanoseconds, uint8_t dayOfWeek, uint8_t week, int32_t flag31,
-                          int32_t flag4, uint32_t* seconds, uint32_t* nanosecondsOut, int32_t* flag31Out,
-                          int32_t* flag4Out) override;
+                          uint16_t second, uint32_t nanoseconds, uint8_t dayOfWeek, uint8_t week,
+                          int32_t flag31, int32_t flag4, uint32_t* seconds, uint32_t* nanosecondsOut,
+                          int32_t* flag31Out, int32_t* flag4Out) override;
     HRESULT Reserved6() { return S_OK; }
     HRESULT Reserved7() { return S_OK; }
 };

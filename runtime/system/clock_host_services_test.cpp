@@ -38,8 +38,8 @@ struct Broken {
     int32_t flag31, flag4;
 };
 
-Broken BreakDown(ISysClockCallback1* clock, uint32_t seconds, uint32_t nanoseconds, int32_t flag31, int32_t flag4,
-                 HRESULT& result) {
+Broken BreakDown(ISysClockCallback1* clock, uint32_t seconds, uint32_t nanoseconds, int32_t flag31,
+                 int32_t flag4, HRESULT& result) {
     Broken b{};
     result = clock->ClockToStruct(seconds, nanoseconds, flag31, flag4, &b.year, &b.month, &b.day, &b.hour,
                                   &b.minute, &b.second, &b.nanoseconds, &b.dayOfWeek, &b.week, &b.flag31,
@@ -90,7 +90,8 @@ TEST_F(ClockHostServices, CurrentTimeAndTheRecordsBeforeAnySet) {
         uint32_t correctionSeconds = 7;
         int32_t correctionNanoseconds = 7;
         uint8_t negative = 5;
-        EXPECT_EQ(clock->GetLastClockSet(&seconds, &nanoseconds, &correctionSeconds, &correctionNanoseconds, &negative),
+        EXPECT_EQ(clock->GetLastClockSet(&seconds, &nanoseconds, &correctionSeconds, &correctionNanoseconds,
+                                         &negative),
                   E_FAIL);
         EXPECT_EQ(seconds, kNoTimeSeconds);
         EXPECT_EQ(nanoseconds, 0u);
@@ -141,8 +142,8 @@ TEST_F(ClockHostServices, BreakingDownClockValues) {
     EXPECT_EQ(b.day, 2);
     EXPECT_EQ(b.dayOfWeek, 6);
 
-    for (const auto& [seconds, nanoseconds] : {std::pair<uint32_t, uint32_t>{100, 0}, {4102617600u, 0},
-                                               {1083827289, 1000000000}}) {
+    for (const auto& [seconds, nanoseconds] :
+         {std::pair<uint32_t, uint32_t>{100, 0}, {4102617600u, 0}, {1083827289, 1000000000}}) {
         b = BreakDown(clock, seconds, nanoseconds, 1, 1, result);
         EXPECT_EQ(result, E_FAIL) << seconds;
         EXPECT_EQ(b.year, 1979);
@@ -160,29 +161,32 @@ TEST_F(ClockHostServices, BuildingClockValues) {
     ISysClockCallback* clock = Query<ISysClockCallback>(IID_ISysClockCallback);
     uint32_t seconds = 0, nanoseconds = 0;
     int32_t flag31 = 9, flag4 = 9;
-    ASSERT_EQ(clock->StructToClock(2004, 5, 6, 7, 8, 9, 123456789, 0, 0, 0, 1, &seconds, &nanoseconds, &flag31,
-                                   &flag4),
+    ASSERT_EQ(clock->StructToClock(2004, 5, 6, 7, 8, 9, 123456789, 0, 0, 0, 1, &seconds, &nanoseconds,
+                                   &flag31, &flag4),
               S_OK);
     EXPECT_EQ(seconds, 1083827289u);
     EXPECT_EQ(nanoseconds, 123456768u);
     EXPECT_EQ(flag31, 0);
     EXPECT_EQ(flag4, 1);
-    ASSERT_EQ(clock->StructToClock(1979, 12, 31, 0, 0, 0, 0, 7, 99, 5, -3, &seconds, &nanoseconds, &flag31, &flag4),
-              S_OK)
+    ASSERT_EQ(
+        clock->StructToClock(1979, 12, 31, 0, 0, 0, 0, 7, 99, 5, -3, &seconds, &nanoseconds, &flag31, &flag4),
+        S_OK)
         << "the day of the week and the week are not used";
     EXPECT_EQ(seconds, kNoTimeSeconds);
     EXPECT_EQ(flag31, -1) << "a negative flag marks both unknown";
     EXPECT_EQ(flag4, -1);
 
-    EXPECT_EQ(clock->StructToClock(2100, 1, 3, 0, 0, 0, 0, 0, 0, 1, 1, &seconds, &nanoseconds, &flag31, &flag4),
-              E_FAIL);
+    EXPECT_EQ(
+        clock->StructToClock(2100, 1, 3, 0, 0, 0, 0, 0, 0, 1, 1, &seconds, &nanoseconds, &flag31, &flag4),
+        E_FAIL);
     EXPECT_EQ(seconds, kNoTimeSeconds);
     EXPECT_EQ(flag31, 0);
     EXPECT_EQ(flag4, 0);
-    EXPECT_EQ(clock->StructToClock(2004, 2, 30, 0, 0, 0, 0, 0, 0, 0, 0, &seconds, &nanoseconds, &flag31, &flag4),
-              E_FAIL);
-    EXPECT_EQ(clock->StructToClock(2004, 1, 1, 0, 0, 0, 1000000000, 0, 0, 0, 0, &seconds, &nanoseconds, &flag31,
-                                   &flag4),
+    EXPECT_EQ(
+        clock->StructToClock(2004, 2, 30, 0, 0, 0, 0, 0, 0, 0, 0, &seconds, &nanoseconds, &flag31, &flag4),
+        E_FAIL);
+    EXPECT_EQ(clock->StructToClock(2004, 1, 1, 0, 0, 0, 1000000000, 0, 0, 0, 0, &seconds, &nanoseconds,
+                                   &flag31, &flag4),
               E_FAIL);
 }
 

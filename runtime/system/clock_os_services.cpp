@@ -39,7 +39,8 @@ public:
         std::unique_lock<std::mutex> guard(m_mutex);
         if (timeoutMs == kWaitForever) {
             m_signal.wait(guard, [this] { return IsSignalled(); });
-        } else if (!m_signal.wait_for(guard, std::chrono::milliseconds(timeoutMs), [this] { return IsSignalled(); })) {
+        } else if (!m_signal.wait_for(guard, std::chrono::milliseconds(timeoutMs),
+                                      [this] { return IsSignalled(); })) {
             return false;
         }
         Consume();
@@ -223,7 +224,9 @@ std::vector<std::string> SplitCommandLine(const char* line) {
 
 } // namespace
 
-void CreateLock(OsLock* lock) { *lock = new (std::nothrow) OsLockObject; }
+void CreateLock(OsLock* lock) {
+    *lock = new (std::nothrow) OsLockObject;
+}
 
 void DeleteLock(OsLock* lock) {
     delete *lock;
@@ -242,7 +245,9 @@ void Unlock(OsLock lock) {
     sched_yield();
 }
 
-OsHandle CreateAutoResetEvent() { return new (std::nothrow) AutoResetEvent; }
+OsHandle CreateAutoResetEvent() {
+    return new (std::nothrow) AutoResetEvent;
+}
 
 bool SetEventHandle(OsHandle event) {
     AutoResetEvent* e = dynamic_cast<AutoResetEvent*>(event);
@@ -338,15 +343,25 @@ bool WaitFor(OsHandle handle, int32_t mode) {
     }
 }
 
-void SetWaitSchedulingCheck(WaitSchedulingCheck check) { g_schedulingCheck.store(check); }
+void SetWaitSchedulingCheck(WaitSchedulingCheck check) {
+    g_schedulingCheck.store(check);
+}
 
-int32_t TestAndSet(int32_t* word) { return std::atomic_ref<int32_t>(*word).exchange(1); }
+int32_t TestAndSet(int32_t* word) {
+    return std::atomic_ref<int32_t>(*word).exchange(1);
+}
 
-void SetCrashReportWriter(CrashReportWriter writer) { g_crashReportWriter.store(writer); }
+void SetCrashReportWriter(CrashReportWriter writer) {
+    g_crashReportWriter.store(writer);
+}
 
-void SetApplicationExitRoutine(ApplicationExitRoutine routine) { g_applicationExit.store(routine); }
+void SetApplicationExitRoutine(ApplicationExitRoutine routine) {
+    g_applicationExit.store(routine);
+}
 
-void FatalExitHook() { FatalExit(1, true); }
+void FatalExitHook() {
+    FatalExit(1, true);
+}
 
 void InstallFatalHook() {
     SetFatalExitHandler(&OrderlyFatalExit);
@@ -362,8 +377,8 @@ uint32_t WinCreateProcess(char* commandLine, int32_t length, char* directory, in
     commandLine[length] = '\0';
     if (directory != nullptr)
         directory[directoryLength] = '\0';
-    const platform::os::WinError error =
-        platform::os::StartDetachedProcess(SplitCommandLine(commandLine), directory != nullptr ? directory : "");
+    const platform::os::WinError error = platform::os::StartDetachedProcess(
+        SplitCommandLine(commandLine), directory != nullptr ? directory : "");
     if (error != platform::os::kErrorSuccess) {
         *status = error;
         return error;

@@ -11,8 +11,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <sys/resource.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -89,13 +89,17 @@ TEST(OsServices, WaitModes) {
     CloseHandleOf(event);
 }
 
-uint32_t Returns42(void*) { return 42; }
+uint32_t Returns42(void*) {
+    return 42;
+}
 uint32_t ExitsEarly(void* flag) {
     ExitCurrentThread();
     *static_cast<bool*>(flag) = true; // never reached
     return 7;
 }
-uint32_t WaitsForEvent(void* event) { return WaitFor(static_cast<OsHandle>(event), 0) ? 1 : 0; }
+uint32_t WaitsForEvent(void* event) {
+    return WaitFor(static_cast<OsHandle>(event), 0) ? 1 : 0;
+}
 
 TEST(OsServices, ThreadsAndTheirExitCodes) {
     OsHandle thread = CreateThreadRoutine(&Returns42, nullptr);
@@ -172,8 +176,8 @@ TEST(OsServices, ProcessesGetTheirArgumentsAndDirectory) {
     line += "GARBAGE"; // beyond the length
     std::string directory = std::string(folder) + "XYZ";
     uint32_t status = 0;
-    EXPECT_EQ(WinCreateProcess(line.data(), length, directory.data(), static_cast<int32_t>(std::strlen(folder)),
-                               &status),
+    EXPECT_EQ(WinCreateProcess(line.data(), length, directory.data(),
+                               static_cast<int32_t>(std::strlen(folder)), &status),
               1u);
     EXPECT_EQ(status, 1u);
     EXPECT_EQ(ReadWhenThere(out), std::string("one|two words|three\\\\four|\"quoted\"|") + folder + "|#|");
@@ -191,7 +195,9 @@ void CountCrashReport() {
     ++g_crashReports;
     std::fprintf(stderr, "crash report %d\n", g_crashReports);
 }
-void ApplicationExit(int32_t code) { std::fprintf(stderr, "application exit %d\n", code); }
+void ApplicationExit(int32_t code) {
+    std::fprintf(stderr, "application exit %d\n", code);
+}
 
 TEST(OsServicesDeathTest, FatalHookWritesTheCrashReportThenRunsTheApplicationExit) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -11,7 +11,9 @@
 namespace {
 
 std::atomic<uint32_t> g_tick{0};
-uint32_t FakeTick() { return g_tick.load(); }
+uint32_t FakeTick() {
+    return g_tick.load();
+}
 
 // The clock on a millisecond timer that moves only when the test says so.
 class ClockOnFakeTimer : public ::testing::Test {

@@ -10,6 +10,8 @@ std::atomic<SystemMessageBoxHandler> gHandler{nullptr};
 
 void SetSystemMessageBox(SystemMessageBoxHandler handler) { gHandler.store(handler, std::memory_order_release); }
 
+bool HasSystemMessageBox() { return gHandler.load(std::memory_order_acquire) != nullptr; }
+
 void ShowSystemMessageBox(const char* text, const char* caption, MessageBoxIcon icon, bool topmost) {
     if (SystemMessageBoxHandler handler = gHandler.load(std::memory_order_acquire)) {
         handler(text, caption, icon, topmost);

@@ -10,6 +10,9 @@ enum class MessageBoxIcon : uint8_t { Error, Warning, Information };
 using SystemMessageBoxHandler = void (*)(const char* text, const char* caption, MessageBoxIcon icon,
                                          bool topmost);
 void SetSystemMessageBox(SystemMessageBoxHandler handler);
+// Whether a user interface has registered its box; code that must not take the session-log lock
+// (a crash report) writes the text itself when none has.
+bool HasSystemMessageBox();
 
 // Shows the box and returns when the user has closed it.
 void ShowSystemMessageBox(const char* text, const char* caption, MessageBoxIcon icon, bool topmost = false);

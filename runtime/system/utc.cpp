@@ -18,7 +18,9 @@ std::atomic<bool> g_reinitialise{false};
 std::atomic<void (*)()> g_timeChangeListener{nullptr};
 
 // Minutes that local time moves forward at the start of daylight time (negative: it moves back).
-int32_t ForwardAtStart(const TimeZoneRecord& zone) { return zone.standardBias - zone.daylightBias; }
+int32_t ForwardAtStart(const TimeZoneRecord& zone) {
+    return zone.standardBias - zone.daylightBias;
+}
 
 bool InInterval(const TimeValue& t, const TimeValue& from, int32_t minutes) {
     return TimeConversions::TimeNotEarlier(t, from) &&
@@ -43,7 +45,9 @@ UTChandl* CreateSystemTimeService() {
     }
 }
 
-int32_t InstanceLocalTime(TimeValue& local) { return UTChandl::Instance()->GetLocalTime(local); }
+int32_t InstanceLocalTime(TimeValue& local) {
+    return UTChandl::Instance()->GetLocalTime(local);
+}
 
 // From now on the session log's lines carry the local time.
 void RegisterTimeServiceHooks() {
@@ -65,7 +69,9 @@ struct UTChandl::AdjustableClock {
 
 UTChandl::UTChandl() : m_adjustable(new AdjustableClock) {}
 
-UTChandl::~UTChandl() { delete m_adjustable; }
+UTChandl::~UTChandl() {
+    delete m_adjustable;
+}
 
 UTChandl* UTChandl::Instance() {
     UTChandl* instance = g_instance.load(std::memory_order_acquire);
@@ -86,11 +92,17 @@ UTChandl* UTChandl::Instance() {
     return instance;
 }
 
-bool UTChandl::Exists() { return g_instance.load(std::memory_order_acquire) != nullptr; }
+bool UTChandl::Exists() {
+    return g_instance.load(std::memory_order_acquire) != nullptr;
+}
 
-void UTChandl::RequestReinitialisation() { g_reinitialise.store(true, std::memory_order_release); }
+void UTChandl::RequestReinitialisation() {
+    g_reinitialise.store(true, std::memory_order_release);
+}
 
-void UTChandl::SetTimeChangeListener(void (*listener)()) { g_timeChangeListener.store(listener); }
+void UTChandl::SetTimeChangeListener(void (*listener)()) {
+    g_timeChangeListener.store(listener);
+}
 
 void UTChandl::NotifyTimeChange() {
     if (void (*listener)() = g_timeChangeListener.load())
@@ -294,7 +306,8 @@ bool UTChandl::ZoneDateInYear(const ExtTimeStruct& date, int32_t year, TimeValue
             date.day > 5)
             return false;
         const int32_t days = DaysInMonth(year, date.month);
-        int32_t day = 1 + (date.dayOfWeek - FirstWeekdayOfMonth(year, date.month) + 7) % 7 + (date.day - 1) * 7;
+        int32_t day =
+            1 + (date.dayOfWeek - FirstWeekdayOfMonth(year, date.month) + 7) % 7 + (date.day - 1) * 7;
         while (day > days)
             day -= 7;
         fields.year = year;

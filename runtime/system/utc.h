@@ -24,38 +24,38 @@ public:
     UTChandl& operator=(const UTChandl&) = delete;
 
     // The operations in the order of their table.
-    virtual int32_t SetClock(const ClockValue& value) = 0;                 // 0
-    virtual int32_t SetClock(const TimeValue& time) = 0;                   // 1
-    virtual int32_t GetUTCTime(ClockValue& value) = 0;                     // 2
-    virtual int32_t GetUTCTime(TimeValue& time) = 0;                       // 3
-    virtual uint32_t ClockState() = 0;                                     // 4
-    virtual int32_t SetTimeZone(const TimeZoneRecord& zone) = 0;           // 5
-    virtual int32_t GetTimeZone(TimeZoneRecord& zone) = 0;                 // 6
+    virtual int32_t SetClock(const ClockValue& value) = 0;       // 0
+    virtual int32_t SetClock(const TimeValue& time) = 0;         // 1
+    virtual int32_t GetUTCTime(ClockValue& value) = 0;           // 2
+    virtual int32_t GetUTCTime(TimeValue& time) = 0;             // 3
+    virtual uint32_t ClockState() = 0;                           // 4
+    virtual int32_t SetTimeZone(const TimeZoneRecord& zone) = 0; // 5
+    virtual int32_t GetTimeZone(TimeZoneRecord& zone) = 0;       // 6
     virtual int32_t SteerClock(const ClockValue& reference, uint32_t referenceQuality,
-                               int32_t interval) = 0;                      // 7
-    virtual int32_t GetLastClockSet(ClockValue& before, ClockValue& correction) = 0;       // 8
-    virtual int32_t GetLastSteeringInput(ClockValue& reference, int64_t& deviation) = 0;   // 9
+                               int32_t interval) = 0;                                            // 7
+    virtual int32_t GetLastClockSet(ClockValue& before, ClockValue& correction) = 0;             // 8
+    virtual int32_t GetLastSteeringInput(ClockValue& reference, int64_t& deviation) = 0;         // 9
     virtual bool SetSteeringParameters(double gain, int64_t threshold1, int64_t threshold2) = 0; // 10
-    virtual int32_t SetTime(const ClockValue& value);                      // 11
-    virtual int32_t SetTime(const TimeValue& time);                        // 12
-    virtual int32_t GetUTCNow(ClockValue& value);                          // 13
-    virtual int32_t GetUTCNow(TimeValue& time);                            // 14
-    virtual bool SetRate(int32_t percent);                                 // 15
-    virtual int32_t Rate();                                                // 16
-    virtual void EnableAdjustableClock();                                  // 17
-    virtual void ResetAdjustableClock();                                   // 18
-    virtual void FreezeClock();                                            // 19
-    virtual void UnfreezeClock();                                          // 20
-    virtual bool IsFrozen();                                               // 21
-    virtual ~UTChandl();                                                   // 22
-    virtual uint8_t DaylightFlag() = 0;                                    // 23
-    virtual uint8_t SetDaylightFlag(uint8_t daylight) = 0;                 // 24
-    virtual int32_t PrintDaylightState() = 0;                              // 25
-    virtual int32_t AccuracyClass(int64_t deviation) = 0;                  // 26
-    virtual void Reserved27() {}                                           // 27
-    virtual void Reserved28() {}                                           // 28
-    virtual int32_t Reserved29() = 0;                                      // 29
-    virtual int32_t Reserved30() = 0;                                      // 30
+    virtual int32_t SetTime(const ClockValue& value);                                            // 11
+    virtual int32_t SetTime(const TimeValue& time);                                              // 12
+    virtual int32_t GetUTCNow(ClockValue& value);                                                // 13
+    virtual int32_t GetUTCNow(TimeValue& time);                                                  // 14
+    virtual bool SetRate(int32_t percent);                                                       // 15
+    virtual int32_t Rate();                                                                      // 16
+    virtual void EnableAdjustableClock();                                                        // 17
+    virtual void ResetAdjustableClock();                                                         // 18
+    virtual void FreezeClock();                                                                  // 19
+    virtual void UnfreezeClock();                                                                // 20
+    virtual bool IsFrozen();                                                                     // 21
+    virtual ~UTChandl();                                                                         // 22
+    virtual uint8_t DaylightFlag() = 0;                                                          // 23
+    virtual uint8_t SetDaylightFlag(uint8_t daylight) = 0;                                       // 24
+    virtual int32_t PrintDaylightState() = 0;                                                    // 25
+    virtual int32_t AccuracyClass(int64_t deviation) = 0;                                        // 26
+    virtual void Reserved27() {}                                                                 // 27
+    virtual void Reserved28() {}                                                                 // 28
+    virtual int32_t Reserved29() = 0;                                                            // 29
+    virtual int32_t Reserved30() = 0;                                                            // 30
     // The zone's rule as it stands in the given year (zones change their rules over the years).
     virtual int32_t GetTimeZoneForYear(int32_t /*year*/, TimeZoneRecord& zone) { return GetTimeZone(zone); }
 
@@ -69,7 +69,8 @@ public:
     static int32_t ZoneUtcToLocal(const TimeZoneRecord& zone, const TimeValue& utc, TimeValue& local,
                                   uint8_t& daylight);
     static int32_t ZoneLocalToUtc(const TimeZoneRecord& zone, const TimeValue& local, TimeValue& utc);
-    // A zone date made absolute for the year (a yearly rule's weekday occurrence); false when it does not convert.
+    // A zone date made absolute for the year (a yearly rule's weekday occurrence); false when it does not
+    // convert.
     static bool ZoneDateInYear(const ExtTimeStruct& date, int32_t year, TimeValue& time);
 
 protected:

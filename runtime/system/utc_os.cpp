@@ -67,8 +67,8 @@ int32_t UTChandlOs::GetUTCTime(ClockValue& value) {
     int64_t seconds = 0;
     uint32_t nanoseconds = 0;
     std::lock_guard<std::mutex> guard(m_state->lock);
-    if (!m_system->ReadUtc(seconds, nanoseconds) || seconds < kNoTimeSeconds || seconds >= kClockLimitSeconds ||
-        nanoseconds > 999999999) {
+    if (!m_system->ReadUtc(seconds, nanoseconds) || seconds < kNoTimeSeconds ||
+        seconds >= kClockLimitSeconds || nanoseconds > 999999999) {
         value = kNoTimeClock;
         m_state->clockState = 0;
         return kUtcInvalidTime;
@@ -81,8 +81,10 @@ int32_t UTChandlOs::GetUTCTime(TimeValue& time) {
     int64_t seconds = 0;
     uint32_t nanoseconds = 0;
     std::lock_guard<std::mutex> guard(m_state->lock);
-    if (!m_system->ReadUtc(seconds, nanoseconds) || seconds < kNoTimeSeconds || seconds >= kClockLimitSeconds ||
-        ClockToDayTime(ClockValue{static_cast<uint32_t>(seconds), nanoseconds & kClockNanoMask}, time) != kUtcOk) {
+    if (!m_system->ReadUtc(seconds, nanoseconds) || seconds < kNoTimeSeconds ||
+        seconds >= kClockLimitSeconds ||
+        ClockToDayTime(ClockValue{static_cast<uint32_t>(seconds), nanoseconds & kClockNanoMask}, time) !=
+            kUtcOk) {
         time = TimeValue{};
         m_state->clockState = 0;
         return kUtcInvalidTime;
@@ -95,7 +97,9 @@ uint32_t UTChandlOs::ClockState() {
     return m_state->clockState;
 }
 
-int32_t UTChandlOs::SetClock(const ClockValue& value) { return SetClockValue(value); }
+int32_t UTChandlOs::SetClock(const ClockValue& value) {
+    return SetClockValue(value);
+}
 
 int32_t UTChandlOs::SetClock(const TimeValue& time) {
     ClockValue value;
@@ -122,8 +126,8 @@ int32_t UTChandlOs::SetClockValue(const ClockValue& value) {
         m_state->haveLastSet = true;
         m_state->lastSetBefore = before;
         m_state->lastSetCorrection = ClockDifference(value, before);
-        const uint32_t flags = (value.word & kQualityFlags) ? value.word & kQualityFlags
-                                                             : m_state->ownQuality & kQualityFlags;
+        const uint32_t flags =
+            (value.word & kQualityFlags) ? value.word & kQualityFlags : m_state->ownQuality & kQualityFlags;
         m_state->ownQuality = flags | (value.word & kClockAccuracyMask);
     }
     const uint32_t nanoseconds = (value.word & kClockNanoMask) / 1000000 * 1000000;
@@ -228,7 +232,9 @@ int32_t UTChandlOs::SetTimeZone(const TimeZoneRecord& zone) {
     return kUtcOk;
 }
 
-uint8_t UTChandlOs::DaylightFlag() { return m_state->daylight.load(); }
+uint8_t UTChandlOs::DaylightFlag() {
+    return m_state->daylight.load();
+}
 
 uint8_t UTChandlOs::SetDaylightFlag(uint8_t daylight) {
     m_state->daylight.store(daylight);

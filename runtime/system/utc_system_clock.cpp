@@ -79,7 +79,9 @@ bool Transitions(int64_t from, int64_t to, ZoneState& first, std::vector<Transit
     return true;
 }
 
-int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+int64_t FloorDiv(int64_t a, int64_t b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
 
 // A wall-clock instant as a yearly rule: the weekday's occurrence in the month (5 = the last).
 ExtTimeStruct YearlyRule(int64_t wallSeconds) {
@@ -98,8 +100,8 @@ ExtTimeStruct YearlyRule(int64_t wallSeconds) {
     return rule;
 }
 
-ExtTimeStruct AbsoluteDate(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second,
-                           int32_t millisecond) {
+ExtTimeStruct AbsoluteDate(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute,
+                           int32_t second, int32_t millisecond) {
     ExtTimeStruct date;
     date.year = year;
     date.month = month;
@@ -111,14 +113,17 @@ ExtTimeStruct AbsoluteDate(int32_t year, int32_t month, int32_t day, int32_t hou
     return date;
 }
 
-void CopyName(char (&target)[32], const char* name) { std::snprintf(target, sizeof target, "%s", name); }
+void CopyName(char (&target)[32], const char* name) {
+    std::snprintf(target, sizeof target, "%s", name);
+}
 
 // A zone name as the rule text accepts it inside "<...>": letters, digits, "+" and "-", at least three.
 std::string RuleName(const char* name, size_t size) {
     std::string out;
     for (size_t i = 0; i < size && name[i] != '\0'; ++i) {
         const char c = name[i];
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '-')
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+            c == '-')
             out += c;
     }
     while (out.size() < 3)
@@ -143,8 +148,8 @@ std::string RuleDate(const ExtTimeStruct& date) {
         // The zero-based day of the year, counting 29 February.
         const int64_t yearDay = TimeConversions::DaysFromCivil(date.year, date.month, date.day) -
                                 TimeConversions::DaysFromCivil(date.year, 1, 1);
-        std::snprintf(text, sizeof text, ",%d/%d:%02d:%02d", static_cast<int>(yearDay), date.hour, date.minute,
-                      date.second);
+        std::snprintf(text, sizeof text, ",%d/%d:%02d:%02d", static_cast<int>(yearDay), date.hour,
+                      date.minute, date.second);
     }
     return text;
 }
@@ -170,7 +175,8 @@ public:
     uint32_t TickMs() override {
         struct timespec now {};
         clock_gettime(CLOCK_MONOTONIC, &now);
-        return static_cast<uint32_t>(static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u);
+        return static_cast<uint32_t>(static_cast<uint64_t>(now.tv_sec) * 1000u +
+                                     static_cast<uint64_t>(now.tv_nsec) / 1000000u);
     }
 
     bool ZoneForYear(int32_t year, TimeZoneRecord& zone) override {
@@ -241,7 +247,9 @@ private:
 
 } // namespace
 
-UtcSystemClock* NewOsSystemClock() { return new OsSystemClock; }
+UtcSystemClock* NewOsSystemClock() {
+    return new OsSystemClock;
+}
 
 bool ZoneRecordFromRules(int32_t year, TimeZoneRecord& zone) {
     zone = TimeZoneRecord{};
@@ -273,14 +281,16 @@ bool ZoneRecordFromRules(int32_t year, TimeZoneRecord& zone) {
     CopyName(zone.standardName, standard.name);
     CopyName(zone.daylightName, daylight.name);
     // A year in which daylight time only begins or only ends keeps the other change at the year's edge.
-    zone.daylightDate = start ? YearlyRule(start->when + standard.offset) : AbsoluteDate(year, 1, 1, 0, 0, 0, 0);
-    zone.standardDate = end ? YearlyRule(end->when + daylight.offset) : AbsoluteDate(year, 12, 31, 23, 59, 59, 999);
+    zone.daylightDate =
+        start ? YearlyRule(start->when + standard.offset) : AbsoluteDate(year, 1, 1, 0, 0, 0, 0);
+    zone.standardDate =
+        end ? YearlyRule(end->when + daylight.offset) : AbsoluteDate(year, 12, 31, 23, 59, 59, 999);
     return true;
 }
 
 std::string ZoneRuleText(const TimeZoneRecord& zone) {
-    std::string text = RuleName(zone.standardName, sizeof zone.standardName) +
-                       RuleOffset(zone.bias + zone.standardBias);
+    std::string text =
+        RuleName(zone.standardName, sizeof zone.standardName) + RuleOffset(zone.bias + zone.standardBias);
     if (zone.standardDate.month == 0)
         return text;
     text += RuleName(zone.daylightName, sizeof zone.daylightName) + RuleOffset(zone.bias + zone.daylightBias);

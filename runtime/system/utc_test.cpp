@@ -221,12 +221,13 @@ TEST_F(TimeService, WholeYearAgreesWithTheZoneDatabase) {
             const time_t tt = static_cast<time_t>(t);
             struct tm parts {};
             ASSERT_NE(localtime_r(&tt, &parts), nullptr);
-            const TimeValue utc{static_cast<uint32_t>(t / 86400 - 3651), static_cast<uint32_t>(t % 86400 * 1000)};
+            const TimeValue utc{static_cast<uint32_t>(t / 86400 - 3651),
+                                static_cast<uint32_t>(t % 86400 * 1000)};
             TimeValue local;
             uint8_t daylight = 0;
             ASSERT_EQ(utc_->UTCTimeToLocalTime(utc, local, daylight), kUtcOk);
-            EXPECT_EQ(local, At(parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min,
-                                parts.tm_sec))
+            EXPECT_EQ(local, At(parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour,
+                                parts.tm_min, parts.tm_sec))
                 << name << " at " << t;
             EXPECT_EQ(daylight, parts.tm_isdst > 0 ? 1 : 0) << name << " at " << t;
             TimeValue back;
@@ -428,7 +429,11 @@ TEST_F(TimeService, SettingTheTimeZone) {
         {"week", [](TimeZoneRecord& z) { z.standardDate.day = 6; }},
         {"weekday", [](TimeZoneRecord& z) { z.standardDate.dayOfWeek = 8; }},
         {"hour", [](TimeZoneRecord& z) { z.standardDate.hour = 24; }},
-        {"absolute date in the past", [](TimeZoneRecord& z) { z.daylightDate.year = 2020; z.daylightDate.day = 29; }},
+        {"absolute date in the past",
+         [](TimeZoneRecord& z) {
+             z.daylightDate.year = 2020;
+             z.daylightDate.day = 29;
+         }},
         {"absolute date beyond 2099", [](TimeZoneRecord& z) { z.daylightDate.year = 2100; }},
     };
     for (const Bad& b : bad) {
@@ -469,7 +474,8 @@ TEST_F(TimeService, SteeringSetsAtOnceOrAdjustsTheRate) {
     EXPECT_EQ(reference, (ClockValue{1719835301, 2000000}));
     EXPECT_EQ(deviation, 2000000);
     ASSERT_EQ(utc_->GetUTCTime(now), kUtcOk);
-    EXPECT_EQ(TimeConversions::ClockAccuracy(now.word), 5) << "class from 1 x 1000000 x 4, below the reference's 9";
+    EXPECT_EQ(TimeConversions::ClockAccuracy(now.word), 5)
+        << "class from 1 x 1000000 x 4, below the reference's 9";
 
     // A deviation beyond threshold 1 sets the clock at once.
     fake_->Advance(1000);
@@ -510,7 +516,8 @@ TEST(TimeServiceInstance, CreationGivesTheSessionLogItsTimeStamp) {
         testing::internal::CaptureStdout();
         mPrint(1, "after");
         const std::string line = testing::internal::GetCapturedStdout();
-        EXPECT_TRUE(std::regex_match(line, std::regex(R"(W \d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} after\n)"))) << line;
+        EXPECT_TRUE(std::regex_match(line, std::regex(R"(W \d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} after\n)")))
+            << line;
         EXPECT_EQ(line.substr(2, 10), today) << line;
 
         UTChandl::RequestReinitialisation();

@@ -1,0 +1,24 @@
+#pragma once
+// Programs started as children of this process: unlike a detached start, the program sees this
+// process as its parent and can tell when it ends.
+
+#include "platform/os/win_error.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform::os {
+
+// Starts argv[0] (a path, or a name searched on PATH) with the arguments, without waiting for it. It
+// inherits the environment and the standard streams, no other descriptor, and no blocked signals.
+// kErrorSuccess with its process id, or the system error of the start that failed.
+WinError StartChildProcess(const std::vector<std::string>& argv, uint32_t& processId);
+
+// Whether the child has ended; its exit code (128 + signal when a signal ended it) is then collected.
+bool ChildProcessEnded(uint32_t processId, int* exitCode = nullptr);
+
+// A command line split as the system splits one: blanks separate, double quotes group.
+std::vector<std::string> SplitCommandLine(const std::string& commandLine);
+
+} // namespace platform::os

@@ -1,0 +1,59 @@
+#include "platform/os/child_process.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <unistd.h>
+
+namespace platform::os {
+namespace {
+
+// Waits (bounded) for the child to end; its exit code, or -1.
+int ExitCodeOf(uint32_t pid) {
+    for (int i = 0; i < 3000; ++i) {
+        int code = -1;
+        if (ChildProcessEnded(pid, &code))
+            return code;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return -1;
+}
+
+TEST(ChildProcess, StartsAProgramAsAChildAndCollectsIt) {
+    uint32_t pid = 0;
+    ASSERT_EQ(
+        StartChildProcess(
+            {"/bin/sh", "-c", "test \"$PPID\" = \"$1\" && exit 3", "sh", std::to_string(::getpid())}, pid),
+        kErrorSuccess);
+    EXPECT_NE(pid, 0u);
+    EXPECT_EQ(ExitCodeOf(pid), 3) << "the program's parent is this process";
+
+    ASSERT_EQ(StartChildProcess({"true"}, pid), kErrorSuccess) << "a name is searched on PATH";
+    EXPECT_EQ(ExitCodeOf(pid), 0);
+}
+
+TEST(ChildProcess, AStartThatFailsGivesTheSystemError) {
+    uint32_t pid = 77;
+    EXPECT_EQ(StartChildProcess({"/nonexistent/program"}, pid), kErrorFileNotFound);
+    EXPECT_EQ(pid, 0u);
+    char pattern[] = "/tmp/tavrin_noexec_XXXXXX";
+    int fd = ::mkstemp(pattern);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    EXPECT_EQ(StartChildProcess({pattern}, pid), kErrorAccessDenied) << "not executable";
+    ::unlink(pattern);
+    EXPECT_EQ(StartChildProcess({}, pid), kErrorInvalidParameter);
+}
+
+TEST(ChildProcess, CommandLinesSplitAtBlanksOutsideQuotes) {
+    using Args = std::vector<std::string>;
+    EXPECT_EQ(SplitCommandLine("\"/opt/my server/mms\" -a  b"), (Args{"/opt/my server/mms", "-a", "b"}));
+    EXPECT_EQ(SplitCommandLine("  prog\targ  "), (Args{"prog", "arg"}));
+    EXPECT_EQ(SplitCommandLine("a\"b c\"d \"\""), (Args{"ab cd", ""}));
+    EXPECT_EQ(SplitCommandLine(""), Args{});
+}
+
+} // namespace
+} // namespace platform::os
