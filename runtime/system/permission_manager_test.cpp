@@ -98,6 +98,15 @@ int32_t gOnline = 0;
 std::vector<std::string> gBoxes;
 std::vector<std::string> gEvents;
 
+// Log-over enters a background level of the scheduler when it runs on the scheduler's main thread.
+// Other tests of this executable leave the scheduler running with whatever its timer holds, so these
+// tests log over from a thread of their own, where the level is not entered.
+bool LogOverFromWorker(CPermissionManager* manager) {
+    bool result = false;
+    std::thread([&] { result = manager->LogOverUser(); }).join();
+    return result;
+}
+
 class PermissionManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -215,7 +224,7 @@ TEST_F(PermissionManagerTest, UnreachablePlatformRefusesEverything) {
     EXPECT_EQ(manager->GetUserDisplayName(), "");
     EXPECT_FALSE(manager->HasPermission(kPump, 0));
     EXPECT_FALSE(manager->IsUserAuthorized());
-    EXPECT_FALSE(manager->LogOverUser());
+    EXPECT_FALSE(LogOverFromWorker(manager));
     EXPECT_EQ(manager->CachedAnswers(), 0u);
     EXPECT_TRUE(gEvents.empty());
 }
@@ -310,17 +319,17 @@ TEST_F(PermissionManagerTest, AuthorisationAsksWithTheAccountName) {
 
 TEST_F(PermissionManagerTest, LogOverRunsThePlatformDialogModally) {
     CPermissionManager* manager = CPermissionManager::Instance();
-    EXPECT_TRUE(manager->LogOverUser());
+    EXPECT_TRUE(LogOverFromWorker(manager));
     EXPECT_EQ(security_.dialogTitle, u"User authentication");
     EXPECT_EQ(gEvents, (std::vector<std::string>{"modal", "audit 1 supervisor", "modeless"}));
 
     gEvents.clear();
     security_.logOverResult = E_FAIL;
-    EXPECT_FALSE(manager->LogOverUser());
+    EXPECT_FALSE(LogOverFromWorker(manager));
     EXPECT_EQ(gEvents, (std::vector<std::string>{"modal", "audit 0 supervisor", "modeless"}));
     security_.logOverResult = S_OK;
     security_.logOverSuccess = 0;
-    EXPECT_FALSE(manager->LogOverUser());
+    EXPECT_FALSE(LogOverFromWorker(manager));
 }
 
 TEST_F(PermissionManagerTest, LogOverFlagAndItsFailure) {
@@ -354,7 +363,7 @@ TEST(PermissionManagerDefaultTest, LocalUserMayDoEverything) {
     EXPECT_TRUE(manager->HasPermission(kPump, 6));
     EXPECT_EQ(manager->GetUserName().str(), ps::LocalLogonName());
     EXPECT_TRUE(manager->IsUserAuthorized());
-    EXPECT_FALSE(manager->LogOverUser());
+    EXPECT_FALSE(LogOverFromWorker(manager));
     EXPECT_FALSE(manager->LogOverEnabled());
     ShutdownPermissionManager(3);
 }
