@@ -537,19 +537,21 @@ bool DiffersFromDefault(SystemVariable* var) {
 // ---------------------------------------------------------------------------------------------------
 // Define
 
+// Hands the new variable's value cell and handle to the caller's optional out-arguments.
+template <class T> T* Publish(SystemVariable* var, T* result, T** value, SystemVariable** handle) {
+    if (value != nullptr)
+        *value = result;
+    if (handle != nullptr && var != nullptr)
+        *handle = var;
+    return result;
+}
+
 uint8_t* DefineSysVarBool(const char* name, bool deflt, uint8_t** value, bool plugIn,
                           SystemVariable** handle) {
     SysVarScalar d{}, none{};
     d.b = deflt ? 1 : 0;
     SystemVariable* var = Define(name, kSysVarBool, d, none, none, false, plugIn);
-    uint8_t* result = var != nullptr ? &BoolValue(var) : nullptr;
-    if (value != nullptr) {
-        *value = result;
-    }
-    if (handle != nullptr && var != nullptr) {
-        *handle = var;
-    }
-    return result;
+    return Publish<uint8_t>(var, var != nullptr ? &BoolValue(var) : nullptr, value, handle);
 }
 
 int32_t* DefineSysVarInt(const char* name, int32_t deflt, int32_t minimum, int32_t maximum, int32_t** value,
@@ -559,14 +561,7 @@ int32_t* DefineSysVarInt(const char* name, int32_t deflt, int32_t minimum, int32
     lo.i = minimum;
     hi.i = maximum;
     SystemVariable* var = Define(name, kSysVarInt, d, lo, hi, maximum > minimum, plugIn);
-    int32_t* result = var != nullptr ? &IntValue(var) : nullptr;
-    if (value != nullptr) {
-        *value = result;
-    }
-    if (handle != nullptr && var != nullptr) {
-        *handle = var;
-    }
-    return result;
+    return Publish<int32_t>(var, var != nullptr ? &IntValue(var) : nullptr, value, handle);
 }
 
 float* DefineSysVarReal(const char* name, float deflt, float minimum, float maximum, float** value,
@@ -576,14 +571,7 @@ float* DefineSysVarReal(const char* name, float deflt, float minimum, float maxi
     lo.r = minimum;
     hi.r = maximum;
     SystemVariable* var = Define(name, kSysVarReal, d, lo, hi, maximum > minimum, plugIn);
-    float* result = var != nullptr ? &RealValue(var) : nullptr;
-    if (value != nullptr) {
-        *value = result;
-    }
-    if (handle != nullptr && var != nullptr) {
-        *handle = var;
-    }
-    return result;
+    return Publish<float>(var, var != nullptr ? &RealValue(var) : nullptr, value, handle);
 }
 
 pString DefineSysVarString(const char* name, const CountedString* deflt, pString* value, bool plugIn,
@@ -592,14 +580,7 @@ pString DefineSysVarString(const char* name, const CountedString* deflt, pString
     pStringHolder empty(0);
     d.s = const_cast<pString>(deflt != nullptr ? deflt : empty.Get());
     SystemVariable* var = Define(name, kSysVarString, d, none, none, false, plugIn);
-    pString result = var != nullptr ? StringValue(var) : nullptr;
-    if (value != nullptr) {
-        *value = result;
-    }
-    if (handle != nullptr && var != nullptr) {
-        *handle = var;
-    }
-    return result;
+    return Publish<CountedString>(var, var != nullptr ? StringValue(var) : nullptr, value, handle);
 }
 
 // ---------------------------------------------------------------------------------------------------
