@@ -3,6 +3,7 @@
 #include "platform/os/process.h"
 #include "platform/ui/application.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/message_queue.h"
 #include "platform/ui/resource_library.h"
 #include "runtime/base/byte_sequence.h"
 #include "runtime/base/callback.h"
@@ -31,6 +32,7 @@
 #include "source/ApplicationLayer/Main/command_line.h"
 #include "source/ApplicationLayer/Main/crash_handler.h"
 #include "source/ApplicationLayer/Main/language_resources.h"
+#include "source/ApplicationLayer/Main/main_app_pump.h"
 #include "source/ApplicationLayer/Main/module_init.h"
 #include "source/ApplicationLayer/Main/product.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/file_versions.h"
@@ -149,6 +151,11 @@ bool IsStartingUp() {
 
 CMainApp::CMainApp(int argc, char** argv) {
     gApp = this;
+    m_pump = std::make_unique<CMessagePump>(m_idleDisableCount, ui::UiMessageQueue());
+    SetPumpMessagesHook([] {
+        if (CMainApp* app = GetMainApp())
+            app->PumpMessages();
+    });
     ProductIdentity product;
     product.displayName = GetProductDisplayName(GetProductId());
     product.registryKeyName = product.displayName;
@@ -195,6 +202,7 @@ bool CMainApp::InitInstance() {
         return false;
     ui::ProcessPendingEvents();
 
+    InitProgressPump();
     InitFolders();
     LogComputerAndOSInformation();
     ui::ProcessPendingEvents();
@@ -334,6 +342,7 @@ void CMainApp::ReleaseSingleInstance() {
 }
 
 int CMainApp::ExitInstance() {
+    ShutdownProgressPump();
     m_singleInstance.Release();
     if (IsTerminalServer())
         ReleaseTerminalSessionEntry();

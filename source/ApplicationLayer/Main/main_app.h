@@ -11,6 +11,7 @@
 namespace platform::ui {
 class ResourceLibrary;
 }
+class CMessagePump;
 
 class CMainApp {
 public:
@@ -40,6 +41,25 @@ public:
     // Idle processing runs only while this is 0; a successful InitInstance sets it to 0.
     int32_t m_idleDisableCount = 1;
 
+    // The message pump of the interaction loop and the progress pump of long operations
+    // (main_app_pump.cpp).
+    void PumpMessages();
+    void EnableIdle(bool enable);
+    void InitProgressPump();
+    void StartProgressPump(int32_t intervalMs);
+    void StopProgressPump();
+    // Stops the pump and waits for its tick thread (the exit).
+    void ShutdownProgressPump();
+    bool IsProgressPumpActive();
+    bool IsProgressPumpStarted() const;
+    bool PumpMessagesOnTick();
+    bool OnIdle(int32_t count);
+    bool PreTranslateMessage();
+    // The hold-messages flag, set by the input layer when it has queued an input event.
+    void SetHoldMessages(bool hold);
+    // True while a mouse-wheel message is dispatched.
+    bool IsMouseWheelMessage() const;
+
 private:
     bool LoadLanguageResources();
     bool AdmitTerminalServerInstance();
@@ -54,6 +74,7 @@ private:
     platform::os::FileLock m_sessionMutex;
     // What ExitInstance gives the framework to end with: 0, or 1 when the start failed.
     int m_exitCode = 0;
+    std::unique_ptr<CMessagePump> m_pump;
 };
 
 // The application object; null before it is constructed.

@@ -1,10 +1,12 @@
 #include "source/UILayer/ApplicationUI/ApplicationComponents/GraphicsEngine/interaction_loop.h"
 
 #include "platform/ui/application.h"
+#include "platform/ui/message_queue.h"
 #include "runtime/system/scheduler.h"
 #include "runtime/system/system_variables.h"
 #include "source/ApplicationLayer/Distribution/exit_command.h"
 
+#include <atomic>
 #include <chrono>
 
 namespace {
@@ -13,6 +15,8 @@ namespace {
 constexpr float kIdleDelayInEdit = 0.005f;
 
 float* gIdleDelayInEdit = nullptr;
+
+std::atomic<PumpMessagesHook> gPumpMessages{nullptr};
 
 // The scheduler's 10 ms timer of the user-interface thread, delivered between the waits.
 void ServeSchedulerTimer() {
@@ -30,6 +34,10 @@ void ServeSchedulerTimer() {
 
 } // namespace
 
+void SetPumpMessagesHook(PumpMessagesHook hook) {
+    gPumpMessages.store(hook);
+}
+
 void InitGraphInteract() {
     DefineSysVarBool("DrawInForeground    ", false);
     DefineSysVarInt("UserInteractTimeout ", 10, 0, 3600);
@@ -42,12 +50,17 @@ int32_t IdleWaitMilliseconds() {
     return static_cast<int32_t>(static_cast<double>(seconds) * 1000.0);
 }
 
-// Until the toolkit's events exist, a pass is one wait for the window system's events; an exit
-// request (the main window closed, a termination signal) is the exit command.
+// Until the input layer queues events of its own, every pass finds its input queue empty: it waits for
+// the window system's events, then lets the message pump handle the messages. An exit request (the
+// main window closed, a termination signal) is the exit command.
 void InteractionMainLoop() {
     platform::ui::ReceiveExitSignals();
     for (;;) {
-        platform::ui::WaitForEvents(IdleWaitMilliseconds());
+        // Messages left for the pump (one posted while the last was handled) are not kept waiting.
+        bool messageWaiting = platform::ui::UiMessageQueue().IsMessageWaiting();
+        platform::ui::WaitForEvents(messageWaiting ? 0 : IdleWaitMilliseconds());
+        if (PumpMessagesHook pump = gPumpMessages.load())
+            pump();
         ServeSchedulerTimer();
         if (platform::ui::TakeExitRequest())
             ExitCommand();

@@ -7,6 +7,11 @@
 // ends inside the exit command.
 [[noreturn]] void InteractionMainLoop();
 
+// The application's message pump, which the loop calls whenever it has no input event queued. The
+// application object registers it at construction; null leaves the loop without one.
+using PumpMessagesHook = void (*)();
+void SetPumpMessagesHook(PumpMessagesHook hook);
+
 // Module initialisation of the interaction layer: its settings (DrawInForeground, UserInteractTimeout,
 // IdleDelayInEdit, DraggingThreshold).
 void InitGraphInteract();

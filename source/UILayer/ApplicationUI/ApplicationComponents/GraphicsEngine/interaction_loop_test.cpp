@@ -1,6 +1,7 @@
 #include "source/UILayer/ApplicationUI/ApplicationComponents/GraphicsEngine/interaction_loop.h"
 
 #include "platform/ui/application.h"
+#include "platform/ui/message_queue.h"
 #include "runtime/base/heap.h"
 #include "runtime/base/pstring.h"
 #include "runtime/system/system_variables.h"
@@ -59,6 +60,24 @@ TEST(InteractionLoopTest, AnExitRequestIsServedAsTheExitCommand) {
     EXPECT_EQ(RunLoopInChild([] { ui::RequestExit(); }), 7);
     // A signal sent while the program starts waits for the loop.
     EXPECT_EQ(RunLoopInChild([] { std::raise(SIGTERM); }), 7);
+}
+
+TEST(InteractionLoopTest, EveryPassLetsTheMessagePumpHandleTheMessages) {
+    // The window's message asks for the exit: it is served only if the loop calls the pump.
+    EXPECT_EQ(RunLoopInChild([] {
+                  static int window = 0;
+                  ui::RegisterWindowProcedure(&window, [](const ui::Message&) -> intptr_t {
+                      ui::RequestExit();
+                      return 0;
+                  });
+                  ui::PostMessage(&window, ui::WM_USER);
+                  SetPumpMessagesHook([] {
+                      ui::Message message;
+                      while (ui::UiMessageQueue().RemoveNext(message))
+                          ui::TranslateAndDispatch(message);
+                  });
+              }),
+              7);
 }
 
 } // namespace
