@@ -68,7 +68,8 @@ bool CMenu::EnableItemByPosition(uint32_t position, MenuItemState state, MenuIte
 
 bool CMenu::EnableItemByCommand(uint32_t id, MenuItemState state, MenuItemState* previous) {
     Place place = FindCommand(id);
-    return place.menu && place.menu->EnableItemByPosition(static_cast<uint32_t>(place.index), state, previous);
+    return place.menu &&
+           place.menu->EnableItemByPosition(static_cast<uint32_t>(place.index), state, previous);
 }
 
 uint32_t CMenu::GetItemId(uint32_t position) const {
