@@ -27,6 +27,7 @@ CFrameWnd* CDocTemplate::OpenDocumentFile(const char*, CWinApp& app) {
     CFrameWnd* created = frame.release();
     if (!app.m_pMainWnd)
         app.m_pMainWnd = created;
+    created->InitialUpdateFrame();
     return created;
 }
 

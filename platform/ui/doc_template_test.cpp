@@ -51,6 +51,7 @@ TEST_F(DocTemplateTest, FileNewMakesDocumentFrameAndViewAndTheMainWindow) {
     EXPECT_EQ(frame->GetActiveView()->m_pDocument, frame->GetActiveDocument());
     EXPECT_EQ(frame->GetActiveDocument()->m_pDocTemplate, app.m_pDocManager->GetDocTemplate(0));
     EXPECT_EQ(frame->GetWindow()->centralWidget(), frame->GetActiveView()->GetWidget());
+    EXPECT_TRUE(frame->GetWindow()->isVisible());
 
     // A second frame leaves the main window as it is.
     CFrameWnd* second = app.m_pDocManager->OnFileNew(app);

@@ -54,6 +54,11 @@ bool CFrameWnd::LoadFrame(std::unique_ptr<CDocument> document, std::unique_ptr<C
     return true;
 }
 
+void CFrameWnd::InitialUpdateFrame() {
+    if (m_window)
+        m_window->show();
+}
+
 void CFrameWnd::DestroyWindow() {
     delete this;
 }

@@ -59,6 +59,8 @@ public:
     // Makes the frame's window with the view in it; the frame owns both afterwards. False, with
     // nothing made, when PreCreateWindow refuses, there is no application object or the view fails.
     bool LoadFrame(std::unique_ptr<CDocument> document, std::unique_ptr<CView> view);
+    // Shows the frame's window once document and view are in place.
+    virtual void InitialUpdateFrame();
     // Closes the window and deletes the frame with its view and document.
     void DestroyWindow();
 
