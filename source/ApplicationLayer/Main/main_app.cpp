@@ -197,6 +197,7 @@ bool CMainApp::InitInstance() {
     std::setlocale(LC_NUMERIC, "C");
 
     m_registryKey = std::string("Orvane\\") + CurrentProductIdentity().displayName;
+    CreateRecentFileList();
 
     if (!LoadLanguageResources())
         return false;

@@ -3,6 +3,8 @@
 // path back out. Everything here runs on the one user-interface thread.
 
 #include "platform/os/named_lock.h"
+#include "platform/ui/win_app.h"
+#include "source/ApplicationLayer/Main/component_creation.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,12 +15,12 @@ class ResourceLibrary;
 }
 class CMessagePump;
 
-class CMainApp {
+class CMainApp : public CWinApp {
 public:
     // Initialises the window framework and, when the command line holds no option, shows the start-up
     // dialog. One per process; the program file selects its product first.
     CMainApp(int argc, char** argv);
-    ~CMainApp();
+    ~CMainApp() override;
     CMainApp(const CMainApp&) = delete;
     CMainApp& operator=(const CMainApp&) = delete;
 
@@ -60,6 +62,21 @@ public:
     // True while a mouse-wheel message is dispatched.
     bool IsMouseWheelMessage() const;
 
+    // The recent-file list of the projects, read from the user's profile (InitInstance).
+    void CreateRecentFileList();
+    // A project file by name: null when it exists neither in the working folder nor as given; else
+    // the name, the project opened when the workplace is offline and not busy.
+    const char* OpenDocumentFile(const char* fileName);
+    // The project file (relative to the project folder) to the front of the list, when it exists.
+    void AddToRecentFileList(const char* fileName);
+    virtual void RemoveFromRecentFileList(const char* fileName);
+
+    // An editor frame made by kind from the editor's template routine; null when it failed.
+    CFrameWnd* CreateMFCComponentInst(DocTemplateRoutine routine, int32_t kind);
+    bool IsCreatingComponent() const { return m_componentCreation.IsCreatingComponent(); }
+    // The frame made last while a frame is made by kind (the creation flag and this window).
+    CFrameWnd* LastCreatedWindow() const { return m_componentCreation.m_pLastCreatedWindow; }
+
 private:
     bool LoadLanguageResources();
     bool AdmitTerminalServerInstance();
@@ -67,6 +84,7 @@ private:
     void WriteBanner();
     void WriteFileVersionSummary();
 
+    ComponentCreation m_componentCreation{*this};
     std::string m_commandLine;
     std::string m_registryKey;
     std::unique_ptr<platform::ui::ResourceLibrary> m_resources;
