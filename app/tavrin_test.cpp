@@ -2,6 +2,7 @@
 // in its session log and how it ends.
 
 #include "platform/registry/registry.h"
+#include "runtime/system/coded_text.h"
 #include "runtime/system/mms_server_start.h"
 
 #include <gtest/gtest.h>
@@ -218,6 +219,32 @@ TEST_F(TavrinTest, ASecondStartIsRefusedWhileTheFirstRunsAndTheFirstEndsInOrder)
     ASSERT_TRUE(WaitForText(SessionLog(), "\nProduct : Tavrin\n", third)) << third.Output();
     third.Signal(SIGINT);
     EXPECT_EQ(third.Wait(kStartTime), 0) << third.Output();
+}
+
+// A coded system setup file is read at start-up like a plain one, and every section of the
+// configuration file that start-up reads is there.
+TEST_F(TavrinTest, StartUpReadsACodedSetupFileAndFindsEveryConfigurationSection) {
+    // A pair with an unknown type letter is reported by name, which shows that the text was decoded.
+    std::string plain = root_ + "/setup.txt";
+    {
+        std::ofstream text(plain);
+        text << "CodedSetupProbe\nX 1\n";
+    }
+    std::string setup = root_ + "/work/Systemsetup.sys";
+    ASSERT_EQ(TranscodeFile(plain.c_str(), setup.c_str(), false), 1);
+    ASSERT_EQ(ReadFile(setup)[0], '\x80');
+
+    Program program;
+    program.Start(TAVRIN_PROGRAM, {}, environment_, OutputFile("coded"));
+    std::string systemLog = root_ + "/work/LogFiles/System.log";
+    ASSERT_TRUE(WaitForText(systemLog, "\tTavrin started\n", program)) << ReadFile(SessionLog());
+    program.Signal(SIGTERM);
+    EXPECT_EQ(program.Wait(kStartTime), 0) << program.Output();
+    std::string log = ReadFile(SessionLog());
+    EXPECT_NE(log.find("System variable: CodedSetupProbe\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Config section "), std::string::npos) << log;
+    // The colour lines read cleanly.
+    EXPECT_EQ(log.find(" color "), std::string::npos) << log;
 }
 
 TEST_F(TavrinTest, RegistrationSwitchesEndBeforeAnyWindowOrLog) {

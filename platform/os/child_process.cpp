@@ -31,9 +31,7 @@ WinError StartChildProcess(const std::vector<std::string>& argv, uint32_t& proce
     }
     if (child == 0) {
         ::close(report[0]);
-        sigset_t none;
-        ::sigemptyset(&none);
-        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        ResetSignalsForExec();
         if (searchPath)
             ::execvp(args[0], args.data());
         else
@@ -57,6 +55,21 @@ WinError StartChildProcess(const std::vector<std::string>& argv, uint32_t& proce
     }
     processId = static_cast<uint32_t>(child);
     return kErrorSuccess;
+}
+
+void ResetSignalsForExec() {
+    struct sigaction dflt {};
+    dflt.sa_handler = SIG_DFL;
+    ::sigemptyset(&dflt.sa_mask);
+    for (int sig = 1; sig < NSIG; ++sig) {
+        struct sigaction current {};
+        // Numbers the system keeps for itself fail here and are left alone.
+        if (::sigaction(sig, nullptr, &current) == 0 && current.sa_handler == SIG_IGN)
+            ::sigaction(sig, &dflt, nullptr);
+    }
+    sigset_t none;
+    ::sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
 }
 
 bool ChildProcessEnded(uint32_t processId, int* exitCode) {

@@ -11,9 +11,15 @@
 namespace platform::os {
 
 // Starts argv[0] (a path, or a name searched on PATH) with the arguments, without waiting for it. It
-// inherits the environment and the standard streams, no other descriptor, and no blocked signals.
+// inherits the environment and the standard streams, no other descriptor, and no blocked or ignored
+// signals.
 // kErrorSuccess with its process id, or the system error of the start that failed.
 WinError StartChildProcess(const std::vector<std::string>& argv, uint32_t& processId);
+
+// For a forked child just before exec: clears the signal mask and returns ignored signals to their
+// default (exec keeps both, and threads of this process block or ignore the exit signals).
+// Async-signal-safe.
+void ResetSignalsForExec();
 
 // Whether the child has ended; its exit code (128 + signal when a signal ended it) is then collected.
 bool ChildProcessEnded(uint32_t processId, int* exitCode = nullptr);

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <fstream>
+#include <pthread.h>
+#include <string>
 #include <thread>
 #include <unistd.h>
 
@@ -45,6 +49,41 @@ TEST(ChildProcess, AStartThatFailsGivesTheSystemError) {
     EXPECT_EQ(StartChildProcess({pattern}, pid), kErrorAccessDenied) << "not executable";
     ::unlink(pattern);
     EXPECT_EQ(StartChildProcess({}, pid), kErrorInvalidParameter);
+}
+
+// Threads started during start-up block the exit signals, and some signals are ignored by the whole
+// process; a program started from there must still end on a termination signal.
+TEST(ChildProcess, TheProgramEndsOnATerminationSignalThatThisThreadBlocksOrIgnores) {
+    for (bool ignore : {false, true}) {
+        SCOPED_TRACE(ignore ? "ignored" : "blocked");
+        struct sigaction old {};
+        if (ignore) {
+            struct sigaction ignored {};
+            ignored.sa_handler = SIG_IGN;
+            ASSERT_EQ(::sigaction(SIGTERM, &ignored, &old), 0);
+        }
+        uint32_t pid = 0;
+        WinError started = kErrorGenFailure;
+        std::thread([&] {
+            sigset_t exits;
+            ::sigemptyset(&exits);
+            ::sigaddset(&exits, SIGTERM);
+            ::pthread_sigmask(SIG_BLOCK, &exits, nullptr);
+            started = StartChildProcess({"sleep", "30"}, pid);
+        }).join();
+        if (ignore)
+            ::sigaction(SIGTERM, &old, nullptr);
+        ASSERT_EQ(started, kErrorSuccess);
+        ::kill(static_cast<pid_t>(pid), SIGTERM);
+        int code = -1;
+        for (int i = 0; i < 400 && !ChildProcessEnded(pid, &code); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_EQ(code, 128 + SIGTERM);
+        if (code == -1) {
+            ::kill(static_cast<pid_t>(pid), SIGKILL);
+            EXPECT_NE(ExitCodeOf(pid), -1);
+        }
+    }
 }
 
 TEST(ChildProcess, CommandLinesSplitAtBlanksOutsideQuotes) {

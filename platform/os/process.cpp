@@ -1,5 +1,6 @@
 #include "platform/os/process.h"
 
+#include "platform/os/child_process.h"
 #include "platform/os/file_system.h"
 
 #include <cerrno>
@@ -82,6 +83,7 @@ WinError StartDetachedProcess(const std::vector<std::string>& argv, std::string_
         // The middle process ends at once, so that the program is nobody's zombie.
         ::close(report[0]);
         ::setsid();
+        ResetSignalsForExec();
         pid_t grandchild = ::fork();
         if (grandchild != 0)
             ::_exit(grandchild < 0 ? 1 : 0);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <pthread.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -28,6 +29,60 @@ TEST(ProcessTest, StartedProgramsRunInTheirFolderWithoutBeingWaitedFor) {
     EXPECT_EQ(StartDetachedProcess({"tavrin-no-such-program"}, dir), kErrorFileNotFound);
     EXPECT_EQ(StartDetachedProcess({"sh"}, dir + "/missing"), kErrorFileNotFound);
     EXPECT_EQ(StartDetachedProcess({}, dir), kErrorInvalidParameter);
+    std::string command = "rm -rf '" + dir + "'";
+    [[maybe_unused]] int rc = std::system(command.c_str());
+}
+
+// Whether the process has ended (gone, or a zombie its new parent has not collected yet).
+bool ProcessGone(pid_t pid) {
+    std::string stat;
+    if (ReadWholeFile("/proc/" + std::to_string(pid) + "/stat", stat, 4096) != kErrorSuccess || stat.empty())
+        return true;
+    size_t close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
+}
+
+// A program started from a thread that blocks the exit signals (as the threads started during
+// start-up do), or while the process ignores them, still ends on a termination signal.
+TEST(ProcessTest, StartedProgramsEndOnATerminationSignalThatTheStarterBlocksOrIgnores) {
+    char pattern[] = "/tmp/tavrin_proc_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    std::string dir = pattern;
+    for (bool ignore : {false, true}) {
+        SCOPED_TRACE(ignore ? "ignored" : "blocked");
+        std::string pidFile = dir + (ignore ? "/ignored.pid" : "/blocked.pid");
+        struct sigaction old {};
+        if (ignore) {
+            struct sigaction ignored {};
+            ignored.sa_handler = SIG_IGN;
+            ASSERT_EQ(::sigaction(SIGTERM, &ignored, &old), 0);
+        }
+        WinError started = kErrorGenFailure;
+        std::thread([&] {
+            sigset_t exits;
+            ::sigemptyset(&exits);
+            ::sigaddset(&exits, SIGTERM);
+            ::pthread_sigmask(SIG_BLOCK, &exits, nullptr);
+            started = StartDetachedProcess({"sh", "-c", "echo $$ > \"$0\"; exec sleep 30", pidFile}, dir);
+        }).join();
+        if (ignore)
+            ::sigaction(SIGTERM, &old, nullptr);
+        ASSERT_EQ(started, kErrorSuccess);
+        std::string text;
+        for (int i = 0; i < 500 && (text.empty() || text.back() != '\n'); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            ReadWholeFile(pidFile, text, 4096);
+        }
+        pid_t pid = static_cast<pid_t>(std::atoi(text.c_str()));
+        ASSERT_GT(pid, 0) << text;
+        ::kill(pid, SIGTERM);
+        bool gone = false;
+        for (int i = 0; i < 400 && !(gone = ProcessGone(pid)); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_TRUE(gone);
+        if (!gone)
+            ::kill(pid, SIGKILL);
+    }
     std::string command = "rm -rf '" + dir + "'";
     [[maybe_unused]] int rc = std::system(command.c_str());
 }

@@ -31,17 +31,23 @@ uint32_t ProcessCpuMs() {
     return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000u + ts.tv_nsec / 1000000);
 }
 
-// Sleeps up to ms, returning early when the scheduler threads are woken.
-uint64_t gWakeGeneration = 0;
-void SleepUnlessWoken(uint32_t ms) {
+// The count of wakes so far. A thread reads it before it looks at the state that decides its sleep, so
+// that a wake that comes in between cuts the sleep short instead of being lost.
+uint32_t WakeGeneration() {
+    SchedulerState& s = Sched();
+    std::lock_guard<std::mutex> lock(s.wakeMutex);
+    return s.wakeGeneration;
+}
+
+// Sleeps up to ms, returning early when the scheduler threads were woken after `seen` was read.
+void SleepUnlessWoken(uint32_t ms, uint32_t seen) {
     SchedulerState& s = Sched();
     if (ms == 0) {
         sched_yield();
         return;
     }
     std::unique_lock<std::mutex> lock(s.wakeMutex);
-    const uint64_t seen = gWakeGeneration;
-    s.wakeCv.wait_for(lock, std::chrono::milliseconds(ms), [&] { return gWakeGeneration != seen; });
+    s.wakeCv.wait_for(lock, std::chrono::milliseconds(ms), [&] { return s.wakeGeneration != seen; });
 }
 
 void OnTimerExpiry() {
@@ -137,6 +143,7 @@ void SchedulerThreadMain() {
         if (*s.settings.bgSchedulerLog != 0) {
             silenceStamp = SchedTickMs();
         }
+        const uint32_t seen = WakeGeneration();
         if (s.switchRequested.load() != 0) {
             lastSleep = 0;
             continue;
@@ -149,7 +156,7 @@ void SchedulerThreadMain() {
             sleep = (s.reduced.load() != 0 || s.halted.load() != 0) ? 2 : 0;
         }
         lastSleep = sleep;
-        SleepUnlessWoken(static_cast<uint32_t>(sleep));
+        SleepUnlessWoken(static_cast<uint32_t>(sleep), seen);
     }
 }
 
@@ -172,21 +179,26 @@ void BackgroundThreadMain() {
         if (*s.settings.bgSchedulerLog != 0) {
             silenceStamp = SchedTickMs();
         }
+        // The sleep until the timer is due happens outside the background lock: the timer may be armed
+        // far ahead, and closing the level must not wait for it. A wake (timer re-armed, a level begun
+        // or ended, shut-down) cuts the sleep short.
+        const uint32_t seen = WakeGeneration();
+        int32_t sleep = -1;
         if (s.pollRequested.load() == 0) {
             const int32_t remaining = RemainingTimerMs();
-            int32_t sleep = remaining;
+            sleep = remaining;
             if (remaining < 0) {
                 sleep = 10;
             } else if (remaining == 0) {
                 sleep = (s.reduced.load() != 0 || s.halted.load() != 0) ? 2 : 0;
             }
             lastSleep = sleep;
-            SchedMutexUnlock();
-            SleepUnlessWoken(static_cast<uint32_t>(sleep));
-        } else {
-            SchedMutexUnlock();
         }
+        SchedMutexUnlock();
         s.backgroundLock.unlock();
+        if (sleep >= 0) {
+            SleepUnlessWoken(static_cast<uint32_t>(sleep), seen);
+        }
         SleepMs(1);
     }
 }
@@ -403,7 +415,7 @@ void WakeSchedulerThread() {
     SchedulerState& s = Sched();
     {
         std::lock_guard<std::mutex> lock(s.wakeMutex);
-        ++gWakeGeneration;
+        ++s.wakeGeneration;
     }
     s.wakeCv.notify_all();
 }
@@ -801,6 +813,7 @@ void BGSBeginLevel(BGSContext* context) {
         SchedMutexUnlock();
         s.backgroundLockHeld = false;
         s.backgroundLock.unlock();
+        WakeSchedulerThread(); // the background thread may still sleep from the last level
     }
 }
 
@@ -825,7 +838,7 @@ void BGSEndLevel(BGSContext* context) {
             }
         }
         if (lastClose) {
-            WakeSchedulerThread(); // cut the background thread's sleep short
+            WakeSchedulerThread(); // the background thread stops sleeping and waits for the lock
             s.backgroundLock.lock();
             s.backgroundLockHeld = true;
             SchedMutexLock();

@@ -161,10 +161,10 @@ struct SchedulerState {
     // The main thread's 10 ms timer (0 when off).
     int32_t uiTimerPeriod = 0;
 
-    // Wakes the scheduler thread early from its sleeps.
+    // Wakes the scheduler and background threads early from their sleeps.
     std::mutex wakeMutex;
     std::condition_variable wakeCv;
-    bool wakePending = false;
+    uint32_t wakeGeneration = 0; // counts the wakes; guarded by wakeMutex
 
     SchedSettings settings;
     SchedulerHooks hooks;

@@ -258,6 +258,63 @@ TEST_F(SchedulerTest, BackgroundLevelsHandOverOnlyAtTheOutermostLevel) {
     EXPECT_EQ(outer.magic, 0);
 }
 
+// Holds the background thread inside its pass until the main thread has begun to close the level.
+std::atomic<bool> gPollEntered{false};
+bool SlowTcpPoll() {
+    gPollEntered = true;
+    usleep(200 * 1000);
+    return true;
+}
+
+// With the scheduler timer armed an hour ahead the background thread has nothing to do for an hour;
+// closing the level must not wait for that, however the close meets the thread's pass.
+TEST_F(SchedulerTest, ClosingALevelDoesNotWaitForAFarTimer) {
+    SchedulerState& s = Sched();
+    SetTcpPoll(&SlowTcpPoll);
+    for (int round = 0; round < 3; ++round) {
+        BGSContext level;
+        BGSBeginLevel(&level);
+        SetSchedTimer(s.currentFlag.load(), 3600 * 1000);
+        if (round == 0) {
+            // Close while the thread is busy in a poll, before it goes to sleep.
+            gPollEntered = false;
+            s.pollRequested = 1;
+            WakeSchedulerThread();
+            const auto start = Clock::now();
+            while (!gPollEntered.load() && Clock::now() - start < std::chrono::seconds(10)) {
+                usleep(1000);
+            }
+            ASSERT_TRUE(gPollEntered.load());
+        } else {
+            // Close while the thread sleeps, or just as it goes to sleep.
+            usleep(round == 1 ? 50 * 1000 : 0);
+        }
+        // Should the close hang, this re-arms the timer after a while, so that the test fails instead.
+        std::atomic<bool> closed{false};
+        std::thread rescue([&] {
+            const auto start = Clock::now();
+            while (!closed.load() && Clock::now() - start < std::chrono::seconds(5)) {
+                usleep(1000);
+            }
+            if (!closed.load()) {
+                WakeSchedulerThread();
+                SetSchedTimer(s.currentFlag.load(), 0);
+            }
+        });
+        const auto start = Clock::now();
+        BGSEndLevel(&level);
+        const auto took = Clock::now() - start;
+        closed = true;
+        rescue.join();
+        EXPECT_LT(took, std::chrono::seconds(1)) << "round " << round;
+        EXPECT_TRUE(IsSchedMutexOwner());
+        EXPECT_EQ(s.level, 0);
+    }
+    SetTcpPoll(nullptr);
+    // Let the dispatch arm the timer for the tasks again.
+    SetSchedTimer(s.currentFlag.load(), 0);
+}
+
 TEST_F(SchedulerTest, QuotaWaitReleasesTheMutexAndAFalseHookSkipsIt) {
     static std::atomic<bool> throttle{true};
     static std::atomic<int> calls{0};

@@ -2,6 +2,7 @@
 
 #include "runtime/base/heap.h"
 #include "runtime/base/pstring.h"
+#include "runtime/system/coded_text.h"
 #include "runtime/system/file_objects.h"
 #include "runtime/system/system_log.h"
 
@@ -121,6 +122,22 @@ TEST_F(SystemVariablesTest, FileValueSurvivesTheModulesDefineWithinItsRange) {
     int32_t type = -1;
     EXPECT_TRUE(GetKnownSysVarType(Name("Kept").c_str(), &type));
     EXPECT_EQ(type, kSysVarInt);
+}
+
+TEST_F(SystemVariablesTest, ACodedSetupFileIsDecodedWhenRead) {
+    RegisterCodedFileCoding();
+    const std::string plain = dir_ + "/plain.txt";
+    WriteFile(plain, Name("CodedInt") + "\nI 31\n" + Name("CodedText") + "\nS coded value\n");
+    ASSERT_EQ(TranscodeFile(plain.c_str(), setup_.c_str(), false), 1);
+    ASSERT_EQ(ReadFile(setup_)[0], '\x80') << "the file is in its coded form";
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(ReadSystemSetup(), 0);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    int32_t status = 0;
+    EXPECT_EQ(GetSysVarInt(Name("CodedInt").c_str(), &status), 31) << out;
+    EXPECT_EQ(status, kSysVarOk);
+    EXPECT_STREQ(StringTextPtr(GetSysVarString(Name("CodedText").c_str(), &status)), "coded value");
+    EXPECT_THAT(out, ::testing::Not(::testing::HasSubstr("*** Error reading systemsetup ***")));
 }
 
 TEST_F(SystemVariablesTest, SetChecksNameTypeAndRange) {

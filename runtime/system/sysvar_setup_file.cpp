@@ -2,6 +2,7 @@
 
 #include "platform/os/file_system.h"
 #include "runtime/base/session_log.h"
+#include "runtime/system/coded_text.h"
 #include "runtime/system/file_objects.h"
 #include "runtime/system/named_file.h"
 
@@ -44,7 +45,9 @@ bool SetupFileReader::Open() {
         return false;
     }
     pStringHolder logical(kSetupFileName);
-    stream_ = OpenNamedFile(logical.Get(), nullptr, kFileModeRead, 0);
+    // A coded setup file is read through its plain copy.
+    const int32_t mode = IsCodedFile(logical.Get(), nullptr) ? kFileModeCodedRead : kFileModeRead;
+    stream_ = OpenNamedFile(logical.Get(), nullptr, mode, 0);
     return stream_ != nullptr;
 }
 

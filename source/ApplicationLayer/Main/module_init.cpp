@@ -13,11 +13,13 @@
 #include "runtime/system/batch_job.h"
 #include "runtime/system/clock_host_services.h"
 #include "runtime/system/clock_os_services.h"
+#include "runtime/system/coded_text.h"
 #include "runtime/system/color_table.h"
 #include "runtime/system/file_objects.h"
 #include "runtime/system/integration_access_callback.h"
 #include "runtime/system/modem_channel.h"
 #include "runtime/system/object_operation.h"
+#include "runtime/system/permission_manager.h"
 #include "runtime/system/scheduler.h"
 #include "runtime/system/small_helpers.h"
 #include "runtime/system/subsystem_poll.h"
@@ -48,6 +50,7 @@ const ModuleInit kInitOrder[] = {
     InitStringW,                          // wide strings
     InitSuperStrings,                     // long texts
     InitFiles,                            // file layer
+    RegisterCodedFileCoding,              //   and its coded files (the setup file may be coded)
     [] { ReadSystemSetup(); },            // system-variable store and the system setup file
     InitScheduler,                        // scheduler
     InitSystemVariables,                  // system-log settings
@@ -75,6 +78,7 @@ const ModuleShutdown kShutdownOrder[] = {
     ShutdownScheduler,                   // scheduler
     ShutdownModemChannels,               // modem channels
     ShutdownClock,                       // clock services
+    ShutdownPermissionManager,           // permission manager
     ReleaseQuorAccessCallback,           // protocol-handler access call-back
     CRCFacadePhase,                      // CRC call-back facade
 };
