@@ -232,7 +232,8 @@ TEST_F(TavrinTest, RegistrationSwitchesWriteTheClassesRootAndEndBeforeAnyWindowO
     auto value = [](const std::string& path, const char* name) {
         reg::Key key;
         std::string text;
-        if (reg::Key::Open(reg::Root::Classes, path, reg::Access::Read, key) != 0 || key.GetString(name, text) != 0)
+        if (reg::Key::Open(reg::Root::Classes, path, reg::Access::Read, key) != 0 ||
+            key.GetString(name, text) != 0)
             return std::string("<missing>");
         return text;
     };

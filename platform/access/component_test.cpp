@@ -132,8 +132,8 @@ protected:
 
 TEST_F(ClassObjectTest, ACreationWaitsWhileTheClassIsSuspendedAndIsServedOnceResumed) {
     uint32_t cookie = 0;
-    ASSERT_EQ(RegisterClassObject(kClass, &factory, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE | REGCLS_SUSPENDED,
-                                  &cookie),
+    ASSERT_EQ(RegisterClassObject(kClass, &factory, CLSCTX_LOCAL_SERVER,
+                                  REGCLS_MULTIPLEUSE | REGCLS_SUSPENDED, &cookie),
               S_OK);
     EXPECT_NE(cookie, 0u);
     std::future<HRESULT> request = CreateLater();
@@ -149,8 +149,8 @@ TEST_F(ClassObjectTest, ACreationWaitsWhileTheClassIsSuspendedAndIsServedOnceRes
 
 TEST_F(ClassObjectTest, TheWaitIsBoundedAndEndsWhenTheClassIsRevoked) {
     uint32_t cookie = 0;
-    ASSERT_EQ(RegisterClassObject(kClass, &factory, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE | REGCLS_SUSPENDED,
-                                  &cookie),
+    ASSERT_EQ(RegisterClassObject(kClass, &factory, CLSCTX_LOCAL_SERVER,
+                                  REGCLS_MULTIPLEUSE | REGCLS_SUSPENDED, &cookie),
               S_OK);
     SetSuspendedClassWait(50);
     void* out = &cookie;
@@ -167,7 +167,8 @@ TEST_F(ClassObjectTest, TheWaitIsBoundedAndEndsWhenTheClassIsRevoked) {
 
 TEST_F(ClassObjectTest, RegistrationsAreRefusedWhereTheyCannotServe) {
     uint32_t cookie = 7;
-    EXPECT_EQ(RegisterClassObject(kClass, &factory, CLSCTX_LOCAL_SERVER, REGCLS_SUSPENDED, &cookie), E_INVALIDARG)
+    EXPECT_EQ(RegisterClassObject(kClass, &factory, CLSCTX_LOCAL_SERVER, REGCLS_SUSPENDED, &cookie),
+              E_INVALIDARG)
         << "single-use class objects are not offered";
     EXPECT_EQ(cookie, 0u);
     Thing* notAFactory = nullptr;

@@ -28,8 +28,12 @@ struct Token {
     int line = 0;
 };
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-bool EndsWord(char c) { return IsBlank(c) || c == '{' || c == '}' || c == '=' || c == '"' || c == '#'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+bool EndsWord(char c) {
+    return IsBlank(c) || c == '{' || c == '}' || c == '=' || c == '"' || c == '#';
+}
 
 class Parser {
 public:
@@ -322,7 +326,8 @@ ScriptResult RunKeyScript(Root root, std::string_view script, ScriptAction actio
     }
     result.error = EditStore(root, [&](StoreEdit& edit) {
         for (const ScriptKey& key : keys) {
-            WinError error = action == ScriptAction::Register ? Register(edit, key, "") : Remove(edit, key, "");
+            WinError error =
+                action == ScriptAction::Register ? Register(edit, key, "") : Remove(edit, key, "");
             if (error != os::kErrorSuccess)
                 return error;
         }

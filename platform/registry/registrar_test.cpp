@@ -134,7 +134,8 @@ TEST_F(RegistrarTest, ReplacementsAreTakenAsTheyStand) {
 }
 
 TEST_F(RegistrarTest, KeepAndFreshAreNamesWhereNoNameFollows) {
-    ASSERT_EQ(Run(R"(K { keep = "1"  fresh { keep { } } })", ScriptAction::Register).error, os::kErrorSuccess);
+    ASSERT_EQ(Run(R"(K { keep = "1"  fresh { keep { } } })", ScriptAction::Register).error,
+              os::kErrorSuccess);
     EXPECT_EQ(Value("K", "keep"), "1");
     EXPECT_TRUE(Exists("K\\fresh\\keep"));
 }

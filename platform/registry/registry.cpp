@@ -618,7 +618,9 @@ WinError Key::EnumSubKey(uint32_t index, std::string& name) const {
 // ---- several changes as one write ----
 
 namespace {
-Store& StoreOf(void* store) { return *static_cast<Store*>(store); }
+Store& StoreOf(void* store) {
+    return *static_cast<Store*>(store);
+}
 } // namespace
 
 bool StoreEdit::KeyExists(std::string_view path) const {

@@ -84,7 +84,7 @@ private:
 class StoreEdit {
 public:
     bool KeyExists(std::string_view path) const;
-    // True when the key has keys below it or values in it.
+    // Whether the key has keys below it, and whether it holds values.
     bool HasSubKeys(std::string_view path) const;
     bool HasValues(std::string_view path) const;
 

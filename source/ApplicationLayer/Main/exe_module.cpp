@@ -52,9 +52,9 @@ HRESULT RunScript(std::string_view script, bool doRegister, reg::Replacements re
     replacements.emplace_back("APPID", "");
     replacements.emplace_back("Module", std::move(module));
     replacements.emplace_back("Module_Raw", std::move(moduleRaw));
-    reg::ScriptResult result = reg::RunKeyScript(
-        reg::Root::Classes, script, doRegister ? reg::ScriptAction::Register : reg::ScriptAction::Remove,
-        replacements);
+    reg::ScriptResult result =
+        reg::RunKeyScript(reg::Root::Classes, script,
+                          doRegister ? reg::ScriptAction::Register : reg::ScriptAction::Remove, replacements);
     if (result.error == platform::os::kErrorSuccess)
         return S_OK;
     mPrint(1, "Registry script %d failed: %s", id, result.problem.c_str());

@@ -110,19 +110,19 @@ const ClassRow kClasses[] = {
      "QuelanTavrin.ProjectAccess.1", "QuelanTavrin.ProjectAccess", false},
     {&CLSID_EditorAccess, "{13C5D726-DD51-11D3-83A3-009027A506E3}", "EditorAccess Class",
      "QuelanTavrin.EditorAccess.1", "QuelanTavrin.EditorAccess", true},
-    {&CLSID_TavOpenIF, "{45902D56-D537-486C-891B-811CDA410C77}", "TavOpenIF Class", "QuelanTavrin.TavOpenIF.1",
-     "QuelanTavrin.TavOpenIF", true},
+    {&CLSID_TavOpenIF, "{45902D56-D537-486C-891B-811CDA410C77}", "TavOpenIF Class",
+     "QuelanTavrin.TavOpenIF.1", "QuelanTavrin.TavOpenIF", true},
     {&CLSID_DiffReportGUICallbacks, "{D23879F4-35CC-4FAB-A570-F1157FE3D8D7}", "DiffReportGUICallbacks Class",
      "QuelanTavrin.DiffReportGUICal.1", "QuelanTavrin.DiffReportGUICallb", true},
     {&CLSID_TavSearchNavigation, "{001DD135-F9A2-4CB0-82CB-FD4079FA7544}", "TavSearchNavigation Class",
      "QuelanTavrin.TavSearchNavigation.1", "QuelanTavrin.TavSearchNavigation", true},
     {&CLSID_EvalReportCallbacks, "{5065C736-ADDA-414D-911C-9E3133E7AD7F}", "EvalReportCallbacks Class",
      "QuelanTavrin.EvalReportCallba.1", "QuelanTavrin.EvalReportCallback", true},
-    {&CLSID_AutotestTav, "{D2E9318E-E7C2-495a-9A6D-3203E84D33BF}", "AutotestTav Class", "QuelanTavrin.AutotestTav.1",
-     "QuelanTavrin.AutotestTav", true},
+    {&CLSID_AutotestTav, "{D2E9318E-E7C2-495a-9A6D-3203E84D33BF}", "AutotestTav Class",
+     "QuelanTavrin.AutotestTav.1", "QuelanTavrin.AutotestTav", true},
     {&CLSID_HWUnitExternalConfiguration, "{E338105B-A00A-4DF8-B2E9-49F30A73F673}",
-     "HWUnitExternalConfiguration Class", "QuelanTavrin.HWUnitExternalCo.1", "QuelanTavrin.HWUnitExternalConf",
-     true},
+     "HWUnitExternalConfiguration Class", "QuelanTavrin.HWUnitExternalCo.1",
+     "QuelanTavrin.HWUnitExternalConf", true},
     {&CLSID_HardwareLibrarySupport, "{4E1A0988-F05E-431C-960A-C455B5FA0FF6}", "HardwareLibrarySupport Class",
      "QuelanTavrin.HardwareLibraryS.1", "QuelanTavrin.HardwareLibrarySup", true},
     {&CLSID_TavFileStorageSupport, "{A3AB60C2-FAE4-4ABD-A98B-296C7B11C8E4}", "TavFileStorageSupport Class",
@@ -145,13 +145,19 @@ const std::vector<FileTypeRow>& FileTypes() {
         {{".prj"}, "Tavrin.ProjectFile", "Tavrin Project File", 1},
         {{".prj_bak1", ".prj_bak2"}, "Tavrin.ProjectBackupFile", "Tavrin Project Backup File", 7},
         {{".prc"}, "Tavrin.ProjectConstantFile", "Tavrin Project Constant File", 2},
-        {{".prc_bak1", ".prc_bak2"}, "Tavrin.ProjectConstantBackupFile", "Tavrin Project Constant Backup File", 8},
+        {{".prc_bak1", ".prc_bak2"},
+         "Tavrin.ProjectConstantBackupFile",
+         "Tavrin Project Constant Backup File",
+         8},
         {{".app"}, "Tavrin.ApplicationFile", "Tavrin Application File", 3},
         {{".app_bak1", ".app_bak2"}, "Tavrin.ApplicationBackupFile", "Tavrin Application Backup File", 9},
         {{".lbr"}, "Tavrin.LibraryFile", "Tavrin Library File", 4},
         {{".lbr_bak1", ".lbr_bak2"}, "Tavrin.LibraryBackupFile", "Tavrin Library Backup File", 10},
         {{".hwl"}, "Tavrin.HardwareLibraryFile", "Tavrin Hardware Library File", 15},
-        {{".hwl_bak1", ".hwl_bak2"}, "Tavrin.HardwareLibraryBackupFile", "Tavrin Hardware Library Backup File", 10},
+        {{".hwl_bak1", ".hwl_bak2"},
+         "Tavrin.HardwareLibraryBackupFile",
+         "Tavrin Hardware Library Backup File",
+         10},
         {{".con"}, "Tavrin.ControllerFile", "Tavrin Controller File", 5},
         {{".con_bak1", ".con_bak2"}, "Tavrin.ControllerBackupFile", "Tavrin Controller Backup File", 11},
         {{".dt"}, "Tavrin.DataTypeFile", "Tavrin Data Type File", 16},
@@ -168,20 +174,31 @@ const std::vector<FileTypeRow>& FileTypes() {
         {{".wsp"}, "Tavrin.WorkspaceFile", "Tavrin Workspace File", 1},
         {{".wsp_bak1", ".wsp_bak2"}, "Tavrin.WorkspaceBackupFile", "Tavrin Workspace Backup File", 7},
         {{".crs", ".crv"}, "Tavrin.ColdRetainFile", "Tavrin Cold Retain File", 25},
-        {{".crs_bak1", ".crs_bak2", ".crv_bak1", ".crv_bak2"}, "Tavrin.ColdRetainBackupFile",
-         "Tavrin Cold Retain Backup File", 26},
+        {{".crs_bak1", ".crs_bak2", ".crv_bak1", ".crv_bak2"},
+         "Tavrin.ColdRetainBackupFile",
+         "Tavrin Cold Retain Backup File",
+         26},
         {{".rrd", ".rrs", ".rrsXml", ".rrv", ".rss", ".sii", ".ii", ".xd", ".xi", ".xs", ".xsXml"},
-         "Tavrin.RetainFile", "Tavrin Retain File", 6},
-        {{".rrd_bak1", ".rrd_bak2", ".rrs_bak1", ".rrs_bak2", ".rrsXml_bak1", ".rrsXml_bak2", ".rrv_bak1",
-          ".rrv_bak2", ".rss_bak1", ".rss_bak2", ".sii_bak1", ".sii_bak2", ".ii_bak1", ".ii_bak2", ".xd_bak1",
-          ".xd_bak2", ".xi_bak1", ".xi_bak2", ".xs_bak1", ".xs_bak2", ".xsXml_bak1", ".xsXml_bak2"},
-         "Tavrin.RetainBackupFile", "Tavrin Retain Backup File", 12},
+         "Tavrin.RetainFile",
+         "Tavrin Retain File",
+         6},
+        {{".rrd_bak1", ".rrd_bak2", ".rrs_bak1",   ".rrs_bak2",  ".rrsXml_bak1", ".rrsXml_bak2",
+          ".rrv_bak1", ".rrv_bak2", ".rss_bak1",   ".rss_bak2",  ".sii_bak1",    ".sii_bak2",
+          ".ii_bak1",  ".ii_bak2",  ".xd_bak1",    ".xd_bak2",   ".xi_bak1",     ".xi_bak2",
+          ".xs_bak1",  ".xs_bak2",  ".xsXml_bak1", ".xsXml_bak2"},
+         "Tavrin.RetainBackupFile",
+         "Tavrin Retain Backup File",
+         12},
         {{".cdo", ".cdoXml", ".ctd", ".ctdXml"}, "Tavrin.DomainFile", "Tavrin Domain File", 14},
         {{".cdo_bak1", ".cdo_bak2", ".cdoXml_bak1", ".cdoXml_bak2", ".ctd_bak1", ".ctd_bak2", ".ctdXml_bak1",
           ".ctdXml_bak2"},
-         "Tavrin.DomainBackupFile", "Tavrin Domain Backup File", 13},
+         "Tavrin.DomainBackupFile",
+         "Tavrin Domain Backup File",
+         13},
         {{".hwd"}, "Tavrin.HardwareDefinitionFile", "Tavrin Hardware Definition File", 5},
-        {{".hwd_bak1", ".hwd_bak2"}, "Tavrin.HardwareDefinitionBackupFile", "Tavrin Hardware Definition Backup File",
+        {{".hwd_bak1", ".hwd_bak2"},
+         "Tavrin.HardwareDefinitionBackupFile",
+         "Tavrin Hardware Definition Backup File",
          11},
         {{".cvfile"}, "Tavrin.CommunicationVariablesFile", "Tavrin Communication Variables File", 27},
     };
@@ -237,14 +254,16 @@ TEST_F(ServerRegistrationTest, RegistrationWritesEveryClassTheAppIdTheTypeLibrar
         for (const char* extension : row.extensions)
             EXPECT_EQ(Value(extension), row.fileType) << extension;
         EXPECT_EQ(Value(row.fileType), row.description);
-        EXPECT_EQ(Value(std::string(row.fileType) + "\\DefaultIcon"), module_ + "," + std::to_string(row.icon));
+        EXPECT_EQ(Value(std::string(row.fileType) + "\\DefaultIcon"),
+                  module_ + "," + std::to_string(row.icon));
     }
 }
 
 TEST_F(ServerRegistrationTest, UnregistrationRemovesClassesAndProgIdsButLeavesTheAppIdKey) {
     // Something of another program's under the shared keys.
     reg::Key other;
-    ASSERT_EQ(reg::Key::Create(reg::Root::Classes, "CLSID\\{00000000-1111-2222-3333-444444444444}", other), 0u);
+    ASSERT_EQ(reg::Key::Create(reg::Root::Classes, "CLSID\\{00000000-1111-2222-3333-444444444444}", other),
+              0u);
     ASSERT_EQ(gExeModule.RegisterServer(true), S_OK);
     const std::string once = StoreText();
     ASSERT_EQ(gExeModule.RegisterServer(true), S_OK);
@@ -290,7 +309,8 @@ TEST_F(ServerRegistrationTest, AClassesRootThatCannotBeWrittenFailsTheRegistrati
 }
 
 TEST_F(ServerRegistrationTest, SuspendedClassObjectsServeClientsOnlyOnceResumed) {
-    ASSERT_EQ(gExeModule.RegisterClassObjects(CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE | REGCLS_SUSPENDED), S_OK);
+    ASSERT_EQ(gExeModule.RegisterClassObjects(CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE | REGCLS_SUSPENDED),
+              S_OK);
     uint32_t savedWait = SetSuspendedClassWait(30000);
     auto request = std::async(std::launch::async, [] {
         void* out = nullptr;
@@ -402,7 +422,8 @@ TEST_F(RecordedMapTest, RevocationStopsAtTheFirstFailureAndTheModuleStillEndsEve
     map_[1].dwRegister = 0;
 
     module_.Term();
-    EXPECT_EQ(gEvents, (std::vector<std::string>{"start 1", "start 2", "start 3", "stop 1", "stop 2", "stop 3"}));
+    EXPECT_EQ(gEvents,
+              (std::vector<std::string>{"start 1", "start 2", "start 3", "stop 1", "stop 2", "stop 3"}));
     EXPECT_EQ(cleanUps, (std::vector<int>{1, 2}));
     for (const ObjectMapEntry& entry : map_)
         EXPECT_EQ(entry.pCF, nullptr);

@@ -63,8 +63,15 @@ const CategoryMapEntry* NoCategories() {
 void NoObjectMain(bool) {}
 
 template <typename Class, uint16_t Script> constexpr ObjectMapEntry Entry(const CLSID& clsid) {
-    return {&clsid, &UpdateRegistry<Script>, &CreateCachedClassFactory, &Class::CreateInstance, nullptr, 0,
-            &NoDescription, &NoCategories, &NoObjectMain};
+    return {&clsid,
+            &UpdateRegistry<Script>,
+            &CreateCachedClassFactory,
+            &Class::CreateInstance,
+            nullptr,
+            0,
+            &NoDescription,
+            &NoCategories,
+            &NoObjectMain};
 }
 
 } // namespace
