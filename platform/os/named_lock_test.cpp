@@ -1,6 +1,7 @@
 #include "platform/os/named_lock.h"
 
 #include "platform/os/file_system.h"
+#include "platform/os/temp_dir_test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -14,26 +15,10 @@ namespace {
 // Each test gets its own runtime folder, so runs in parallel never see each other's locks.
 class NamedLockTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/tavrin_lock_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        const char* old = ::getenv("XDG_RUNTIME_DIR");
-        hadOld_ = old != nullptr;
-        if (old)
-            old_ = old;
-        ::setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
-    }
-    void TearDown() override {
-        if (hadOld_)
-            ::setenv("XDG_RUNTIME_DIR", old_.c_str(), 1);
-        else
-            ::unsetenv("XDG_RUNTIME_DIR");
-        std::string command = "rm -rf '" + dir_ + "'";
-        [[maybe_unused]] int rc = std::system(command.c_str());
-    }
-    std::string dir_, old_;
-    bool hadOld_ = false;
+    void SetUp() override { ASSERT_FALSE(dir_.empty()); }
+    testing::TempDir tempDir_{"tavrin_lock"};
+    const std::string& dir_ = tempDir_.path();
+    testing::ScopedEnv runtimeDir_{"XDG_RUNTIME_DIR", dir_};
 };
 
 TEST_F(NamedLockTest, NamesMapToOneLockFileInTheRuntimeFolder) {

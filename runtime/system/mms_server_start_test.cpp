@@ -67,7 +67,9 @@ protected:
         SetSystemMessageBox(&RecordBox);
         gBoxes.clear();
         MMSServerStartTiming fast;
-        fast.statePollMs = 10;
+        // The start thread's process start under emulation on a loaded machine can take over 1 s;
+        // the polls end as soon as it has finished, so a long limit costs nothing.
+        fast.statePollMs = 60;
         fast.openPauseMs = 20;
         fast.ownTimeoutMs = 2000;
         SetMMSServerStartTiming(fast);

@@ -27,6 +27,36 @@ int32_t DefinedStatus(const void* value) {
     return value != nullptr ? kSysVarOk : kSysVarCannotCreate;
 }
 
+// Every slot answers E_FAIL without a status to report into; otherwise its body runs and it answers S_OK.
+template <typename Body> HRESULT WithStatus(int32_t* status, Body body) {
+    if (status == nullptr) {
+        return E_FAIL;
+    }
+    body();
+    return S_OK;
+}
+
+// The same for a slot whose handle or out-argument comes from the plug-in: a bad one is only reported.
+template <typename Body> HRESULT WithValidArgs(bool valid, int32_t* status, Body body) {
+    return WithStatus(status, [&] {
+        if (valid) {
+            body();
+        } else {
+            *status = kSysVarBadHandle;
+        }
+    });
+}
+
+std::string ClippedDefault(const char* deflt) {
+    std::string text = deflt != nullptr ? deflt : "";
+    text.resize(std::min<size_t>(text.size(), kSysVarStringLength));
+    return text;
+}
+
+const char* TextOf(const pString value) {
+    return value != nullptr ? StringTextPtr(value) : nullptr;
+}
+
 // A handle from outside is only trusted when it is one of the store's records.
 bool IsStoreHandle(const SystemVariable* handle) {
     if (handle == nullptr) {
@@ -73,129 +103,65 @@ void CSystemUtilities_CallbackFacade::operator delete(void* facade) {
 // By name
 
 HRESULT CSystemUtilities_CallbackFacade::DefineBool(const char* name, uint8_t deflt, int32_t* status) {
-    if (status == nullptr) {
-        return E_FAIL;
-    }
-    *status = DefinedStatus(DefineSysVarBool(name, deflt != 0, nullptr, true));
-    return S_OK;
+    return WithStatus(status,
+                      [&] { *status = DefinedStatus(DefineSysVarBool(name, deflt != 0, nullptr, true)); });
 }
 
 HRESULT CSystemUtilities_CallbackFacade::DefineInt(const char* name, int32_t deflt, int32_t minimum,
                                                    int32_t maximum, int32_t* status) {
-    if (status == nullptr) {
-        return E_FAIL;
-    }
-    *status = DefinedStatus(DefineSysVarInt(name, deflt, minimum, maximum, nullptr, true));
-    return S_OK;
+    return WithStatus(status, [&] {
+        *status = DefinedStatus(DefineSysVarInt(name, deflt, minimum, maximum, nullptr, true));
+    });
 }
 
 HRESULT CSystemUtilities_CallbackFacade::DefineReal(const char* name, float deflt, float minimum,
                                                     float maximum, int32_t* status) {
-    if (status == nullptr) {
-        return E_FAIL;
-    }
-    *status = DefinedStatus(DefineSysVarReal(name, deflt, minimum, maximum, nullptr, true));
-    return S_OK;
+    return WithStatus(status, [&] {
+        *status = DefinedStatus(DefineSysVarReal(name, deflt, minimum, maximum, nullptr, true));
+    });
 }
 
 HRESULT CSystemUtilities_CallbackFacade::DefineString(const char* name, const char* deflt, int32_t* status) {
-    if (status == nullptr) {
-        return E_FAIL;
-    }
-    std::string text = deflt != nullptr ? deflt : "";
-    text.resize(std::min<size_t>(text.size(), kSysVarStringLength));
-    pStringHolder value(text.c_str());
-    *status = DefinedStatus(DefineSysVarString(name, value.Get(), nullptr, true));
-    return S_OK;
+    return WithStatus(status, [&] {
+        pStringHolder value(ClippedDefault(deflt).c_str());
+        *status = DefinedStatus(DefineSysVarString(name, value.Get(), nullptr, true));
+    });
 }
 
 HRESULT CSystemUtilities_CallbackFacade::Available(int32_t, int32_t* status) {
-    if (status == nullptr) {
-        return E_FAIL;
-    }
-    *status = kSysVarOk;
-    return S_OK;
+    return WithStatus(status, [&] { *status = kSysVarOk; });
 }
 
 HRESULT CSystemUtilities_CallbackFacade::SetBool(const char* name, uint8_t value, int32_t* status) {
-    if (status == nullptr) {
-        return E_FAIL;
-    }
-    SetSysVarBool(name, value != 0, status);
-    return S_OK;
+    return WithStatus(status, [&] { SetSysVarBool(name, value != 0, status); });
 }
 
 HRESULT CSystemUtilities_CallbackFacade::SetInt(const char* name, int32_t value, int32_t* status) {
-    if (status == nullptr) {
-        return E_FAIL;
-    }
-    SetSysVarValue(name, value, status);
-    return S_OK;
+    return WithStatus(status, [&] { SetSysVarValue(name, value, status); });
 }
 
 HRESULT CSystemUtilities_CallbackFacade::SetReal(const char* name, float value, int32_t* status) {
-    if (status == nullptr) {
-        return E_FAIL;
-    }
-    SetSysVarReal(name, value, status);
-    return S_OK;
+    return WithStatus(status, [&] { SetSysVarReal(name, value, status); });
 }
 
 HRESULT CSystemUtilities_CallbackFacade::SetString(const char* name, const char* text, int32_t* status) {
-    if (status == nullptr) {
-        return E_FAIL;
-    }
-    SetSysVarString(name, text, status);
-    return S_OK;
+    return WithStatus(status, [&] { SetSysVarString(name, text, status); });
 }
 
 HRESULT CSystemUtilities_CallbackFacade::GetBool(const char* name, uint8_t* value, int32_t* status) {
-    if (status == nullptr) {
-        return E_FAIL;
-    }
-    if (value == nullptr) {
-        *status = kSysVarBadHandle;
-        return S_OK;
-    }
-    *value = GetSysVarBool(name, status) ? 1 : 0;
-    return S_OK;
+    return WithValidArgs(value != nullptr, status, [&] { *value = GetSysVarBool(name, status) ? 1 : 0; });
 }
 
 HRESULT CSystemUtilities_CallbackFacade::GetInt(const char* name, int32_t* value, int32_t* status) {
-    if (status == nullptr) {
-        return E_FAIL;
-    }
-    if (value == nullptr) {
-        *status = kSysVarBadHandle;
-        return S_OK;
-    }
-    *value = GetSysVarInt(name, status);
-    return S_OK;
+    return WithValidArgs(value != nullptr, status, [&] { *value = GetSysVarInt(name, status); });
 }
 
 HRESULT CSystemUtilities_CallbackFacade::GetReal(const char* name, float* value, int32_t* status) {
-    if (status == nullptr) {
-        return E_FAIL;
-    }
-    if (value == nullptr) {
-        *status = kSysVarBadHandle;
-        return S_OK;
-    }
-    *value = GetSysVarReal(name, status);
-    return S_OK;
+    return WithValidArgs(value != nullptr, status, [&] { *value = GetSysVarReal(name, status); });
 }
 
 HRESULT CSystemUtilities_CallbackFacade::GetString(const char* name, const char** text, int32_t* status) {
-    if (status == nullptr) {
-        return E_FAIL;
-    }
-    if (text == nullptr) {
-        *status = kSysVarBadHandle;
-        return S_OK;
-    }
-    const pString value = GetSysVarString(name, status);
-    *text = value != nullptr ? StringTextPtr(value) : nullptr;
-    return S_OK;
+    return WithValidArgs(text != nullptr, status, [&] { *text = TextOf(GetSysVarString(name, status)); });
 }
 
 HRESULT CSystemUtilities_CallbackFacade::LogText(const char* text) {
@@ -205,15 +171,13 @@ HRESULT CSystemUtilities_CallbackFacade::LogText(const char* text) {
 
 HRESULT CSystemUtilities_CallbackFacade::ReportError(int32_t errorClass, int32_t severity, const char* text,
                                                      int32_t* status) {
-    if (status == nullptr) {
-        return E_FAIL;
-    }
-    // The handler checks class and severity itself; severity 5 ends the process there.
-    if (errorClass >= 1 && errorClass <= 3 && severity >= 1 && severity <= 5) {
-        ErrorHandlerText(errorClass, severity, text != nullptr ? text : "", 5);
-    }
-    *status = 0;
-    return S_OK;
+    return WithStatus(status, [&] {
+        // The handler checks class and severity itself; severity 5 ends the process there.
+        if (errorClass >= 1 && errorClass <= 3 && severity >= 1 && severity <= 5) {
+            ErrorHandlerText(errorClass, severity, text != nullptr ? text : "", 5);
+        }
+        *status = 0;
+    });
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -221,158 +185,83 @@ HRESULT CSystemUtilities_CallbackFacade::ReportError(int32_t errorClass, int32_t
 
 HRESULT CSystemUtilities_CallbackFacade::GetHandle(const char* name, SystemVariable** handle,
                                                    int32_t* status) {
-    if (status == nullptr) {
-        return E_FAIL;
-    }
-    if (handle == nullptr) {
-        *status = kSysVarBadHandle;
-        return S_OK;
-    }
-    *handle = FindSysVar(name);
-    *status = *handle != nullptr ? kSysVarOk : kSysVarNotFound;
-    return S_OK;
+    return WithValidArgs(handle != nullptr, status, [&] {
+        *handle = FindSysVar(name);
+        *status = *handle != nullptr ? kSysVarOk : kSysVarNotFound;
+    });
 }
 
 HRESULT CSystemUtilities_CallbackFacade::DefineBool(const char* name, uint8_t deflt, SystemVariable** handle,
                                                     int32_t* status) {
-    if (status == nullptr) {
-        return E_FAIL;
-    }
-    *status = DefinedStatus(DefineSysVarBool(name, deflt != 0, nullptr, true, handle));
-    return S_OK;
+    return WithStatus(
+        status, [&] { *status = DefinedStatus(DefineSysVarBool(name, deflt != 0, nullptr, true, handle)); });
 }
 
 HRESULT CSystemUtilities_CallbackFacade::DefineInt(const char* name, int32_t deflt, int32_t minimum,
                                                    int32_t maximum, SystemVariable** handle,
                                                    int32_t* status) {
-    if (status == nullptr) {
-        return E_FAIL;
-    }
-    *status = DefinedStatus(DefineSysVarInt(name, deflt, minimum, maximum, nullptr, true, handle));
-    return S_OK;
+    return WithStatus(status, [&] {
+        *status = DefinedStatus(DefineSysVarInt(name, deflt, minimum, maximum, nullptr, true, handle));
+    });
 }
 
 HRESULT CSystemUtilities_CallbackFacade::DefineReal(const char* name, float deflt, float minimum,
                                                     float maximum, SystemVariable** handle, int32_t* status) {
-    if (status == nullptr) {
-        return E_FAIL;
-    }
-    *status = DefinedStatus(DefineSysVarReal(name, deflt, minimum, maximum, nullptr, true, handle));
-    return S_OK;
+    return WithStatus(status, [&] {
+        *status = DefinedStatus(DefineSysVarReal(name, deflt, minimum, maximum, nullptr, true, handle));
+    });
 }
 
 HRESULT CSystemUtilities_CallbackFacade::DefineString(const char* name, const char* deflt,
                                                       SystemVariable** handle, int32_t* status) {
-    if (status == nullptr) {
-        return E_FAIL;
-    }
-    std::string text = deflt != nullptr ? deflt : "";
-    text.resize(std::min<size_t>(text.size(), kSysVarStringLength));
-    pStringHolder value(text.c_str());
-    *status = DefinedStatus(DefineSysVarString(name, value.Get(), nullptr, true, handle));
-    return S_OK;
+    return WithStatus(status, [&] {
+        pStringHolder value(ClippedDefault(deflt).c_str());
+        *status = DefinedStatus(DefineSysVarString(name, value.Get(), nullptr, true, handle));
+    });
 }
 
 HRESULT CSystemUtilities_CallbackFacade::SetBool(SystemVariable* handle, uint8_t value, int32_t* status) {
-    if (status == nullptr) {
-        return E_FAIL;
-    }
-    if (!IsStoreHandle(handle)) {
-        *status = kSysVarBadHandle;
-        return S_OK;
-    }
-    SetSysVarBoolByHandle(handle, value != 0, status);
-    return S_OK;
+    return WithValidArgs(IsStoreHandle(handle), status,
+                         [&] { SetSysVarBoolByHandle(handle, value != 0, status); });
 }
 
 HRESULT CSystemUtilities_CallbackFacade::SetInt(SystemVariable* handle, int32_t value, int32_t* status) {
-    if (status == nullptr) {
-        return E_FAIL;
-    }
-    if (!IsStoreHandle(handle)) {
-        *status = kSysVarBadHandle;
-        return S_OK;
-    }
-    SetSysVarIntByHandle(handle, value, status);
-    return S_OK;
+    return WithValidArgs(IsStoreHandle(handle), status, [&] { SetSysVarIntByHandle(handle, value, status); });
 }
 
 HRESULT CSystemUtilities_CallbackFacade::SetReal(SystemVariable* handle, float value, int32_t* status) {
-    if (status == nullptr) {
-        return E_FAIL;
-    }
-    if (!IsStoreHandle(handle)) {
-        *status = kSysVarBadHandle;
-        return S_OK;
-    }
-    SetSysVarRealByHandle(handle, value, status);
-    return S_OK;
+    return WithValidArgs(IsStoreHandle(handle), status,
+                         [&] { SetSysVarRealByHandle(handle, value, status); });
 }
 
 HRESULT CSystemUtilities_CallbackFacade::SetString(SystemVariable* handle, const char* text,
                                                    int32_t* status) {
-    if (status == nullptr) {
-        return E_FAIL;
-    }
-    if (!IsStoreHandle(handle)) {
-        *status = kSysVarBadHandle;
-        return S_OK;
-    }
-    SetSysVarStringByHandle(handle, text, status);
-    return S_OK;
+    return WithValidArgs(IsStoreHandle(handle), status,
+                         [&] { SetSysVarStringByHandle(handle, text, status); });
 }
 
 HRESULT CSystemUtilities_CallbackFacade::GetBool(SystemVariable* handle, uint8_t* value, int32_t* status) {
-    if (status == nullptr) {
-        return E_FAIL;
-    }
-    if (!IsStoreHandle(handle) || value == nullptr) {
-        *status = kSysVarBadHandle;
-        return S_OK;
-    }
-    *value = GetSysVarBoolByHandle(handle, status) ? 1 : 0;
-    return S_OK;
+    return WithValidArgs(IsStoreHandle(handle) && value != nullptr, status,
+                         [&] { *value = GetSysVarBoolByHandle(handle, status) ? 1 : 0; });
 }
 
 HRESULT CSystemUtilities_CallbackFacade::GetInt(SystemVariable* handle, int32_t* value, int32_t* status) {
-    if (status == nullptr) {
-        return E_FAIL;
-    }
-    if (!IsStoreHandle(handle) || value == nullptr) {
-        *status = kSysVarBadHandle;
-        return S_OK;
-    }
-    *value = GetSysVarIntByHandle(handle, status);
-    return S_OK;
+    return WithValidArgs(IsStoreHandle(handle) && value != nullptr, status,
+                         [&] { *value = GetSysVarIntByHandle(handle, status); });
 }
 
 HRESULT CSystemUtilities_CallbackFacade::GetReal(SystemVariable* handle, float* value, int32_t* status) {
-    if (status == nullptr) {
-        return E_FAIL;
-    }
-    if (!IsStoreHandle(handle) || value == nullptr) {
-        *status = kSysVarBadHandle;
-        return S_OK;
-    }
-    *value = GetSysVarRealByHandle(handle, status);
-    return S_OK;
+    return WithValidArgs(IsStoreHandle(handle) && value != nullptr, status,
+                         [&] { *value = GetSysVarRealByHandle(handle, status); });
 }
 
 HRESULT CSystemUtilities_CallbackFacade::GetString(SystemVariable* handle, const char** text,
                                                    int32_t* status) {
-    if (status == nullptr) {
-        return E_FAIL;
+    if (text != nullptr && status != nullptr && !IsStoreHandle(handle)) {
+        *text = nullptr;
     }
-    if (!IsStoreHandle(handle) || text == nullptr) {
-        if (text != nullptr) {
-            *text = nullptr;
-        }
-        *status = kSysVarBadHandle;
-        return S_OK;
-    }
-    const pString value = GetSysVarStringByHandle(handle, status);
-    *text = value != nullptr ? StringTextPtr(value) : nullptr;
-    return S_OK;
+    return WithValidArgs(IsStoreHandle(handle) && text != nullptr, status,
+                         [&] { *text = TextOf(GetSysVarStringByHandle(handle, status)); });
 }
 
 HRESULT CSystemUtilities_CallbackFacade::Log(int32_t level, const char* format, ...) {
