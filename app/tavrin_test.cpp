@@ -148,6 +148,7 @@ protected:
         reg::SetStoreFile(reg::Root::User, "");
     }
     void TearDown() override {
+        platform::registry::SetStoreFile(platform::registry::Root::Classes, "");
         std::string command = "rm -rf '" + root_ + "'";
         [[maybe_unused]] int rc = std::system(command.c_str());
     }
@@ -247,14 +248,53 @@ TEST_F(TavrinTest, StartUpReadsACodedSetupFileAndFindsEveryConfigurationSection)
     EXPECT_EQ(log.find(" color "), std::string::npos) << log;
 }
 
-TEST_F(TavrinTest, RegistrationSwitchesEndBeforeAnyWindowOrLog) {
-    for (const char* option : {"-RegServer", "/unregserver"}) {
-        Program program;
-        program.Start(TAVRIN_PROGRAM, {option}, environment_, OutputFile("register"));
-        EXPECT_EQ(program.Wait(kStartTime), 0) << option << "\n" << program.Output();
-        EXPECT_NE(program.Output().find("W "), std::string::npos) << program.Output();
-        EXPECT_FALSE(Exists(root_ + "/work/LogFiles")) << option;
-    }
+TEST_F(TavrinTest, RegistrationSwitchesWriteTheClassesRootAndEndBeforeAnyWindowOrLog) {
+    // A copy of the program in an installation of the test's own, whose classes root it writes.
+    std::string installed = root_ + "/bin/tavrin";
+    ASSERT_EQ(::mkdir((root_ + "/bin").c_str(), 0700), 0);
+    std::string copy = std::string("cp '") + TAVRIN_PROGRAM + "' '" + installed + "'";
+    ASSERT_EQ(std::system(copy.c_str()), 0);
+    namespace reg = platform::registry;
+    reg::SetStoreFile(reg::Root::Classes, root_ + "/registry/classes.reg");
+    auto value = [](const std::string& path, const char* name) {
+        reg::Key key;
+        std::string text;
+        if (reg::Key::Open(reg::Root::Classes, path, reg::Access::Read, key) != 0 ||
+            key.GetString(name, text) != 0)
+            return std::string("<missing>");
+        return text;
+    };
+    const std::string openIF = "CLSID\\{45902D56-D537-486C-891B-811CDA410C77}";
+    const std::string appId = "AppID\\{69255D42-32C6-11D3-9B13-00C04F911F10}";
+
+    Program registering;
+    registering.Start(installed, {"-RegServer"}, environment_, OutputFile("register"));
+    EXPECT_EQ(registering.Wait(kStartTime), 0) << registering.Output();
+    EXPECT_EQ(registering.Output().find("failed"), std::string::npos) << registering.Output();
+    EXPECT_EQ(value(openIF + "\\LocalServer32", ""), "\"" + installed + "\"");
+    EXPECT_EQ(value("QuelanTavrin.TavOpenIF\\CurVer", ""), "QuelanTavrin.TavOpenIF.1");
+    EXPECT_EQ(value(appId, "RunAs"), "Interactive User");
+    EXPECT_EQ(value("Tavrin.ProjectFile\\DefaultIcon", ""), "\"" + installed + "\",1");
+    EXPECT_FALSE(Exists(root_ + "/work/LogFiles"));
+
+    Program unregistering;
+    unregistering.Start(installed, {"/unregserver"}, environment_, OutputFile("unregister"));
+    EXPECT_EQ(unregistering.Wait(kStartTime), 0) << unregistering.Output();
+    EXPECT_EQ(value(openIF, ""), "<missing>");
+    EXPECT_EQ(value("QuelanTavrin.TavOpenIF", ""), "<missing>");
+    EXPECT_EQ(value(appId, "RunAs"), "<missing>");
+    reg::Key kept;
+    EXPECT_EQ(reg::Key::Open(reg::Root::Classes, "AppID", reg::Access::Read, kept), 0u);
+    EXPECT_FALSE(Exists(root_ + "/work/LogFiles"));
+
+    // A classes root that cannot be written: the run says so and does not end as a success.
+    std::string command = "rm -rf '" + root_ + "/registry' && touch '" + root_ + "/registry'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    Program refused;
+    refused.Start(installed, {"-regserver"}, environment_, OutputFile("refused"));
+    EXPECT_EQ(refused.Wait(kStartTime), 1) << refused.Output();
+    EXPECT_NE(refused.Output().find("RegServer failed"), std::string::npos) << refused.Output();
+    EXPECT_FALSE(Exists(root_ + "/work/LogFiles"));
 }
 
 TEST_F(TavrinTest, WithoutALanguageLibraryTheProgramStopsWithItsMessage) {

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -15,6 +17,8 @@ struct ClassEntry {
     std::string progId;
     uint32_t contexts;
     IClassFactory* factory;
+    uint32_t cookie = 0; // 0 for classes registered by identity alone
+    bool suspended = false;
 };
 
 std::mutex& TableLock() {
@@ -22,10 +26,19 @@ std::mutex& TableLock() {
     return lock;
 }
 
+// Signalled whenever suspended classes are resumed or revoked.
+std::condition_variable& TableChanged() {
+    static std::condition_variable changed;
+    return changed;
+}
+
 std::vector<ClassEntry>& Table() {
     static std::vector<ClassEntry> table;
     return table;
 }
+
+uint32_t gNextCookie = 1;
+uint32_t gSuspendedWaitMs = kDefaultSuspendedClassWaitMs;
 
 } // namespace
 
@@ -69,8 +82,77 @@ void RevokeComponentClass(const CLSID& clsid) {
             }
         }
     }
+    TableChanged().notify_all();
     if (factory)
         factory->Release();
+}
+
+HRESULT RegisterClassObject(const CLSID& clsid, IUnknown* classObject, uint32_t contexts, uint32_t flags,
+                            uint32_t* cookie) {
+    if (cookie == nullptr)
+        return E_POINTER;
+    *cookie = 0;
+    if (classObject == nullptr || contexts == 0 || (flags & REGCLS_MULTIPLEUSE) == 0)
+        return E_INVALIDARG;
+    void* asFactory = nullptr;
+    HRESULT hr = classObject->QueryInterface(IID_IClassFactory, &asFactory);
+    if (FAILED(hr))
+        return hr;
+    auto* factory = static_cast<IClassFactory*>(asFactory);
+    {
+        std::lock_guard<std::mutex> guard(TableLock());
+        auto& table = Table();
+        bool taken = false;
+        for (const ClassEntry& e : table)
+            taken = taken || e.clsid == clsid;
+        if (!taken) {
+            uint32_t given = gNextCookie++;
+            if (gNextCookie == 0)
+                gNextCookie = 1;
+            table.push_back(ClassEntry{clsid, "", contexts, factory, given, (flags & REGCLS_SUSPENDED) != 0});
+            *cookie = given;
+            return S_OK;
+        }
+    }
+    factory->Release();
+    return CO_E_OBJISREG;
+}
+
+HRESULT ResumeClassObjects() {
+    {
+        std::lock_guard<std::mutex> guard(TableLock());
+        for (ClassEntry& e : Table())
+            e.suspended = false;
+    }
+    TableChanged().notify_all();
+    return S_OK;
+}
+
+HRESULT RevokeClassObject(uint32_t cookie) {
+    IClassFactory* factory = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(TableLock());
+        auto& table = Table();
+        for (auto it = table.begin(); it != table.end(); ++it) {
+            if (cookie != 0 && it->cookie == cookie) {
+                factory = it->factory;
+                table.erase(it);
+                break;
+            }
+        }
+    }
+    if (factory == nullptr)
+        return CO_E_OBJNOTREG;
+    TableChanged().notify_all();
+    factory->Release();
+    return S_OK;
+}
+
+uint32_t SetSuspendedClassWait(uint32_t milliseconds) {
+    std::lock_guard<std::mutex> guard(TableLock());
+    uint32_t previous = gSuspendedWaitMs;
+    gSuspendedWaitMs = milliseconds;
+    return previous;
 }
 
 HRESULT ClassIdFromProgId(const char* progId, CLSID* out) {
@@ -92,17 +174,30 @@ HRESULT CreateComponentInstance(const CLSID& clsid, uint32_t contexts, const IID
     *out = nullptr;
     IClassFactory* factory = nullptr;
     {
-        std::lock_guard<std::mutex> guard(TableLock());
-        for (const ClassEntry& e : Table()) {
-            if (e.clsid == clsid && (e.contexts & contexts) != 0) {
-                factory = e.factory;
+        std::unique_lock<std::mutex> guard(TableLock());
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(gSuspendedWaitMs);
+        bool waitedOut = false;
+        for (;;) {
+            const ClassEntry* found = nullptr;
+            for (const ClassEntry& e : Table()) {
+                if (e.clsid == clsid && (e.contexts & contexts) != 0) {
+                    found = &e;
+                    break;
+                }
+            }
+            if (found == nullptr)
+                return REGDB_E_CLASSNOTREG;
+            if (!found->suspended) {
+                factory = found->factory;
                 factory->AddRef();
                 break;
             }
+            if (waitedOut)
+                return CO_E_SERVER_EXEC_FAILURE;
+            // The server is still starting: its class objects serve no one until it resumes them.
+            waitedOut = TableChanged().wait_until(guard, deadline) == std::cv_status::timeout;
         }
     }
-    if (factory == nullptr)
-        return REGDB_E_CLASSNOTREG;
     // Created outside the table lock: a constructor may itself create components.
     HRESULT hr = factory->CreateInstance(nullptr, iid, out);
     factory->Release();

@@ -44,6 +44,9 @@ constexpr HRESULT CLASS_E_NOAGGREGATION = static_cast<HRESULT>(0x80040110u);
 constexpr HRESULT CLASS_E_CLASSNOTAVAILABLE = static_cast<HRESULT>(0x80040111u);
 constexpr HRESULT REGDB_E_CLASSNOTREG = static_cast<HRESULT>(0x80040154u);
 constexpr HRESULT CO_E_CLASSSTRING = static_cast<HRESULT>(0x800401F3u);
+constexpr HRESULT CO_E_OBJNOTREG = static_cast<HRESULT>(0x800401FBu);
+constexpr HRESULT CO_E_OBJISREG = static_cast<HRESULT>(0x800401FCu);
+constexpr HRESULT CO_E_SERVER_EXEC_FAILURE = static_cast<HRESULT>(0x80080005u);
 
 // The entry every component library exports, under this name, with C linkage.
 inline constexpr char kClassObjectEntry[] = "DllGetClassObject";
@@ -62,8 +65,33 @@ void RevokeComponentClass(const CLSID& clsid);
 HRESULT ClassIdFromProgId(const char* progId, CLSID* out);
 
 // Creates an object of a registered class whose contexts meet the requested ones and asks it for
-// the interface. *out is null on every failure; REGDB_E_CLASSNOTREG when no class fits.
+// the interface. *out is null on every failure; REGDB_E_CLASSNOTREG when no class fits. While the
+// class is suspended the request waits (see below).
 HRESULT CreateComponentInstance(const CLSID& clsid, uint32_t contexts, const IID& iid, void** out);
+
+// --- Class objects of a running server --------------------------------------------------------
+// A server registers its class objects by cookie, usually suspended while it starts; a creation
+// request for a suspended class waits (bounded) until the server resumes its class objects.
+
+// Registration flags: every class object serves any number of creations; suspended ones serve none
+// until ResumeClassObjects.
+constexpr uint32_t REGCLS_MULTIPLEUSE = 1;
+constexpr uint32_t REGCLS_SUSPENDED = 4;
+
+// Registers a class object (it must answer IClassFactory) and returns its cookie. The table holds a
+// reference until the cookie is revoked. CO_E_OBJISREG when the class is registered already;
+// E_INVALIDARG for flags without REGCLS_MULTIPLEUSE (single-use class objects are not offered).
+HRESULT RegisterClassObject(const CLSID& clsid, IUnknown* classObject, uint32_t contexts, uint32_t flags,
+                            uint32_t* cookie);
+// Lets every suspended class object serve creation requests, waking the requests that wait.
+HRESULT ResumeClassObjects();
+// Ends a registration made with RegisterClassObject; CO_E_OBJNOTREG for an unknown cookie.
+HRESULT RevokeClassObject(uint32_t cookie);
+
+// How long a creation request waits for a suspended class before it fails with
+// CO_E_SERVER_EXEC_FAILURE; returns the previous limit.
+constexpr uint32_t kDefaultSuspendedClassWaitMs = 60000;
+uint32_t SetSuspendedClassWait(uint32_t milliseconds);
 
 // --- Component libraries ---------------------------------------------------------------------
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <string>
 
 namespace {
@@ -40,9 +42,14 @@ int Thing::live = 0;
 class ThingFactory final : public IClassFactory {
 public:
     int refs = 0;
-    HRESULT QueryInterface(const IID&, void** out) override {
-        *out = nullptr;
-        return E_NOINTERFACE;
+    HRESULT QueryInterface(const IID& iid, void** out) override {
+        if (iid != IID_IUnknown && iid != IID_IClassFactory) {
+            *out = nullptr;
+            return E_NOINTERFACE;
+        }
+        *out = static_cast<IClassFactory*>(this);
+        AddRef();
+        return S_OK;
     }
     uint32_t AddRef() override { return ++refs; }
     uint32_t Release() override { return --refs; }
@@ -100,6 +107,86 @@ TEST_F(ComponentTableTest, UnknownNamesClassesAndInterfacesAreRefused) {
     EXPECT_EQ(ClassIdFromProgId("", &found), CO_E_CLASSSTRING) << "a class without a name is not found by ''";
     RevokeComponentClass(kClass);
     EXPECT_EQ(CreateComponentInstance(kClass, CLSCTX_INPROC_SERVER, kThing, &out), REGDB_E_CLASSNOTREG);
+}
+
+// Class objects registered by a starting server: suspended until it resumes them.
+class ClassObjectTest : public ComponentTableTest {
+protected:
+    void SetUp() override { savedWait_ = SetSuspendedClassWait(30000); }
+    void TearDown() override {
+        SetSuspendedClassWait(savedWait_);
+        ComponentTableTest::TearDown();
+    }
+    // A client's creation request on a thread of its own.
+    std::future<HRESULT> CreateLater() {
+        return std::async(std::launch::async, [] {
+            void* out = nullptr;
+            HRESULT hr = CreateComponentInstance(kClass, CLSCTX_LOCAL_SERVER, kThing, &out);
+            if (out)
+                static_cast<IUnknown*>(out)->Release();
+            return hr;
+        });
+    }
+    uint32_t savedWait_ = 0;
+};
+
+TEST_F(ClassObjectTest, ACreationWaitsWhileTheClassIsSuspendedAndIsServedOnceResumed) {
+    uint32_t cookie = 0;
+    ASSERT_EQ(RegisterClassObject(kClass, &factory, CLSCTX_LOCAL_SERVER,
+                                  REGCLS_MULTIPLEUSE | REGCLS_SUSPENDED, &cookie),
+              S_OK);
+    EXPECT_NE(cookie, 0u);
+    std::future<HRESULT> request = CreateLater();
+    EXPECT_EQ(request.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout)
+        << "served before the server resumed its class objects";
+    EXPECT_EQ(Thing::live, 0);
+    ASSERT_EQ(ResumeClassObjects(), S_OK);
+    ASSERT_EQ(request.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_EQ(request.get(), S_OK);
+    EXPECT_EQ(RevokeClassObject(cookie), S_OK);
+    EXPECT_EQ(RevokeClassObject(cookie), CO_E_OBJNOTREG);
+}
+
+TEST_F(ClassObjectTest, TheWaitIsBoundedAndEndsWhenTheClassIsRevoked) {
+    uint32_t cookie = 0;
+    ASSERT_EQ(RegisterClassObject(kClass, &factory, CLSCTX_LOCAL_SERVER,
+                                  REGCLS_MULTIPLEUSE | REGCLS_SUSPENDED, &cookie),
+              S_OK);
+    SetSuspendedClassWait(50);
+    void* out = &cookie;
+    EXPECT_EQ(CreateComponentInstance(kClass, CLSCTX_LOCAL_SERVER, kThing, &out), CO_E_SERVER_EXEC_FAILURE);
+    EXPECT_EQ(out, nullptr);
+
+    SetSuspendedClassWait(30000);
+    std::future<HRESULT> request = CreateLater();
+    EXPECT_EQ(request.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+    EXPECT_EQ(RevokeClassObject(cookie), S_OK);
+    ASSERT_EQ(request.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_EQ(request.get(), REGDB_E_CLASSNOTREG);
+}
+
+TEST_F(ClassObjectTest, RegistrationsAreRefusedWhereTheyCannotServe) {
+    uint32_t cookie = 7;
+    EXPECT_EQ(RegisterClassObject(kClass, &factory, CLSCTX_LOCAL_SERVER, REGCLS_SUSPENDED, &cookie),
+              E_INVALIDARG)
+        << "single-use class objects are not offered";
+    EXPECT_EQ(cookie, 0u);
+    Thing* notAFactory = nullptr;
+    void* thing = nullptr;
+    ASSERT_EQ(factory.CreateInstance(nullptr, kThing, &thing), S_OK);
+    notAFactory = static_cast<Thing*>(static_cast<IUnknown*>(thing));
+    EXPECT_EQ(RegisterClassObject(kClass, notAFactory, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie),
+              E_NOINTERFACE);
+    notAFactory->Release();
+
+    ASSERT_EQ(RegisterClassObject(kClass, &factory, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie), S_OK);
+    uint32_t second = 0;
+    EXPECT_EQ(RegisterClassObject(kClass, &factory, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &second),
+              CO_E_OBJISREG);
+    EXPECT_EQ(factory.refs, 1) << "only the registration holds the factory";
+    EXPECT_EQ(RevokeClassObject(cookie + 1000), CO_E_OBJNOTREG);
+    EXPECT_EQ(RevokeClassObject(0), CO_E_OBJNOTREG);
+    EXPECT_EQ(RevokeClassObject(cookie), S_OK);
 }
 
 TEST(ComponentLibrary, MissingFileAndWrongFormatAreToldApart) {

@@ -66,8 +66,16 @@ struct RootState {
 };
 
 RootState& State(Root root) {
-    static RootState machine, user;
-    return root == Root::Machine ? machine : user;
+    static RootState machine, user, classes;
+    switch (root) {
+    case Root::Machine:
+        return machine;
+    case Root::User:
+        return user;
+    case Root::Classes:
+        break;
+    }
+    return classes;
 }
 
 bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
@@ -287,9 +295,11 @@ bool Parse(std::string_view text, Store& store, std::string& problem) {
 // ---- loading and writing ----
 
 std::string DefaultStoreFile(Root root) {
-    if (root == Root::Machine) {
+    if (root == Root::Machine || root == Root::Classes) {
         std::string installation = os::InstallationFromExecutable();
-        return installation.empty() ? std::string() : installation + "/registry/machine.reg";
+        if (installation.empty())
+            return {};
+        return installation + (root == Root::Machine ? "/registry/machine.reg" : "/registry/classes.reg");
     }
     std::string config = os::UserConfigDirectory();
     return config.empty() ? std::string() : config + "/tavrin/user.reg";
@@ -603,6 +613,95 @@ WinError Key::EnumSubKey(uint32_t index, std::string& name) const {
         }
     }
     return os::kErrorNoMoreItems;
+}
+
+// ---- several changes as one write ----
+
+namespace {
+Store& StoreOf(void* store) {
+    return *static_cast<Store*>(store);
+}
+} // namespace
+
+bool StoreEdit::KeyExists(std::string_view path) const {
+    std::string normal;
+    return NormalKeyPath(path, normal) && StoreOf(store_).count(Lower(normal)) != 0;
+}
+
+bool StoreEdit::HasSubKeys(std::string_view path) const {
+    std::string normal;
+    if (!NormalKeyPath(path, normal))
+        return false;
+    std::string prefix = Lower(normal) + "\\";
+    const Store& store = StoreOf(store_);
+    auto it = store.lower_bound(prefix);
+    return it != store.end() && it->first.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool StoreEdit::HasValues(std::string_view path) const {
+    std::string normal;
+    if (!NormalKeyPath(path, normal))
+        return false;
+    auto node = StoreOf(store_).find(Lower(normal));
+    return node != StoreOf(store_).end() && !node->second.values.empty();
+}
+
+WinError StoreEdit::CreateKey(std::string_view path) {
+    std::string normal;
+    if (!NormalKeyPath(path, normal) || normal.empty())
+        return os::kErrorInvalidParameter;
+    AddKey(StoreOf(store_), normal);
+    return os::kErrorSuccess;
+}
+
+WinError StoreEdit::DeleteKey(std::string_view path) {
+    std::string normal;
+    if (!NormalKeyPath(path, normal) || normal.empty())
+        return os::kErrorInvalidParameter;
+    Store& store = StoreOf(store_);
+    std::string lower = Lower(normal);
+    if (!store.count(lower))
+        return os::kErrorFileNotFound;
+    std::string below = lower + "\\";
+    for (auto it = store.lower_bound(lower); it != store.end();) {
+        if (it->first == lower || it->first.compare(0, below.size(), below) == 0)
+            it = store.erase(it);
+        else if (it->first > below)
+            break;
+        else
+            ++it;
+    }
+    return os::kErrorSuccess;
+}
+
+WinError StoreEdit::SetString(std::string_view path, std::string_view name, std::string_view text) {
+    WinError error = CreateKey(path);
+    if (error != os::kErrorSuccess)
+        return error;
+    std::string normal;
+    NormalKeyPath(path, normal);
+    Value& value = StoreOf(store_)[Lower(normal)].values[Lower(name)];
+    value.name.assign(name);
+    value.type = ValueType::String;
+    value.data.assign(text);
+    return os::kErrorSuccess;
+}
+
+WinError StoreEdit::DeleteValue(std::string_view path, std::string_view name) {
+    std::string normal;
+    if (!NormalKeyPath(path, normal))
+        return os::kErrorFileNotFound;
+    auto node = StoreOf(store_).find(Lower(normal));
+    if (node == StoreOf(store_).end())
+        return os::kErrorFileNotFound;
+    return node->second.values.erase(Lower(name)) ? os::kErrorSuccess : os::kErrorFileNotFound;
+}
+
+WinError EditStore(Root root, const std::function<WinError(StoreEdit&)>& edit) {
+    return Mutate(root, [&](Store& store) {
+        StoreEdit editor(&store);
+        return edit(editor);
+    });
 }
 
 } // namespace platform::registry

@@ -1,5 +1,5 @@
 #pragma once
-// The machine key and the user key: two file-backed key stores with the same key paths, value
+// The machine key, the user key and the classes root: file-backed key stores with the same key paths, value
 // names and value types as the system uses. Key paths use "\" between key names, and key and value
 // names are compared without regard to case.
 //
@@ -11,6 +11,7 @@
 #include "platform/os/win_error.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,7 @@ using platform::os::WinError;
 enum class Root {
     Machine, // the installation's store: <installation>/registry/machine.reg
     User,    // the user's store: $XDG_CONFIG_HOME/tavrin/user.reg
+    Classes, // the machine's component classes and file types: <installation>/registry/classes.reg
 };
 
 enum class ValueType : uint32_t {
@@ -76,6 +78,34 @@ private:
     Access access_ = Access::Read;
     bool open_ = false;
 };
+
+// Several changes to one store made as one write, for a caller that reads and changes many keys (the
+// registrar). Paths are full key paths in the store; they are checked as Key::Create checks them.
+class StoreEdit {
+public:
+    bool KeyExists(std::string_view path) const;
+    // Whether the key has keys below it, and whether it holds values.
+    bool HasSubKeys(std::string_view path) const;
+    bool HasValues(std::string_view path) const;
+
+    // Creates the key and every missing key above it.
+    WinError CreateKey(std::string_view path);
+    // Deletes the key with everything below it; kErrorFileNotFound when it does not exist.
+    WinError DeleteKey(std::string_view path);
+    // Creates the key when it is missing.
+    WinError SetString(std::string_view path, std::string_view name, std::string_view text);
+    // kErrorFileNotFound when the key or the value does not exist.
+    WinError DeleteValue(std::string_view path, std::string_view name);
+
+private:
+    friend WinError EditStore(Root, const std::function<WinError(StoreEdit&)>&);
+    explicit StoreEdit(void* store) : store_(store) {}
+    void* store_;
+};
+
+// Runs the edit against the store's current content under the store's lock and writes the result
+// once. When the edit returns an error the store is left as it was.
+WinError EditStore(Root root, const std::function<WinError(StoreEdit&)>& edit);
 
 // The first line of every store file.
 constexpr std::string_view kStoreHeader = "TAVRIN KEY STORE 1";

@@ -260,6 +260,37 @@ TEST_F(RegistryTest, AReadOnlyStoreCanBeReadButNotOpenedForWriting) {
     EXPECT_EQ(FileText(), before);
 }
 
+TEST_F(RegistryTest, AnEditIsWrittenWholeOrNotAtAll) {
+    Key key;
+    ASSERT_EQ(Key::Create(Root::User, "Keep\\Old", key), os::kErrorSuccess);
+    const std::string before = FileText();
+    // A failing edit leaves the store as it was, whatever it changed before failing.
+    EXPECT_EQ(EditStore(Root::User,
+                        [](StoreEdit& edit) {
+                            EXPECT_EQ(edit.DeleteKey("Keep"), os::kErrorSuccess);
+                            EXPECT_EQ(edit.SetString("New", "v", "x"), os::kErrorSuccess);
+                            return os::kErrorInvalidData;
+                        }),
+              os::kErrorInvalidData);
+    EXPECT_EQ(FileText(), before);
+
+    ASSERT_EQ(EditStore(Root::User,
+                        [](StoreEdit& edit) {
+                            EXPECT_TRUE(edit.HasSubKeys("Keep"));
+                            EXPECT_FALSE(edit.HasSubKeys("Keep\\Old"));
+                            EXPECT_EQ(edit.SetString("Keep\\New\\Deep", "", "d"), os::kErrorSuccess);
+                            EXPECT_TRUE(edit.HasValues("Keep\\New\\Deep"));
+                            EXPECT_EQ(edit.DeleteValue("Keep\\New\\Deep", "missing"), os::kErrorFileNotFound);
+                            return edit.DeleteKey("keep\\old");
+                        }),
+              os::kErrorSuccess);
+    std::string text;
+    ASSERT_EQ(Key::Open(Root::User, "KEEP\\new\\deep", Access::Read, key), os::kErrorSuccess);
+    ASSERT_EQ(key.GetString("", text), os::kErrorSuccess);
+    EXPECT_EQ(text, "d");
+    EXPECT_EQ(Key::Open(Root::User, "Keep\\Old", Access::Read, key), os::kErrorFileNotFound);
+}
+
 TEST(RegistryStoreTest, StoresLiveInTheInstallationAndInTheUsersConfigFolder) {
     const char* old = ::getenv("XDG_CONFIG_HOME");
     std::string saved = old ? old : "";
@@ -270,6 +301,7 @@ TEST(RegistryStoreTest, StoresLiveInTheInstallationAndInTheUsersConfigFolder) {
     else
         ::unsetenv("XDG_CONFIG_HOME");
     EXPECT_EQ(StoreFile(Root::Machine), os::InstallationFromExecutable() + "/registry/machine.reg");
+    EXPECT_EQ(StoreFile(Root::Classes), os::InstallationFromExecutable() + "/registry/classes.reg");
 }
 
 } // namespace

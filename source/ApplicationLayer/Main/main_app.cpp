@@ -179,18 +179,21 @@ CMainApp::~CMainApp() {
 }
 
 bool CMainApp::InitInstance() {
-    // Registration runs end here, before any window or log. Registering the automation server
-    // belongs to the automation module, which is not part of the program yet.
+    m_classObjectsRegistered = 1;
+    InitAutomationModule();
+    // Registration runs end here, before any window or log.
     switch (FindServerSwitch(m_commandLine)) {
     case ServerSwitch::Unregister:
-        mPrint(1, "UnregServer: the automation server is not part of this program; nothing was unregistered");
+        RunServerRegistration(false);
         return false;
     case ServerSwitch::Register:
-        mPrint(1, "RegServer: the automation server is not part of this program; nothing was registered");
+        RunServerRegistration(true);
         return false;
     case ServerSwitch::None:
         break;
     }
+    if (!RegisterAutomationClassObjects())
+        return false;
 
     // Numbers are always written with a decimal point, whatever the user's regional settings.
     std::setlocale(LC_ALL, "");
@@ -306,6 +309,7 @@ void CMainApp::ApplicationMain(int, char**) {
     StartLogOpen();
     InitLogSizeWatch();
     StartupDialog(false);
+    ResumeAutomationClassObjects();
     // The scheduler recorded this thread as its main thread when it was initialised.
     InteractionMainLoop();
 }
@@ -347,6 +351,7 @@ int CMainApp::ExitInstance() {
     m_singleInstance.Release();
     if (IsTerminalServer())
         ReleaseTerminalSessionEntry();
+    RevokeAutomationClassObjects();
     ui::SetResourceHandle(nullptr);
     m_resources.reset();
     return m_exitCode;

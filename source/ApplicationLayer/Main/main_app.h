@@ -85,6 +85,13 @@ private:
     void WriteFileVersionSummary();
 
     ComponentCreation m_componentCreation{*this};
+    // The automation server (main_app_automation.cpp).
+    void InitAutomationModule();
+    void RunServerRegistration(bool doRegister);
+    bool RegisterAutomationClassObjects();
+    void ResumeAutomationClassObjects();
+    void RevokeAutomationClassObjects();
+
     std::string m_commandLine;
     std::string m_registryKey;
     std::unique_ptr<platform::ui::ResourceLibrary> m_resources;
@@ -93,6 +100,9 @@ private:
     // What ExitInstance gives the framework to end with: 0, or 1 when the start failed.
     int m_exitCode = 0;
     std::unique_ptr<CMessagePump> m_pump;
+    // Set first in InitInstance; cleared when a registration run ends it or the class objects cannot
+    // be registered. ExitInstance revokes the class objects only while it is set.
+    int32_t m_classObjectsRegistered = 0;
 };
 
 // The application object; null before it is constructed.
