@@ -41,6 +41,23 @@ struct Node {
 // Keys by their lower-case path; the root key is the empty path and always exists.
 using Store = std::map<std::string, Node>;
 
+// Removes the key (a normal path) and every key below it.
+os::WinError EraseKeyTree(Store& store, const std::string& normal) {
+    std::string lower = Lower(normal);
+    if (!store.count(lower))
+        return os::kErrorFileNotFound;
+    std::string below = lower + "\\";
+    for (auto it = store.lower_bound(lower); it != store.end();) {
+        if (it->first == lower || it->first.compare(0, below.size(), below) == 0)
+            it = store.erase(it);
+        else if (it->first > below)
+            break;
+        else
+            ++it;
+    }
+    return os::kErrorSuccess;
+}
+
 struct FileIdentity {
     bool exists = false;
     dev_t dev = 0;
@@ -487,21 +504,7 @@ WinError Key::Delete(Root root, std::string_view path) {
     std::string normal;
     if (!NormalKeyPath(path, normal) || normal.empty())
         return os::kErrorInvalidParameter;
-    return Mutate(root, [&](Store& store) {
-        std::string lower = Lower(normal);
-        if (!store.count(lower))
-            return os::kErrorFileNotFound;
-        std::string below = lower + "\\";
-        for (auto it = store.lower_bound(lower); it != store.end();) {
-            if (it->first == lower || it->first.compare(0, below.size(), below) == 0)
-                it = store.erase(it);
-            else if (it->first > below)
-                break;
-            else
-                ++it;
-        }
-        return os::kErrorSuccess;
-    });
+    return Mutate(root, [&](Store& store) { return EraseKeyTree(store, normal); });
 }
 
 WinError Key::GetValue(std::string_view name, ValueType& type, std::string& data) const {
@@ -658,20 +661,7 @@ WinError StoreEdit::DeleteKey(std::string_view path) {
     std::string normal;
     if (!NormalKeyPath(path, normal) || normal.empty())
         return os::kErrorInvalidParameter;
-    Store& store = StoreOf(store_);
-    std::string lower = Lower(normal);
-    if (!store.count(lower))
-        return os::kErrorFileNotFound;
-    std::string below = lower + "\\";
-    for (auto it = store.lower_bound(lower); it != store.end();) {
-        if (it->first == lower || it->first.compare(0, below.size(), below) == 0)
-            it = store.erase(it);
-        else if (it->first > below)
-            break;
-        else
-            ++it;
-    }
-    return os::kErrorSuccess;
+    return EraseKeyTree(StoreOf(store_), normal);
 }
 
 WinError StoreEdit::SetString(std::string_view path, std::string_view name, std::string_view text) {
