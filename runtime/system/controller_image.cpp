@@ -390,25 +390,23 @@ bool ImageBuildSucceeded() {
 }
 
 void LogImageStatistics() {
-    auto counts = [](int32_t kind) { return std::pair<int, int>(gWritten[kind], gFailed[kind]); };
-    auto [prgOk, prgFailed] = counts(kImageProgramDefinition);
-    mPrint(0, "PRGDEF_BPD: %d success, %d failed", prgOk, prgFailed);
-    auto [cfgOk, cfgFailed] = counts(kImageControllerConfig);
-    mPrint(0, "CTRLCFG_BTD: %d success, %d failed", cfgOk, cfgFailed);
-    auto [ctdOk, ctdFailed] = counts(kImageControllerDomain);
-    mPrint(0, "CTRL_CTD: %d success, %d failed", ctdOk, ctdFailed);
-    auto [appOk, appFailed] = counts(kImageApplication);
-    mPrint(0, "APP_BDO: %d success, %d failed", appOk, appFailed);
-    auto [rrsOk, rrsFailed] = counts(kImageAppDomainRrs);
-    mPrint(0, "APP_RRS: %d success, %d failed", rrsOk, rrsFailed);
-    auto [cdoOk, cdoFailed] = counts(kImageAppDomainCdo);
-    mPrint(0, "APP_CDO: %d success, %d failed", cdoOk, cdoFailed);
-    auto [bpfOk, bpfFailed] = counts(kImageProjectDescription);
-    mPrint(0, "PROJDESC_BPF: %d success, %d failed", bpfOk, bpfFailed);
-    auto [crcOk, crcFailed] = counts(kImageCrcFile);
-    mPrint(0, "CRC_TXT: %d success, %d failed", crcOk, crcFailed);
-    auto [tzOk, tzFailed] = counts(kImageTimeZoneFile);
-    mPrint(0, "TIMEZONEINFO: %d success, %d failed", tzOk, tzFailed);
+    struct Line {
+        int32_t kind;
+        const char* name;
+    };
+    static constexpr Line kLines[] = {
+        {kImageProgramDefinition, "PRGDEF_BPD"},
+        {kImageControllerConfig, "CTRLCFG_BTD"},
+        {kImageControllerDomain, "CTRL_CTD"},
+        {kImageApplication, "APP_BDO"},
+        {kImageAppDomainRrs, "APP_RRS"},
+        {kImageAppDomainCdo, "APP_CDO"},
+        {kImageProjectDescription, "PROJDESC_BPF"},
+        {kImageCrcFile, "CRC_TXT"},
+        {kImageTimeZoneFile, "TIMEZONEINFO"},
+    };
+    for (const Line& line : kLines)
+        mPrint(0, "%s: %d success, %d failed", line.name, gWritten[line.kind], gFailed[line.kind]);
     mPrint(0, "Product Id : %s", gProductIdWritten ? "TRUE" : "FALSE");
     mPrint(0, "IP-Address : %s", gIpAddressWritten ? "TRUE" : "FALSE");
     mPrint(0, "Subnet mask: %s", gSubnetMaskWritten ? "TRUE" : "FALSE");
