@@ -1,6 +1,6 @@
 #include "app/program_resources.h"
 
-#include "runtime/system/xml_utility.h"
+#include "runtime/system/xml/xml_utility.h"
 
 #include <cstring>
 

@@ -2,8 +2,8 @@
 // in its session log and how it ends.
 
 #include "platform/registry/registry.h"
-#include "runtime/system/coded_text.h"
-#include "runtime/system/mms_server_start.h"
+#include "runtime/system/files/coded_text.h"
+#include "runtime/system/host/mms_server_start.h"
 
 #include <gtest/gtest.h>
 

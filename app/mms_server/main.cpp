@@ -7,7 +7,7 @@
 #include "platform/os/named_mutex.h"
 #include "platform/os/win_error.h"
 #include "platform/registry/registry.h"
-#include "runtime/system/mms_server_start.h"
+#include "runtime/system/host/mms_server_start.h"
 
 #include <csignal>
 #include <cstdio>

@@ -3,9 +3,9 @@
 // tests read the outcomes back through the I/O-access interface.
 
 #include "runtime/base/heap_callback_facade.h"
-#include "runtime/system/integration_access_callback.h"
-#include "runtime/system/framework_common.h"
-#include "runtime/system/protocol_handler_interfaces.h"
+#include "runtime/system/host/framework_common.h"
+#include "runtime/system/host/integration_access_callback.h"
+#include "runtime/system/host/protocol_handler_interfaces.h"
 
 #include <cstring>
 #include <new>

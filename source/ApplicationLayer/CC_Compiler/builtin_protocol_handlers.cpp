@@ -1,9 +1,9 @@
 #include "source/ApplicationLayer/CC_Compiler/builtin_protocol_handlers.h"
 
 #include "runtime/base/heap_callback_facade.h"
-#include "runtime/system/integration_access_callback.h"
-#include "runtime/system/framework_common.h"
-#include "runtime/system/protocol_handler_instance.h"
+#include "runtime/system/host/framework_common.h"
+#include "runtime/system/host/integration_access_callback.h"
+#include "runtime/system/host/protocol_handler_instance.h"
 
 #include <cstdio>
 #include <cstring>

@@ -5,7 +5,7 @@
 // identities, interfaces, reference counting, product information and the hand-over of the host
 // services. Their compile logic is not here yet: those operations answer as their base classes do.
 
-#include "runtime/system/protocol_handler_base.h"
+#include "runtime/system/host/protocol_handler_base.h"
 
 class ICallback;
 class IHeapCallback;

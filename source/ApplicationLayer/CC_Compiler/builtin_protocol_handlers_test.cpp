@@ -2,11 +2,11 @@
 
 #include "runtime/base/heap.h"
 #include "runtime/base/heap_callback_facade.h"
-#include "runtime/system/integration_access_callback.h"
-#include "runtime/system/framework_common.h"
-#include "runtime/system/protocol_handler_facade.h"
-#include "runtime/system/protocol_handler_instance.h"
-#include "runtime/system/protocol_handler_unit.h"
+#include "runtime/system/host/framework_common.h"
+#include "runtime/system/host/integration_access_callback.h"
+#include "runtime/system/host/protocol_handler_facade.h"
+#include "runtime/system/host/protocol_handler_instance.h"
+#include "runtime/system/host/protocol_handler_unit.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include "platform/os/signal_safe.h"
 #include "runtime/base/session_log.h"
-#include "runtime/system/clock_os_services.h"
-#include "runtime/system/message_box.h"
-#include "runtime/system/settings.h"
+#include "runtime/system/clock/clock_os_services.h"
+#include "runtime/system/logs/message_box.h"
+#include "runtime/system/logs/settings.h"
 #include "source/ApplicationLayer/Main/crash_report.h"
 
 #include <atomic>

@@ -2,7 +2,7 @@
 
 #include "platform/os/signal_safe.h"
 #include "platform/os/win_error.h"
-#include "runtime/system/settings.h"
+#include "runtime/system/logs/settings.h"
 #include "source/ApplicationLayer/Main/crash_dump.h"
 #include "source/ApplicationLayer/Main/crash_handler.h"
 #include "source/ApplicationLayer/Main/crash_map_file.h"

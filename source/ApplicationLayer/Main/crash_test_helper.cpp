@@ -4,9 +4,9 @@
 // because standard output moves away with the session log.
 
 #include "runtime/base/error_handler.h"
-#include "runtime/system/clock_os_services.h"
 #include "runtime/base/session_log.h"
-#include "runtime/system/message_box.h"
+#include "runtime/system/clock/clock_os_services.h"
+#include "runtime/system/logs/message_box.h"
 #include "source/ApplicationLayer/Main/crash_handler.h"
 
 #include <cstdio>

@@ -3,7 +3,7 @@
 #include "platform/os/file_system.h"
 #include "platform/registry/registrar.h"
 #include "runtime/base/session_log.h"
-#include "runtime/system/xml_utility.h"
+#include "runtime/system/xml/xml_utility.h"
 #include "source/ApplicationLayer/Main/registry_scripts.h"
 
 #include <cstdio>

@@ -2,7 +2,7 @@
 
 #include "platform/os/file_system.h"
 #include "platform/registry/registry.h"
-#include "runtime/system/xml_utility.h"
+#include "runtime/system/xml/xml_utility.h"
 #include "source/ApplicationLayer/Main/object_map.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 
 #include "platform/ui/message_queue.h"
 #include "runtime/base/session_log.h"
-#include "runtime/system/clock.h"
-#include "runtime/system/clock_os_services.h"
-#include "runtime/system/scheduler.h"
+#include "runtime/system/clock/clock.h"
+#include "runtime/system/clock/clock_os_services.h"
+#include "runtime/system/scheduler/scheduler.h"
 #include "source/ApplicationLayer/Main/main_app.h"
 
 #include <chrono>

@@ -1,8 +1,8 @@
 #include "source/ApplicationLayer/Main/main_app_pump.h"
 
 #include "platform/ui/message_queue.h"
-#include "runtime/system/clock.h"
-#include "runtime/system/scheduler.h"
+#include "runtime/system/clock/clock.h"
+#include "runtime/system/scheduler/scheduler.h"
 
 #include <gtest/gtest.h>
 

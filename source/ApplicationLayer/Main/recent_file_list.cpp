@@ -2,7 +2,7 @@
 
 #include "platform/ui/menu.h"
 #include "runtime/base/codepage.h"
-#include "runtime/system/settings.h"
+#include "runtime/system/logs/settings.h"
 #include "source/ApplicationLayer/Distribution/operating_mode.h"
 #include "source/UILayer/ApplicationUI/ApplicationComponents/GraphicsEngine/user_context.h"
 

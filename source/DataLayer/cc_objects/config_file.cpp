@@ -6,8 +6,8 @@
 #include "runtime/base/codepage_language.h"
 #include "runtime/base/error_handler.h"
 #include "runtime/base/session_log.h"
-#include "runtime/system/message_box.h"
-#include "runtime/system/small_helpers.h"
+#include "runtime/system/logs/message_box.h"
+#include "runtime/system/text/small_helpers.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 #include "source/DataLayer/cc_objects/config_file.h"
 
 #include "runtime/base/heap.h"
-#include "runtime/system/small_helpers.h"
+#include "runtime/system/text/small_helpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,10 @@
 #pragma once
 // The interpreter code element (vInterpreterCode) on the producer side: created for a code block's
 // context, filled one instruction at a time by the interpreter back end, grown when full, handed to the
-// test-mode runtime. The layout itself is shared with the interpreter (runtime/system/interpreter_code.h).
+// test-mode runtime. The layout itself is shared with the interpreter
+// (runtime/system/interpreter/interpreter_code.h).
 
-#include "runtime/system/interpreter_code.h"
+#include "runtime/system/interpreter/interpreter_code.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "source/ApplicationLayer/AppCompiler/codegen/interpreter_code_element.h"
 
 #include "runtime/base/heap.h"
-#include "runtime/system/interpreter.h"
+#include "runtime/system/interpreter/interpreter.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "platform/ui/startup_window.h"
 #include "runtime/base/codepage_convert.h"
-#include "runtime/system/settings.h"
+#include "runtime/system/logs/settings.h"
 
 #include <string>
 

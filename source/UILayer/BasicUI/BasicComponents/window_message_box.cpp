@@ -5,8 +5,8 @@
 #include "runtime/base/codepage_convert.h"
 #include "runtime/base/error_handler.h"
 #include "runtime/base/session_log.h"
-#include "runtime/system/message_box.h"
-#include "runtime/system/settings.h"
+#include "runtime/system/logs/message_box.h"
+#include "runtime/system/logs/settings.h"
 
 namespace ui = platform::ui;
 

@@ -2,7 +2,7 @@
 
 #include "platform/ui/application.h"
 #include "platform/ui/message_box.h"
-#include "runtime/system/message_box.h"
+#include "runtime/system/logs/message_box.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "platform/ui/application.h"
 #include "platform/ui/message_queue.h"
-#include "runtime/system/scheduler.h"
-#include "runtime/system/system_variables.h"
+#include "runtime/system/logs/system_variables.h"
+#include "runtime/system/scheduler/scheduler.h"
 #include "source/ApplicationLayer/Distribution/exit_command.h"
 
 #include <atomic>

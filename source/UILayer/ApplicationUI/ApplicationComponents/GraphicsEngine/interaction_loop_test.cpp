@@ -4,7 +4,7 @@
 #include "platform/ui/message_queue.h"
 #include "runtime/base/heap.h"
 #include "runtime/base/pstring.h"
-#include "runtime/system/system_variables.h"
+#include "runtime/system/logs/system_variables.h"
 #include "source/ApplicationLayer/Distribution/exit_command.h"
 
 #include <gtest/gtest.h>
