@@ -116,56 +116,42 @@ uint32_t DocumentStore::Release() {
         return Fail(E_UNEXPECTED, "The storage has been shut down.");                                        \
     SetNyErrorDescription({})
 
+HRESULT DocumentStore::OpenTransaction(Transaction kind) {
+    STORE_USABLE();
+    if (transaction_ != Transaction::None)
+        return Fail(NY_E_INTRANSACTION, "A transaction is open already.");
+    HRESULT hr = Begin();
+    if (SUCCEEDED(hr))
+        transaction_ = kind;
+    return hr;
+}
+
+HRESULT DocumentStore::EndTransaction(Transaction kind, bool commit) {
+    STORE_USABLE();
+    if (transaction_ != kind)
+        return Fail(NY_E_NOTRANSACTION, kind == Transaction::Import ? "No import transaction is open."
+                                                                    : "No transaction is open.");
+    transaction_ = Transaction::None;
+    return commit ? Commit() : Rollback();
+}
+
 HRESULT DocumentStore::CreateTransaction() {
-    STORE_USABLE();
-    if (transaction_ != Transaction::None)
-        return Fail(NY_E_INTRANSACTION, "A transaction is open already.");
-    HRESULT hr = Begin();
-    if (SUCCEEDED(hr))
-        transaction_ = Transaction::Regular;
-    return hr;
+    return OpenTransaction(Transaction::Regular);
 }
-
 HRESULT DocumentStore::CommitTransaction() {
-    STORE_USABLE();
-    if (transaction_ != Transaction::Regular)
-        return Fail(NY_E_NOTRANSACTION, "No transaction is open.");
-    transaction_ = Transaction::None;
-    return Commit();
+    return EndTransaction(Transaction::Regular, true);
 }
-
 HRESULT DocumentStore::CancelTransaction() {
-    STORE_USABLE();
-    if (transaction_ != Transaction::Regular)
-        return Fail(NY_E_NOTRANSACTION, "No transaction is open.");
-    transaction_ = Transaction::None;
-    return Rollback();
+    return EndTransaction(Transaction::Regular, false);
 }
-
 HRESULT DocumentStore::CreateImportTransaction(int32_t) {
-    STORE_USABLE();
-    if (transaction_ != Transaction::None)
-        return Fail(NY_E_INTRANSACTION, "A transaction is open already.");
-    HRESULT hr = Begin();
-    if (SUCCEEDED(hr))
-        transaction_ = Transaction::Import;
-    return hr;
+    return OpenTransaction(Transaction::Import);
 }
-
 HRESULT DocumentStore::CommitImportTransaction() {
-    STORE_USABLE();
-    if (transaction_ != Transaction::Import)
-        return Fail(NY_E_NOTRANSACTION, "No import transaction is open.");
-    transaction_ = Transaction::None;
-    return Commit();
+    return EndTransaction(Transaction::Import, true);
 }
-
 HRESULT DocumentStore::CancelImportTransaction() {
-    STORE_USABLE();
-    if (transaction_ != Transaction::Import)
-        return Fail(NY_E_NOTRANSACTION, "No import transaction is open.");
-    transaction_ = Transaction::None;
-    return Rollback();
+    return EndTransaction(Transaction::Import, false);
 }
 
 // ---- Documents ----
@@ -227,13 +213,8 @@ HRESULT DocumentStore::WriteDocument(const GUID& parent, const GUID& visiblePare
     STORE_USABLE();
     if (IsNull(facts.target))
         return Fail(E_INVALIDARG, "A document needs an identity of its own.");
-    const bool own = transaction_ == Transaction::None;
-    HRESULT hr = own ? Begin() : BeginStep();
-    if (FAILED(hr))
-        return hr;
-
     int64_t revision = 0;
-    hr = [&]() -> HRESULT {
+    HRESULT hr = Change([&]() -> HRESULT {
         StoredHead stored;
         bool found = false;
         HRESULT step = Fetch(facts.target, &stored, nullptr, &found);
@@ -269,19 +250,7 @@ HRESULT DocumentStore::WriteDocument(const GUID& parent, const GUID& visiblePare
         record.content = &document;
         record.icon = icon;
         return Put(record);
-    }();
-
-    if (own) {
-        if (SUCCEEDED(hr)) {
-            hr = Commit();
-        } else {
-            std::string description = NyErrorDescription();
-            Rollback();
-            SetNyErrorDescription(std::move(description));
-        }
-    } else {
-        EndStep(SUCCEEDED(hr));
-    }
+    });
     if (SUCCEEDED(hr)) {
         // The session's own write does not make the entity dirty for it.
         std::lock_guard<std::mutex> sessionGuard(session_->lock);
@@ -318,11 +287,7 @@ HRESULT DocumentStore::WriteSingleControlModule(const GUID& visibleParent, const
 
 HRESULT DocumentStore::Remove(const GUID& parent, const GUID& target) {
     STORE_USABLE();
-    const bool own = transaction_ == Transaction::None;
-    HRESULT hr = own ? Begin() : BeginStep();
-    if (FAILED(hr))
-        return hr;
-    hr = [&]() -> HRESULT {
+    return Change([&]() -> HRESULT {
         StoredHead stored;
         bool found = false;
         HRESULT step = Fetch(target, &stored, nullptr, &found);
@@ -331,17 +296,23 @@ HRESULT DocumentStore::Remove(const GUID& parent, const GUID& target) {
         if (!found || (!IsNull(parent) && !(stored.parent == parent)))
             return Fail(NY_E_NOTFOUND, "Nothing is stored under " + GuidLabel(target) + ".");
         return RemoveTree(target);
-    }();
-    if (own) {
-        if (SUCCEEDED(hr)) {
-            hr = Commit();
-        } else {
-            std::string description = NyErrorDescription();
-            Rollback();
-            SetNyErrorDescription(std::move(description));
-        }
-    } else {
+    });
+}
+
+HRESULT DocumentStore::Change(const std::function<HRESULT()>& change) {
+    const bool own = transaction_ == Transaction::None;
+    HRESULT hr = own ? Begin() : BeginStep();
+    if (FAILED(hr))
+        return hr;
+    hr = change();
+    if (!own) {
         EndStep(SUCCEEDED(hr));
+    } else if (SUCCEEDED(hr)) {
+        hr = Commit();
+    } else {
+        std::string description = NyErrorDescription();
+        Rollback();
+        SetNyErrorDescription(std::move(description));
     }
     return hr;
 }

@@ -9,6 +9,7 @@
 #include "platform/storage/ny_storage.h"
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -136,9 +137,13 @@ private:
     HRESULT ReadDocument(const GUID& parent, const GUID& target, int32_t* state, std::u16string* document,
                          std::u16string* saveDate);
     HRESULT Remove(const GUID& parent, const GUID& target);
+    // One change: a transaction of its own outside one, else a step of the open transaction.
+    HRESULT Change(const std::function<HRESULT()>& change);
     HRESULT Dirty(const GUID& entity, bool* changed, bool* removed);
 
     enum class Transaction { None, Regular, Import };
+    HRESULT OpenTransaction(Transaction kind);
+    HRESULT EndTransaction(Transaction kind, bool commit);
 
     std::atomic<uint32_t> refs_{1};
     std::recursive_mutex lock_;

@@ -198,6 +198,17 @@ private:
     }
 };
 
+// The storage engine's side, recording what the storage interface asked of it.
+class RecordingEngine final : public IStorageEngineCallback {
+public:
+    void ForceFullProjectRefresh() override { ++fullRefreshes; }
+    void SetCleanConditionally(const CString& folder, const CString& name, uint64_t) override {
+        clean.push_back((folder + "|" + name).str());
+    }
+    int fullRefreshes = 0;
+    std::vector<std::string> clean;
+};
+
 // Makes the platform storage class create the given storage (held by the caller) while alive.
 class FakeStorageClass final : public IClassFactory {
 public:

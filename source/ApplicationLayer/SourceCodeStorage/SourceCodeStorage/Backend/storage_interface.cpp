@@ -5,6 +5,7 @@
 #include "runtime/base/codepage_convert.h"
 #include "runtime/base/session_log.h"
 #include "runtime/system/logs/message_box.h"
+#include "runtime/system/xml/xml_utility.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/platform_error.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
 
@@ -348,40 +349,35 @@ HRESULT CStorageInterface::CancelTransaction() {
     return hr;
 }
 
-HRESULT CStorageInterface::CreateImportTransaction() {
+HRESULT CStorageInterface::ImportTransactionCall(const std::function<HRESULT(INyStorage&)>& call, bool open) {
     HRESULT hr = S_OK;
     if (!m_transactionStorage && m_storage) {
-        hr = m_storage->CreateImportTransaction(0);
+        hr = call(*m_storage.Get());
         if (FAILED(hr))
             m_lastErrorText = NyErrorDescription().c_str();
     }
-    m_importTransactionOpen = true;
+    m_importTransactionOpen = open;
     return hr;
+}
+
+HRESULT CStorageInterface::CreateImportTransaction() {
+    return ImportTransactionCall([](INyStorage& s) { return s.CreateImportTransaction(0); }, true);
 }
 
 HRESULT CStorageInterface::CommitImportTransaction() {
-    HRESULT hr = S_OK;
-    if (!m_transactionStorage && m_storage) {
-        hr = m_storage->CommitImportTransaction();
-        if (FAILED(hr))
-            m_lastErrorText = NyErrorDescription().c_str();
-    }
-    m_importTransactionOpen = false;
-    return hr;
+    return ImportTransactionCall([](INyStorage& s) { return s.CommitImportTransaction(); }, false);
 }
 
 HRESULT CStorageInterface::CancelImportTransaction() {
-    HRESULT hr = S_OK;
-    if (!m_transactionStorage && m_storage) {
-        hr = m_storage->CancelImportTransaction();
-        if (FAILED(hr))
-            m_lastErrorText = NyErrorDescription().c_str();
-    }
-    m_importTransactionOpen = false;
-    return hr;
+    return ImportTransactionCall([](INyStorage& s) { return s.CancelImportTransaction(); }, false);
 }
 
-// ---- Failure texts ----
+// ---- Texts ----
+
+CString CStorageInterface::TraceLabel(const CString& name, const GUID& target) {
+    CString label = XMLUtility::GuidToUpperString(target);
+    return name.IsEmpty() ? label : "'" + name + "' {" + label + "}";
+}
 
 CString CStorageInterface::FailureText(const PlatformError& error, bool lastFallback) {
     CString text = error.Description();

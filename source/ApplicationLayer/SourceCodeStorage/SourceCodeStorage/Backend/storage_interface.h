@@ -13,6 +13,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_requests.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -134,6 +135,12 @@ protected:
 
 private:
     void DeleteCore(const StorageDeleteRequest& request);
+    // One change of the platform in a transaction level of its own: committed when it went through
+    // or the platform's answer counts as done, else cancelled with the best failure text in detail.
+    HRESULT ChangeInTransaction(const std::function<void()>& change, bool deleting, CString& detail);
+    HRESULT ImportTransactionCall(const std::function<HRESULT(INyStorage&)>& call, bool open);
+    // A document in traces: its GUID in upper case, after its name in quotes when it has one.
+    static CString TraceLabel(const CString& name, const GUID& target);
     CString FailureText(const PlatformError& error, bool lastFallback);
     void ReadFromPlatform(StorageReadInfo& request, HRESULT& hr, CString& detail);
     void ReadFromFile(StorageReadInfo& request, HRESULT& hr, CString& detail);

@@ -182,16 +182,6 @@ TEST_F(StorageTransactions, AnImportTransactionTakesThePlaceOfOthers) {
     EXPECT_EQ(platform_.Count("CreateTransaction"), 1);
 }
 
-class Engine final : public IStorageEngineCallback {
-public:
-    void ForceFullProjectRefresh() override { ++fullRefreshes; }
-    void SetCleanConditionally(const CString& folder, const CString& name, uint64_t) override {
-        clean.push_back((folder + "|" + name).str());
-    }
-    int fullRefreshes = 0;
-    std::vector<std::string> clean;
-};
-
 TEST_F(StorageTransactions, AFailedCreateLeavesNoLevelBehind) {
     platform_.answers["CreateTransaction"] = static_cast<HRESULT>(0x8C3D0907u);
     platform_.descriptions["CreateTransaction"] = "Another writer keeps the storage busy.";
@@ -206,7 +196,7 @@ TEST_F(StorageTransactions, AFailedCreateLeavesNoLevelBehind) {
 }
 
 TEST_F(StorageTransactions, AFailedCommitAsksForAFullRefresh) {
-    Engine engine;
+    RecordingEngine engine;
     storage_.SetEngineCallback(&engine);
     platform_.answers["CommitTransaction"] = E_FAIL;
     ASSERT_EQ(storage_.CreateTransaction(), S_OK);

@@ -8,7 +8,6 @@
 #include "runtime/base/message_param.h"
 #include "runtime/base/session_log.h"
 #include "runtime/system/files/file_utility.h"
-#include "runtime/system/xml/xml_utility.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/document_facts.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/file_store_kinds.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/platform_error.h"
@@ -86,9 +85,7 @@ void CStorageInterface::Read(StorageReadInfo& request) {
 
 void CStorageInterface::ReadFromPlatform(StorageReadInfo& request, HRESULT& hr, CString& detail) {
     const bool trace = (StorageDebugPrintout() & kTraceReads) != 0;
-    CString label = XMLUtility::GuidToUpperString(request.target);
-    if (!request.name.IsEmpty())
-        label = "'" + request.name + "' {" + label + "}";
+    const CString label = TraceLabel(request.name, request.target);
     LogDebugInfo timer;
     if (trace)
         timer.Start("CStorageInterface::Read:", label);

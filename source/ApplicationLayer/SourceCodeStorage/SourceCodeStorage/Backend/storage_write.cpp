@@ -6,7 +6,6 @@
 #include "runtime/base/codepage_convert.h"
 #include "runtime/base/session_log.h"
 #include "runtime/system/files/file_utility.h"
-#include "runtime/system/xml/xml_utility.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/document_facts.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/platform_error.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/sc_utility.h"
@@ -58,9 +57,7 @@ void CStorageInterface::Write(StorageWriteInfo& request) {
 
 void CStorageInterface::WriteToPlatform(StorageWriteInfo& request, HRESULT& hr, CString& detail) {
     const bool trace = (StorageDebugPrintout() & kTraceWrites) != 0;
-    CString label = XMLUtility::GuidToUpperString(request.target);
-    if (!request.name.IsEmpty())
-        label = "'" + request.name + "' {" + label + "}";
+    const CString label = TraceLabel(request.name, request.target);
     LogDebugInfo timer;
     if (trace)
         timer.Start("CStorageInterface::Write:", label);
@@ -88,42 +85,26 @@ void CStorageInterface::WriteToPlatform(StorageWriteInfo& request, HRESULT& hr, 
         cipher.Release();
     }
 
-    hr = CreateTransaction();
-    if (FAILED(hr)) {
-        detail = m_lastErrorText;
-        return;
-    }
-    if (trace)
-        mPrint(0, "%s: %s", kWriteOperation, label.GetString());
-    try {
-        if (!storage)
-            throw PlatformError(E_POINTER, CString());
-        // The expected save date is the token of optimistic concurrency: the platform refuses the
-        // write when the stored document was saved after the writer read it.
-        if (request.visibleParent != GUID{})
-            CheckPlatformCall(storage->WriteSingleControlModule(request.visibleParent, request.parent,
-                                                                request.target, document, facts));
-        else if (request.controller != GUID{})
-            CheckPlatformCall(
-                storage->WriteHWUnit(request.parent, request.controller, saveDate, document, facts));
-        else if (request.iconStream != nullptr)
-            CheckPlatformCall(storage->WriteHWType(request.parent, document, request.iconStream, facts));
-        else
-            CheckPlatformCall(storage->Write(request.parent, saveDate, document, facts));
-        hr = CommitTransaction();
-        if (FAILED(hr))
-            detail = m_lastErrorText;
-    } catch (const PlatformError& error) {
-        if (CommitsAnyway(error.Error(), false)) {
-            hr = CommitTransaction();
-            if (FAILED(hr))
-                detail = m_lastErrorText;
-        } else {
-            CancelTransaction();
-            detail = FailureText(error, true);
-            hr = error.Error();
-        }
-    }
+    hr = ChangeInTransaction(
+        [&] {
+            if (trace)
+                mPrint(0, "%s: %s", kWriteOperation, label.GetString());
+            if (!storage)
+                throw PlatformError(E_POINTER, CString());
+            // The expected save date is the token of optimistic concurrency: the platform refuses the
+            // write when the stored document was saved after the writer read it.
+            if (request.visibleParent != GUID{})
+                CheckPlatformCall(storage->WriteSingleControlModule(request.visibleParent, request.parent,
+                                                                    request.target, document, facts));
+            else if (request.controller != GUID{})
+                CheckPlatformCall(
+                    storage->WriteHWUnit(request.parent, request.controller, saveDate, document, facts));
+            else if (request.iconStream != nullptr)
+                CheckPlatformCall(storage->WriteHWType(request.parent, document, request.iconStream, facts));
+            else
+                CheckPlatformCall(storage->Write(request.parent, saveDate, document, facts));
+        },
+        false, detail);
 }
 
 void CStorageInterface::WriteToFile(StorageWriteInfo& request, HRESULT& hr, CString& detail) {
@@ -165,33 +146,39 @@ void CStorageInterface::DeleteCore(const StorageDeleteRequest& request) {
     } else {
         ComPtr<INyStorage> storage;
         GetINyStorage(storage.ReleaseAndGetAddressOf());
-        hr = CreateTransaction();
-        if (FAILED(hr)) {
-            detail = m_lastErrorText;
-        } else {
-            try {
+        hr = ChangeInTransaction(
+            [&] {
                 if (!storage)
                     throw PlatformError(E_POINTER, CString());
                 CheckPlatformCall(storage->Delete(request.parent, request.target));
-                hr = CommitTransaction();
-                if (FAILED(hr))
-                    detail = m_lastErrorText;
-            } catch (const PlatformError& error) {
-                if (CommitsAnyway(error.Error(), true)) {
-                    hr = CommitTransaction();
-                    if (FAILED(hr))
-                        detail = m_lastErrorText;
-                } else {
-                    CancelTransaction();
-                    detail = FailureText(error, true);
-                    hr = error.Error();
-                }
-            }
-        }
+            },
+            true, detail);
     }
     if (FAILED(hr))
         throw SourceStorageError(hr, kIdsSourceDelete, __FILE__, kDeleteOperation, __LINE__,
                                  UnitName(request.name), detail);
+}
+
+HRESULT CStorageInterface::ChangeInTransaction(const std::function<void()>& change, bool deleting,
+                                               CString& detail) {
+    HRESULT hr = CreateTransaction();
+    if (FAILED(hr)) {
+        detail = m_lastErrorText;
+        return hr;
+    }
+    try {
+        change();
+    } catch (const PlatformError& error) {
+        if (!CommitsAnyway(error.Error(), deleting)) {
+            CancelTransaction();
+            detail = FailureText(error, true);
+            return error.Error();
+        }
+    }
+    hr = CommitTransaction();
+    if (FAILED(hr))
+        detail = m_lastErrorText;
+    return hr;
 }
 
 void CStorageInterface::Delete(const CString& folder, const CString& name, const GUID& parent,

@@ -178,22 +178,11 @@ TEST_F(PlatformWrite, DeletesCommitWhenThereIsNothingToDelete) {
     EXPECT_EQ(platform_.Count("CreateTransaction"), 2); // the direct deletes open none
 }
 
-class Engine final : public IStorageEngineCallback {
-public:
-    void ForceFullProjectRefresh() override {}
-    void SetCleanConditionally(const CString& folder, const CString& name, uint64_t time) override {
-        clean.push_back((folder + "|" + name).str());
-        lastTime = time;
-    }
-    std::vector<std::string> clean;
-    uint64_t lastTime = 0;
-};
-
 TEST(FileWrite, ExportsGoToFilesAndProtectedTextsAreEncipheredInPlace) {
     InitRuntime();
     platform::os::testing::TempDir dir("tavrin_write");
     TestStorageInterface storage;
-    Engine engine;
+    RecordingEngine engine;
     storage.SetEngineCallback(&engine);
     storage.ExportInProgress = true;
     CString text = Document("2020-01-02-03:04:05.006").c_str();
