@@ -433,16 +433,19 @@ HRESULT DocumentStore::IsDirty(const GUID& entity, int32_t* changed, int32_t* re
     return hr;
 }
 
+std::vector<GUID> DocumentStore::TrackedEntities() {
+    std::lock_guard<std::mutex> sessionGuard(session_->lock);
+    std::vector<GUID> entities;
+    for (const auto& [entity, revision] : session_->tracked)
+        entities.push_back(entity);
+    return entities;
+}
+
 HRESULT DocumentStore::IsAnythingDirty(int32_t* dirty) {
     if (dirty == nullptr)
         return Fail(E_POINTER, "IsAnythingDirty needs a place for its answer.");
     STORE_USABLE();
-    std::vector<GUID> entities;
-    {
-        std::lock_guard<std::mutex> sessionGuard(session_->lock);
-        for (const auto& [entity, revision] : session_->tracked)
-            entities.push_back(entity);
-    }
+    const std::vector<GUID> entities = TrackedEntities();
     *dirty = 0;
     for (const GUID& entity : entities) {
         bool changed = false, removed = false;
@@ -459,16 +462,9 @@ HRESULT DocumentStore::IsAnythingDirty(int32_t* dirty) {
     return S_OK;
 }
 
+// Clean is what tracking starts from: the entity as it is stored now.
 HRESULT DocumentStore::SetClean(const GUID& entity) {
-    STORE_USABLE();
-    StoredHead head;
-    bool found = false;
-    HRESULT hr = Fetch(entity, &head, nullptr, &found);
-    if (FAILED(hr))
-        return hr;
-    std::lock_guard<std::mutex> sessionGuard(session_->lock);
-    session_->tracked[entity] = found ? head.revision : 0;
-    return S_OK;
+    return Track(entity);
 }
 
 HRESULT DocumentStore::SetAllClean() {
@@ -494,12 +490,7 @@ HRESULT DocumentStore::SetAllClean() {
 
 HRESULT DocumentStore::PrintDirtyList(const std::u16string& fileName) {
     STORE_USABLE();
-    std::vector<GUID> entities;
-    {
-        std::lock_guard<std::mutex> sessionGuard(session_->lock);
-        for (const auto& [entity, revision] : session_->tracked)
-            entities.push_back(entity);
-    }
+    const std::vector<GUID> entities = TrackedEntities();
     std::string text;
     for (const GUID& entity : entities) {
         bool changed = false, removed = false;

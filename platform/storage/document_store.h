@@ -140,6 +140,7 @@ private:
     // One change: a transaction of its own outside one, else a step of the open transaction.
     HRESULT Change(const std::function<HRESULT()>& change);
     HRESULT Dirty(const GUID& entity, bool* changed, bool* removed);
+    std::vector<GUID> TrackedEntities();
 
     enum class Transaction { None, Regular, Import };
     HRESULT OpenTransaction(Transaction kind);

@@ -138,13 +138,13 @@ protected:
         return Exec("ROLLBACK", "Cannot cancel the transaction");
     }
 
-    HRESULT BeginStep() override { return Exec("SAVEPOINT step", "Cannot begin a change"); }
+    HRESULT BeginStep() override { return Run(savepoint_, "Cannot begin a change"); }
 
     void EndStep(bool keep) override {
         std::string description = NyErrorDescription();
         if (!keep)
-            Exec("ROLLBACK TO step", "Cannot undo a change");
-        Exec("RELEASE step", "Cannot end a change");
+            Run(rollbackTo_, "Cannot undo a change");
+        Run(release_, "Cannot end a change");
         if (!keep)
             SetNyErrorDescription(std::move(description));
     }
@@ -237,7 +237,8 @@ protected:
     }
 
     void Close() override {
-        for (sqlite3_stmt** s : {&fetchHead_, &fetchAll_, &put_, &removeTree_, &nextRevision_, &list_}) {
+        for (sqlite3_stmt** s : {&fetchHead_, &fetchAll_, &put_, &removeTree_, &nextRevision_, &list_,
+                                 &savepoint_, &release_, &rollbackTo_}) {
             sqlite3_finalize(*s);
             *s = nullptr;
         }
@@ -262,6 +263,13 @@ private:
         return rc == SQLITE_OK ? S_OK : Error(rc, doing);
     }
 
+    // A prepared statement without results.
+    HRESULT Run(sqlite3_stmt* s, const char* doing) {
+        Use use(s);
+        int rc = sqlite3_step(s);
+        return rc == SQLITE_DONE ? S_OK : Error(rc, doing);
+    }
+
     HRESULT Prepare(const char* sql, sqlite3_stmt** s) {
         int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, s, nullptr);
         return rc == SQLITE_OK ? S_OK : Error(rc, "Cannot prepare a statement");
@@ -278,9 +286,11 @@ private:
             hr = Exec("PRAGMA synchronous = FULL", "Cannot set up the storage's writing");
         if (SUCCEEDED(hr))
             hr = SetUpSchema();
-        for (auto [sql, s] : {std::pair{kFetchHead, &fetchHead_}, std::pair{kFetchAll, &fetchAll_},
-                              std::pair{kPut, &put_}, std::pair{kRemoveTree, &removeTree_},
-                              std::pair{kNextRevision, &nextRevision_}, std::pair{kList, &list_}}) {
+        for (auto [sql, s] :
+             {std::pair{kFetchHead, &fetchHead_}, std::pair{kFetchAll, &fetchAll_}, std::pair{kPut, &put_},
+              std::pair{kRemoveTree, &removeTree_}, std::pair{kNextRevision, &nextRevision_},
+              std::pair{kList, &list_}, std::pair{"SAVEPOINT step", &savepoint_},
+              std::pair{"RELEASE step", &release_}, std::pair{"ROLLBACK TO step", &rollbackTo_}}) {
             if (SUCCEEDED(hr))
                 hr = Prepare(sql, s);
         }
@@ -334,6 +344,9 @@ private:
     sqlite3_stmt* removeTree_ = nullptr;
     sqlite3_stmt* nextRevision_ = nullptr;
     sqlite3_stmt* list_ = nullptr;
+    sqlite3_stmt* savepoint_ = nullptr;
+    sqlite3_stmt* release_ = nullptr;
+    sqlite3_stmt* rollbackTo_ = nullptr;
 };
 
 } // namespace
