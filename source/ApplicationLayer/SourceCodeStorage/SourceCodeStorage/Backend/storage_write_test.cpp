@@ -284,6 +284,19 @@ TEST_P(CentralStorageRoad, AStaleSaveIsRefusedAndLosesNothing) {
     EXPECT_EQ(Load(firstStorage_), AnsiToUtf16(Document("2020-01-03-00:00:00.000", "<Body>second</Body>")));
 }
 
+TEST_P(CentralStorageRoad, ARefusedDocumentStaysAsItIsStored) {
+    // A document cut short, and one enciphered for another unit, as they came into the storage.
+    const std::u16string damaged[] = {U("<?xm"), U("garbage that no key opens")};
+    for (const std::u16string& text : damaged) {
+        ASSERT_EQ(first_->Write(kApp, U(""), text, NyDocumentFacts{kUnit, U("DataType"), U("T1"), U("")}),
+                  S_OK);
+        EXPECT_THROW(Load(firstStorage_), SourceStorageError);
+        std::u16string stored;
+        ASSERT_EQ(second_->Read(GUID{}, kUnit, &stored), S_OK);
+        EXPECT_EQ(stored, text);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, CentralStorageRoad, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "Sqlite" : "Folder"; });
 
