@@ -208,7 +208,7 @@ HWDiagVal* AddHWDiagVal(HWUnitInfo* unit, uint32_t diagValueIndex, uint32_t diag
                         const EnumDiagValue* values) {
     auto* diagVal = NewRecord<HWDiagVal>(vHWDiagVal, sizeof(HWDiagVal) + count * sizeof(EnumDiagValue));
     diagVal->DiagValueIndex = diagValueIndex;
-    diagVal->DataType = kParamEnum;
+    diagVal->DataType = kDiagEnumDiag;
     diagVal->DiagDataSize = diagDataSize;
     diagVal->NrOfValues = count;
     std::copy(values, values + count, diagVal->Values);

@@ -202,9 +202,12 @@ struct EnumDiagValue {
     uint32_t StatusBits;
     uint32_t ExtStatusBits;
 };
+// The data type of every diagnostic value list and of the diagnostics channels that use one.
+inline constexpr int32_t kDiagEnumDiag = 4;
+
 struct HWDiagVal {
     uint32_t DiagValueIndex;
-    int32_t DataType; // always 4
+    int32_t DataType; // always kDiagEnumDiag
     uint32_t DiagDataSize;
     uint32_t NrOfValues;
     EnumDiagValue Values[];
