@@ -28,6 +28,8 @@
 #include "runtime/system/text/small_helpers.h"
 #include "source/ApplicationLayer/Main/crash_handler.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_module.h"
+#include "source/ApplicationLayer/io_framework/HWDescription/hw_type_info_handler.h"
+#include "source/ApplicationLayer/io_framework/HWDescription/tagged_value.h"
 #include "source/DataLayer/cc_objects/config_file.h"
 #include "source/UILayer/ApplicationUI/ApplicationComponents/GraphicsEngine/interaction_loop.h"
 
@@ -68,6 +70,8 @@ const ModuleInit kInitOrder[] = {
     [] { RegisterQuorAccessCallback(); }, // protocol-handler access call-back
     RegisterCRCFacade,                    // CRC call-back facade
     InitStorageModule,                    // source-code storage back end
+    InitTaggedValueModule,                // tagged values
+    HWTypeInfoHandler::ReadSettings,      // hardware definitions: settings and module lists
     InitGraphInteract,                    // interaction layer
 };
 
@@ -84,6 +88,8 @@ const ModuleShutdown kShutdownOrder[] = {
     ShutdownPermissionManager,           // permission manager
     ReleaseQuorAccessCallback,           // protocol-handler access call-back
     CRCFacadePhase,                      // CRC call-back facade
+    // hardware definitions: module lists
+    HWTypeInfoHandler::ReleaseGlobalLists,
 };
 
 } // namespace
