@@ -325,6 +325,23 @@ void FakeModel::StoreHWUnits(const HWUnitReferenceList& list, bool flag) {
     storedLists.push_back(stored);
 }
 
+IHWTypeInfo* FakeModel::GetHWTypeInfo(CC_Objects::IHWUnit* unit) {
+    return FromUnit(unit)->type;
+}
+
+bool FakeModel::IsPositionFree(CC_Objects::IHWUnit* unit, uint16_t position) {
+    return FromUnit(unit)->taken.count(position) == 0;
+}
+
+bool FakeModel::CanAddSubUnit(CC_Objects::IHWUnit* unit, IHWTypeInfo* typeInfo, uint16_t position) {
+    return typeInfo != nullptr && !typeInfo->IsNotInsertable() &&
+           FromUnit(unit)->refused.count(position) == 0;
+}
+
+bool FakeModel::IsPositionAvailable(CC_Objects::IHWUnit* unit, IHWTypeInfo*, uint16_t position) {
+    return FromUnit(unit)->taken.count(position) == 0 && FromUnit(unit)->refused.count(position) == 0;
+}
+
 bool FakeModel::IsCompatiblePHControllerFile(const CString& path, uint32_t, uint32_t, const CString&,
                                              CString& errorText) {
     checkedFiles.push_back(path.str());
