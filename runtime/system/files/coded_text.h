@@ -1,10 +1,12 @@
 #pragma once
 // Coded text files: a line-oriented text whose characters are scrambled with a rolling key and packed
 // into records of 100 bytes and a line feed, after a header line of the byte 0x80, the format version
-// and the initial key. The FILES layer reads and writes them through a plain temporary copy, which
-// the transcoder turns into the coded form and back.
+// and the initial key. The FILES layer reads and writes them through their plain text in memory,
+// which the transcoder turns into the coded form and back.
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 struct CountedString;
 class CString;
@@ -29,6 +31,9 @@ int32_t CloseCodedStream(CodedStream* stream);
 // are refused.
 int32_t TranscodeFile(const char* source, const char* target, bool decode);
 int32_t TranscodeFile(const CString& source, const CString& target, bool decode);
+// The same between a coded file and a plain text in memory; the text is empty on failure.
+int32_t DecodeFileToText(const char* source, std::string& text);
+int32_t EncodeTextToFile(std::string_view text, const char* target);
 
 // Opens the file through the FILES layer as plain text and tells whether its first byte is 0x80.
 bool IsCodedFile(const CountedString* name, const char* extension);
