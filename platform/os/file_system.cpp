@@ -169,8 +169,7 @@ WinError CreateDirectories(std::string_view path, bool* created) {
     if (IsDirectory(native))
         return kErrorSuccess;
     // Make every missing ancestor, from the top down.
-    for (size_t slash = native.find('/', 1); slash != std::string::npos;
-         slash = native.find('/', slash + 1)) {
+    for (size_t slash = native.find('/', 1); slash != std::string::npos; slash = native.find('/', slash + 1)) {
         std::string ancestor = native.substr(0, slash);
         if (ancestor.empty() || ancestor.back() == '/')
             continue;

@@ -52,9 +52,7 @@ WinError WinErrorFromErrno(int err) {
     }
 }
 
-WinError LastErrno() {
-    return WinErrorFromErrno(errno);
-}
+WinError LastErrno() { return WinErrorFromErrno(errno); }
 
 const char* WinErrorText(WinError code) {
     switch (code) {
