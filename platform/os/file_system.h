@@ -16,9 +16,7 @@ constexpr char kPathSeparator = '/';
 // The separator between the folders of the program search path ("PATH").
 constexpr char kSearchPathSeparator = ':';
 
-constexpr bool IsPathSeparator(char c) {
-    return c == '/' || c == '\\';
-}
+constexpr bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
 
 // The path with every "\" turned into "/".
 std::string NativePath(std::string_view path);
