@@ -27,6 +27,8 @@
 #include "runtime/system/text/color_table.h"
 #include "runtime/system/text/small_helpers.h"
 #include "source/ApplicationLayer/Main/crash_handler.h"
+#include "source/ApplicationLayer/io_framework/HWDescription/hw_type_info_handler.h"
+#include "source/ApplicationLayer/io_framework/HWDescription/tagged_value.h"
 #include "source/DataLayer/cc_objects/config_file.h"
 #include "source/UILayer/ApplicationUI/ApplicationComponents/GraphicsEngine/interaction_loop.h"
 
@@ -66,6 +68,8 @@ const ModuleInit kInitOrder[] = {
     InitStringPar,                        // message parameters
     [] { RegisterQuorAccessCallback(); }, // protocol-handler access call-back
     RegisterCRCFacade,                    // CRC call-back facade
+    InitTaggedValueModule,                // tagged values
+    HWTypeInfoHandler::ReadSettings,      // hardware definitions: settings and module lists
     InitGraphInteract,                    // interaction layer
 };
 
@@ -81,6 +85,8 @@ const ModuleShutdown kShutdownOrder[] = {
     ShutdownPermissionManager,           // permission manager
     ReleaseQuorAccessCallback,           // protocol-handler access call-back
     CRCFacadePhase,                      // CRC call-back facade
+    // hardware definitions: module lists
+    HWTypeInfoHandler::ReleaseGlobalLists,
 };
 
 } // namespace
