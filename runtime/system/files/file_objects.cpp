@@ -334,24 +334,19 @@ FILE* OpenCodedRead(const std::string& path) {
         return nullptr;
     }
     int fd = MemoryFile();
-    if (fd < 0) {
-        LogCodedFailure(path, errno);
-        return nullptr;
-    }
-    size_t done = 0;
-    while (done < plain.size()) {
-        ssize_t n = ::write(fd, plain.data() + done, plain.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += static_cast<size_t>(n);
-    }
-    FILE* stream = done == plain.size() && ::lseek(fd, 0, SEEK_SET) == 0 ? ::fdopen(fd, "r") : nullptr;
+    FILE* stream = fd >= 0 ? ::fdopen(fd, "w+") : nullptr;
     if (!stream) {
         LogCodedFailure(path, errno);
-        ::close(fd);
+        if (fd >= 0)
+            ::close(fd);
+        return nullptr;
     }
+    if (std::fwrite(plain.data(), 1, plain.size(), stream) != plain.size() || std::fflush(stream) != 0) {
+        LogCodedFailure(path, errno);
+        std::fclose(stream);
+        return nullptr;
+    }
+    std::rewind(stream);
     return stream;
 }
 

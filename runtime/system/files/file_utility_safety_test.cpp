@@ -4,12 +4,11 @@
 
 #include "platform/os/fuzz_test_util.h"
 #include "platform/os/killed_writer_test_util.h"
+#include "runtime/system/host/child_process_test_util.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,14 +19,11 @@ namespace {
 constexpr HRESULT kInvalidData = static_cast<HRESULT>(0x8007000Du);
 
 std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return system_test::ReadFile(path.string());
 }
 
 void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    system_test::WriteFile(path.string(), bytes);
 }
 
 class FileUtilitySafetyTest : public ::testing::Test {
