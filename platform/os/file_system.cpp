@@ -208,8 +208,13 @@ WinError CopyFileReplace(std::string_view from, std::string_view to) {
     ReplacementFile out;
     WinError error = out.Begin(to, st.st_mode & 0777);
     // The copy has the permissions of its source.
-    if (error == kErrorSuccess && ::fchmod(out.Descriptor(), st.st_mode & 0777) != 0)
-        error = LastErrno();
+    if (error == kErrorSuccess) {
+        int fd = out.TakeDescriptor();
+        if (fd < 0 || ::fchmod(fd, st.st_mode & 0777) != 0)
+            error = LastErrno();
+        if (fd >= 0)
+            ::close(fd);
+    }
     std::vector<char> buffer(64 * 1024);
     while (error == kErrorSuccess) {
         ssize_t n = ::read(in, buffer.data(), buffer.size());

@@ -3,9 +3,12 @@
 // renamed over it only when complete, so that a reader, a failed write or a killed writer never
 // meets a half-written file: the target holds the old contents or the new ones.
 //
-// Temporary files are named "<target's name>.~<process id>_<number>". A writer that is killed
-// leaves its temporary behind; the next successful replacement of the same target removes those of
-// processes that are gone (and those of this process that no longer belong to a live write).
+// The temporary file has no name while it is written (the kernel frees it when a writer is killed)
+// and gets the name "<target's name>.~link" only for the moment between being linked and renamed.
+// A name of that kind that stays is a killed writer's: the next replacement of the target waits
+// briefly for it to go and then removes it. Where the file system cannot make files without names
+// (some network file systems), the temporary is named "<target's name>.~<process id>_<number>"
+// throughout, and the next successful replacement removes those of processes that are gone.
 
 #include "platform/os/win_error.h"
 
@@ -28,27 +31,28 @@ public:
     // The temporary file takes the target's permissions, or newFileMode for a file that is new.
     WinError Begin(std::string_view target, unsigned newFileMode = 0666);
 
-    // The open temporary file; -1 once released or closed.
-    int Descriptor() const { return fd_; }
-    // Hands the descriptor to a caller that closes it itself (a stream or a compressor).
-    int ReleaseDescriptor();
     // Writes all of data to the temporary file.
     WinError Write(std::string_view data);
     // Flushes the temporary file to the disk.
     WinError Sync();
+    // A second descriptor of the temporary file for a writer that owns and closes it (a stream, a
+    // compressor), which must be closed before the commit; -1 on failure.
+    int TakeDescriptor();
 
     // The file that is replaced, links followed.
     const std::string& Target() const { return target_; }
+    // The temporary file's name where it has one throughout; empty otherwise.
     const std::string& TemporaryPath() const { return temporary_; }
 
-    // Closes the temporary file (unless released) and renames it over the target; then removes
-    // stale temporaries of the target. On failure the temporary file is removed and the target
-    // stays as it was.
+    // Puts the temporary file in the target's place; then removes what killed writers left of
+    // their temporaries. On failure the temporary file goes and the target stays as it was.
     WinError Commit();
     // Removes the temporary file; the target stays as it was.
     void Discard();
 
 private:
+    WinError LinkAndRename();
+
     std::string target_;
     std::string temporary_;
     int fd_ = -1;
@@ -58,12 +62,7 @@ private:
 // exist yet). The path itself when it is no link; empty when the links loop.
 std::string ResolveLinks(std::string_view path);
 
-// A new, empty file beside target under the naming of the temporaries, for a copy that must stay in
-// the target's folder; fd is open for writing. Remove it with RemoveTemporaryFile.
-WinError CreateTemporaryBeside(std::string_view target, unsigned mode, std::string& path, int& fd);
-void RemoveTemporaryFile(const std::string& path);
-
-// Removes temporaries of the target left by writers that are gone.
-void RemoveStaleTemporaries(std::string_view target);
+// Tests only: makes replacements use named temporary files, as on file systems without unnamed ones.
+void UseNamedTemporaryFiles(bool named);
 
 } // namespace platform::os

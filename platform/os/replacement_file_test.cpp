@@ -19,6 +19,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Replacements use named temporary files while it lives.
+class NamedTemporaries {
+public:
+    explicit NamedTemporaries(bool named = true) { UseNamedTemporaryFiles(named); }
+    ~NamedTemporaries() { UseNamedTemporaryFiles(false); }
+};
+
 class ReplacementFileTest : public ::testing::Test {
 protected:
     std::string Path(const std::string& name) const { return dir_.path() + "/" + name; }
@@ -109,7 +116,10 @@ TEST_F(ReplacementFileTest, ReadOnlyTargetsAndFoldersAreRefusedAndKept) {
     EXPECT_EQ(Listing(), (std::vector<std::string>{"folder", "ro", "source", "to_ro"}));
 }
 
-TEST_F(ReplacementFileTest, StaleTemporariesGoWithTheNextSuccessfulReplacement) {
+// Where temporaries have names throughout (file systems without unnamed files), those of processes
+// that are gone, and this process's that belong to no write, go with the next successful write.
+TEST_F(ReplacementFileTest, StaleNamedTemporariesGoWithTheNextSuccessfulReplacement) {
+    NamedTemporaries named;
     ASSERT_EQ(WriteFileAtomically(Path("f"), "v1"), kErrorSuccess);
     // A process that has ended, and one that still runs.
     pid_t gone = ::fork();
@@ -132,6 +142,7 @@ TEST_F(ReplacementFileTest, StaleTemporariesGoWithTheNextSuccessfulReplacement) 
     ReplacementFile open;
     ASSERT_EQ(open.Begin(Path("f")), kErrorSuccess);
     const std::string openName = fs::path(open.TemporaryPath()).filename().string();
+    ASSERT_FALSE(openName.empty());
 
     // A failed write removes nothing.
     ASSERT_EQ(::chmod(Path("f").c_str(), 0444), 0);
@@ -147,21 +158,39 @@ TEST_F(ReplacementFileTest, StaleTemporariesGoWithTheNextSuccessfulReplacement) 
     ::waitpid(running, nullptr, 0);
 }
 
+// An unnamed temporary has a name only between its link and its rename; one that a writer killed in
+// that moment left is waited for briefly and then removed by the next write.
+TEST_F(ReplacementFileTest, ALinkedTemporaryLeftBehindIsRemovedByTheNextWrite) {
+    ASSERT_EQ(WriteFileAtomically(Path("f"), "v1"), kErrorSuccess);
+    ASSERT_EQ(WriteFileAtomically(Path("f.~link"), "left"), kErrorSuccess);
+    ReplacementFile file;
+    ASSERT_EQ(file.Begin(Path("f")), kErrorSuccess);
+    EXPECT_TRUE(file.TemporaryPath().empty());
+    ASSERT_EQ(file.Write("v2"), kErrorSuccess);
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"f", "f.~link"}));
+    EXPECT_EQ(file.Commit(), kErrorSuccess);
+    EXPECT_EQ(Read("f"), "v2");
+    EXPECT_EQ(Listing(), std::vector<std::string>{"f"});
+}
+
 TEST_F(ReplacementFileTest, AKilledWriterLeavesTheOldOrTheNewFile) {
     const std::string contents[] = {std::string(300000, 'a'), std::string(200000, 'b') + "end"};
-    ASSERT_EQ(WriteFileAtomically(Path("f"), contents[0]), kErrorSuccess);
-    testing::KillWriterAtRandomMoments(
-        30, std::chrono::milliseconds(30),
-        [&](uint32_t i) { WriteFileAtomically(Path("f"), contents[i % 2]); },
-        [&](int round) {
-            std::string text;
-            ASSERT_EQ(ReadWholeFile(Path("f"), text, 1 << 20), kErrorSuccess) << "round " << round;
-            ASSERT_TRUE(text == contents[0] || text == contents[1])
-                << "round " << round << ": " << text.size();
-        });
-    // The temporaries of the killed writers go with the next write that succeeds.
-    EXPECT_EQ(WriteFileAtomically(Path("f"), "done"), kErrorSuccess);
-    EXPECT_EQ(Listing(), std::vector<std::string>{"f"});
+    for (bool named : {false, true}) {
+        NamedTemporaries mode(named);
+        ASSERT_EQ(WriteFileAtomically(Path("f"), contents[0]), kErrorSuccess);
+        testing::KillWriterAtRandomMoments(
+            20, std::chrono::milliseconds(30),
+            [&](uint32_t i) { WriteFileAtomically(Path("f"), contents[i % 2]); },
+            [&](int round) {
+                std::string text;
+                ASSERT_EQ(ReadWholeFile(Path("f"), text, 1 << 20), kErrorSuccess) << "round " << round;
+                ASSERT_TRUE(text == contents[0] || text == contents[1])
+                    << "named " << named << ", round " << round << ": " << text.size();
+            });
+        // What the killed writers left goes with the next write that succeeds.
+        EXPECT_EQ(WriteFileAtomically(Path("f"), "done"), kErrorSuccess);
+        EXPECT_EQ(Listing(), std::vector<std::string>{"f"}) << "named " << named;
+    }
 }
 
 } // namespace

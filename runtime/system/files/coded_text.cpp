@@ -299,14 +299,25 @@ int32_t DecodeFileToText(const char* source, std::string& text) {
     return ok;
 }
 
-int32_t EncodeTextToFile(std::string_view text, const char* target) {
-    CodedStream* out = OpenCodedStream(target, "wC");
-    if (!out)
-        return 0;
-    if (text.empty())
-        return CloseCodedStream(out);
-    FILE* memory = ::fmemopen(const_cast<char*>(text.data()), text.size(), "r");
-    return Transcode(memory ? AttachCodedStream(memory, false, false) : nullptr, out, "(text)");
+int32_t EncodeText(std::string_view text, std::string& coded) {
+    coded.clear();
+    char* buffer = nullptr;
+    size_t size = 0;
+    FILE* memory = ::open_memstream(&buffer, &size);
+    CodedStream* out = memory ? AttachCodedStream(memory, true, true) : nullptr;
+    int32_t ok = 0;
+    if (out && text.empty()) {
+        ok = CloseCodedStream(out);
+    } else if (out) {
+        FILE* plain = ::fmemopen(const_cast<char*>(text.data()), text.size(), "r");
+        ok = Transcode(plain ? AttachCodedStream(plain, false, false) : nullptr, out, "(text)");
+    }
+    if (buffer) {
+        if (ok)
+            coded.assign(buffer, size);
+        std::free(buffer);
+    }
+    return ok;
 }
 
 int32_t TranscodeFile(const CString& source, const CString& target, bool decode) {
@@ -332,8 +343,8 @@ bool DecodeForFiles(const char* codedPath, std::string& plain) {
     return DecodeFileToText(codedPath, plain) == 1;
 }
 
-bool EncodeForFiles(const std::string& plain, const char* codedPath) {
-    return EncodeTextToFile(plain, codedPath) == 1;
+bool EncodeForFiles(const std::string& plain, std::string& coded) {
+    return EncodeText(plain, coded) == 1;
 }
 
 } // namespace

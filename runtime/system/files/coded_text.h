@@ -31,9 +31,10 @@ int32_t CloseCodedStream(CodedStream* stream);
 // are refused.
 int32_t TranscodeFile(const char* source, const char* target, bool decode);
 int32_t TranscodeFile(const CString& source, const CString& target, bool decode);
-// The same between a coded file and a plain text in memory; the text is empty on failure.
+// The same between a coded file and a plain text in memory, and from a plain text to its coded form
+// in memory; the result is empty on failure.
 int32_t DecodeFileToText(const char* source, std::string& text);
-int32_t EncodeTextToFile(std::string_view text, const char* target);
+int32_t EncodeText(std::string_view text, std::string& coded);
 
 // With unscramble 1: a coded source is written as plain text to the target (non-zero); a plain source,
 // a file that cannot be opened or a read or write error give 0. With unscramble 0 the target receives

@@ -300,10 +300,13 @@ FILE* OpenReplacement(const FileObj* record, const std::string& path) {
     auto write = std::make_unique<PendingWrite>();
     if (write->replacement.Begin(path) != os::kErrorSuccess)
         return nullptr;
-    FILE* stream = ::fdopen(write->replacement.Descriptor(), "w");
-    if (!stream)
+    int fd = write->replacement.TakeDescriptor();
+    FILE* stream = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
+    if (!stream) {
+        if (fd >= 0)
+            ::close(fd);
         return nullptr;
-    write->replacement.ReleaseDescriptor(); // closed with the stream
+    }
     write->backup = true;
     PendingWrites()[record] = std::move(write);
     return stream;
@@ -357,8 +360,9 @@ bool FinishReplacement(const std::string& path, int32_t mode, PendingWrite& writ
     if (mode == kFileModeCodedWrite) {
         bool read = false;
         std::string plain = ReadDescriptor(write.plainText, read);
-        if (!read || coded.Begin(path) != os::kErrorSuccess || !g.codec.encode ||
-            !g.codec.encode(plain, coded.TemporaryPath().c_str())) {
+        std::string codedText;
+        if (!read || !g.codec.encode || !g.codec.encode(plain, codedText) ||
+            coded.Begin(path) != os::kErrorSuccess || coded.Write(codedText) != os::kErrorSuccess) {
             mPrint(3, "ERROR Coding file: FileObjClose %s", path.c_str());
             return false;
         }

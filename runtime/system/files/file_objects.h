@@ -117,7 +117,7 @@ void SetFileOpenSchedulingPoint(FileOpenSchedulingPoint point);
 // file decoded into a plain text. The plain text stays in memory, never in a file. Without a coding
 // coded opens fail.
 struct CodedFileCodec {
-    bool (*encode)(const std::string& plain, const char* codedPath) = nullptr;
+    bool (*encode)(const std::string& plain, std::string& coded) = nullptr;
     bool (*decode)(const char* codedPath, std::string& plain) = nullptr;
 };
 void SetCodedFileCodec(const CodedFileCodec& codec);

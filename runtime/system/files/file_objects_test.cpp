@@ -389,8 +389,8 @@ TEST_F(FilesTest, OverlongBinaryNamesAreRefused) {
 }
 
 // A stand-in coding that reverses the text, enough to see which file holds which form.
-bool ReverseInto(const std::string& plain, const char* to) {
-    WriteFile(to, std::string(plain.rbegin(), plain.rend()));
+bool ReverseInto(const std::string& plain, std::string& coded) {
+    coded.assign(plain.rbegin(), plain.rend());
     return true;
 }
 bool ReverseFrom(const char* from, std::string& plain) {
@@ -641,7 +641,7 @@ TEST_F(FilesTest, AFailedCloseKeepsTheFileAndItsBackups) {
     WriteFile(temp_ / "kept.txt_bak1", "older");
     // The coding refuses the text: nothing changes.
     CodedFileCodec codec;
-    codec.encode = [](const std::string&, const char*) { return false; };
+    codec.encode = [](const std::string&, std::string&) { return false; };
     codec.decode = ReverseFrom;
     SetCodedFileCodec(codec);
     SetFileCoding(kFileCodingCoded);

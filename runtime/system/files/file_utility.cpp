@@ -1030,10 +1030,13 @@ HRESULT FileUtility::writeFile(const CString& folder, const CString& name, std::
     os::ReplacementFile replacement;
     if (!OpenWithRetries([&] { return replacement.Begin(Native(target)) == os::kErrorSuccess; }))
         return E_FAIL;
-    gzFile file = gzdopen(replacement.Descriptor(), "wb");
-    if (file == nullptr)
+    int fd = replacement.TakeDescriptor();
+    gzFile file = fd >= 0 ? gzdopen(fd, "wb") : nullptr;
+    if (file == nullptr) {
+        if (fd >= 0)
+            ::close(fd);
         return E_FAIL;
-    replacement.ReleaseDescriptor(); // closed by the gzip layer now
+    }
     bool ok = true;
     size_t done = 0;
     while (ok && done < data.size()) {
