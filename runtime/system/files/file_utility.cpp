@@ -298,6 +298,10 @@ void FileUtility::SetProjectDirectoryQuery(ProjectDirectoryQuery query) {
     gProjectDirectoryQuery = query;
 }
 
+CString FileUtility::getOpenProjectDirectory() {
+    return gProjectDirectoryQuery != nullptr ? gProjectDirectoryQuery() : CString();
+}
+
 // ---- Path rules ----
 
 void FileUtility::substituteLibrariesPath(CString& path) {
