@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <pthread.h>
 #include <sys/random.h>
-#include <unistd.h>
 
 namespace platform::os {
 
@@ -18,12 +18,27 @@ struct RandomBlock {
     std::mutex lock;
     uint8_t bytes[kBlockBytes];
     size_t used = kBlockBytes;
-    pid_t owner = 0; // a forked child must not hand out its parent's remaining bytes
 };
 
+RandomBlock gBlock;
+
+// Held across fork, so that the child gets the block in a consistent state. A forked child must not
+// hand out the bytes its parent has not used yet: it starts a block of its own.
+void LockBeforeFork() {
+    gBlock.lock.lock();
+}
+void UnlockInParent() {
+    gBlock.lock.unlock();
+}
+void DropBlockInChild() {
+    gBlock.used = kBlockBytes;
+    gBlock.lock.unlock();
+}
+
 RandomBlock& Block() {
-    static RandomBlock block;
-    return block;
+    static const bool registered = pthread_atfork(LockBeforeFork, UnlockInParent, DropBlockInChild) == 0;
+    (void)registered;
+    return gBlock;
 }
 
 void Refill(RandomBlock& block) {
@@ -39,7 +54,6 @@ void Refill(RandomBlock& block) {
         filled += static_cast<size_t>(got);
     }
     block.used = 0;
-    block.owner = getpid();
 }
 
 } // namespace
@@ -49,7 +63,7 @@ GUID NewGuid() {
     GUID guid;
     {
         std::lock_guard<std::mutex> hold(block.lock);
-        if (block.used + sizeof guid > kBlockBytes || block.owner != getpid())
+        if (block.used + sizeof guid > kBlockBytes)
             Refill(block);
         std::memcpy(&guid, block.bytes + block.used, sizeof guid);
         block.used += sizeof guid;

@@ -27,6 +27,7 @@
 #include "runtime/system/text/color_table.h"
 #include "runtime/system/text/small_helpers.h"
 #include "source/ApplicationLayer/Main/crash_handler.h"
+#include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
 #include "source/DataLayer/cc_objects/config_file.h"
 #include "source/UILayer/ApplicationUI/ApplicationComponents/GraphicsEngine/interaction_loop.h"
 
@@ -61,6 +62,7 @@ const ModuleInit kInitOrder[] = {
     InitColorTable,                       // colour table
     [] { InitProductNameString(); },      // product-name buffer
     InitObjectOperations,                 // object operations
+    InitPOUModelObjects,                  // POU and type model: object operations, revision counter
     InitByteSequences,                    // byte sequences
     InitSystemLog,                        // system log
     InitStringPar,                        // message parameters

@@ -13,6 +13,15 @@
 // type, so that a heap object's class family shows in its header. Freed by HeapObj's delete.
 void* NewModelObject(std::size_t size, uint32_t elemType);
 
+// The allocation pair that every concrete model class declares.
+#define MODEL_HEAP_ALLOCATION(elemType)                                                                      \
+    static void* operator new(std::size_t size) {                                                            \
+        return NewModelObject(size, elemType);                                                               \
+    }                                                                                                        \
+    static void operator delete(void* object) {                                                              \
+        HeapObj::operator delete(object);                                                                    \
+    }
+
 inline constexpr int32_t kObjOpDelete = 21;
 inline constexpr int32_t kObjOpCopy = 23;
 inline constexpr int32_t kObjOpCopyAlt = 27;

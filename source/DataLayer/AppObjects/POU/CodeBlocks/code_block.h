@@ -11,7 +11,7 @@
 
 class CodeBlockType : public HeapObj {
 public:
-    static void* operator new(std::size_t size) { return NewModelObject(size, vCodeBlockType); }
+    MODEL_HEAP_ALLOCATION(vCodeBlockType)
     CodeBlockType& operator=(const CodeBlockType&) = delete;
     ~CodeBlockType() override;
 

@@ -5,7 +5,7 @@
 
 class CommunicationVariable final : public DataInst {
 public:
-    static void* operator new(std::size_t size) { return NewModelObject(size, vCommunicationVariable); }
+    MODEL_HEAP_ALLOCATION(vCommunicationVariable)
     explicit CommunicationVariable(const char* ident);
     ~CommunicationVariable() override;
 

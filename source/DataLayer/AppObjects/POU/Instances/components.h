@@ -5,7 +5,7 @@
 
 class StructComponent final : public DataInst {
 public:
-    static void* operator new(std::size_t size) { return NewModelObject(size, vStructComponent); }
+    MODEL_HEAP_ALLOCATION(vStructComponent)
     explicit StructComponent(const char* ident) : DataInst(ident) {}
     ~StructComponent() override;
 
@@ -30,7 +30,7 @@ private:
 
 class ArrayComponent final : public DataInst {
 public:
-    static void* operator new(std::size_t size) { return NewModelObject(size, vArrayComponent); }
+    MODEL_HEAP_ALLOCATION(vArrayComponent)
     explicit ArrayComponent(const char* ident) : DataInst(ident) {}
 
     ObjInst* Clone() const override;

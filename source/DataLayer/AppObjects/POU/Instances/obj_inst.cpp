@@ -20,9 +20,14 @@ ObjInst::ObjInst(const ObjInst& other)
     CopyIdent(other.typeName_, typeName_);
     CopyIdent(other.typeQualifier_, typeQualifier_);
     description_ = other.DuplicateDescription();
-    // Only a private type goes with the copy; a reusable type bound directly stays with its unit.
-    if (other.singleType_ != nullptr && !other.singleType_->IsReusable())
+    // Only a private type goes with the copy, and it is the copy's type from the start: a single type
+    // that its instance owns without being bound to it could not be found when it is destroyed. A
+    // reusable type bound directly stays with its unit.
+    if (other.singleType_ != nullptr && !other.singleType_->IsReusable()) {
         singleType_ = other.singleType_->Clone();
+        if (singleType_ != nullptr)
+            singleType_->ChainAppend(this);
+    }
 }
 
 ObjInst::~ObjInst() {
@@ -38,6 +43,12 @@ ObjInst::~ObjInst() {
     delete compilerData_;
     compilerData_ = nullptr;
     singleType_ = nullptr;
+}
+
+void ObjInst::SetSingleType(ObjType* type) {
+    singleType_ = type;
+    if (type != nullptr)
+        SetType(type);
 }
 
 void ObjInst::SetType(ObjType* type) {

@@ -83,9 +83,10 @@ public:
     ObjInst* NextInChain() const { return next_; }
     ObjInst* PrevInChain() const { return prev_; }
 
-    // The single type that the instance owns (or the type it was bound to directly).
+    // The single type that the instance owns (or the type it was bound to directly). Setting one binds
+    // the instance to it: an owned single type always has its instance in its chain.
     ObjType* GetSingleType() const { return singleType_; }
-    void SetSingleType(ObjType* type) { singleType_ = type; }
+    void SetSingleType(ObjType* type);
 
     CString GetName() const;
     // The name under which the member index finds the instance.
@@ -118,7 +119,8 @@ public:
     ObjInstCompilerData* PeekCompilerData() const { return compilerData_; }
 
 protected:
-    // Name, type reference, levels and a duplicated description; unbound. A single type is cloned.
+    // Name, type reference, levels and a duplicated description; unbound, except to the clone of an
+    // owned single type.
     ObjInst(const ObjInst& other);
     // The kind-specific defaults an instance takes from a type it is being bound to.
     virtual void AdjustToType(ObjType*) {}

@@ -19,7 +19,7 @@ enum ParameterPassing : int32_t {
 
 class Parameter final : public DataInst {
 public:
-    static void* operator new(std::size_t size) { return NewModelObject(size, vParameter); }
+    MODEL_HEAP_ALLOCATION(vParameter)
     // In-out of the module kind, with the I/O attribute bit set.
     explicit Parameter(const char* ident);
 

@@ -73,7 +73,7 @@ private:
 
 class FBInst : public POUInst, public AliasHolder {
 public:
-    static void* operator new(std::size_t size) { return NewModelObject(size, vFBInst); }
+    MODEL_HEAP_ALLOCATION(vFBInst)
     explicit FBInst(const char* ident) : POUInst(ident) {}
 
     ObjInst* Clone() const override;
@@ -96,7 +96,7 @@ private:
 
 class ProgInst final : public FBInst {
 public:
-    static void* operator new(std::size_t size) { return NewModelObject(size, vProgInst); }
+    MODEL_HEAP_ALLOCATION(vProgInst)
     explicit ProgInst(const char* ident) : FBInst(ident) {}
 
     ObjInst* Clone() const override;
@@ -125,7 +125,7 @@ protected:
 
 class CMInst final : public ModInst {
 public:
-    static void* operator new(std::size_t size) { return NewModelObject(size, vCMInst); }
+    MODEL_HEAP_ALLOCATION(vCMInst)
     explicit CMInst(const char* ident) : ModInst(ident) {}
     ~CMInst() override;
 
@@ -146,7 +146,7 @@ private:
 
 class DiagramInst final : public ModInst {
 public:
-    static void* operator new(std::size_t size) { return NewModelObject(size, vDiagramInst); }
+    MODEL_HEAP_ALLOCATION(vDiagramInst)
     explicit DiagramInst(const char* ident) : ModInst(ident) {}
 
     ObjInst* Clone() const override;

@@ -10,7 +10,7 @@ class ObjType;
 
 class Signal final : public HeapObj {
 public:
-    static void* operator new(std::size_t size) { return NewModelObject(size, vSignal); }
+    MODEL_HEAP_ALLOCATION(vSignal)
     Signal() = default;
     Signal& operator=(const Signal&) = delete;
     ~Signal() override;

@@ -32,7 +32,7 @@ private:
 
 class UserDefVar final : public Variable {
 public:
-    static void* operator new(std::size_t size) { return NewModelObject(size, vUserDefVar); }
+    MODEL_HEAP_ALLOCATION(vUserDefVar)
     explicit UserDefVar(const char* ident) : Variable(ident, kVarUserDefined) {}
 
     ObjInst* Clone() const override;
@@ -57,7 +57,7 @@ protected:
 
 class CompGenVar final : public SysGenVar {
 public:
-    static void* operator new(std::size_t size) { return NewModelObject(size, vCompGenVar); }
+    MODEL_HEAP_ALLOCATION(vCompGenVar)
     explicit CompGenVar(const char* ident) : SysGenVar(ident, kVarCompGen) {}
     void* Accept(IPOUVisitor& visitor) override;
     bool IsCompGenVar() const override { return true; }
@@ -65,7 +65,7 @@ public:
 
 class SeqGenVar final : public SysGenVar {
 public:
-    static void* operator new(std::size_t size) { return NewModelObject(size, vSeqGenVar); }
+    MODEL_HEAP_ALLOCATION(vSeqGenVar)
     explicit SeqGenVar(const char* ident) : SysGenVar(ident, kVarSeqGen) {}
     void* Accept(IPOUVisitor& visitor) override;
     bool IsSeqGenVar() const override { return true; }
@@ -78,7 +78,7 @@ private:
 
 class GraphGenVar final : public SysGenVar {
 public:
-    static void* operator new(std::size_t size) { return NewModelObject(size, vGraphGenVar); }
+    MODEL_HEAP_ALLOCATION(vGraphGenVar)
     explicit GraphGenVar(const char* ident) : SysGenVar(ident, kVarGraphGen) {}
     void* Accept(IPOUVisitor& visitor) override;
     bool IsGraphGenVar() const override { return true; }
@@ -91,7 +91,7 @@ private:
 
 class DefGenVar final : public SysGenVar {
 public:
-    static void* operator new(std::size_t size) { return NewModelObject(size, vDefGenVar); }
+    MODEL_HEAP_ALLOCATION(vDefGenVar)
     explicit DefGenVar(const char* ident) : SysGenVar(ident, kVarDefGen) {}
     void* Accept(IPOUVisitor& visitor) override;
     bool IsDefGenVar() const override { return true; }
@@ -104,7 +104,7 @@ private:
 
 class LitGenVar final : public SysGenVar {
 public:
-    static void* operator new(std::size_t size) { return NewModelObject(size, vLitGenVar); }
+    MODEL_HEAP_ALLOCATION(vLitGenVar)
     explicit LitGenVar(const char* ident) : SysGenVar(ident, kVarLitGen) {}
     void* Accept(IPOUVisitor& visitor) override;
     bool IsLitGenVar() const override { return true; }
@@ -114,7 +114,7 @@ public:
 // while it is referenced.
 class ProjGenVar final : public SysGenVar {
 public:
-    static void* operator new(std::size_t size) { return NewModelObject(size, vProjGenVar); }
+    MODEL_HEAP_ALLOCATION(vProjGenVar)
     explicit ProjGenVar(const char* ident);
     void* Accept(IPOUVisitor& visitor) override;
     bool IsProjGenVar() const override { return true; }
@@ -130,7 +130,7 @@ private:
 
 class STBatchGenVar final : public SysGenVar {
 public:
-    static void* operator new(std::size_t size) { return NewModelObject(size, vSTBatchGenVar); }
+    MODEL_HEAP_ALLOCATION(vSTBatchGenVar)
     explicit STBatchGenVar(const char* ident) : SysGenVar(ident, kVarSTBatchGen) {}
     void* Accept(IPOUVisitor& visitor) override;
     bool IsSTBatchGenVar() const override { return true; }
@@ -145,7 +145,7 @@ private:
 // identifier. It has no element type of its own.
 class FDCompGenVar final : public SysGenVar {
 public:
-    static void* operator new(std::size_t size) { return NewModelObject(size, vSysGenVar); }
+    MODEL_HEAP_ALLOCATION(vSysGenVar)
     explicit FDCompGenVar(const char* text);
     void* Accept(IPOUVisitor& visitor) override;
     bool IsFDCompGenVar() const override { return true; }

@@ -40,7 +40,7 @@ private:
 
 class ReusableModType final : public CMType {
 public:
-    static void* operator new(std::size_t size) { return NewModelObject(size, vReusableModType); }
+    MODEL_HEAP_ALLOCATION(vReusableModType)
     explicit ReusableModType(const char* ident) : CMType(ident, kModTypeLists) {}
 
     ObjType* Clone() const override;
@@ -55,7 +55,7 @@ private:
 
 class SingleModType : public CMType {
 public:
-    static void* operator new(std::size_t size) { return NewModelObject(size, vSingleModType); }
+    MODEL_HEAP_ALLOCATION(vSingleModType)
     explicit SingleModType(const char* ident);
     ~SingleModType() override;
 

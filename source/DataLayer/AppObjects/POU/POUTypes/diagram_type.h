@@ -19,7 +19,7 @@ protected:
 
 class ReusableDiagramType final : public DiagramType {
 public:
-    static void* operator new(std::size_t size) { return NewModelObject(size, vReusableDiagramType); }
+    MODEL_HEAP_ALLOCATION(vReusableDiagramType)
     explicit ReusableDiagramType(const char* ident) : DiagramType(ident, 0) {}
 
     ObjType* Clone() const override;
@@ -34,7 +34,7 @@ private:
 
 class SingleDiagramType final : public DiagramType {
 public:
-    static void* operator new(std::size_t size) { return NewModelObject(size, vSingleDiagramType); }
+    MODEL_HEAP_ALLOCATION(vSingleDiagramType)
     explicit SingleDiagramType(const char* ident);
     ~SingleDiagramType() override;
 

@@ -5,7 +5,7 @@
 
 class FBType : public POUType {
 public:
-    static void* operator new(std::size_t size) { return NewModelObject(size, vFBType); }
+    MODEL_HEAP_ALLOCATION(vFBType)
     explicit FBType(const char* ident);
     ~FBType() override;
 

@@ -19,7 +19,7 @@ public:
 
 class FuncType : public POUType {
 public:
-    static void* operator new(std::size_t size) { return NewModelObject(size, vFuncType); }
+    MODEL_HEAP_ALLOCATION(vFuncType)
     explicit FuncType(const char* ident);
 
     ObjType* Clone() const override;
@@ -57,7 +57,7 @@ private:
 
 class ExFuncType final : public FuncType {
 public:
-    static void* operator new(std::size_t size) { return NewModelObject(size, vExFuncType); }
+    MODEL_HEAP_ALLOCATION(vExFuncType)
     explicit ExFuncType(const char* ident) : FuncType(ident) {}
     ~ExFuncType() override;
 

@@ -20,24 +20,24 @@ class CommunicationVariable;
 class Signal;
 
 // The six operations of one member list: first, last, count, append, prepend and adopt a list.
-#define POU_MEMBER_LIST_OPERATIONS(Name, List, Element)                                                      \
+#define POU_MEMBER_LIST_OPERATIONS(Name, Which, Element)                                                     \
     Element* First##Name() const {                                                                           \
-        return static_cast<Element*>(FirstMember(MemberList::List));                                         \
+        return static_cast<Element*>(FirstMember(MemberList::Which));                                        \
     }                                                                                                        \
     Element* Last##Name() const {                                                                            \
-        return static_cast<Element*>(LastMember(MemberList::List));                                          \
+        return static_cast<Element*>(LastMember(MemberList::Which));                                         \
     }                                                                                                        \
-    int32_t Count##List() const {                                                                            \
-        return CountMembers(MemberList::List);                                                               \
+    int32_t Count##Which() const {                                                                           \
+        return CountMembers(MemberList::Which);                                                              \
     }                                                                                                        \
     void Append##Name(Element* element) {                                                                    \
-        AppendMember(MemberList::List, element);                                                             \
+        AppendMember(MemberList::Which, element);                                                            \
     }                                                                                                        \
     void Prepend##Name(Element* element) {                                                                   \
-        PrependMember(MemberList::List, element);                                                            \
+        PrependMember(MemberList::Which, element);                                                           \
     }                                                                                                        \
     void Adopt##Name##List(void** list) {                                                                    \
-        AdoptMemberList(MemberList::List, list);                                                             \
+        AdoptMemberList(MemberList::Which, list);                                                            \
     }
 
 class POUType : public ObjType, public Reservable {

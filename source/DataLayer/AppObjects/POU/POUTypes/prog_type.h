@@ -19,7 +19,7 @@ protected:
 
 class ReusableProgType final : public ProgType {
 public:
-    static void* operator new(std::size_t size) { return NewModelObject(size, vReusableProgType); }
+    MODEL_HEAP_ALLOCATION(vReusableProgType)
     explicit ReusableProgType(const char* ident) : ProgType(ident, 0) {}
 
     ObjType* Clone() const override;
@@ -33,7 +33,7 @@ private:
 
 class SingleProgType final : public ProgType {
 public:
-    static void* operator new(std::size_t size) { return NewModelObject(size, vSingleProgType); }
+    MODEL_HEAP_ALLOCATION(vSingleProgType)
     explicit SingleProgType(const char* ident);
     ~SingleProgType() override;
 

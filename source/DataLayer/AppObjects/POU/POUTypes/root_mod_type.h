@@ -6,7 +6,7 @@
 
 class RootModType final : public SingleModType {
 public:
-    static void* operator new(std::size_t size) { return NewModelObject(size, vRootModType); }
+    MODEL_HEAP_ALLOCATION(vRootModType)
     explicit RootModType(const char* ident);
     ~RootModType() override;
 

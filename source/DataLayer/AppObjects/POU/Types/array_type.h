@@ -8,7 +8,7 @@ class ArrayComponent;
 
 class ArrayType final : public DataType {
 public:
-    static void* operator new(std::size_t size) { return NewModelObject(size, vArrayType); }
+    MODEL_HEAP_ALLOCATION(vArrayType)
 
     explicit ArrayType(const char* ident);
     ~ArrayType() override;

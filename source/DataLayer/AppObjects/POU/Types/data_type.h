@@ -52,7 +52,7 @@ private:
 
 class SimpleType final : public DataType {
 public:
-    static void* operator new(std::size_t size) { return NewModelObject(size, vSimpleType); }
+    MODEL_HEAP_ALLOCATION(vSimpleType)
 
     explicit SimpleType(const char* ident) : DataType(ident) {}
 

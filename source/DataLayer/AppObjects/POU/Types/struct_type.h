@@ -7,7 +7,7 @@
 
 class StructType final : public DataType {
 public:
-    static void* operator new(std::size_t size) { return NewModelObject(size, vStructType); }
+    MODEL_HEAP_ALLOCATION(vStructType)
 
     explicit StructType(const char* ident) : DataType(ident) {}
     ~StructType() override;

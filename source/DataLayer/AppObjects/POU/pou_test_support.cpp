@@ -1,0 +1,7 @@
+#include "source/DataLayer/AppObjects/POU/pou_test_support.h"
+
+namespace {
+
+const auto* const gEnvironment = ::testing::AddGlobalTestEnvironment(new pou_test::ModelEnvironment);
+
+} // namespace
