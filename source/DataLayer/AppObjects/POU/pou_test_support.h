@@ -13,7 +13,15 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
+
+class CMInst;
+class ObjInst;
+class ObjType;
+class POUType;
+class Signal;
+class SingleModType;
 
 namespace pou_test {
 
@@ -23,6 +31,21 @@ struct Id {
     operator const char*() const { return chars; }
     char chars[kIdentLength];
 };
+
+// Model objects deleted through their virtual destructors at the end of a test.
+struct ModelDeleter {
+    void operator()(ObjType* type) const;
+    void operator()(ObjInst* instance) const;
+    void operator()(Signal* signal) const;
+};
+template <class T> using Ptr = std::unique_ptr<T, ModelDeleter>;
+template <class T> Ptr<T> Make(const char* name) {
+    return Ptr<T>(new T(Id(name)));
+}
+
+// A control-module instance named name, with a single module type of its own, in the holder's
+// control-module instances; returns the single type.
+SingleModType* AddSubModule(POUType* holder, const char* name);
 
 class ModelEnvironment : public ::testing::Environment {
 public:

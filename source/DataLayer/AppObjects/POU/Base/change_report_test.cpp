@@ -19,13 +19,10 @@
 using pou_test::FakeUnit;
 using pou_test::FakeUnitServices;
 using pou_test::Id;
+using pou_test::Make;
+using pou_test::Ptr;
 
 namespace {
-
-struct ModelDeleter {
-    void operator()(ObjType* type) const { delete type; }
-};
-template <class T> using Ptr = std::unique_ptr<T, ModelDeleter>;
 
 class ChangeReports : public ::testing::Test {
 protected:
@@ -37,16 +34,8 @@ protected:
 TEST_F(ChangeReports, AChangeDeepInsideSingleModulesMarksTheApplication) {
     Ptr<RootModType> root(new RootModType(Id("App")));
     root->SetOwningUnit(app.AsUnit());
-    auto* outer = new CMInst(Id("Outer"));
-    auto* outerType = new SingleModType(Id("x"));
-    outer->SetSingleType(outerType);
-    outer->SetType(outerType);
-    root->AppendCMInst(outer);
-    auto* inner = new CMInst(Id("Inner"));
-    auto* innerType = new SingleModType(Id("x"));
-    inner->SetSingleType(innerType);
-    inner->SetType(innerType);
-    outerType->AppendCMInst(inner);
+    SingleModType* outerType = pou_test::AddSubModule(root.get(), "Outer");
+    SingleModType* innerType = pou_test::AddSubModule(outerType, "Inner");
 
     ReportChange(innerType, kChangeEdit);
     EXPECT_EQ(app.changes, 1);

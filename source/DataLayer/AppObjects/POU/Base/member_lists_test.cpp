@@ -23,14 +23,10 @@
 #include <vector>
 
 using pou_test::Id;
+using pou_test::Make;
+using pou_test::Ptr;
 
 namespace {
-
-struct ModelDeleter {
-    void operator()(ObjType* type) const { delete type; }
-    void operator()(ObjInst* instance) const { delete instance; }
-};
-template <class T> using Ptr = std::unique_ptr<T, ModelDeleter>;
 
 std::vector<std::string> Names(const ObjInst* first) {
     std::vector<std::string> names;

@@ -23,15 +23,10 @@
 #include <unistd.h>
 
 using pou_test::Id;
+using pou_test::Make;
+using pou_test::Ptr;
 
 namespace {
-
-struct ModelDeleter {
-    void operator()(ObjType* type) const { delete type; }
-    void operator()(ObjInst* instance) const { delete instance; }
-    void operator()(Signal* signal) const { delete signal; }
-};
-template <class T> using Ptr = std::unique_ptr<T, ModelDeleter>;
 
 struct InstanceRow {
     const char* label;
@@ -151,7 +146,6 @@ TEST(Instances, DeletingTheLastInstanceOfASingleTypeDeletesTheType) {
     auto* single = new SingleProgType(Id("x"));
     auto* program = new ProgInst(Id("P"));
     program->SetSingleType(single);
-    program->SetType(single);
     EXPECT_EQ(single->GetName(), "P");
     delete program;
     EXPECT_EQ(GetTypePopulation(), population + 2); // made and destroyed
@@ -172,7 +166,6 @@ TEST(Instances, AReusableTypeBoundDirectlyIsNeverDeletedWithItsInstance) {
     Ptr<FBType> reusable(new FBType(Id("R")));
     auto* a = new FBInst(Id("a"));
     a->SetSingleType(reusable.get());
-    a->SetType(reusable.get());
     Ptr<ObjInst> copy(a->Clone());
     EXPECT_EQ(copy->GetSingleType(), nullptr);
     delete a;
@@ -210,7 +203,6 @@ TEST(Instances, CloneOfAModuleInstanceOwnsACloneOfItsSingleType) {
     auto* single = new SingleModType(Id("x"));
     Ptr<CMInst> instance(new CMInst(Id("M")));
     instance->SetSingleType(single);
-    instance->SetType(single);
     single->AppendVariable(new UserDefVar(Id("v")));
     Ptr<CMInst> clone(static_cast<CMInst*>(instance->Clone()));
     ASSERT_NE(clone->GetSingleType(), nullptr);

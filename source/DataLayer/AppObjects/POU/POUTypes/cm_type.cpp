@@ -73,14 +73,12 @@ SingleModType::SingleModType(const char* ident, uint32_t lists) : CMType(ident, 
 }
 
 SingleModType::SingleModType(const SingleModType& other) : CMType(other) {
-    CopyMembersFrom(other, MemberList::CommunicationVariables);
-    CopyMembersFrom(other, MemberList::Signals);
+    CopyMembersFrom(other, {MemberList::CommunicationVariables, MemberList::Signals});
 }
 
 SingleModType::~SingleModType() {
     TakeOut(this);
-    DeleteMembers(MemberList::CommunicationVariables);
-    DeleteMembers(MemberList::Signals);
+    DeleteMembers({MemberList::CommunicationVariables, MemberList::Signals});
 }
 
 ObjType* SingleModType::Clone() const {

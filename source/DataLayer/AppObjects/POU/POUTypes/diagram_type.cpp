@@ -14,11 +14,11 @@ DiagramType::DiagramType(const char* ident, uint32_t extraLists)
 }
 
 DiagramType::DiagramType(const DiagramType& other) : ModType(other) {
-    CopyMembersFrom(other, MemberList::DiagramInsts);
+    CopyMembersFrom(other, {MemberList::DiagramInsts});
 }
 
 DiagramType::~DiagramType() {
-    DeleteMembers(MemberList::DiagramInsts);
+    DeleteMembers({MemberList::DiagramInsts});
 }
 
 void DiagramType::VisitMemberLists(IPOUVisitor& visitor) {
@@ -49,13 +49,11 @@ SingleDiagramType::SingleDiagramType(const char* ident) : DiagramType(ident, kSi
 }
 
 SingleDiagramType::SingleDiagramType(const SingleDiagramType& other) : DiagramType(other) {
-    CopyMembersFrom(other, MemberList::CommunicationVariables);
-    CopyMembersFrom(other, MemberList::Signals);
+    CopyMembersFrom(other, {MemberList::CommunicationVariables, MemberList::Signals});
 }
 
 SingleDiagramType::~SingleDiagramType() {
-    DeleteMembers(MemberList::CommunicationVariables);
-    DeleteMembers(MemberList::Signals);
+    DeleteMembers({MemberList::CommunicationVariables, MemberList::Signals});
 }
 
 ObjType* SingleDiagramType::Clone() const {

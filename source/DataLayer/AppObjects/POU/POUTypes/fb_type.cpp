@@ -17,22 +17,15 @@ FBType::FBType(const char* ident, uint32_t extraLists) : POUType(ident, kFBTypeL
 }
 
 FBType::FBType(const FBType& other) : POUType(other) {
-    CopyMembersFrom(other, MemberList::CMInsts);
-    CopyMembersFrom(other, MemberList::FBInsts);
-    CopyMembersFrom(other, MemberList::Parameters);
-    CopyMembersFrom(other, MemberList::ExternalVariables);
-    CopyMembersFrom(other, MemberList::Variables);
-    CopyMembersFrom(other, MemberList::ExtensibleParameters);
+    CopyMembersFrom(other,
+                    {MemberList::CMInsts, MemberList::FBInsts, MemberList::Parameters,
+                     MemberList::ExternalVariables, MemberList::Variables, MemberList::ExtensibleParameters});
 }
 
 FBType::~FBType() {
-    DeleteMembers(MemberList::CMInsts);
-    DeleteMembers(MemberList::FBInsts);
-    DeleteMembers(MemberList::Parameters);
-    DeleteMembers(MemberList::ExternalVariables);
-    DeleteMembers(MemberList::Variables);
-    DeleteMembers(MemberList::SysGenVars);
-    DeleteMembers(MemberList::ExtensibleParameters);
+    DeleteMembers({MemberList::CMInsts, MemberList::FBInsts, MemberList::Parameters,
+                   MemberList::ExternalVariables, MemberList::Variables, MemberList::SysGenVars,
+                   MemberList::ExtensibleParameters});
     FreeSeqRefs();
 }
 

@@ -43,7 +43,7 @@ FuncType::FuncType(const FuncType& other) : POUType(other), resultTypeCode_(othe
     CopyIdent(other.nameCopy_, nameCopy_);
     for (int i = 0; i < 3; ++i)
         bytes_[i] = other.bytes_[i];
-    CopyMembersFrom(other, MemberList::Parameters);
+    CopyMembersFrom(other, {MemberList::Parameters});
 }
 
 ObjType* FuncType::Clone() const {

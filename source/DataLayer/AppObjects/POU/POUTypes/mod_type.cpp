@@ -8,23 +8,16 @@ ModType::ModType(const char* ident, uint32_t lists) : POUType(ident, lists) {
 }
 
 ModType::ModType(const ModType& other) : POUType(other), moduleObject_(CopyHeapObject(other.moduleObject_)) {
-    CopyMembersFrom(other, MemberList::CMInsts);
-    CopyMembersFrom(other, MemberList::FBInsts);
-    CopyMembersFrom(other, MemberList::Parameters);
-    CopyMembersFrom(other, MemberList::ExternalVariables);
-    CopyMembersFrom(other, MemberList::Variables);
+    CopyMembersFrom(other, {MemberList::CMInsts, MemberList::FBInsts, MemberList::Parameters,
+                            MemberList::ExternalVariables, MemberList::Variables});
 }
 
 ModType::~ModType() {
-    DeleteMembers(MemberList::CMInsts);
+    DeleteMembers({MemberList::CMInsts});
     DeleteHeapObject(moduleObject_);
     moduleObject_ = nullptr;
-    DeleteMembers(MemberList::FBInsts);
-    DeleteMembers(MemberList::Parameters);
-    DeleteMembers(MemberList::ExternalVariables);
-    DeleteMembers(MemberList::Variables);
-    DeleteMembers(MemberList::SysGenVars);
-    DeleteMembers(MemberList::ExtensibleParameters);
+    DeleteMembers({MemberList::FBInsts, MemberList::Parameters, MemberList::ExternalVariables,
+                   MemberList::Variables, MemberList::SysGenVars, MemberList::ExtensibleParameters});
     FreeSeqRefs();
 }
 

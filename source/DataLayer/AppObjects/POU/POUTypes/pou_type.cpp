@@ -119,10 +119,12 @@ void** POUType::ListSlot(MemberList list) {
     return (listMask_ & ListBit(list)) != 0 ? &lists_[static_cast<int32_t>(list)] : nullptr;
 }
 
-void POUType::CopyMembersFrom(const POUType& other, MemberList list) {
-    void* copies = CopyObjectList(const_cast<POUType&>(other).ListHead(list));
-    AdoptMemberList(list, &copies);
-    DeleteObjectList(&copies); // a class without the list leaves the copies here
+void POUType::CopyMembersFrom(const POUType& other, std::initializer_list<MemberList> lists) {
+    for (MemberList list : lists) {
+        void* copies = CopyObjectList(const_cast<POUType&>(other).ListHead(list));
+        AdoptMemberList(list, &copies);
+        DeleteObjectList(&copies); // a class without the list leaves the copies here
+    }
 }
 
 void POUType::CreateInitValues() {

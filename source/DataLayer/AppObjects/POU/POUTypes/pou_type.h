@@ -149,8 +149,8 @@ protected:
     }
     void AddLists(uint32_t lists) { listMask_ |= lists; }
     void RemoveLists(uint32_t lists) { listMask_ &= ~lists; }
-    // Copies the other type's list through the copy operation and adopts the copies.
-    void CopyMembersFrom(const POUType& other, MemberList list);
+    // Copies the other type's lists through the copy operation and adopts the copies.
+    void CopyMembersFrom(const POUType& other, std::initializer_list<MemberList> lists);
     // For the single types: a new, empty init-value collection.
     void CreateInitValues();
     // Whether the class keeps SFC references and the further list.

@@ -27,17 +27,10 @@
 using pou_test::FakeUnit;
 using pou_test::FakeUnitServices;
 using pou_test::Id;
+using pou_test::Make;
+using pou_test::Ptr;
 
 namespace {
-
-struct ModelDeleter {
-    void operator()(ObjType* type) const { delete type; }
-    void operator()(ObjInst* instance) const { delete instance; }
-};
-template <class T> using Ptr = std::unique_ptr<T, ModelDeleter>;
-template <class T> Ptr<T> Make(const char* name) {
-    return Ptr<T>(new T(Id(name)));
-}
 
 struct KindRow {
     const char* label;
@@ -301,11 +294,7 @@ TEST(POUTypes, ReservationOwnerFollowsVisibilityClassAndUnit) {
     EXPECT_FALSE(program->HasPermission(4));
 
     // A sub-module's single type is reserved with the module type that holds its instance.
-    auto* sub = new CMInst(Id("Sub"));
-    auto* single = new SingleModType(Id("x"));
-    sub->SetSingleType(single);
-    sub->SetType(single);
-    shown->AppendCMInst(sub);
+    SingleModType* single = pou_test::AddSubModule(shown.get(), "Sub");
     EXPECT_EQ(single->GetReservationOwner(), static_cast<Reservable*>(shown.get()));
     CString name;
     single->GetReservationName(name);
@@ -322,11 +311,7 @@ TEST(POUTypes, ReservationOwnerFollowsVisibilityClassAndUnit) {
 
 TEST(POUTypes, SingleModuleTakesProtectionFromItsHolder) {
     Ptr<ReusableModType> holder = Make<ReusableModType>("Holder");
-    auto* instance = new CMInst(Id("Sub"));
-    auto* single = new SingleModType(Id("x"));
-    instance->SetSingleType(single);
-    instance->SetType(single);
-    holder->AppendCMInst(instance);
+    SingleModType* single = pou_test::AddSubModule(holder.get(), "Sub");
     single->SetProtected(true); // ignored: a single type has no protection of its own
     EXPECT_FALSE(single->IsProtected());
     holder->SetProtected(true);
@@ -338,11 +323,8 @@ TEST(POUTypes, SingleModuleTakesProtectionFromItsHolder) {
 
 TEST(POUTypes, ControlModuleTypeKeepsEachSingleTypeOnce) {
     Ptr<ReusableModType> holder = Make<ReusableModType>("Holder");
-    auto* instance = new CMInst(Id("Sub"));
-    auto* single = new SingleModType(Id("x"));
-    instance->SetSingleType(single);
-    instance->SetType(single);
-    holder->AppendCMInst(instance);
+    SingleModType* single = pou_test::AddSubModule(holder.get(), "Sub");
+    CMInst* instance = holder->FirstCMInst();
     holder->AppendCMInst(instance);
     holder->PrependCMInst(instance);
     EXPECT_EQ(Cardinality(holder->GetSingleModTypeList()), 1u);
@@ -363,13 +345,9 @@ TEST(POUTypes, DestroyingAModuleTypeDestroysItsSubModulesAndTheirTypes) {
     const uint32_t population = GetTypePopulation();
     auto* holder = new ReusableModType(Id("Holder"));
     for (const char* name : {"A", "B"}) {
-        auto* instance = new CMInst(Id(name));
-        auto* single = new SingleModType(Id("x"));
-        instance->SetSingleType(single);
-        instance->SetType(single);
+        SingleModType* single = pou_test::AddSubModule(holder, name);
         single->AppendVariable(new UserDefVar(Id("v")));
         single->AppendSignal(new Signal());
-        holder->AppendCMInst(instance);
     }
     delete holder;
     // Three types made, three destroyed: each construction and destruction counts once.
@@ -464,7 +442,6 @@ TEST(POUTypes, RootModuleReportsRevisionChangesOnItsProgramTypes) {
     auto* program = new ProgInst(Id("P"));
     auto* programType = new SingleProgType(Id("x"));
     program->SetSingleType(programType);
-    program->SetType(programType);
     root->AppendProgram(program);
     SetPendingRevision();
     const int32_t before = programType->GetInterfaceStamp().ModelVersion();
@@ -491,16 +468,8 @@ TEST(POUTypes, NamesOfNestedSingleTypes) {
     FakeUnit app;
     Ptr<RootModType> root = Make<RootModType>("App");
     root->SetOwningUnit(app.AsUnit());
-    auto* cm1 = new CMInst(Id("CM1"));
-    auto* t1 = new SingleModType(Id("x"));
-    cm1->SetSingleType(t1);
-    cm1->SetType(t1);
-    root->AppendCMInst(cm1);
-    auto* cm2 = new CMInst(Id("CM2"));
-    auto* t2 = new SingleModType(Id("x"));
-    cm2->SetSingleType(t2);
-    cm2->SetType(t2);
-    t1->AppendCMInst(cm2);
+    SingleModType* t1 = pou_test::AddSubModule(root.get(), "CM1");
+    SingleModType* t2 = pou_test::AddSubModule(t1, "CM2");
     CString unitText, name;
     t2->GetFullName(&unitText, &name);
     EXPECT_EQ(name, "CM1.CM2");
@@ -514,7 +483,6 @@ TEST(POUTypes, NamesOfNestedSingleTypes) {
     auto* d1 = new DiagramInst(Id("D1"));
     auto* dt = new SingleDiagramType(Id("x"));
     d1->SetSingleType(dt);
-    d1->SetType(dt);
     Ptr<ReusableDiagramType> holder = Make<ReusableDiagramType>("Holder");
     holder->AppendDiagramInst(d1);
     dt->GetFullName(nullptr, &name);

@@ -35,13 +35,11 @@ SingleProgType::SingleProgType(const char* ident) : ProgType(ident, kSingleTypeL
 }
 
 SingleProgType::SingleProgType(const SingleProgType& other) : ProgType(other) {
-    CopyMembersFrom(other, MemberList::CommunicationVariables);
-    CopyMembersFrom(other, MemberList::Signals);
+    CopyMembersFrom(other, {MemberList::CommunicationVariables, MemberList::Signals});
 }
 
 SingleProgType::~SingleProgType() {
-    DeleteMembers(MemberList::CommunicationVariables);
-    DeleteMembers(MemberList::Signals);
+    DeleteMembers({MemberList::CommunicationVariables, MemberList::Signals});
 }
 
 ObjType* SingleProgType::Clone() const {

@@ -27,15 +27,11 @@ void ReportOnMemberTypes(const void* list) {
 RootModType::RootModType(const char* ident) : SingleModType(ident, kRootLists) {}
 
 RootModType::RootModType(const RootModType& other) : SingleModType(other), rootWord_(other.rootWord_) {
-    CopyMembersFrom(other, MemberList::Programs);
-    CopyMembersFrom(other, MemberList::GlobalVariables);
-    CopyMembersFrom(other, MemberList::DiagramInsts);
+    CopyMembersFrom(other, {MemberList::Programs, MemberList::GlobalVariables, MemberList::DiagramInsts});
 }
 
 RootModType::~RootModType() {
-    DeleteMembers(MemberList::Programs);
-    DeleteMembers(MemberList::GlobalVariables);
-    DeleteMembers(MemberList::DiagramInsts);
+    DeleteMembers({MemberList::Programs, MemberList::GlobalVariables, MemberList::DiagramInsts});
 }
 
 ObjType* RootModType::Clone() const {

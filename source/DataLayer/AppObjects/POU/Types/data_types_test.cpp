@@ -19,17 +19,9 @@
 using pou_test::FakeUnit;
 using pou_test::FakeUnitServices;
 using pou_test::Id;
+using pou_test::Ptr;
 
 namespace {
-
-// Deletes a model object at the end of a test.
-template <class T> struct Owned {
-    explicit Owned(T* p) : object(p) {}
-    ~Owned() { delete object; }
-    T* operator->() const { return object; }
-    T* get() const { return object; }
-    T* object;
-};
 
 class TestMessage final : public MessageBase {
 public:
@@ -64,8 +56,8 @@ private:
 
 TEST(DataTypes, NewTypeHasItsIdentityStampsAndCountsInThePopulation) {
     const uint32_t population = GetTypePopulation();
-    Owned<StructType> a(new StructType(Id("Motor")));
-    Owned<StructType> b(new StructType(Id("Motor")));
+    Ptr<StructType> a(new StructType(Id("Motor")));
+    Ptr<StructType> b(new StructType(Id("Motor")));
     EXPECT_EQ(GetTypePopulation(), population + 2);
     EXPECT_EQ(ElemType(a.get()), vStructType);
     EXPECT_EQ(a->GetName(), "Motor");
@@ -81,24 +73,23 @@ TEST(DataTypes, NewTypeHasItsIdentityStampsAndCountsInThePopulation) {
     EXPECT_TRUE(a->IsVisible());
     EXPECT_TRUE(a->GetShown());
     EXPECT_EQ(a->GetSILLevel(), kSILNone);
-    delete b.object;
-    b.object = nullptr;
+    b.reset();
     EXPECT_EQ(GetTypePopulation(), population + 3);
 }
 
 TEST(DataTypes, APendingRevisionIsCommittedBeforeANewTypeIsStamped) {
     const uint32_t count = GetTypeChangeCount();
     SetPendingRevision();
-    Owned<SimpleType> type(new SimpleType(Id("T")));
+    Ptr<SimpleType> type(new SimpleType(Id("T")));
     EXPECT_EQ(GetTypeChangeCount(), count + 1);
     EXPECT_FALSE(IsRevisionPending());
     EXPECT_EQ(type->GetDeclarationStamp().ModelVersion(), static_cast<int32_t>(count + 1));
 }
 
 TEST(DataTypes, KindTestsAndAbbreviations) {
-    Owned<SimpleType> simple(new SimpleType(Id("S")));
-    Owned<StructType> structure(new StructType(Id("R")));
-    Owned<ArrayType> array(new ArrayType(Id("A")));
+    Ptr<SimpleType> simple(new SimpleType(Id("S")));
+    Ptr<StructType> structure(new StructType(Id("R")));
+    Ptr<ArrayType> array(new ArrayType(Id("A")));
     for (ObjType* type : {static_cast<ObjType*>(simple.get()), static_cast<ObjType*>(structure.get()),
                           static_cast<ObjType*>(array.get())}) {
         EXPECT_TRUE(type->IsDataType());
@@ -118,7 +109,7 @@ TEST(DataTypes, KindTestsAndAbbreviations) {
 }
 
 TEST(DataTypes, ElementaryCodesAndBuiltInIds) {
-    Owned<SimpleType> type(new SimpleType(Id("T")));
+    Ptr<SimpleType> type(new SimpleType(Id("T")));
     const struct {
         int32_t code;
         bool elementary;
@@ -137,7 +128,7 @@ TEST(DataTypes, ElementaryCodesAndBuiltInIds) {
 
 TEST(DataTypes, EmptyStructureHasNoComponentsAndLosesItsIndex) {
     SymTableLimit limit(-1); // any count reaches it: an index is built
-    Owned<StructType> type(new StructType(Id("Empty")));
+    Ptr<StructType> type(new StructType(Id("Empty")));
     EXPECT_EQ(type->FirstComponent(), nullptr);
     EXPECT_EQ(type->LastComponent(), nullptr);
     EXPECT_FALSE(type->IsNotSingletonStruct());
@@ -146,7 +137,7 @@ TEST(DataTypes, EmptyStructureHasNoComponentsAndLosesItsIndex) {
     SymTableLimit normal(12);
     type->BuildMemberIndex();
     EXPECT_FALSE(type->HasMemberIndex());
-    Owned<SimpleType> simple(new SimpleType(Id("S")));
+    Ptr<SimpleType> simple(new SimpleType(Id("S")));
     EXPECT_TRUE(simple->IsNotSingletonStruct());
 }
 
@@ -158,7 +149,7 @@ TEST(DataTypes, MemberIndexIsBuiltFromTheConfiguredCount) {
     } cases[] = {{12, 11, false}, {12, 12, true}, {0, 40, false}, {3, 3, true}};
     for (const auto& c : cases) {
         SymTableLimit limit(c.limit);
-        Owned<StructType> type(new StructType(Id("Big")));
+        Ptr<StructType> type(new StructType(Id("Big")));
         for (int i = 0; i < c.components; ++i) {
             char name[16];
             std::snprintf(name, sizeof name, "Comp%d", i);
@@ -181,7 +172,7 @@ TEST(DataTypes, MemberIndexIsBuiltFromTheConfiguredCount) {
 TEST(DataTypes, CloneGetsANewIdentityButKeepsNameDescriptionLevelAndUnit) {
     FakeUnitServices services;
     FakeUnit unit;
-    Owned<StructType> source(new StructType(Id("Motor")));
+    Ptr<StructType> source(new StructType(Id("Motor")));
     source->SetOwningUnit(unit.AsUnit());
     source->SetSILLevel(kSIL3);
     source->SetProductMask(5);
@@ -194,11 +185,11 @@ TEST(DataTypes, CloneGetsANewIdentityButKeepsNameDescriptionLevelAndUnit) {
     source->GetCompilerData();
     auto* bound = new UserDefVar(Id("v"));
     bound->SetType(source.get());
-    Owned<UserDefVar> holdBound(bound);
+    Ptr<UserDefVar> holdBound(bound);
     AddComponentOfType(source.get(), "a", nullptr);
     AddComponentOfType(source.get(), "b", nullptr);
 
-    Owned<StructType> clone(static_cast<StructType*>(source->Clone()));
+    Ptr<StructType> clone(static_cast<StructType*>(source->Clone()));
     ASSERT_NE(clone.get(), nullptr);
     EXPECT_EQ(ElemType(clone.get()), vStructType);
     EXPECT_EQ(clone->GetName(), "Motor");
@@ -229,7 +220,7 @@ TEST(DataTypes, CloneGetsANewIdentityButKeepsNameDescriptionLevelAndUnit) {
 }
 
 TEST(DataTypes, ArrayCloneOwnsADistinctElementDescriptor) {
-    Owned<ArrayType> source(new ArrayType(Id("Arr")));
+    Ptr<ArrayType> source(new ArrayType(Id("Arr")));
     ASSERT_NE(source->GetElementDescriptor(), nullptr);
     EXPECT_EQ(ElemType(source->GetElementDescriptor()), vArrayComponent);
     EXPECT_FALSE(source->GetLayoutFlag());
@@ -238,7 +229,7 @@ TEST(DataTypes, ArrayCloneOwnsADistinctElementDescriptor) {
     source->SetLayoutFlag(true);
     source->GetElementDescriptor()->SetTypeNameIdent(Id("dint"));
 
-    Owned<ArrayType> clone(static_cast<ArrayType*>(source->Clone()));
+    Ptr<ArrayType> clone(static_cast<ArrayType*>(source->Clone()));
     ASSERT_NE(clone->GetElementDescriptor(), nullptr);
     EXPECT_NE(clone->GetElementDescriptor(), source->GetElementDescriptor());
     EXPECT_EQ(clone->GetElementDescriptor()->GetHoldingType(), clone.get());
@@ -249,9 +240,9 @@ TEST(DataTypes, ArrayCloneOwnsADistinctElementDescriptor) {
 }
 
 TEST(DataTypes, UsesTypeEndsOnMutuallyContainingStructures) {
-    Owned<StructType> a(new StructType(Id("A")));
-    Owned<StructType> b(new StructType(Id("B")));
-    Owned<StructType> c(new StructType(Id("C")));
+    Ptr<StructType> a(new StructType(Id("A")));
+    Ptr<StructType> b(new StructType(Id("B")));
+    Ptr<StructType> c(new StructType(Id("C")));
     AddComponentOfType(a.get(), "toB", b.get());
     AddComponentOfType(b.get(), "toA", a.get());
     EXPECT_TRUE(a->UsesType(b.get()));
@@ -263,9 +254,9 @@ TEST(DataTypes, UsesTypeEndsOnMutuallyContainingStructures) {
 
 TEST(DataTypes, DestroyingATypeUnbindsItsInstancesWithoutDeletingThem) {
     auto* type = new StructType(Id("Gone"));
-    Owned<UserDefVar> v1(new UserDefVar(Id("v1")));
-    Owned<UserDefVar> v2(new UserDefVar(Id("v2")));
-    Owned<UserDefVar> v3(new UserDefVar(Id("v3")));
+    Ptr<UserDefVar> v1(new UserDefVar(Id("v1")));
+    Ptr<UserDefVar> v2(new UserDefVar(Id("v2")));
+    Ptr<UserDefVar> v3(new UserDefVar(Id("v3")));
     for (UserDefVar* v : {v1.get(), v2.get(), v3.get()})
         v->SetType(type);
     EXPECT_EQ(type->GetInstanceCount(), 3);
@@ -280,10 +271,10 @@ TEST(DataTypes, DestroyingATypeUnbindsItsInstancesWithoutDeletingThem) {
 }
 
 TEST(DataTypes, StorageNamesUseTheKindAbbreviation) {
-    Owned<StructType> motor(new StructType(Id("Motor")));
+    Ptr<StructType> motor(new StructType(Id("Motor")));
     EXPECT_EQ(motor->GetStorageName(), "Motor.dt");
-    Owned<SingleModType> single(new SingleModType(Id("ignored")));
-    Owned<CMInst> instance(new CMInst(Id("Pump")));
+    Ptr<SingleModType> single(new SingleModType(Id("ignored")));
+    Ptr<CMInst> instance(new CMInst(Id("Pump")));
     instance->SetType(single.get());
     EXPECT_EQ(single->GetName(), "Pump");
     EXPECT_EQ(single->GetStorageName(), "SM_" + CString(GuidToString(single->GUIDRef()).c_str()) + ".smt");
@@ -292,12 +283,12 @@ TEST(DataTypes, StorageNamesUseTheKindAbbreviation) {
 
 TEST(DataTypes, AddComponentStoresTypeNameValueTextAndResolves) {
     FakeUnitServices services;
-    Owned<SimpleType> dint(new SimpleType(Id("dint")));
+    Ptr<SimpleType> dint(new SimpleType(Id("dint")));
     services.dataTypes[std::string(Id("dint"), kIdentLength)] = dint.get();
-    Owned<SimpleType> undefined(new SimpleType(Id("<Undefined>")));
+    Ptr<SimpleType> undefined(new SimpleType(Id("<Undefined>")));
     SetPlaceholderTypes(kIdClassData, undefined.get(), nullptr);
 
-    Owned<StructType> type(new StructType(Id("Rec")));
+    Ptr<StructType> type(new StructType(Id("Rec")));
     TaggedValue five{kValDInt, {}};
     five.Value.i = 5;
     StructComponent* a = type->AddComponent("a", "dint", five, true);
@@ -323,7 +314,7 @@ TEST(DataTypes, AddComponentStoresTypeNameValueTextAndResolves) {
 }
 
 TEST(DataTypes, CollectMessagesCopiesAndDropsLevelZero) {
-    Owned<SimpleType> type(new SimpleType(Id("T")));
+    Ptr<SimpleType> type(new SimpleType(Id("T")));
     type->GetMessages().Add(new TestMessage(0, "note"));
     type->GetMessages().Add(new TestMessage(2, "error"));
     MessageBucket bucket;
@@ -336,9 +327,9 @@ TEST(DataTypes, CollectMessagesCopiesAndDropsLevelZero) {
 }
 
 TEST(DataTypes, RecursiveComponentIsBoundToTheRecursivePlaceholderOncePerPass) {
-    Owned<SimpleType> recursive(new SimpleType(Id("<Recursive>")));
+    Ptr<SimpleType> recursive(new SimpleType(Id("<Recursive>")));
     SetPlaceholderTypes(kIdClassData, nullptr, recursive.get());
-    Owned<StructType> self(new StructType(Id("Self")));
+    Ptr<StructType> self(new StructType(Id("Self")));
     StructComponent* inner = AddComponentOfType(self.get(), "me", self.get());
     StartReplacePass();
     EXPECT_EQ(self->RunReplaceRecursiveTypesOnce(), 1);

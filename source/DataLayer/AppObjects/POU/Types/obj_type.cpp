@@ -371,24 +371,17 @@ int32_t ObjType::CountMembers(MemberList list) const {
     return slot != nullptr ? static_cast<int32_t>(Cardinality(*slot)) : 0;
 }
 
-void ObjType::AppendMember(MemberList list, void* element) {
+void ObjType::LinkMember(MemberList list, void* element, bool atFront) {
     void** slot = ListSlot(list);
     if (slot == nullptr || element == nullptr)
         return;
     SetHoldingType(list, element);
     TakeOut(element);
     BeforeLinkMember(list, element);
-    AppendToList(slot, element);
-}
-
-void ObjType::PrependMember(MemberList list, void* element) {
-    void** slot = ListSlot(list);
-    if (slot == nullptr || element == nullptr)
-        return;
-    SetHoldingType(list, element);
-    TakeOut(element);
-    BeforeLinkMember(list, element);
-    PrependToList(slot, element);
+    if (atFront)
+        PrependToList(slot, element);
+    else
+        AppendToList(slot, element);
 }
 
 void ObjType::AdoptMemberList(MemberList list, void** from) {
@@ -402,10 +395,10 @@ void ObjType::AdoptMemberList(MemberList list, void** from) {
     MoveListInto(slot, from);
 }
 
-void ObjType::DeleteMembers(MemberList list) {
-    void** slot = ListSlot(list);
-    if (slot != nullptr)
-        DeleteObjectList(slot);
+void ObjType::DeleteMembers(std::initializer_list<MemberList> lists) {
+    for (MemberList list : lists)
+        if (void** slot = ListSlot(list))
+            DeleteObjectList(slot);
 }
 
 ProjGenVar* ObjType::FirstProjGenVar() const {

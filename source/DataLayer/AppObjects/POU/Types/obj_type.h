@@ -13,6 +13,7 @@
 #include "source/DataLayer/AppObjects/POU/Base/message_bucket.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 class IPOUVisitor;
 class ObjInst;
@@ -219,11 +220,11 @@ protected:
     void* FirstMember(MemberList list) const;
     void* LastMember(MemberList list) const;
     int32_t CountMembers(MemberList list) const;
-    void AppendMember(MemberList list, void* element);
-    void PrependMember(MemberList list, void* element);
+    void AppendMember(MemberList list, void* element) { LinkMember(list, element, false); }
+    void PrependMember(MemberList list, void* element) { LinkMember(list, element, true); }
     void AdoptMemberList(MemberList list, void** from);
-    // Deletes every element of the list through the delete operation and frees the head.
-    void DeleteMembers(MemberList list);
+    // Deletes every element of the lists, in order, through the delete operation and frees the heads.
+    void DeleteMembers(std::initializer_list<MemberList> lists);
 
     // The walk shared by UsesType: true at the first member whose type is t or uses t.
     bool ListUsesType(const void* list, const ObjType* type) const;
@@ -241,6 +242,7 @@ protected:
 private:
     friend class ObjInst;
     void SetHoldingType(MemberList list, void* element);
+    void LinkMember(MemberList list, void* element, bool atFront);
     void ChainAppend(ObjInst* instance);
     void ChainRemove(ObjInst* instance);
     void StartIdentity();
