@@ -58,6 +58,17 @@ uint32_t ReadValueEntry(const HWConfigInfo* config, uint32_t index, uint32_t val
     return kHWDOk;
 }
 
+// One field of the entry into the caller's out, which stays as it was on failure.
+template <class Out>
+uint32_t ReadValueField(const HWConfigInfo* config, uint32_t index, uint32_t valueList, bool byteOperation,
+                        uint16_t ValueEntry::*field, Out& out) {
+    ValueEntry entry;
+    const uint32_t status = ReadValueEntry(config, index, valueList, byteOperation, entry);
+    if (status == kHWDOk)
+        out = static_cast<Out>(entry.*field);
+    return status;
+}
+
 } // namespace
 
 IHWDConfigurationInfo* CHWDConfigurationInfo::GetInstance() {
@@ -132,11 +143,7 @@ uint32_t CHWDConfigurationInfo::GetNrOfInitialValues(HWConfigInfo* config, uint3
 
 uint32_t CHWDConfigurationInfo::GetWordInitialValue(HWConfigInfo* config, uint32_t index, uint32_t valueList,
                                                     uint16_t& value) {
-    ValueEntry entry;
-    const uint32_t status = ReadValueEntry(config, index, valueList, false, entry);
-    if (status == kHWDOk)
-        value = entry.value;
-    return status;
+    return ReadValueField(config, index, valueList, false, &ValueEntry::value, value);
 }
 
 uint32_t CHWDConfigurationInfo::GetWordInitialValue(IHWTypeInfo* typeInfo, bool emptyConfig,
@@ -146,11 +153,7 @@ uint32_t CHWDConfigurationInfo::GetWordInitialValue(IHWTypeInfo* typeInfo, bool 
 
 uint32_t CHWDConfigurationInfo::GetWordOffset(HWConfigInfo* config, uint32_t index, uint32_t valueList,
                                               uint16_t& offset) {
-    ValueEntry entry;
-    const uint32_t status = ReadValueEntry(config, index, valueList, false, entry);
-    if (status == kHWDOk)
-        offset = entry.offset;
-    return status;
+    return ReadValueField(config, index, valueList, false, &ValueEntry::offset, offset);
 }
 
 uint32_t CHWDConfigurationInfo::GetWordOffset(IHWTypeInfo* typeInfo, bool emptyConfig, uint32_t valueList,
@@ -160,11 +163,7 @@ uint32_t CHWDConfigurationInfo::GetWordOffset(IHWTypeInfo* typeInfo, bool emptyC
 
 uint32_t CHWDConfigurationInfo::GetByteInitialValue(HWConfigInfo* config, uint32_t index, uint32_t valueList,
                                                     uint8_t& value) {
-    ValueEntry entry;
-    const uint32_t status = ReadValueEntry(config, index, valueList, true, entry);
-    if (status == kHWDOk)
-        value = static_cast<uint8_t>(entry.value);
-    return status;
+    return ReadValueField(config, index, valueList, true, &ValueEntry::value, value);
 }
 
 uint32_t CHWDConfigurationInfo::GetByteInitialValue(IHWTypeInfo* typeInfo, bool emptyConfig,
@@ -174,11 +173,7 @@ uint32_t CHWDConfigurationInfo::GetByteInitialValue(IHWTypeInfo* typeInfo, bool 
 
 uint32_t CHWDConfigurationInfo::GetByteOffset(HWConfigInfo* config, uint32_t index, uint32_t valueList,
                                               uint16_t& offset) {
-    ValueEntry entry;
-    const uint32_t status = ReadValueEntry(config, index, valueList, true, entry);
-    if (status == kHWDOk)
-        offset = entry.offset;
-    return status;
+    return ReadValueField(config, index, valueList, true, &ValueEntry::offset, offset);
 }
 
 uint32_t CHWDConfigurationInfo::GetByteOffset(IHWTypeInfo* typeInfo, bool emptyConfig, uint32_t valueList,
