@@ -193,7 +193,7 @@ void CHWTypeInfo::GetPossibleSubTypesAtPosition(HWTypeInfoList& subTypes, uint16
 void CHWTypeInfo::GetPossiblePositions(CC_Objects::IHWUnit* parent, HWPositionList& positions) {
     positions.clear();
     IHWTypeInfoModel& model = HWTypeInfoModel();
-    IHWTypeInfo* parentType = model.GetHWTypeInfo(parent);
+    IHWTypeInfo* parentType = parent != nullptr ? model.GetHWTypeInfo(parent) : nullptr;
     if (parentType == nullptr)
         return;
     IHWDTopology* topology = CHWDTopology::GetInstance();
@@ -210,8 +210,8 @@ void CHWTypeInfo::GetRedundantPartnerPositions(CC_Objects::IHWUnit* parent, uint
     positions.clear();
     IHWTypeInfoModel& model = HWTypeInfoModel();
     IHWDRedundancy* redundancy = CHWDRedundancy::GetInstance();
-    if (!redundancy->HasRedundancyInfo(this) || !model.IsPositionFree(parent, position) ||
-        !model.CanAddSubUnit(parent, this, position))
+    if (parent == nullptr || !redundancy->HasRedundancyInfo(this) ||
+        !model.IsPositionFree(parent, position) || !model.CanAddSubUnit(parent, this, position))
         return;
     const uint16_t offset = redundancy->GetBackupPositionOffset(this);
     const bool inPair = redundancy->GetBackupInPair(this) != 0;
