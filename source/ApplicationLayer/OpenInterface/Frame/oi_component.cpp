@@ -8,6 +8,7 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_storage_services.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
+#include "source/ApplicationLayer/OpenInterface/Lookups/oi_hardware_model.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_node_helpers.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_xml_frame.h"
 
@@ -201,6 +202,22 @@ HRESULT OIComponent::CheckReserved(Reservable* owner) {
     }
     SetError(kOIMsgNotReserved);
     return OI_E_RESERVATION;
+}
+
+HRESULT OIComponent::CheckHWUnitTreeReserved(CCO_HWUnit* unit) {
+    if (unit == nullptr) {
+        SetError(kOIMsgBadPath);
+        return OI_E_PATH;
+    }
+    OIHardwareModel& hardware = GetOIHardwareModel();
+    HRESULT result = CheckReserved(hardware.GetReservationOwner(unit));
+    int32_t count = hardware.GetSubUnitCount(unit);
+    for (int32_t index = 0; index < count && SUCCEEDED(result); ++index) {
+        CCO_HWUnit* child = hardware.GetSubUnit(unit, index);
+        if (child != nullptr)
+            result = CheckHWUnitTreeReserved(child);
+    }
+    return result;
 }
 
 // ---- Reservation states ----

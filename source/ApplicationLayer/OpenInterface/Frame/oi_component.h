@@ -22,6 +22,7 @@ class Node;
 
 class FileOrganizationUnit;
 class Reservable;
+class CCO_HWUnit;
 
 class OIComponent {
 public:
@@ -80,6 +81,8 @@ public:
     HRESULT CheckUnitModifiable(FileOrganizationUnit* unit, bool forWrite);
     HRESULT CheckUnitReservedForChange(FileOrganizationUnit* unit);
     HRESULT CheckReserved(Reservable* owner);
+    // The unit's reservation and then every sub-unit's, depth first; the first failure.
+    HRESULT CheckHWUnitTreeReserved(CCO_HWUnit* unit);
 
     // The reservation state of loaded units brought up to date before they are written out; nothing
     // in source-code form.
