@@ -1,6 +1,8 @@
 #include "source/ApplicationLayer/OpenInterface/oi_test_support.h"
 
 #include "platform/ui/resource_library.h"
+#include "runtime/base/heap.h"
+#include "runtime/base/pstring.h"
 #include "runtime/system/xml/xml_schema_handler.h"
 #include "runtime/system/xml/xml_utility.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
@@ -128,6 +130,12 @@ void RegisterTestSchemas() {
 }
 
 void OITest::SetUp() {
+    static bool runtime = [] {
+        InitHeap();
+        InitStrings();
+        return true;
+    }();
+    (void)runtime;
     static std::unique_ptr<platform::ui::ResourceLibrary> texts = [] {
         std::string error;
         auto library = platform::ui::ResourceLibrary::Load(TAVRIN_RESOURCES_ENU, &error);

@@ -1,7 +1,5 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
 
-#include "runtime/base/heap.h"
-#include "runtime/base/pstring.h"
 #include "runtime/system/logs/system_variables.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
@@ -21,8 +19,6 @@ protected:
     void SetUp() override {
         OITest::SetUp();
         static bool once = [] {
-            InitHeap();
-            InitStrings();
             DefineSysVarBool("EnableReservation   ", false);
             return true;
         }();
