@@ -28,6 +28,6 @@ inline constexpr HRESULT OI_E_CHECKSUMCODEPAGE = static_cast<HRESULT>(0x80040BD6
 inline constexpr HRESULT OI_E_INUSE = static_cast<HRESULT>(0x80040BD7u);
 inline constexpr HRESULT OI_E_RESERVATION = static_cast<HRESULT>(0x80040BD8u);
 
-// The result an operation returns for a failure code of the source-code storage; codes the storage
-// does not own pass unchanged.
+// The result an operation returns for a failure code of the source-code storage (either numbering of
+// its codes); codes the storage does not own pass unchanged.
 HRESULT MapStorageError(HRESULT storageCode);
