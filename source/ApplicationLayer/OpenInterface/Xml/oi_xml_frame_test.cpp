@@ -1,5 +1,6 @@
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_xml_frame.h"
 
+#include "platform/os/fuzz_test_util.h"
 #include "platform/xml/xml.h"
 #include "runtime/base/cstring.h"
 #include "runtime/system/xml/xml_schema_handler.h"
@@ -13,8 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 
@@ -235,64 +236,30 @@ TEST_F(OIXmlFrameTest, TheCarriedSchemaCompilesAndIsRegisteredAtStartUp) {
 
 // Mutated input documents: each is refused with OI_E_XML or read, never more.
 TEST_F(OIXmlFrameTest, FuzzedInputDocumentsAreReadOrRefused) {
-    const std::string seeds[] = {
-        Golden("probe_document.xml"),
-        "<Probe xmlns=\"TavOpenIFSchema3_0\" Name=\"P\"><!--c--><Item Direction=\"in\" SafetyType=\"Force\">"
-        "<Item Direction=\"out\">t&amp;x</Item></Item></Probe>",
-    };
-    const std::string tokens[] = {"<",
-                                  ">",
-                                  "/>",
-                                  "\"",
-                                  "&",
-                                  "&amp;",
-                                  "<!--",
-                                  "-->",
-                                  "<Item Direction=\"in\">",
-                                  "</Item>",
-                                  "xmlns=\"TavSourceCodeSchema3_0\"",
-                                  "\xff",
-                                  std::string(1, '\0'),
-                                  "<![CDATA[",
-                                  "]]>",
-                                  "<?pi?>",
-                                  "<!DOCTYPE x [<!ENTITY e \"v\">]>",
-                                  "&e;"};
-    std::mt19937 random(45);
+    platform::os::testing::MutationFuzzer fuzzer(
+        {Golden("probe_document.xml"),
+         "<Probe xmlns=\"TavOpenIFSchema3_0\" Name=\"P\"><!--c--><Item Direction=\"in\" SafetyType=\"Force\">"
+         "<Item Direction=\"out\">t&amp;x</Item></Item></Probe>"},
+        {"<", ">", "/>", "\"", "&", "&amp;", "<!--", "-->", "<Item Direction=\"in\">", "</Item>",
+         "xmlns=\"TavSourceCodeSchema3_0\"", "<![CDATA[", "]]>", "<?pi?>", "<!DOCTYPE x [<!ENTITY e \"v\">]>",
+         "&e;", "Direction=\"up\""});
     OpenIF scope(false);
-    int read = 0;
-    for (int run = 0; run < 1500; ++run) {
-        std::string text = seeds[random() % std::size(seeds)];
-        int edits = 1 + static_cast<int>(random() % 4);
-        for (int e = 0; e < edits && !text.empty(); ++e) {
-            size_t at = random() % text.size();
-            switch (random() % 4) {
-            case 0:
-                text.erase(at, 1 + random() % 8);
-                break;
-            case 1:
-                text.insert(at, tokens[random() % std::size(tokens)]);
-                break;
-            case 2:
-                text[at] = static_cast<char>(random() % 256);
-                break;
-            default:
-                text.insert(at, text.substr(random() % text.size(), random() % 40));
-                break;
-            }
-        }
+    size_t read = 0;
+    size_t runs = fuzzer.MaxSize(64 * 1024).Budget(std::chrono::seconds(2)).Run([&](std::string_view input) {
         OIComponent component(&scope);
-        px::Node root = component.ParseOpenIFDocument(text);
+        px::Node root = component.ParseOpenIFDocument(CString(std::string(input)));
         if (root) {
             ++read;
             EXPECT_EQ(component.GetResult(), S_OK);
             EXPECT_EQ(CountComments(root), 0);
             EXPECT_EQ(root.NamespaceUri(), kOpenIFNamespace);
         } else {
-            ASSERT_EQ(component.GetResult(), OI_E_XML) << text;
+            EXPECT_EQ(component.GetResult(), OI_E_XML);
+            EXPECT_FALSE(component.GetMessage().IsEmpty());
         }
-    }
-    EXPECT_GT(read, 0);
+    });
+    EXPECT_GT(runs, 2u);
+    EXPECT_GT(read, 0u);
 }
 
 } // namespace
