@@ -96,8 +96,9 @@ public:
     using OIObjType::OIObjType;
 };
 
-// The name the operation gives its new or changed member.
-class OICodeBlock : public OIObjType {
+// The components of operations on one member carry the name the operation gives it and, for
+// members that have a type of their own, the name of that type.
+class OINamedMember : public OIObjType {
 public:
     using OIObjType::OIObjType;
     const CString& GetName() const { return m_name; }
@@ -107,67 +108,44 @@ private:
     CString m_name;
 };
 
-class OISignal : public OIObjType {
+class OITypedMember : public OINamedMember {
 public:
-    using OIObjType::OIObjType;
-    const CString& GetName() const { return m_name; }
-    void SetName(const CString& name) { m_name = name; }
-
-private:
-    CString m_name;
-};
-
-// The name of the new or changed member and the name of its type.
-class OIDiagramInstance : public OIObjType {
-public:
-    using OIObjType::OIObjType;
-    const CString& GetName() const { return m_name; }
-    void SetName(const CString& name) { m_name = name; }
+    using OINamedMember::OINamedMember;
     const CString& GetTypeName() const { return m_typeName; }
     void SetTypeName(const CString& name) { m_typeName = name; }
 
 private:
-    CString m_name;
     CString m_typeName;
 };
 
-class OIFunctionBlock : public OIObjType {
+class OICodeBlock : public OINamedMember {
 public:
-    using OIObjType::OIObjType;
-    const CString& GetName() const { return m_name; }
-    void SetName(const CString& name) { m_name = name; }
-    const CString& GetTypeName() const { return m_typeName; }
-    void SetTypeName(const CString& name) { m_typeName = name; }
-
-private:
-    CString m_name;
-    CString m_typeName;
+    using OINamedMember::OINamedMember;
 };
 
-class OIParameter : public OIObjType {
+class OISignal : public OINamedMember {
 public:
-    using OIObjType::OIObjType;
-    const CString& GetName() const { return m_name; }
-    void SetName(const CString& name) { m_name = name; }
-    const CString& GetTypeName() const { return m_typeName; }
-    void SetTypeName(const CString& name) { m_typeName = name; }
-
-private:
-    CString m_name;
-    CString m_typeName;
+    using OINamedMember::OINamedMember;
 };
 
-class OIVariable : public OIObjType {
+class OIDiagramInstance : public OITypedMember {
 public:
-    using OIObjType::OIObjType;
-    const CString& GetName() const { return m_name; }
-    void SetName(const CString& name) { m_name = name; }
-    const CString& GetTypeName() const { return m_typeName; }
-    void SetTypeName(const CString& name) { m_typeName = name; }
+    using OITypedMember::OITypedMember;
+};
 
-private:
-    CString m_name;
-    CString m_typeName;
+class OIFunctionBlock : public OITypedMember {
+public:
+    using OITypedMember::OITypedMember;
+};
+
+class OIParameter : public OITypedMember {
+public:
+    using OITypedMember::OITypedMember;
+};
+
+class OIVariable : public OITypedMember {
+public:
+    using OITypedMember::OITypedMember;
 };
 
 class OIFolder : public OIComponent {

@@ -1,5 +1,6 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_project_model.h"
 
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_registered.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
 
@@ -38,16 +39,16 @@ public:
 };
 
 NoProject gNoProject;
-OIProjectModel* gModel = &gNoProject;
+OIRegistered<OIProjectModel> gModel(gNoProject);
 
 } // namespace
 
 OIProjectModel::~OIProjectModel() = default;
 
 void SetOIProjectModel(OIProjectModel* model) {
-    gModel = model != nullptr ? model : &gNoProject;
+    gModel.Set(model);
 }
 
 OIProjectModel& GetOIProjectModel() {
-    return *gModel;
+    return gModel.Get();
 }

@@ -1,5 +1,7 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_storage_services.h"
 
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_registered.h"
+
 namespace {
 
 class NoStorage final : public OIStorageServices {
@@ -17,16 +19,16 @@ public:
 };
 
 NoStorage gNoStorage;
-OIStorageServices* gServices = &gNoStorage;
+OIRegistered<OIStorageServices> gServices(gNoStorage);
 
 } // namespace
 
 OIStorageServices::~OIStorageServices() = default;
 
 void SetOIStorageServices(OIStorageServices* services) {
-    gServices = services != nullptr ? services : &gNoStorage;
+    gServices.Set(services);
 }
 
 OIStorageServices& GetOIStorageServices() {
-    return *gServices;
+    return gServices.Get();
 }

@@ -1,5 +1,7 @@
 #include "source/ApplicationLayer/OpenInterface/Lookups/oi_hardware_model.h"
 
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_registered.h"
+
 namespace {
 
 class NoHardware final : public OIHardwareModel {
@@ -27,16 +29,16 @@ public:
 };
 
 NoHardware gNoHardware;
-OIHardwareModel* gHardware = &gNoHardware;
+OIRegistered<OIHardwareModel> gHardware(gNoHardware);
 
 } // namespace
 
 OIHardwareModel::~OIHardwareModel() = default;
 
 void SetOIHardwareModel(OIHardwareModel* model) {
-    gHardware = model != nullptr ? model : &gNoHardware;
+    gHardware.Set(model);
 }
 
 OIHardwareModel& GetOIHardwareModel() {
-    return *gHardware;
+    return gHardware.Get();
 }
