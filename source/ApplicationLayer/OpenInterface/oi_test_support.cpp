@@ -2,12 +2,19 @@
 
 #include "platform/ui/resource_library.h"
 #include "runtime/base/heap.h"
+#include "runtime/base/list.h"
 #include "runtime/base/pstring.h"
+#include "runtime/base/super_str.h"
 #include "runtime/system/xml/xml_schema_handler.h"
 #include "runtime/system/xml/xml_utility.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
+#include "source/ApplicationLayer/OpenInterface/Paths/oi_paths.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_schema_set.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_xml_frame.h"
+#include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
+#include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/pou_type.h"
 
 #include <memory>
 
@@ -79,6 +86,83 @@ bool FakeProjectModel::IsApplication(SourceCodeUnit* unit) {
     return reinterpret_cast<FakeUnit*>(unit)->application;
 }
 
+namespace {
+
+FakeUnit* Of(SourceCodeUnit* unit) {
+    return reinterpret_cast<FakeUnit*>(unit);
+}
+
+// The member of a list, given by its first element, named like the identifier.
+template <class Member> Member* Named(Member* first, const char* ident) {
+    for (void* member = first; member != nullptr; member = SuccElem(member))
+        if (CompareIdent32(static_cast<Member*>(member)->OwnIdent(), ident, false))
+            return static_cast<Member*>(member);
+    return nullptr;
+}
+
+POUType* Root(SourceCodeUnit* unit) {
+    ObjType* root = Of(unit)->rootType;
+    return root != nullptr ? CastToPOUType(root) : nullptr;
+}
+
+} // namespace
+
+ObjType* FakeProjectModel::GetRootModType(SourceCodeUnit* unit) {
+    return Of(unit)->rootType;
+}
+
+ObjInst* FakeProjectModel::GetRootMod(SourceCodeUnit* unit) {
+    return Of(unit)->rootMod;
+}
+
+ObjInst* FakeProjectModel::FindProgram(SourceCodeUnit* unit, const char* ident) {
+    return Root(unit) != nullptr ? Named(Root(unit)->FirstProgram(), ident) : nullptr;
+}
+
+ObjInst* FakeProjectModel::FindDiagram(SourceCodeUnit* unit, const char* ident) {
+    return Root(unit) != nullptr ? Named(Root(unit)->FirstDiagramInst(), ident) : nullptr;
+}
+
+ObjType* FakeProjectModel::FindObjTypeLocal(SourceCodeUnit* unit, const char* ident, int32_t kind) {
+    for (ObjType* type : Of(unit)->types)
+        if (type->GetIdClass() == kind && CompareIdent32(type->OwnIdent(), ident, false))
+            return type;
+    return nullptr;
+}
+
+ObjType* FakeProjectModel::FindObjTypeByPath(SourceCodeUnit* unit, const CString& path) {
+    CStringArray items;
+    SplitPathItems(path, items);
+    ObjType* type = nullptr;
+    for (size_t i = 0; i < items.size(); ++i) {
+        Id name(items[i]);
+        ObjType* next = nullptr;
+        if (i == 0)
+            for (ObjType* candidate : Of(unit)->types)
+                if (CompareIdent32(candidate->OwnIdent(), name, false))
+                    next = candidate;
+        POUType* holder = i == 0 ? Root(unit) : (type->IsPOUType() ? CastToPOUType(type) : nullptr);
+        if (next == nullptr && holder != nullptr) {
+            CMInst* instance = Named(holder->FirstCMInst(), name);
+            next = instance != nullptr ? instance->GetType() : nullptr;
+        }
+        if (next == nullptr)
+            return nullptr;
+        type = next;
+    }
+    return type;
+}
+
+ObjType* FakeProjectModel::ResolveObjectPath(const CString& path, SourceCodeUnit* unit, CString& message,
+                                             HRESULT& code) {
+    ObjType* type = FindObjTypeByPath(unit, path);
+    if (type == nullptr) {
+        code = OI_E_DOESNTEXIST;
+        message = path;
+    }
+    return type;
+}
+
 void FakeStorage::SetOpenIFOperationActive(bool active) {
     if (active != operationActive)
         ++operationActiveChanges;
@@ -133,6 +217,8 @@ void OITest::SetUp() {
     static bool runtime = [] {
         InitHeap();
         InitStrings();
+        InitSuperStrings();
+        InitPOUModelObjects();
         return true;
     }();
     (void)runtime;

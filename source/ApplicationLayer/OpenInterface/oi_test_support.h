@@ -4,6 +4,7 @@
 // test elements, registered under both namespaces.
 
 #include "runtime/base/cstring.h"
+#include "runtime/base/ident.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_project_model.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_storage_services.h"
 
@@ -11,10 +12,18 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace oitest {
+
+// A 32-character identifier from a text.
+struct Id {
+    explicit Id(const char* text) { TextToIdent(chars, text); }
+    operator const char*() const { return chars; }
+    char chars[kIdentLength];
+};
 
 // A unit of the fake project: any unit for the checks, an application or library for the look-ups.
 struct FakeUnit {
@@ -29,6 +38,10 @@ struct FakeUnit {
     CString holder;
     // What the storage does when asked to reserve the unit.
     bool reservable = true;
+    // The reusable types of an application or library, and an application's root module.
+    std::vector<ObjType*> types;
+    ObjType* rootType = nullptr;
+    ObjInst* rootMod = nullptr;
 };
 
 inline FileOrganizationUnit* Unit(FakeUnit& unit) {
@@ -54,6 +67,7 @@ public:
     bool failSystemOperation = false;
     std::map<std::string, FakeUnit*> units;
     std::map<std::string, ControlSystem*> controllers;
+    std::set<ObjType*> protectedTypes;
 
     FileOrganizationUnit* GetProject() override { return Unit(project); }
     bool HasAccessControl() override { return accessControl; }
@@ -67,6 +81,7 @@ public:
     bool IsProtectionLocked(FileOrganizationUnit* unit) override { return Fake(unit)->protectionLocked; }
     CString GetProtectionText(SourceCodeUnit* unit) override;
     FileOrganizationUnit* AsFileOrganizationUnit(SourceCodeUnit* unit) override;
+    bool IsProtectedAndNotOverridden(ObjType* type) override { return protectedTypes.count(type) != 0; }
     Reservable* GetReservable(FileOrganizationUnit* unit) override {
         return reinterpret_cast<Reservable*>(unit);
     }
@@ -74,15 +89,16 @@ public:
     SourceCodeUnit* FindApplicationByName(const CString& name) override;
     ControlSystem* FindControllerByName(const CString& name) override;
     bool IsApplication(SourceCodeUnit* unit) override;
-    ObjType* GetRootModType(SourceCodeUnit*) override { return nullptr; }
-    ObjInst* GetRootMod(SourceCodeUnit*) override { return nullptr; }
-    ObjInst* FindProgram(SourceCodeUnit*, const char*) override { return nullptr; }
-    ObjInst* FindDiagram(SourceCodeUnit*, const char*) override { return nullptr; }
-    ObjType* FindObjTypeLocal(SourceCodeUnit*, const char*, int32_t) override { return nullptr; }
-    ObjType* FindObjTypeByPath(SourceCodeUnit*, const CString&) override { return nullptr; }
-    ObjType* ResolveObjectPath(const CString&, SourceCodeUnit*, CString&, HRESULT&) override {
-        return nullptr;
-    }
+    ObjType* GetRootModType(SourceCodeUnit* unit) override;
+    ObjInst* GetRootMod(SourceCodeUnit* unit) override;
+    ObjInst* FindProgram(SourceCodeUnit* unit, const char* ident) override;
+    ObjInst* FindDiagram(SourceCodeUnit* unit, const char* ident) override;
+    ObjType* FindObjTypeLocal(SourceCodeUnit* unit, const char* ident, int32_t kind) override;
+    // The first item a type of the unit or a control module of the root, the others control modules.
+    ObjType* FindObjTypeByPath(SourceCodeUnit* unit, const CString& path) override;
+    // As the type path, for what the look-ups hand over.
+    ObjType* ResolveObjectPath(const CString& path, SourceCodeUnit* unit, CString& message,
+                               HRESULT& code) override;
 };
 
 class FakeStorage : public OIStorageServices {

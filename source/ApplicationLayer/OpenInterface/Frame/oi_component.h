@@ -23,6 +23,11 @@ class Node;
 class FileOrganizationUnit;
 class Reservable;
 class CCO_HWUnit;
+class ObjType;
+class ObjInst;
+class CodeBlockType;
+class Parameter;
+class Signal;
 
 class OIComponent {
 public:
@@ -83,6 +88,25 @@ public:
     HRESULT CheckReserved(Reservable* owner);
     // The unit's reservation and then every sub-unit's, depth first; the first failure.
     HRESULT CheckHWUnitTreeReserved(CCO_HWUnit* unit);
+    // A protected type (unless the scope overrides protection), then its unit as above.
+    HRESULT CheckTypeModifiable(ObjType* type, bool forWrite);
+    // The type that holds the instance or the signal, for writing.
+    HRESULT CheckInstanceModifiable(ObjInst* instance);
+    HRESULT CheckSignalModifiable(Signal* signal);
+    // In source-code form, an element's explicit password text must match its unit's, unless the
+    // type (or, for a single control module, a type around it) is the one being inserted:
+    // OI_E_DECRYPTION otherwise. An element without the attribute at all throws.
+    HRESULT CheckEncryptedPassword(ObjType* type, const platform::xml::Node& element);
+
+    // ---- Look-ups by path, reporting through the component ----
+    ObjType* FindObjTypeByPath(const CString& path);
+    ObjType* FindObjTypeOfKind(const CString& path, int32_t kind);
+    // An application alone (its root module), an application's module, program or diagram, or an
+    // instance path through the types of a unit; kind as in oi_type_lookups.h.
+    ObjInst* FindInstanceByPath(const CString& path, int32_t kind);
+    CodeBlockType* FindCodeBlockByPath(const CString& path);
+    Parameter* FindParameterByPath(int32_t kind, const CString& path);
+    ObjInst* FindVariableByPath(int32_t kind, const CString& path);
 
     // The reservation state of loaded units brought up to date before they are written out; nothing
     // in source-code form.

@@ -3,6 +3,7 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_registered.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
+#include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
 
 namespace {
 
@@ -20,6 +21,9 @@ public:
     bool IsProtectionLocked(FileOrganizationUnit*) override { return false; }
     CString GetProtectionText(SourceCodeUnit*) override { return CString(); }
     FileOrganizationUnit* AsFileOrganizationUnit(SourceCodeUnit*) override { return nullptr; }
+    bool IsProtectedAndNotOverridden(ObjType* type) override {
+        return type != nullptr && type->IsProtected();
+    }
     Reservable* GetReservable(FileOrganizationUnit*) override { return nullptr; }
     SourceCodeUnit* FindSourceCodeUnitByName(const CString&) override { return nullptr; }
     SourceCodeUnit* FindApplicationByName(const CString&) override { return nullptr; }

@@ -44,6 +44,8 @@ public:
     // The text the unit keeps for the password protection of its content.
     virtual CString GetProtectionText(SourceCodeUnit* unit) = 0;
     virtual FileOrganizationUnit* AsFileOrganizationUnit(SourceCodeUnit* unit) = 0;
+    // The type, or the unit it lies in, is password-protected and the protection is not lifted.
+    virtual bool IsProtectedAndNotOverridden(ObjType* type) = 0;
     // The part of the unit that holds its reservation.
     virtual Reservable* GetReservable(FileOrganizationUnit* unit) = 0;
 

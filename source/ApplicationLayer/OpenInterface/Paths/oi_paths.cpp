@@ -3,6 +3,8 @@
 #include "runtime/base/hw_address.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_project_model.h"
 
+#include <cstdlib>
+
 namespace {
 
 struct VersionMarks {
@@ -75,6 +77,27 @@ bool IsVersionedName(const CString& text) {
     if (marks.blank < 0 || marks.stop < 0 || marks.dash < 0)
         return false;
     return marks.stop - marks.blank > 1 && marks.dash - marks.stop > 1 && text.GetLength() - marks.dash > 1;
+}
+
+CVersion SplitVersionedName(CString& name) {
+    VersionMarks marks = FindVersionMarks(name);
+    if (marks.blank < 0 || marks.stop < marks.blank || marks.dash < marks.stop)
+        return CVersion();
+    CString major = name.Mid(marks.blank + 1, marks.stop - marks.blank - 1);
+    CString minor = name.Mid(marks.stop + 1, marks.dash - marks.stop - 1);
+    CString revision = name.Mid(marks.dash + 1);
+    name = name.Left(marks.blank);
+    name.Trim(' ');
+    return CVersion(std::atoi(major), std::atoi(minor), std::atoi(revision));
+}
+
+void OIUtility::StripVersionsFromPath(CString& result, const CString& path) {
+    CStringArray items;
+    SplitPathItems(path, items);
+    for (CString& item : items)
+        if (IsVersionedName(item))
+            SplitVersionedName(item);
+    result = JoinPathItems(items);
 }
 
 void OIUtility::StripPathsFromUnnecessaryCollectionItems(CString& path) {

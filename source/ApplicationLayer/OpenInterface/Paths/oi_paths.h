@@ -5,6 +5,7 @@
 // pass down.
 
 #include "runtime/base/cstring.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/version.h"
 
 #include <cstdint>
 
@@ -28,9 +29,15 @@ CString JoinPathItems(const CStringArray& items, size_t first = 0);
 // one character.
 bool IsVersionedName(const CString& text);
 
+// The version of a versioned name ("Lib 2.1-0" gives 2.1-0), the name keeping the text before the
+// blank without blanks at its ends; a name of another form stays and gives the version 1.0-0.
+CVersion SplitVersionedName(CString& name);
+
 namespace OIUtility {
 // Removes a leading "Applications.", "applications.", "libraries." and "Libraries.", in this order.
 void StripPathsFromUnnecessaryCollectionItems(CString& path);
+// The path with the version of every versioned item removed ("Lib 1.0-2.Type" gives "Lib.Type").
+void StripVersionsFromPath(CString& result, const CString& path);
 } // namespace OIUtility
 
 // The controller's name (a versioned name kept whole) and the hardware address after it. False for an

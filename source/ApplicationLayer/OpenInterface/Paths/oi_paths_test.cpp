@@ -89,6 +89,41 @@ TEST(OIPathsTest, VersionedNamesNeedEveryPart) {
         EXPECT_EQ(IsVersionedName(c.text), c.versioned) << c.text;
 }
 
+TEST(OIPathsTest, VersionedNamesSplitIntoNameAndVersion) {
+    struct Case {
+        const char* text;
+        const char* name;
+        CVersion version;
+    };
+    const Case cases[] = {
+        {"Lib 2.1-0", "Lib", CVersion(2, 1, 0)},
+        {"Lib", "Lib", CVersion(1, 0, 0)},
+        {"Lib 10.2/33", "Lib", CVersion(10, 2, 33)},
+        {"Lib  1.0-2", "Lib", CVersion(1, 0, 2)},
+        {"Lib 1.0", "Lib 1.0", CVersion(1, 0, 0)},
+        {"Lib.X 1.0-2", "Lib.X 1.0-2", CVersion(1, 0, 0)},
+        // Only the order of the marks counts here; empty parts read as 0.
+        {"Lib .-", "Lib", CVersion(0, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        CString name = c.text;
+        EXPECT_EQ(SplitVersionedName(name), c.version) << c.text;
+        EXPECT_EQ(name, c.name) << c.text;
+    }
+
+    const std::pair<const char*, const char*> paths[] = {
+        {"Lib 1.0-2.Type", "Lib.Type"},
+        {"Lib 1.0-2", "Lib"},
+        {"App.Prog.Mod", "App.Prog.Mod"},
+        {"", ""},
+    };
+    for (const auto& [path, stripped] : paths) {
+        CString result = "stale";
+        OIUtility::StripVersionsFromPath(result, path);
+        EXPECT_EQ(result, stripped) << path;
+    }
+}
+
 TEST(OIPathsTest, OnlyTheFourCollectionPrefixesAreStripped) {
     struct Case {
         const char* path;
