@@ -115,6 +115,8 @@ public:
 
 private:
     HRESULT CheckUnitStateAndPermission(FileOrganizationUnit* unit, bool protection, bool forWrite);
+    // The type a member path's last item lies in (reported as a failed type look-up), and that item.
+    ObjType* FindOwnerOfMember(const CString& path, CString& name);
 
     CString m_message;
     HRESULT m_result = S_OK;

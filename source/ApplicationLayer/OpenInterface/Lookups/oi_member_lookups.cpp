@@ -105,7 +105,7 @@ ObjInst* OIComponent::FindInstanceByPath(const CString& path, int32_t kind) {
 
     // The type the path starts in: a type of the unit, or the type of an application's entry.
     ObjType* current = nullptr;
-    for (int32_t typeKind : {kOITypeFunctionBlock, kOITypeControlModule, kOITypeDiagram})
+    for (int32_t typeKind : {kIdClassFB, kIdClassCM, kIdClassDiagram})
         if (current == nullptr)
             current = model.FindObjTypeLocal(unit, second.id, typeKind);
     if (current == nullptr && application) {
@@ -142,10 +142,15 @@ ObjInst* OIComponent::FindInstanceByPath(const CString& path, int32_t kind) {
     return instance;
 }
 
-CodeBlockType* OIComponent::FindCodeBlockByPath(const CString& path) {
+ObjType* OIComponent::FindOwnerOfMember(const CString& path, CString& name) {
     CString typePath = path;
-    CString name = PopLastPathItem(typePath);
-    ObjType* type = FindObjTypeByPath(typePath);
+    name = PopLastPathItem(typePath);
+    return FindObjTypeByPath(typePath);
+}
+
+CodeBlockType* OIComponent::FindCodeBlockByPath(const CString& path) {
+    CString name;
+    ObjType* type = FindOwnerOfMember(path, name);
     if (type == nullptr)
         return nullptr;
     if (name.IsEmpty() || name.GetLength() > kMaxCodeBlockName) {
@@ -166,9 +171,8 @@ CodeBlockType* OIComponent::FindCodeBlockByPath(const CString& path) {
 }
 
 Parameter* OIComponent::FindParameterByPath(int32_t kind, const CString& path) {
-    CString typePath = path;
-    CString name = PopLastPathItem(typePath);
-    ObjType* type = FindObjTypeByPath(typePath);
+    CString name;
+    ObjType* type = FindOwnerOfMember(path, name);
     if (type == nullptr)
         return nullptr;
     POUType* pou = AsPOUType(type);
@@ -201,9 +205,8 @@ Parameter* OIComponent::FindParameterByPath(int32_t kind, const CString& path) {
 }
 
 ObjInst* OIComponent::FindVariableByPath(int32_t kind, const CString& path) {
-    CString typePath = path;
-    CString name = PopLastPathItem(typePath);
-    ObjType* type = FindObjTypeByPath(typePath);
+    CString name;
+    ObjType* type = FindOwnerOfMember(path, name);
     if (type == nullptr)
         return nullptr;
     ObjInst* first = nullptr;

@@ -26,8 +26,8 @@ struct Ident {
 // The single type of a program or diagram of the application, when it has one.
 ObjType* TypeOfApplicationEntry(OIProjectModel& model, SourceCodeUnit* application, const char* ident,
                                 int32_t kind) {
-    ObjInst* instance = kind == kOITypeProgram ? model.FindProgram(application, ident)
-                                               : model.FindDiagram(application, ident);
+    ObjInst* instance = kind == kIdClassProgram ? model.FindProgram(application, ident)
+                                                : model.FindDiagram(application, ident);
     return instance != nullptr ? instance->GetSingleType() : nullptr;
 }
 
@@ -64,7 +64,7 @@ ObjType* FindObjTypeByPath(const CString& path, CString& message, HRESULT& code)
     }
     if (items.size() == 2) {
         Ident name(items[1]);
-        for (int32_t kind : {kOITypeControlModule, kOITypeFunctionBlock, kOITypeDiagram})
+        for (int32_t kind : {kIdClassCM, kIdClassFB, kIdClassDiagram})
             if (ObjType* type = model.FindObjTypeLocal(unit, name.id, kind))
                 return type;
     }
@@ -91,7 +91,7 @@ ObjType* FindObjTypeOfKind(const CString& path, int32_t kind, CString& message, 
 }
 
 ObjType* FindObjTypeAnyKind(const CString& path, CString& message, HRESULT& code) {
-    for (int32_t kind : {kOITypeControlModule, kOITypeFunctionBlock, kOITypeData, kOITypeDiagram})
+    for (int32_t kind : {kIdClassCM, kIdClassFB, kIdClassData, kIdClassDiagram})
         if (ObjType* type = FindObjTypeOfKind(path, kind, message, code))
             return type;
     return nullptr;
@@ -103,7 +103,7 @@ ObjType* FindTypeInUnit(SourceCodeUnit* unit, const CString& name, int32_t kind,
         return Fail(OI_E_DOESNTEXIST, kOIMsgNoUnit, message, code);
     OIProjectModel& model = GetOIProjectModel();
     Ident ident(name);
-    if ((kind == kOITypeProgram || kind == kOITypeDiagram) && model.IsApplication(unit))
+    if ((kind == kIdClassProgram || kind == kIdClassDiagram) && model.IsApplication(unit))
         if (ObjType* type = TypeOfApplicationEntry(model, unit, ident.id, kind))
             return type;
     ObjType* type = model.FindObjTypeLocal(unit, ident.id, kind);

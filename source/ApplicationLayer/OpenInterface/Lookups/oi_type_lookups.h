@@ -13,12 +13,7 @@
 class ObjType;
 class SourceCodeUnit;
 
-// Type kinds, the identity class of a type.
-inline constexpr int32_t kOITypeData = 0;
-inline constexpr int32_t kOITypeControlModule = 1;
-inline constexpr int32_t kOITypeDiagram = 2;
-inline constexpr int32_t kOITypeFunctionBlock = 3;
-inline constexpr int32_t kOITypeProgram = 4;
+// Type kinds are the identity classes of the POU model (kIdClassData ... kIdClassProgram).
 
 // Instance kinds of the instance look-up.
 inline constexpr int32_t kOIInstControlModule = 1;

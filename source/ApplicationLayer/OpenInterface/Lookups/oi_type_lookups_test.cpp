@@ -146,16 +146,16 @@ TEST_F(OITypeLookupsTest, TypePaths) {
 TEST_F(OITypeLookupsTest, TypesOfAKind) {
     CString message;
     HRESULT code = S_OK;
-    EXPECT_EQ(FindObjTypeOfKind("App1.Motor", kOITypeData, message, code), motor);
-    EXPECT_EQ(FindObjTypeOfKind("App1.Prog1", kOITypeProgram, message, code), programType);
-    EXPECT_EQ(FindObjTypeOfKind("App1.Diag1", kOITypeDiagram, message, code), diagramSingle);
-    EXPECT_EQ(FindObjTypeOfKind("App1.DType", kOITypeDiagram, message, code), diagramType);
-    EXPECT_EQ(FindObjTypeOfKind("App1.PID", kOITypeControlModule, message, code), nullptr);
+    EXPECT_EQ(FindObjTypeOfKind("App1.Motor", kIdClassData, message, code), motor);
+    EXPECT_EQ(FindObjTypeOfKind("App1.Prog1", kIdClassProgram, message, code), programType);
+    EXPECT_EQ(FindObjTypeOfKind("App1.Diag1", kIdClassDiagram, message, code), diagramSingle);
+    EXPECT_EQ(FindObjTypeOfKind("App1.DType", kIdClassDiagram, message, code), diagramType);
+    EXPECT_EQ(FindObjTypeOfKind("App1.PID", kIdClassCM, message, code), nullptr);
     EXPECT_EQ(code, OI_E_DOESNTEXIST);
     EXPECT_EQ(message, Text(kOIMsgNoType));
-    EXPECT_EQ(FindObjTypeOfKind("App1.Tank.Pid", kOITypeFunctionBlock, message, code), nullptr);
+    EXPECT_EQ(FindObjTypeOfKind("App1.Tank.Pid", kIdClassFB, message, code), nullptr);
     EXPECT_EQ(code, OI_E_PATH);
-    EXPECT_EQ(FindTypeInUnit(nullptr, "PID", kOITypeFunctionBlock, message, code), nullptr);
+    EXPECT_EQ(FindTypeInUnit(nullptr, "PID", kIdClassFB, message, code), nullptr);
     EXPECT_EQ(message, Text(kOIMsgNoUnit));
 
     EXPECT_EQ(FindObjTypeAnyKind("App1.Motor", message, code), motor);
