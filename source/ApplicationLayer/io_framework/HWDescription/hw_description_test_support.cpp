@@ -242,6 +242,48 @@ CString FakeModel::GetLibraryName(const HWLibraryUnit* library) {
     return ToFake(library)->name;
 }
 
+bool FakeModel::IsInHWLibrariesFolder(const HWLibraryUnit* library) {
+    return ToFake(library)->inHWLibrariesFolder;
+}
+
+int32_t FakeModel::GetLibraryState(const HWLibraryUnit* library) {
+    return ToFake(library)->state;
+}
+
+// As a library type object's destructor does: its type information leaves the registry.
+void FakeModel::DeleteAndReportChange(HWLibraryUnit* library, HWType* type) {
+    FakeLibrary* fake = ToFake(library);
+    FakeType* deleted = ToFake(type);
+    if (deleted->typeInfo != nullptr)
+        HWTypeInfoHandler::GetInstance()->RemoveHWTypeInfo(deleted->typeInfo);
+    std::erase_if(fake->types, [deleted](const std::unique_ptr<FakeType>& t) { return t.get() == deleted; });
+    ++fake->deletedTypes;
+}
+
+void FakeModel::SetHWTypeName(HWType* type, const CString& name) {
+    ToFake(type)->name = name;
+}
+
+void FakeModel::GetHWDFileNameParts(const HWType* type, CString& folder, CString& fileName,
+                                    CString& extension) {
+    folder = ToFake(type)->folder;
+    fileName = ToFake(type)->hwdFileName;
+    extension = "hwd";
+}
+
+void FakeModel::RefreshHWDFile(HWType* type) {
+    FakeType* fake = ToFake(type);
+    ++fake->refreshes;
+    files.push_back(std::make_unique<FakeFile>());
+    files.back()->path = fake->folder + "/" + fake->hwdFileName + ".hwd";
+    fake->files[HWTypeFile::HWDFile] = files.back().get();
+}
+
+HRESULT FakeModel::ExtractFile(HWFileObject* file) {
+    ++ToFake(file)->extractions;
+    return ToFake(file)->extractResult;
+}
+
 GUID FakeModel::GetHWTypeGUID(const HWType* type) {
     return ToFake(type)->guid;
 }
