@@ -47,27 +47,30 @@ void HWDParser::Positions(HWPositionSet& positions, bool repeatsTolerated) {
         uint16_t first = m_bRunning ? hw_GetUShort() : 0;
         uint16_t last = first;
         Advance();
-        if (m_sym == RangeSym) {
+        // A range is checked at its last number, a single number at what follows it.
+        const bool range = m_sym == RangeSym;
+        if (range) {
             Advance();
             if (!Check(IntSym, "Int"))
                 break;
             if (m_bRunning)
                 last = hw_GetUShort();
+        }
+        if (m_bRunning) {
+            if (last < first) {
+                SemErr("Range max < Range min");
+            } else {
+                added = true;
+                if (bits.AddRange(first, last)) {
+                    if (repeatsTolerated)
+                        ErrOrWarn("Position already entered");
+                    else
+                        SemErr("Position already entered");
+                }
+            }
+        }
+        if (range)
             Advance();
-        }
-        if (!m_bRunning)
-            continue;
-        if (last < first) {
-            SemErr("Range max < Range min");
-            continue;
-        }
-        added = true;
-        if (bits.AddRange(first, last)) {
-            if (repeatsTolerated)
-                ErrOrWarn("Position already entered");
-            else
-                SemErr("Position already entered");
-        }
     }
     if (added)
         bits.CopyTo(positions);
