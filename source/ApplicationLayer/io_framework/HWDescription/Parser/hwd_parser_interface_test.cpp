@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -64,8 +64,8 @@ protected:
             IHWTypeInfo* type = registry->HWTypeInfos().front();
             registry->RemoveHWTypeInfo(type);
         }
-        std::string command = "rm -rf '" + dir + "'";
-        [[maybe_unused]] int rc = std::system(command.c_str());
+        std::error_code error;
+        std::filesystem::remove_all(dir, error);
     }
 
     std::string Path(const std::string& name) const { return dir + "/" + name; }

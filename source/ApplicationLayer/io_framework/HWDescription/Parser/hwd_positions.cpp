@@ -6,43 +6,50 @@
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_unit_info.h"
 
 #include <algorithm>
-#include <array>
+#include <iterator>
+#include <map>
 
 namespace {
 
-// Every 16-bit position as one bit, so that a list of long ranges costs a word per 64 positions.
-class PositionBits {
+// The positions as disjoint ranges, so that a list of long ranges that repeat each other costs little
+// per item.
+class PositionRanges {
 public:
     // Adds first to last; true when any of them was there already.
-    bool AddRange(uint16_t first, uint16_t last) {
+    bool AddRange(uint32_t first, uint32_t last) {
         bool repeated = false;
-        for (uint32_t word = first / 64u; word <= last / 64u; ++word) {
-            uint32_t low = word == first / 64u ? first % 64u : 0;
-            uint32_t high = word == last / 64u ? last % 64u : 63;
-            uint64_t mask = (~uint64_t{0} >> (63 - high)) & (~uint64_t{0} << low);
-            repeated = repeated || (words_[word] & mask) != 0;
-            words_[word] |= mask;
+        auto it = ranges_.upper_bound(first);
+        if (it != ranges_.begin() && std::prev(it)->second + 1 >= first)
+            --it;
+        while (it != ranges_.end() && it->first <= last + 1) {
+            repeated = repeated || (it->first <= last && it->second >= first);
+            first = std::min(first, it->first);
+            last = std::max(last, it->second);
+            it = ranges_.erase(it);
         }
+        ranges_.emplace(first, last);
         return repeated;
     }
     void CopyTo(HWPositionSet& positions) const {
-        for (uint32_t word = 0; word < words_.size(); ++word) {
-            for (uint64_t bits = words_[word]; bits != 0; bits &= bits - 1)
-                positions.insert(positions.end(), static_cast<uint16_t>(word * 64 + __builtin_ctzll(bits)));
+        for (const auto& [first, last] : ranges_) {
+            for (uint32_t p = first; p <= last; ++p)
+                positions.insert(positions.end(), static_cast<uint16_t>(p));
         }
     }
 
 private:
-    std::array<uint64_t, 65536 / 64> words_{};
+    std::map<uint32_t, uint32_t> ranges_; // first to last, both included
 };
 
 } // namespace
 
-// A repeated position is reported once per item of the list, also when a range repeats many.
+// A repeated position is reported once per list: a list of ranges that repeat each other draws one
+// message, not one per position.
 void HWDParser::Positions(HWPositionSet& positions, bool repeatsTolerated) {
     positions.clear();
-    PositionBits bits;
+    PositionRanges ranges;
     bool added = false;
+    bool repeated = false;
     while (m_sym == IntSym) {
         uint16_t first = m_bRunning ? hw_GetUShort() : 0;
         uint16_t last = first;
@@ -61,7 +68,8 @@ void HWDParser::Positions(HWPositionSet& positions, bool repeatsTolerated) {
                 SemErr("Range max < Range min");
             } else {
                 added = true;
-                if (bits.AddRange(first, last)) {
+                if (ranges.AddRange(first, last) && !repeated) {
+                    repeated = true;
                     if (repeatsTolerated)
                         ErrOrWarn("Position already entered");
                     else
@@ -72,8 +80,8 @@ void HWDParser::Positions(HWPositionSet& positions, bool repeatsTolerated) {
         if (range)
             Advance();
     }
-    if (added)
-        bits.CopyTo(positions);
+    if (added && m_bRunning)
+        ranges.CopyTo(positions);
 }
 
 bool HWDParser::CheckPositions(const HWPositionSet& positions, bool report) {

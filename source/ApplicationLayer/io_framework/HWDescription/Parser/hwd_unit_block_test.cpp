@@ -236,8 +236,8 @@ TEST_F(HWDUnitBlockTest, SubUnitCountSiblingPositionsAndCreationMode) {
     ASSERT_EQ(Parse(UnitBlock("ALLOWEDSIBLINGPOSITIONS 0..65535\n")), kHWDParseOk);
     EXPECT_EQ(bucket.Texts(), Texts{"Warning in input file at line 5: Too many positions"});
     EXPECT_EQ(record->puAllowedSiblingPositions, nullptr);
-    ASSERT_EQ(Parse(UnitBlock("ALLOWEDSIBLINGPOSITIONS 0..65534 0..65534 0..65534\n")), kHWDParseOk);
-    EXPECT_EQ(bucket.Messages().size(), 2u);
+    ASSERT_EQ(Parse(UnitBlock("ALLOWEDSIBLINGPOSITIONS 0..65534 0..65534 0..65534 7\n")), kHWDParseOk);
+    EXPECT_EQ(bucket.Messages().size(), 1u);
     EXPECT_EQ(record->puAllowedSiblingPositions->NrOfPositions, 65535);
     EXPECT_EQ(Parse(UnitBlock("ALLOWEDSIBLINGPOSITIONS 5..3\n")), kHWDParseErrors);
     EXPECT_EQ(bucket.Texts(), Texts{"Error in input file at line 4: Range max < Range min"});
@@ -300,107 +300,14 @@ TEST_F(HWDUnitBlockTest, AutoAttachInformation) {
 
 // ---- Sections whose productions stand elsewhere ----
 
-// What the test productions saw.
-std::vector<std::string> gCalls;
-void* gStrings = nullptr;
-void ReleaseStrings() {
-    pString none = nullptr;
-    ReleaseNameAndStrings(&none, &gStrings);
-}
-HWDefaultValue gDefault{};
-int32_t gDataType = 0;
-bool gIdentifiersOnly = false;
-bool gMustNotBeEmpty = false;
-
-// A section that only records that it ran: its keyword, "END" and the keyword again.
-template <int32_t kKeyword> void Section(HWDParser& p) {
-    gCalls.push_back(HWDKeywordText(kKeyword));
-    p.Advance();
-    p.Expect(ENDSym, "End");
-    p.Expect(kKeyword, "Section");
-}
-
-// "PARAMINFO <data type> DEFAULT <value> END PARAMINFO" with the default read as parameters read it.
-void ParamInfo(HWDParser& p, bool first) {
-    gCalls.push_back(first ? "PARAMINFO first" : "PARAMINFO");
-    p.Advance();
-    if (p.Check(IntSym, "Int")) {
-        gDataType = p.hw_GetLong();
-        p.Advance();
-    }
-    if (p.Symbol() == DEFAULTSym) {
-        p.Advance();
-        gDefault.Value = 0;
-        p.Default(gDefault, gDataType);
-    }
-    p.Expect(ENDSym, "End");
-    p.Expect(PARAMINFOSym, "ParamInfo");
-}
-
-// "CHANNELINFO [COMPATIBLESTRINGS ... END COMPATIBLESTRINGS] END CHANNELINFO".
-void ChannelInfo(HWDParser& p) {
-    gCalls.push_back("CHANNELINFO");
-    p.Advance();
-    if (p.Symbol() == COMPATIBLESTRINGSSym)
-        p.CompatibleStrings(gStrings, gIdentifiersOnly, gMustNotBeEmpty);
-    p.Expect(ENDSym, "End");
-    p.Expect(CHANNELINFOSym, "ChannelInfo");
-}
-
-// "CONFIGINFO [EMPTYCONFIG] END CONFIGINFO", stored as the one or the other configuration.
-void ConfigInfo(HWDParser& p) {
-    gCalls.push_back("CONFIGINFO");
-    p.Advance();
-    bool empty = p.Symbol() == EMPTYCONFIGSym;
-    if (empty)
-        p.Advance();
-    p.Expect(ENDSym, "End");
-    p.Expect(CONFIGINFOSym, "ConfigInfo");
-    if (p.Running())
-        SetHWConfigInfo(p.Unit(), HWConfigAreas{}, nullptr, nullptr, nullptr, nullptr, empty ? 1 : 0);
-}
-
-HWDSectionProductions AllSections() {
-    HWDSectionProductions s;
-    s.InterfaceInfo = Section<INTERFACEINFOSym>;
-    s.ConnectionInfo = Section<CONNECTIONINFOSym>;
-    s.RedundancyInfo = Section<REDUNDANCYINFOSym>;
-    s.ExternalConfigInfo = Section<EXTERNALCONFIGINFOSym>;
-    s.LogicalNumbers = Section<LOGICALNUMBERSSym>;
-    s.DiscreteNumbers = Section<DISCRETENUMBERSSym>;
-    s.SubUnitTypes = [](HWDParser& p) {
-        // Automatic creation is still on while the sub-unit types are read.
-        gCalls.push_back(p.Unit()->AutoCreateSubUnits == 1 ? "SUBUNITTYPES auto" : "SUBUNITTYPES");
-        p.Advance();
-        p.Expect(ENDSym, "End");
-        p.Expect(SUBUNITTYPESSym, "SubUnitTypes");
-    };
-    s.ParamInfo = ParamInfo;
-    s.ParVal = Section<PARVALSym>;
-    s.ChannelInfo = ChannelInfo;
-    s.Diagnostics = Section<DIAGNOSTICSSym>;
-    s.DiagValueList = Section<DIAGVALUELISTSym>;
-    s.IoUnitStatus = Section<IOUNITSTATUSSym>;
-    s.UnitStatusText = Section<UNITSTATUSTEXTSym>;
-    s.UnitStatusSeverity = Section<UNITSTATUSSEVERITYSym>;
-    s.ConfigInfo = ConfigInfo;
-    s.ValidateHWUnitInfo = [](HWDParser& p) {
-        gCalls.push_back("checks");
-        if (p.Unit()->ModuleType == 99)
-            p.SemErr("Module type 99");
-    };
-    return s;
-}
-
 class HWDUnitSectionsTest : public HWDUnitBlockTest {
 protected:
     void SetUp() override {
         HWDUnitBlockTest::SetUp();
-        gCalls.clear();
-        gStrings = nullptr;
+        gState.Reset();
     }
     void TearDown() override {
-        ReleaseStrings();
+        gState.Reset();
         HWDUnitBlockTest::TearDown();
     }
 
@@ -408,7 +315,7 @@ protected:
         return Parse(withSections, UnitBlock(body), strict);
     }
 
-    HWDSectionProductions sections = AllSections();
+    HWDSectionProductions sections = TestSections();
     HWDParser withSections{sections};
 };
 
@@ -428,12 +335,13 @@ TEST_F(HWDUnitSectionsTest, SectionsRunInTheirPlaceAndOrder) {
         "CONFIGURATION CONFIGINFO END CONFIGINFO CONFIGINFO EMPTYCONFIG END CONFIGINFO END CONFIGURATION\n";
     ASSERT_EQ(ParseWithSections(body, true), kHWDParseOk);
     EXPECT_TRUE(bucket.Messages().empty());
-    EXPECT_EQ(gCalls, (std::vector<std::string>{
-                          "INTERFACEINFO",      "CONNECTIONINFO",  "REDUNDANCYINFO",    "EXTERNALCONFIGINFO",
-                          "LOGICALNUMBERS",     "DISCRETENUMBERS", "SUBUNITTYPES auto", "PARAMINFO first",
-                          "PARAMINFO",          "PARVAL",          "CHANNELINFO",       "CHANNELINFO",
-                          "DIAGNOSTICS",        "DIAGVALUELIST",   "IOUNITSTATUS",      "UNITSTATUSTEXT",
-                          "UNITSTATUSSEVERITY", "CONFIGINFO",      "CONFIGINFO",        "checks"}));
+    EXPECT_EQ(gState.calls,
+              (std::vector<std::string>{
+                  "INTERFACEINFO",      "CONNECTIONINFO",  "REDUNDANCYINFO",    "EXTERNALCONFIGINFO",
+                  "LOGICALNUMBERS",     "DISCRETENUMBERS", "SUBUNITTYPES auto", "PARAMINFO first",
+                  "PARAMINFO",          "PARVAL",          "CHANNELINFO",       "CHANNELINFO",
+                  "DIAGNOSTICS",        "DIAGVALUELIST",   "IOUNITSTATUS",      "UNITSTATUSTEXT",
+                  "UNITSTATUSSEVERITY", "CONFIGINFO",      "CONFIGINFO",        "checks"}));
     EXPECT_NE(record->puHWConfigInfo, nullptr);
     EXPECT_NE(record->puHWEmptyConfigInfo, nullptr);
     EXPECT_EQ(record->AutoCreateSubUnits, 0);
@@ -454,9 +362,9 @@ TEST_F(HWDUnitSectionsTest, TheChecksOfTheRecordRunAfterACleanParseOnly) {
     ASSERT_EQ(ParseWithSections("MODULETYPE 99\n"), kHWDParseErrors);
     EXPECT_EQ(bucket.Texts(), Texts{"Error: Module type 99"});
     EXPECT_EQ(record->UnitInfoCRC, 0u);
-    gCalls.clear();
+    gState.calls.clear();
     ASSERT_EQ(ParseWithSections("MODULETYPE x\n"), kHWDParseSyntaxError);
-    EXPECT_TRUE(gCalls.empty());
+    EXPECT_TRUE(gState.calls.empty());
 }
 
 TEST_F(HWDUnitSectionsTest, AtMostTwoConfigurationsOfDifferentKinds) {
@@ -502,13 +410,13 @@ TEST_F(HWDUnitSectionsTest, CompatibleStrings) {
         {"\"\"", false, false, kHWDParseOk, {""}, {}},
     };
     for (const Case& c : cases) {
-        gIdentifiersOnly = c.identifiersOnly;
-        gMustNotBeEmpty = c.mustNotBeEmpty;
-        ReleaseStrings();
+        gState.identifiersOnly = c.identifiersOnly;
+        gState.mustNotBeEmpty = c.mustNotBeEmpty;
+        gState.Reset();
         std::string body = std::string("CHANNELS CHANNELINFO COMPATIBLESTRINGS ") + c.list +
                            " END COMPATIBLESTRINGS END CHANNELINFO END CHANNELS\n";
         EXPECT_EQ(ParseWithSections(body), c.result) << c.list;
-        EXPECT_EQ(StringsOf(gStrings), c.strings) << c.list;
+        EXPECT_EQ(StringsOf(gState.strings), c.strings) << c.list;
         EXPECT_EQ(bucket.Texts(), c.messages) << c.list;
     }
 }
@@ -559,7 +467,7 @@ TEST_F(HWDUnitSectionsTest, DefaultValuesAreCheckedAgainstTheDataType) {
                            " END PARAMINFO END PARAMETERS\n";
         EXPECT_EQ(ParseWithSections(body), c.result) << c.dataType << " " << c.value;
         if (c.result == kHWDParseOk) {
-            EXPECT_EQ(gDefault.Value, c.stored) << c.dataType << " " << c.value;
+            EXPECT_EQ(gState.defaultValue.Value, c.stored) << c.dataType << " " << c.value;
         }
         EXPECT_EQ(bucket.Texts(), c.messages) << c.dataType << " " << c.value;
     }
@@ -598,16 +506,16 @@ TEST_F(HWDUnitSectionsTest, StringDefaultsHaveAMaximumLength) {
         {"\"" + std::string(1200, 'a') + "\" 2000", kHWDParseOk, 2000, 1000, {}},
     };
     for (const Case& c : cases) {
-        gDefault.String = nullptr;
+        gState.defaultValue.String = nullptr;
         std::string body = "PARAMETERS PARAMINFO 6 DEFAULT " + c.value + " END PARAMINFO END PARAMETERS\n";
         EXPECT_EQ(ParseWithSections(body), c.result) << c.value.substr(0, 20);
         EXPECT_EQ(bucket.Texts(), c.messages) << c.value.substr(0, 20);
         if (c.result != kHWDParseOk)
             continue;
-        ASSERT_NE(gDefault.String, nullptr);
-        EXPECT_EQ(gDefault.String->maximum, c.maximum);
-        EXPECT_EQ(gDefault.String->length, c.kept);
-        DeleteString(&gDefault.String);
+        ASSERT_NE(gState.defaultValue.String, nullptr);
+        EXPECT_EQ(gState.defaultValue.String->maximum, c.maximum);
+        EXPECT_EQ(gState.defaultValue.String->length, c.kept);
+        DeleteString(&gState.defaultValue.String);
     }
 }
 
