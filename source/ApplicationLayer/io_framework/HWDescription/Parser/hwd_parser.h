@@ -70,6 +70,8 @@ public:
     void Advance() { m_sym = Get(m_tokenText); }
     int32_t Symbol() const { return m_sym; }
     const char* TokenText() const { return m_tokenText; }
+    // The token text into a buffer of the size, cut to fit.
+    void GetTokenText(char* buffer, uint32_t size) const;
     bool InSet(int32_t symbol, int32_t set) const;
     // 1 plus the line feeds before the current token, counted in the text as it was written.
     int32_t GetLineNumber();

@@ -1,6 +1,7 @@
 // Mutated unit texts must parse to one of the four results without crashing, hanging or reading out
 // of bounds, and a text that parses must give the same record CRC every time. The loop runs for two
-// seconds; HWD_PARSER_FUZZ_SECONDS runs it longer by hand (under the sanitizer build).
+// seconds; HWD_PARSER_FUZZ_SECONDS runs it longer by hand (under the sanitizer build), and
+// HWD_PARSER_FUZZ_SEED starts it elsewhere.
 
 #include "source/ApplicationLayer/io_framework/HWDescription/Parser/hwd_parser.h"
 
@@ -138,16 +139,16 @@ std::string Mutate(const std::string& seed, std::mt19937& random) {
     return text;
 }
 
-int FuzzMilliseconds() {
-    const char* seconds = std::getenv("HWD_PARSER_FUZZ_SECONDS");
-    return seconds != nullptr ? std::atoi(seconds) * 1000 : 2000;
+int FuzzSetting(const char* name, int byDefault) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::atoi(value) : byDefault;
 }
 
 TEST(HWDParserFuzzTest, MutatedTextsParseToAResultAndAStableCRC) {
     InitModules();
     HWDSectionProductions sections = TestSections();
     HWDParser parser(sections);
-    std::mt19937 random(23);
+    std::mt19937 random(static_cast<uint32_t>(FuzzSetting("HWD_PARSER_FUZZ_SEED", 23)));
     const std::vector<std::string> seeds = Seeds();
     for (const std::string& seed : seeds) {
         HWUnitInfo* record = nullptr;
@@ -155,7 +156,7 @@ TEST(HWDParserFuzzTest, MutatedTextsParseToAResultAndAStableCRC) {
         ReleaseHWUnitInfo(&record);
     }
 
-    const auto deadline = Clock::now() + std::chrono::milliseconds(FuzzMilliseconds());
+    const auto deadline = Clock::now() + std::chrono::seconds(FuzzSetting("HWD_PARSER_FUZZ_SECONDS", 2));
     int tried = 0;
     int parsed = 0;
     double slowest = 0;

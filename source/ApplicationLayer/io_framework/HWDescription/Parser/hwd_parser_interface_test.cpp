@@ -1,5 +1,6 @@
 #include "source/ApplicationLayer/io_framework/HWDescription/Parser/hwd_parser_interface.h"
 
+#include "runtime/base/guid.h"
 #include "runtime/base/pstring.h"
 #include "runtime/base/string_convert.h"
 #include "runtime/system/files/file_objects.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -126,6 +128,40 @@ TEST_F(HWDParserInterfaceTest, BlocksAreParsedFromTheLastAndTheFirstFailureEndsT
     EXPECT_NE(record->UnitInfoCRC, 0u);
     EXPECT_EQ(record->HWDCRC, HWUnitInfoBlockCRC(Block(3, "Z")));
     EXPECT_EQ(FirstParsedHWUnitInfo(), record);
+}
+
+// The records of a stored file and their CRCs, which registered types keep and builds check, are fixed.
+TEST_F(HWDParserInterfaceTest, AStoredFileGivesItsTypesWithTheirCRCs) {
+    std::optional<LogCapture> log(std::in_place);
+    front->Notify_HWDGroupParsingStart();
+    ASSERT_EQ(front->ParseHWDFile((std::string(TAVRIN_TESTDATA_DIR) + "/parser_units.hwd").c_str(),
+                                  AsLibrary(library), kHWDLoad),
+              S_OK);
+    front->Notify_HWDGroupParsingEnd();
+    const std::string logged = log->Text();
+    log.reset();
+    EXPECT_EQ(Registered(), (std::vector<std::string>{"Serial port", "CI8 communication interface"}));
+    HWUnitInfo* ci = GetHWUnitInfo(Find(0x0AB20001));
+    ASSERT_NE(ci, nullptr);
+    EXPECT_EQ(ci->Attributes, 0x810u);
+    EXPECT_EQ(ci->ModuleType, 12);
+    EXPECT_EQ(ci->DownloadNamesForSubUnits, 1);
+    EXPECT_EQ(ci->NrOfSubUnits, 8);
+    ASSERT_NE(ci->puAllowedSiblingPositions, nullptr);
+    EXPECT_EQ(ci->puAllowedSiblingPositions->NrOfPositions, 5);
+    ASSERT_NE(ci->pAutoAttachInfo, nullptr);
+    EXPECT_EQ(ci->pAutoAttachInfo->AutoAttachEntries.size(), 2u);
+    EXPECT_EQ(ci->HWDCRC, 0x440Du);
+    EXPECT_EQ(ci->UnitInfoCRC, 59993u);
+    GUID portId{};
+    ASSERT_TRUE(GuidFromString("5a1e0000-0000-4000-8000-0000000000a1", &portId));
+    IHWTypeInfo* port = registry->FindHWTypeInfo(HWTypeIdentifier(portId), MakeGuid(0xA));
+    ASSERT_NE(port, nullptr);
+    EXPECT_EQ(GetHWUnitInfo(port)->IconType, 17);
+    EXPECT_EQ(GetHWUnitInfo(port)->HWDCRC, 0x2643u);
+    EXPECT_EQ(GetHWUnitInfo(port)->UnitInfoCRC, 61644u);
+    EXPECT_NE(logged.find("Information on line 13: 'Icons' is obsolete. Icons are now set on hardware type."),
+              std::string::npos);
 }
 
 TEST_F(HWDParserInterfaceTest, ParseResultsAreShownUnlessTheGroupIsSilent) {

@@ -326,6 +326,10 @@ TEST_F(HWDScannerTest, StringsAndGUIDsLoseTheirMarks) {
     First("\"\"");
     parser.GetString(text);
     EXPECT_STREQ(text, "");
+    First("Chan_1");
+    char cut[5];
+    parser.GetTokenText(cut, sizeof cut);
+    EXPECT_STREQ(cut, "Chan");
 
     GUID expected{};
     ASSERT_TRUE(GuidFromString("01234567-89ab-cdef-0123-456789abcdef", &expected));

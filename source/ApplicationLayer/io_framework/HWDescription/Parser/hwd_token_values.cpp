@@ -97,6 +97,16 @@ float HWDParser::hw_GetReal() {
     return static_cast<float>(value);
 }
 
+void HWDParser::GetTokenText(char* buffer, uint32_t size) const {
+    if (size == 0)
+        return;
+    size_t length = std::strlen(m_tokenText);
+    if (length >= size)
+        length = size - 1;
+    std::memcpy(buffer, m_tokenText, length);
+    buffer[length] = '\0';
+}
+
 void HWDParser::GetString(char* buffer) const {
     size_t length = std::strlen(m_tokenText);
     if (length < 2) {
