@@ -76,6 +76,36 @@ GUID MakeGuid(uint32_t data1, uint8_t last) {
     return guid;
 }
 
+std::string MutateText(const std::string& seed, const std::vector<std::string>& fragments, int maxEdits,
+                       std::mt19937& random) {
+    auto pick = [&](size_t n) { return n == 0 ? size_t{0} : static_cast<size_t>(random() % n); };
+    std::string text = seed;
+    for (int edits = 1 + static_cast<int>(pick(static_cast<size_t>(maxEdits))); edits > 0; --edits) {
+        switch (pick(5)) {
+        case 0:
+            if (!text.empty())
+                text[pick(text.size())] = static_cast<char>(random());
+            break;
+        case 1:
+            text.insert(pick(text.size() + 1), fragments[pick(fragments.size())]);
+            break;
+        case 2:
+            if (!text.empty())
+                text.erase(pick(text.size()), 1 + pick(16));
+            break;
+        case 3: {
+            size_t from = pick(text.size() + 1);
+            text.insert(pick(text.size() + 1), text.substr(from, pick(80)));
+            break;
+        }
+        default:
+            text.resize(pick(text.size() + 1));
+            break;
+        }
+    }
+    return text;
+}
+
 HWUnitInfo* NewFullUnit() {
     HWUnitInfo* u = NewHWUnitInfo(new HWTypeIdentifier(0x0AB10001u), "DI test unit", "Sixteen inputs",
                                   kDefaultIconType, 0x808, 7, 64, 1000, 1, 0);

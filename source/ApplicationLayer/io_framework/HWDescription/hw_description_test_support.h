@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,11 @@ HWUnitInfo* NewFullUnit();
 // A list of counted strings holding the texts.
 void* StringList(const std::vector<const char*>& texts);
 GUID MakeGuid(uint32_t data1, uint8_t last = 0);
+
+// The seed with 1 to maxEdits random edits, for the fuzz drivers: a byte changed, a fragment inserted,
+// a run erased, a piece of the text copied elsewhere, the end cut off.
+std::string MutateText(const std::string& seed, const std::vector<std::string>& fragments, int maxEdits,
+                       std::mt19937& random);
 
 // ---- The model layers, as plain records ----
 

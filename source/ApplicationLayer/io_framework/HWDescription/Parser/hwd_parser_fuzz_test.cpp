@@ -23,7 +23,7 @@ namespace {
 using namespace hwd_test;
 using Clock = std::chrono::steady_clock;
 
-const char* const kFragments[] = {
+const std::vector<std::string> kFragments = {
     "HWUNITINFO",
     "END",
     "HWUNITINFOCRC",
@@ -72,11 +72,17 @@ const char* const kFragments[] = {
     "\x0E",
     "\x0F",
     "\xFF",
-    std::string(1, '\0').c_str(),
+    std::string(1, '\0'),
     "{01234567-89ab-cdef-0123-456789abcdef}",
     "00000000-0000-0000-0000-000000000000",
     "\"3.23\"",
     "\"3.24\"",
+    // Long tokens and runs: the 1499-character limit and long lines.
+    std::string(1500, 'A'),
+    std::string(1499, '0'),
+    std::string(1600, ' '),
+    "\"" + std::string(1500, 'x') + "\"",
+    "(*" + std::string(1500, '*') + "*)",
 };
 
 // Seeds that reach every production of the unit block, the test sections among them.
@@ -99,44 +105,6 @@ std::vector<std::string> Seeds() {
         UnitBlock("", "HWUNITID {5A1E0000-0000-4000-8000-00000000ABCD} _\nDESCRIPTION \"Unit\"\n"),
         FileHeaderText("3.0") + UnitBlock("ALLOWEDSIBLINGPOSITIONS 0..100 200..300\n"),
     };
-}
-
-std::string Mutate(const std::string& seed, std::mt19937& random) {
-    auto pick = [&](size_t n) { return n == 0 ? size_t{0} : static_cast<size_t>(random() % n); };
-    std::string text = seed;
-    for (int edits = 1 + static_cast<int>(pick(3)); edits > 0; --edits) {
-        switch (pick(7)) {
-        case 0:
-            if (!text.empty())
-                text[pick(text.size())] = static_cast<char>(random());
-            break;
-        case 1:
-        case 2: {
-            const char* fragment = kFragments[pick(std::size(kFragments))];
-            text.insert(pick(text.size() + 1), *fragment ? std::string(fragment) : std::string(1, '\0'));
-            break;
-        }
-        case 3:
-            if (!text.empty())
-                text.erase(pick(text.size()), 1 + pick(24));
-            break;
-        case 4: {
-            size_t from = pick(text.size() + 1);
-            std::string piece = text.substr(from, pick(120));
-            for (size_t copies = 1 + pick(4); copies > 0 && text.size() < 65536; --copies)
-                text.insert(pick(text.size() + 1), piece);
-            break;
-        }
-        case 5:
-            text.resize(pick(text.size() + 1));
-            break;
-        default:
-            // A long token or run: the 1499-character limit and long lines.
-            text.insert(pick(text.size() + 1), std::string(1400 + pick(200), "A0 \"(*"[pick(6)]));
-            break;
-        }
-    }
-    return text;
 }
 
 int FuzzSetting(const char* name, int byDefault) {
@@ -162,7 +130,7 @@ TEST(HWDParserFuzzTest, MutatedTextsParseToAResultAndAStableCRC) {
     double slowest = 0;
     LogCapture log; // the messages are many; they are not the point here
     while (Clock::now() < deadline) {
-        std::string text = Mutate(seeds[random() % seeds.size()], random);
+        std::string text = MutateText(seeds[random() % seeds.size()], kFragments, 3, random);
         bool strict = (random() & 1) != 0;
         // Most passes without output, as the second pass runs; some with, for the message texts.
         parser.BeginPass(tried % 8 == 0);
