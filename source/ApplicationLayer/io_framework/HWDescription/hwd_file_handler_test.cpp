@@ -301,7 +301,7 @@ TEST_F(HWDFileHandlerTest, FuzzedFilesAreRefusedOrReadConsistently) {
     int tried = 0;
     int accepted = 0;
     LogCapture log; // the refusals are many; they are not the point here
-    while (tried < 3000 && std::chrono::steady_clock::now() < deadline) {
+    while (tried < 3000 && (tried < 200 || std::chrono::steady_clock::now() < deadline)) {
         std::string text = hwd_test::MutateText(seed, fragments, 4, random);
         ++tried;
         WriteBytes(Path("fuzz.hwd"), text);
