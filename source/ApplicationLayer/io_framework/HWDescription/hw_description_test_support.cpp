@@ -219,6 +219,12 @@ FakeModel::FakeModel() {
 }
 
 FakeModel::~FakeModel() {
+    // Units that went to the process-wide undefined type when their type was removed leave it with the
+    // model, so that no later test finds them there.
+    if (IHWTypeInfo* undefined = HWTypeInfoHandler::GetInstance()->GetUndefinedHWTypeInfo()) {
+        for (auto& unit : units)
+            undefined->RemoveHWUnitReference(AsUnit(unit.get()));
+    }
     SetHWTypeInfoModel(nullptr);
 }
 
