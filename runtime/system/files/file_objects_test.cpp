@@ -1,6 +1,7 @@
 #include "runtime/system/files/file_objects.h"
 
 #include "platform/os/file_system.h"
+#include "runtime/base/base_test_util.h"
 #include "runtime/base/heap.h"
 #include "runtime/base/pstring.h"
 #include "runtime/system/host/child_process_test_util.h"
@@ -14,6 +15,8 @@
 #include <unistd.h>
 
 namespace {
+
+using base_test::Text;
 
 using system_test::InChild;
 using system_test::ReadFile;
@@ -29,10 +32,6 @@ public:
 };
 const ::testing::Environment* const kHeapEnvironment =
     ::testing::AddGlobalTestEnvironment(new HeapEnvironment);
-
-std::string Text(const CountedString* s) {
-    return std::string(StringTextPtr(s), StringLength(s));
-}
 
 // Each test works in a fresh folder, which is the working folder of the layer.
 class FilesTest : public ::testing::Test {
