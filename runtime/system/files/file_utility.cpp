@@ -252,6 +252,10 @@ void FileUtility::SetProjectDirectoryQuery(ProjectDirectoryQuery query) {
     gProjectDirectoryQuery = query;
 }
 
+CString FileUtility::getOpenProjectDirectory() {
+    return gProjectDirectoryQuery != nullptr ? gProjectDirectoryQuery() : CString();
+}
+
 // ---- Path rules ----
 
 void FileUtility::substituteLibrariesPath(CString& path) {
@@ -1063,4 +1067,9 @@ HRESULT FileUtility::writeTextFile(const CString& folder, const CString& name, s
             *lastWriteTime = FileTimeOf(st);
     }
     return S_OK;
+}
+
+CString GetFileNameFromPath(const CString& path) {
+    size_t sep = LastSeparator(path.str());
+    return sep == std::string::npos ? path : CString(path.str().substr(sep + 1));
 }

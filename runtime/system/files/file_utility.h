@@ -33,6 +33,8 @@ public:
     // The open project's own directory, relative to the project folder; the project model sets it.
     using ProjectDirectoryQuery = CString (*)();
     static void SetProjectDirectoryQuery(ProjectDirectoryQuery query);
+    // That directory; empty while no project model answers.
+    static CString getOpenProjectDirectory();
 
     // ---- Path rules ----
     static void substituteLibrariesPath(CString& path);
@@ -125,3 +127,6 @@ public:
 
 // The HRESULT of a system error code: 0x80070000 with the low 16 bits, 0 staying 0.
 HRESULT HResultFromWin32(uint32_t code);
+
+// The part of the path after its last "\" or "/"; the whole path when it has neither.
+CString GetFileNameFromPath(const CString& path);

@@ -27,6 +27,9 @@
 #include "runtime/system/text/color_table.h"
 #include "runtime/system/text/small_helpers.h"
 #include "source/ApplicationLayer/Main/crash_handler.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_module.h"
+#include "source/ApplicationLayer/io_framework/HWDescription/hw_type_info_handler.h"
+#include "source/ApplicationLayer/io_framework/HWDescription/tagged_value.h"
 #include "source/DataLayer/cc_objects/config_file.h"
 #include "source/UILayer/ApplicationUI/ApplicationComponents/GraphicsEngine/interaction_loop.h"
 
@@ -66,10 +69,14 @@ const ModuleInit kInitOrder[] = {
     InitStringPar,                        // message parameters
     [] { RegisterQuorAccessCallback(); }, // protocol-handler access call-back
     RegisterCRCFacade,                    // CRC call-back facade
+    InitStorageModule,                    // source-code storage back end
+    InitTaggedValueModule,                // tagged values
+    HWTypeInfoHandler::ReadSettings,      // hardware definitions: settings and module lists
     InitGraphInteract,                    // interaction layer
 };
 
 const ModuleShutdown kShutdownOrder[] = {
+    ShutdownStorageModule,               // source-code storage back end: the platform session ends
     HeapModuleReset,                     // typed heap
     [](int32_t) { InstallFatalHook(); }, // operating-system services: the fatal hook again
     ShutdownStrings,                     // counted strings
@@ -81,6 +88,8 @@ const ModuleShutdown kShutdownOrder[] = {
     ShutdownPermissionManager,           // permission manager
     ReleaseQuorAccessCallback,           // protocol-handler access call-back
     CRCFacadePhase,                      // CRC call-back facade
+    // hardware definitions: module lists
+    HWTypeInfoHandler::ReleaseGlobalLists,
 };
 
 } // namespace
