@@ -30,6 +30,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_module.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_type_info_handler.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/tagged_value.h"
+#include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
 #include "source/DataLayer/cc_objects/config_file.h"
 #include "source/UILayer/ApplicationUI/ApplicationComponents/GraphicsEngine/interaction_loop.h"
 
@@ -64,6 +65,7 @@ const ModuleInit kInitOrder[] = {
     InitColorTable,                       // colour table
     [] { InitProductNameString(); },      // product-name buffer
     InitObjectOperations,                 // object operations
+    InitPOUModelObjects,                  // POU and type model: object operations, revision counter
     InitByteSequences,                    // byte sequences
     InitSystemLog,                        // system log
     InitStringPar,                        // message parameters

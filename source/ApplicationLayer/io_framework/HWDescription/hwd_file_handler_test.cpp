@@ -302,7 +302,7 @@ TEST_F(HWDFileHandlerTest, FuzzedFilesAreRefusedOrReadConsistently) {
     int tried = 0;
     int accepted = 0;
     LogCapture log; // the refusals are many; they are not the point here
-    while (tried < 3000 && std::chrono::steady_clock::now() < deadline) {
+    while (tried < 3000 && (tried < 200 || std::chrono::steady_clock::now() < deadline)) {
         std::string text = seed;
         for (int edits = 1 + static_cast<int>(pick(4)); edits > 0; --edits) {
             switch (pick(5)) {
