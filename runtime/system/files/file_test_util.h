@@ -1,6 +1,8 @@
 #pragma once
 // File helpers that the runtime system's tests share.
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -18,7 +20,10 @@ inline std::string ReadBytes(const std::filesystem::path& path) {
 // Writes a file, with the folders above it.
 inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
     std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+    out.close();
+    EXPECT_TRUE(out.good()) << path;
 }
 
 // The content of a file of the test executable's testdata folder.
