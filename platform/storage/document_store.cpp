@@ -294,7 +294,8 @@ HRESULT DocumentStore::WriteSingleControlModule(const GUID& visibleParent, const
                                                 const GUID& unit, const std::u16string& document,
                                                 const NyDocumentFacts& facts) {
     NyDocumentFacts own = facts;
-    own.target = unit;
+    if (IsNull(own.target))
+        own.target = unit;
     return WriteDocument(parent, visibleParent, GUID{}, nullptr, document, nullptr, own);
 }
 

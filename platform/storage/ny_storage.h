@@ -180,7 +180,8 @@ public:
     // A hardware type with its icon (null: none).
     virtual HRESULT WriteHWType(const GUID& parent, const std::u16string& document,
                                 const std::vector<uint8_t>* icon, const NyDocumentFacts& facts) = 0;
-    // A single control module written in place of its unit, shown below visibleParent.
+    // A single control module written for its unit and shown below visibleParent; it is stored under
+    // its own identity (facts.target), the unit's when it gives none.
     virtual HRESULT WriteSingleControlModule(const GUID& visibleParent, const GUID& parent, const GUID& unit,
                                              const std::u16string& document,
                                              const NyDocumentFacts& facts) = 0;
