@@ -28,6 +28,7 @@
 #include "runtime/system/text/small_helpers.h"
 #include "source/ApplicationLayer/Main/crash_handler.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_module.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_services.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_type_info_handler.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/tagged_value.h"
 #include "source/DataLayer/cc_objects/config_file.h"
@@ -37,6 +38,7 @@ namespace {
 
 using ModuleInit = void (*)();
 using ModuleShutdown = void (*)(int32_t phase);
+using TavSourceCodeStorage::InitSourceStorageServices;
 
 // The order is fixed: later modules rely on what earlier ones set up (the heap before anything that
 // creates elements or lists, the system variables before the modules that define settings, the
@@ -70,6 +72,7 @@ const ModuleInit kInitOrder[] = {
     [] { RegisterQuorAccessCallback(); }, // protocol-handler access call-back
     RegisterCRCFacade,                    // CRC call-back facade
     InitStorageModule,                    // source-code storage back end
+    InitSourceStorageServices,            // storage services: quiet mode, reservations
     InitTaggedValueModule,                // tagged values
     HWTypeInfoHandler::ReadSettings,      // hardware definitions: settings and module lists
     InitGraphInteract,                    // interaction layer

@@ -92,6 +92,7 @@ public:
     void GetINyStorage(INyStorage** out);
     // The transaction storage, an owned reference; null when none is set.
     INyStorage* GetTransactionStorage();
+    bool HasTransactionStorage() const { return static_cast<bool>(m_transactionStorage); }
     // Sets (or, with null, clears) the storage an automation client hands over for its batches.
     void SetTransactionStorage(INyStorage* storage);
     // The default storage with a reference added; null when none is attached.
