@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -259,7 +260,15 @@ public:
     }
     HRESULT DownloadComplete(const GUID&, std::u16string*) override { return Answer("DownloadComplete"); }
     HRESULT DownloadCompleteAll() override { return Answer("DownloadCompleteAll"); }
-    HRESULT GetFileStore(IUnknown**) override { return Answer("GetFileStore"); }
+    // The file store handed out, when one is set.
+    IUnknown* fileStore = nullptr;
+    HRESULT GetFileStore(IUnknown** store) override {
+        *store = fileStore;
+        if (fileStore)
+            fileStore->AddRef();
+        HRESULT hr = Answer("GetFileStore");
+        return fileStore || FAILED(hr) ? hr : E_NOINTERFACE;
+    }
     HRESULT NotifyFOUChange(const GUID&) override { return Answer("NotifyFOUChange"); }
     HRESULT CheckLoadedSystemExtension(int32_t* loaded) override {
         *loaded = platformAnswer;
@@ -331,7 +340,8 @@ public:
     bool engineeringOffered = true;
     std::atomic<uint32_t> refs{1};
 
-    int Count(const std::string& method) const {
+    int Count(const std::string& method) {
+        std::lock_guard<std::recursive_mutex> guard(lock_);
         int n = 0;
         for (const std::string& call : calls)
             n += call == method;
@@ -347,7 +357,10 @@ private:
         *entries = directory;
         return Answer(method);
     }
+    // The file queue's worker calls in from its own thread.
+    std::recursive_mutex lock_;
     HRESULT Answer(const std::string& method) {
+        std::lock_guard<std::recursive_mutex> guard(lock_);
         calls.push_back(method);
         auto it = answers.find(method);
         HRESULT hr = it == answers.end() ? S_OK : it->second;

@@ -73,6 +73,12 @@ public:
             else
                 worker.join();
         }
+        // What is still queued is not worked off; its copies stay in the temporary folder.
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_entries.clear();
+        }
+        m_drained.notify_all();
     }
 
     size_t Push(const FsdQueueEntry& entry) {

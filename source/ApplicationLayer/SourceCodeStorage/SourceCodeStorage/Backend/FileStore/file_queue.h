@@ -38,8 +38,8 @@ namespace FSD2Handler {
 
 void StartFileQueue();
 bool IsFileQueueRunning();
-// Module shut-down: the worker ends after the entry it works on; entries still queued are not worked
-// off.
+// Module shut-down: the worker ends after the entry it works on; entries still queued are dropped,
+// their copies left in the temporary folder.
 void StopFileQueue();
 // Appends a copy, then paces the producer: waits up to 10 ms per queued entry for the queue to empty.
 void EnqueueFileRequest(const FsdQueueEntry& request);

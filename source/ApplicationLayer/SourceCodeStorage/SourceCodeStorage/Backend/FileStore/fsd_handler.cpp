@@ -141,16 +141,17 @@ bool ExtractFileFromVorl(const GUID& object, const CString& path, bool log) {
 
 namespace FSDHandler {
 
-// Queued under the name joined with its extension, so that the worker finds the copy: a name
-// without extension is completed with the kind's there.
+// Queued under the name the copy has: a name with a full stop of its own ("HWLib 1.0-0") would not be
+// completed with the kind's extension again, and the copy would not be found.
 HRESULT AddFSDFileImpl(const GUID& object, const CString& name, const CString& folder, int32_t kind,
                        const CString& extension) {
     FileStoreTrace("FSDHandler::AddFSDFileImpl", __LINE__, name, folder);
     FSD2Handler::StartFileQueue();
-    CopyToTempFolder(folder, MakeFileStoreFileName(name, extension, kind));
+    const CString storeName = MakeFileStoreFileName(name, extension, kind);
+    CopyToTempFolder(folder, storeName);
     FsdQueueEntry entry;
     entry.object = object;
-    entry.name = WithExtension(name, extension);
+    entry.name = storeName;
     entry.location = FSD2Handler::GetTempFolder();
     entry.kind = kind;
     entry.operation = kFsdAdd;
