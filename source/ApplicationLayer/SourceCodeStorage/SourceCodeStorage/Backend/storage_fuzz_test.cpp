@@ -80,7 +80,8 @@ TEST(StorageFuzz, DamagedDocumentsAreReadOrRefusedNeverAnythingElse) {
     std::mt19937 random(34);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     int runs = 0;
-    while (runs < 400 && std::chrono::steady_clock::now() < deadline) {
+    // A few runs in any case: a loaded machine must not make the test pass by doing nothing.
+    while (runs < 10 || (runs < 400 && std::chrono::steady_clock::now() < deadline)) {
         ++runs;
         std::string mutant = Mutate(seeds[random() % 3], random);
         StorageReadInfo request;

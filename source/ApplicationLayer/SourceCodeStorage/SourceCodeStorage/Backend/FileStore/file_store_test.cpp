@@ -367,7 +367,7 @@ TEST_F(ScriptedFiles, AtShutDownTheQueuedFilesAreNotWorkedOff) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         files_.Release(false);
     });
-    FSD2Handler::StopFileQueue();
+    ShutdownStorageModule(3);
     releaser.join();
     EXPECT_EQ(files_.Adds(), 1);
     EXPECT_FALSE(FSD2Handler::IsFileQueueRunning());
