@@ -27,10 +27,12 @@
 #include "runtime/system/text/color_table.h"
 #include "runtime/system/text/small_helpers.h"
 #include "source/ApplicationLayer/Main/crash_handler.h"
+#include "source/ApplicationLayer/OpenInterface/Xml/oi_module.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_module.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_services.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_type_info_handler.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/tagged_value.h"
+#include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
 #include "source/DataLayer/cc_objects/config_file.h"
 #include "source/UILayer/ApplicationUI/ApplicationComponents/GraphicsEngine/interaction_loop.h"
 
@@ -45,6 +47,7 @@ using TavSourceCodeStorage::InitSourceStorageServices;
 // scheduler before the communication stack, the configuration file before the modules that read their
 // texts from it). A module that is not built yet has no row; the others keep their relative order.
 const ModuleInit kInitOrder[] = {
+    InitXmlParserCheck,                   // XML parser check and the open-interface schema
     InitIdentification,                   // identification record
     InitHeap,                             // typed heap
     [] { UTChandl::Instance(); },         // time handling
@@ -66,6 +69,7 @@ const ModuleInit kInitOrder[] = {
     InitColorTable,                       // colour table
     [] { InitProductNameString(); },      // product-name buffer
     InitObjectOperations,                 // object operations
+    InitPOUModelObjects,                  // POU and type model: object operations, revision counter
     InitByteSequences,                    // byte sequences
     InitSystemLog,                        // system log
     InitStringPar,                        // message parameters
