@@ -3,6 +3,7 @@
 
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/DocumentCheck/stored_document_check.h"
 
+#include "platform/os/fuzz_test_util.h"
 #include "platform/os/temp_dir_test_util.h"
 #include "platform/storage/sqlite_store.h"
 #include "platform/storage/storage_class.h"
@@ -226,40 +227,17 @@ TEST_F(CheckTest, ARefusedDocumentStaysAsItIsStored) {
 
 // Damaged documents: the check passes them or raises one of its two codes, nothing else.
 TEST_F(CheckTest, FuzzedDocumentsPassOrRaiseTheCheckSumError) {
-    const std::string seeds[] = {Document(kAttributes), Document(kNoCodePage),
-                                 Document(" BuildVersion=\"1\" CodePage=\"936\"")};
+    platform::os::testing::MutationFuzzer fuzzer(
+        {Document(kAttributes), Document(kNoCodePage), Document(" BuildVersion=\"1\" CodePage=\"936\"")},
+        {"<CheckSum", " Value=\"", "CodePage=", "\"1252\"", "BuildVersion", "\"/>", "="});
     std::mt19937 random(35);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    int runs = 0;
-    while (runs < 20 || (runs < 3000 && std::chrono::steady_clock::now() < deadline)) {
-        ++runs;
-        std::string mutant = seeds[random() % 3];
-        for (int edits = 1 + static_cast<int>(random() % 4); edits > 0 && !mutant.empty(); --edits) {
-            size_t at = random() % mutant.size();
-            switch (random() % 5) {
-            case 0:
-                mutant[at] = static_cast<char>(random());
-                break;
-            case 1:
-                mutant.erase(at, 1 + random() % 8);
-                break;
-            case 2:
-                mutant.insert(at, 1, "\"=<>"[random() % 4]);
-                break;
-            case 3:
-                mutant.resize(at);
-                break;
-            default:
-                mutant.insert(at, mutant.substr(random() % mutant.size(), random() % 16));
-                break;
-            }
-        }
+    size_t runs = fuzzer.Budget(std::chrono::milliseconds(1500)).Run([&](std::string_view mutant) {
         Answers() = {random() % 2 ? kIdYes : kIdNo, random() % 2 ? kIdYes : kIdNo};
-        HRESULT code = Check(mutant);
+        HRESULT code = Check(std::string(mutant));
         EXPECT_TRUE(code == 0 || code == kSourceErrorCheckSumCodePage || code == kSourceErrorCheckSumAccepted)
-            << std::hex << code << " run " << std::dec << runs;
-    }
-    EXPECT_GE(runs, 20);
+            << std::hex << code;
+    });
+    EXPECT_GE(runs, 20u);
 }
 
 } // namespace
