@@ -1,6 +1,7 @@
 #include "platform/storage/folder_store.h"
 
 #include "platform/storage/document_store.h"
+#include "platform/storage/store_internal.h"
 #include "platform/storage/store_text.h"
 
 #include <dirent.h>
@@ -238,30 +239,6 @@ bool WriteAll(int fd, const void* data, size_t size) {
     return true;
 }
 
-// 0 on success, else errno.
-int ReadAll(const std::string& path, std::string* data) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    data->clear();
-    char buffer[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            int error = errno;
-            ::close(fd);
-            return error;
-        }
-        if (n == 0)
-            break;
-        data->append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return 0;
-}
-
 class FolderStore final : public DocumentStore {
 public:
     static HRESULT Open(const std::string& folder, uint32_t busyMs, std::shared_ptr<Session> session,
@@ -398,7 +375,7 @@ protected:
             if (content == nullptr)
                 return S_OK;
             std::string bytes;
-            int error = ReadAll(Path(ContentName(target, e.revision, ".xml")), &bytes);
+            int error = ReadWholeFile(Path(ContentName(target, e.revision, ".xml")), &bytes);
             if (error == 0) {
                 if (bytes.size() % 2 != 0)
                     return Fail(NY_E_CORRUPT, "The stored text of " + GuidLabel(target) + " is damaged.");
@@ -586,7 +563,7 @@ protected:
             *found = it != catalogue.files.end();
             if (!*found)
                 return S_OK;
-            int error = ReadAll(Path(ContentName(object, it->second.revision, kFileExtension)), bytes);
+            int error = ReadWholeFile(Path(ContentName(object, it->second.revision, kFileExtension)), bytes);
             if (error == 0)
                 return S_OK;
             // A commit elsewhere replaced the file since the catalogue was read: read it again.
@@ -732,7 +709,7 @@ private:
         if (loaded_ && now == stamp_)
             return S_OK;
         std::string text;
-        int error = ReadAll(Path(kCatalogue), &text);
+        int error = ReadWholeFile(Path(kCatalogue), &text);
         if (error != 0)
             return Fail(NY_E_DATABASE,
                         "Cannot read the storage folder's catalogue: " + std::string(std::strerror(error)));

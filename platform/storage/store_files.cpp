@@ -37,7 +37,9 @@ bool PlainName(const std::u16string& name) {
            name.find_first_of(u"/\\") == std::u16string::npos;
 }
 
-int ReadLocal(const std::string& path, std::string* bytes) {
+} // namespace
+
+int ReadWholeFile(const std::string& path, std::string* bytes) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return errno;
@@ -64,6 +66,8 @@ int ReadLocal(const std::string& path, std::string* bytes) {
     ::close(fd);
     return 0;
 }
+
+namespace {
 
 int MakeFolders(const std::string& folder) {
     std::string path;
@@ -123,7 +127,7 @@ HRESULT DocumentStore::AddLocalFile(const GUID& object, const std::u16string& st
         return Fail(E_INVALIDARG, "'" + ToUtf8(storeName) + "' is no file name.");
     std::string path = LocalPath(folder, localName);
     std::string bytes;
-    if (int error = ReadLocal(path, &bytes); error != 0)
+    if (int error = ReadWholeFile(path, &bytes); error != 0)
         return Fail(error == ENOENT ? NY_E_FILENOTFOUND : NY_E_DATABASE,
                     "Cannot read the file '" + path + "': " + std::strerror(error));
     return Change([&] { return PutFile(StoredFile{object, storeName, kind}, bytes); });

@@ -28,4 +28,7 @@ inline std::string Describe(const GUID& target, const std::u16string& name) {
     return "'" + ToUtf8(name) + "' " + GuidLabel(target);
 }
 
+// Reads a regular file whole; 0, or the errno of the failure.
+int ReadWholeFile(const std::string& path, std::string* bytes);
+
 } // namespace platform::storage

@@ -149,15 +149,8 @@ class TwoEngineers : public ::testing::Test {
 protected:
     void SetUp() override {
         InitRuntime();
-        NyStorageLocation location;
-        location.path = dir_.path() + "/central.db";
-        location.who = {"ws-anna", "anna"};
-        ASSERT_EQ(RegisterNyStorageClass(location), S_OK);
-        ASSERT_EQ(anna_.ConnectStorage(), S_OK);
-        location.who = {"ws-bert", "bert"};
-        ASSERT_EQ(RegisterNyStorageClass(location), S_OK);
-        ASSERT_EQ(bert_.ConnectStorage(), S_OK);
-        RevokeNyStorageClass();
+        ConnectCentralStorage(anna_, dir_.path() + "/central.db", {"ws-anna", "anna"});
+        ConnectCentralStorage(bert_, dir_.path() + "/central.db", {"ws-bert", "bert"});
 
         app_.unit = Id(2);
         app_.project = Id(1);

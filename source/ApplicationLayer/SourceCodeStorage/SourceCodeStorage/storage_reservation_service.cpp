@@ -21,24 +21,33 @@ CString FailureText(CStorageInterface& storage, HRESULT hr) {
     return text;
 }
 
+// A further interface of the platform through the storage's accessor; a failure gives its code and
+// text.
+template <class T>
+HRESULT Take(CStorageInterface& storage, HRESULT (CStorageInterface::*accessor)(T**), ComPtr<T>& out,
+             CString& text) {
+    try {
+        HRESULT hr = (storage.*accessor)(out.ReleaseAndGetAddressOf());
+        if (FAILED(hr)) {
+            text = storage.GetLastErrorText();
+            if (text.IsEmpty())
+                text.Format("The platform storage does not offer the interface (hr: 0x%x).",
+                            static_cast<uint32_t>(hr));
+        }
+        return hr;
+    } catch (const SourceStorageError& error) {
+        text = error.GetNativeMessage();
+        return error.GetCode();
+    }
+}
+
 // One call on the reservation interface; the message tells a failure.
 HRESULT OnReservation(CStorageInterface& storage, CString& message,
                       const std::function<HRESULT(INyReservation&)>& call) {
     ComPtr<INyReservation> reservation;
-    HRESULT hr = S_OK;
-    try {
-        hr = storage.GetINyReservation(reservation.ReleaseAndGetAddressOf());
-    } catch (const SourceStorageError& error) {
-        message = error.GetNativeMessage();
-        return error.GetCode();
-    }
-    if (FAILED(hr)) {
-        message = storage.GetLastErrorText();
-        if (message.IsEmpty())
-            message.Format("The platform storage offers no reservation interface (hr: 0x%x).",
-                           static_cast<uint32_t>(hr));
+    HRESULT hr = Take(storage, &CStorageInterface::GetINyReservation, reservation, message);
+    if (FAILED(hr))
         return hr;
-    }
     hr = call(*reservation.Get());
     if (FAILED(hr))
         message = FailureText(storage, hr);
@@ -75,16 +84,11 @@ bool StorageReservationService::TakeOverUnit(const GUID& unit, const CString& co
 void StorageReservationService::RefreshReservationState(IReservable& unit) {
     CStorageInterface& storage = Storage();
     ComPtr<INyReservation> reservation;
-    HRESULT hr = S_OK;
-    try {
-        hr = storage.GetINyReservation(reservation.ReleaseAndGetAddressOf());
-    } catch (const SourceStorageError& error) {
-        hr = error.GetCode();
-        storage.GetLastErrorText() = error.GetNativeMessage();
-    }
+    CString text;
+    HRESULT hr = Take(storage, &CStorageInterface::GetINyReservation, reservation, text);
     if (FAILED(hr)) {
         mPrint(1, "Failed to get reservation COM interface. HRESULT: 0x%x. Message: %s",
-               static_cast<uint32_t>(hr), storage.GetLastErrorText().GetString());
+               static_cast<uint32_t>(hr), text.GetString());
         return;
     }
     GUID guid;
@@ -103,18 +107,9 @@ void StorageReservationService::RefreshReservationState(IReservable& unit) {
 bool StorageReservationService::InvokeUnitOperation(const GUID& unit, CString& message) {
     CStorageInterface& storage = Storage();
     ComPtr<INyUnitOperations> operations;
-    HRESULT hr = S_OK;
-    try {
-        hr = storage.GetINyUnitOperations(operations.ReleaseAndGetAddressOf());
-    } catch (const SourceStorageError& error) {
-        message = error.GetNativeMessage();
+    if (FAILED(Take(storage, &CStorageInterface::GetINyUnitOperations, operations, message)))
         return false;
-    }
-    if (FAILED(hr)) {
-        message = storage.GetLastErrorText();
-        return false;
-    }
-    hr = operations->InvokeUnitOperation(unit);
+    HRESULT hr = operations->InvokeUnitOperation(unit);
     if (FAILED(hr))
         message = FailureText(storage, hr);
     return SUCCEEDED(hr);

@@ -4,6 +4,7 @@
 
 #include "platform/storage/com_ptr.h"
 #include "platform/storage/ny_storage.h"
+#include "platform/storage/storage_class.h"
 #include "platform/ui/resource_library.h"
 #include "runtime/base/heap.h"
 #include "runtime/base/message_param.h"
@@ -64,6 +65,17 @@ public:
     TestStorageInterface() : CStorageInterface(false) {}
 };
 
+// Connects the storage interface to a session of its own on the SQLite storage at path, for who.
+inline void ConnectCentralStorage(TestStorageInterface& storage, const std::string& path,
+                                  const NyWorkplace& who = {}) {
+    NyStorageLocation location;
+    location.path = path;
+    location.who = who;
+    ASSERT_EQ(RegisterNyStorageClass(location), S_OK);
+    ASSERT_EQ(storage.ConnectStorage(), S_OK);
+    RevokeNyStorageClass();
+}
+
 inline GUID Id(uint32_t n) {
     GUID g;
     g.Data1 = n;
@@ -77,7 +89,10 @@ inline std::u16string U(const std::string& text) {
 }
 
 // A platform storage that answers as scripted and records what it was asked.
-class FakeStorage final : public INyStorage, public INyStorageQuor, public INyReservation, public INyEngineeringServices {
+class FakeStorage final : public INyStorage,
+                          public INyStorageQuor,
+                          public INyReservation,
+                          public INyEngineeringServices {
 public:
     std::vector<std::string> calls;
     std::map<std::string, HRESULT> answers;          // by method name; S_OK when none
@@ -185,22 +200,44 @@ public:
     std::vector<NyNamedEntry> named;
     std::vector<NyDirectoryEntry> directory;
     HRESULT ListSystems(std::vector<NyNamedEntry>* e) override { return Named("ListSystems", e); }
-    HRESULT ListEnvironments(const GUID&, std::vector<NyNamedEntry>* e) override { return Named("ListEnvironments", e); }
+    HRESULT ListEnvironments(const GUID&, std::vector<NyNamedEntry>* e) override {
+        return Named("ListEnvironments", e);
+    }
     HRESULT ListProjects(const GUID&, const GUID&, std::vector<NyNamedEntry>* e) override {
         return Named("ListProjects", e);
     }
     HRESULT ListLibraries(std::vector<NyNamedEntry>* e) override { return Named("ListLibraries", e); }
     HRESULT ListHWLibraries(std::vector<NyNamedEntry>* e) override { return Named("ListHWLibraries", e); }
-    HRESULT ListApplications(const GUID&, std::vector<NyDirectoryEntry>* e) override { return Dir("ListApplications", e); }
-    HRESULT ListControllers(const GUID&, std::vector<NyDirectoryEntry>* e) override { return Dir("ListControllers", e); }
-    HRESULT ListDataTypes(const GUID&, std::vector<NyDirectoryEntry>* e) override { return Dir("ListDataTypes", e); }
-    HRESULT ListFBTypes(const GUID&, std::vector<NyDirectoryEntry>* e) override { return Dir("ListFBTypes", e); }
-    HRESULT ListCMTypes(const GUID&, std::vector<NyDirectoryEntry>* e) override { return Dir("ListCMTypes", e); }
-    HRESULT ListDiagramTypes(const GUID&, std::vector<NyDirectoryEntry>* e) override { return Dir("ListDiagramTypes", e); }
-    HRESULT ListPrograms(const GUID&, std::vector<NyDirectoryEntry>* e) override { return Dir("ListPrograms", e); }
-    HRESULT ListDiagrams(const GUID&, std::vector<NyDirectoryEntry>* e) override { return Dir("ListDiagrams", e); }
-    HRESULT ListHWTypes(const GUID&, std::vector<NyDirectoryEntry>* e) override { return Dir("ListHWTypes", e); }
-    HRESULT ListHWUnits(const GUID&, std::vector<NyDirectoryEntry>* e) override { return Dir("ListHWUnits", e); }
+    HRESULT ListApplications(const GUID&, std::vector<NyDirectoryEntry>* e) override {
+        return Dir("ListApplications", e);
+    }
+    HRESULT ListControllers(const GUID&, std::vector<NyDirectoryEntry>* e) override {
+        return Dir("ListControllers", e);
+    }
+    HRESULT ListDataTypes(const GUID&, std::vector<NyDirectoryEntry>* e) override {
+        return Dir("ListDataTypes", e);
+    }
+    HRESULT ListFBTypes(const GUID&, std::vector<NyDirectoryEntry>* e) override {
+        return Dir("ListFBTypes", e);
+    }
+    HRESULT ListCMTypes(const GUID&, std::vector<NyDirectoryEntry>* e) override {
+        return Dir("ListCMTypes", e);
+    }
+    HRESULT ListDiagramTypes(const GUID&, std::vector<NyDirectoryEntry>* e) override {
+        return Dir("ListDiagramTypes", e);
+    }
+    HRESULT ListPrograms(const GUID&, std::vector<NyDirectoryEntry>* e) override {
+        return Dir("ListPrograms", e);
+    }
+    HRESULT ListDiagrams(const GUID&, std::vector<NyDirectoryEntry>* e) override {
+        return Dir("ListDiagrams", e);
+    }
+    HRESULT ListHWTypes(const GUID&, std::vector<NyDirectoryEntry>* e) override {
+        return Dir("ListHWTypes", e);
+    }
+    HRESULT ListHWUnits(const GUID&, std::vector<NyDirectoryEntry>* e) override {
+        return Dir("ListHWUnits", e);
+    }
     HRESULT ListFolders(int32_t kind, const GUID&, std::vector<NyDirectoryEntry>* e) override {
         folderKind = kind;
         return Dir("ListFolders", e);
@@ -208,12 +245,20 @@ public:
     HRESULT ListControllersWithFile(const std::u16string&, std::vector<NyDirectoryEntry>* e) override {
         return Dir("ListControllersWithFile", e);
     }
-    HRESULT ListInstancesOfHWType(const GUID&, std::vector<GUID>*) override { return Answer("ListInstancesOfHWType"); }
-    HRESULT ListInstancesOfPOUType(const GUID&, std::vector<GUID>*) override { return Answer("ListInstancesOfPOUType"); }
+    HRESULT ListInstancesOfHWType(const GUID&, std::vector<GUID>*) override {
+        return Answer("ListInstancesOfHWType");
+    }
+    HRESULT ListInstancesOfPOUType(const GUID&, std::vector<GUID>*) override {
+        return Answer("ListInstancesOfPOUType");
+    }
     HRESULT LibraryUsage(const GUID&, std::vector<NyLibraryUse>*) override { return Answer("LibraryUsage"); }
-    HRESULT NewFolder(int32_t, const GUID&, const GUID&, const std::u16string&) override { return Answer("NewFolder"); }
+    HRESULT NewFolder(int32_t, const GUID&, const GUID&, const std::u16string&) override {
+        return Answer("NewFolder");
+    }
     HRESULT RenameFolder(const GUID&, const std::u16string&) override { return Answer("RenameFolder"); }
-    HRESULT MoveFolderObject(int32_t, const GUID&, const GUID&) override { return Answer("MoveFolderObject"); }
+    HRESULT MoveFolderObject(int32_t, const GUID&, const GUID&) override {
+        return Answer("MoveFolderObject");
+    }
     HRESULT MoveObjectTo(int32_t, const GUID&, const GUID&) override { return Answer("MoveObjectTo"); }
     // Answers in turn, then S_OK.
     std::vector<HRESULT> copyAnswers;
@@ -227,7 +272,8 @@ public:
     int32_t orderKind = -1;
     int32_t folderKind = -1;
     std::vector<std::u16string> order;
-    HRESULT SetChildrenOrderEx(const GUID&, int32_t kind, const std::vector<std::u16string>& children) override {
+    HRESULT SetChildrenOrderEx(const GUID&, int32_t kind,
+                               const std::vector<std::u16string>& children) override {
         orderKind = kind;
         order = children;
         return Answer("SetChildrenOrderEx");
@@ -242,7 +288,9 @@ public:
         return Answer("IsPOUTypeUsed");
     }
     HRESULT SetHardwareUndefined(const GUID&) override { return Answer("SetHardwareUndefined"); }
-    HRESULT SynchHWExternalConfig(const GUID&, const std::u16string&) override { return Answer("SynchHWExternalConfig"); }
+    HRESULT SynchHWExternalConfig(const GUID&, const std::u16string&) override {
+        return Answer("SynchHWExternalConfig");
+    }
     HRESULT HrToString(HRESULT code, std::u16string* text) override {
         *text = code == static_cast<HRESULT>(0x8C3D0999u) ? U("The platform's own text.") : std::u16string();
         return S_OK;
@@ -295,18 +343,27 @@ public:
         states->assign(units.size(), reservationBits);
         return Answer("GetStates");
     }
-    HRESULT GetStatesWithHolders(const std::vector<GUID>& units, std::vector<NyReservationEntry>* entries) override {
+    HRESULT GetStatesWithHolders(const std::vector<GUID>& units,
+                                 std::vector<NyReservationEntry>* entries) override {
         entries->assign(units.size(), NyReservationEntry{{}, reservationBits});
         return Answer("GetStatesWithHolders");
     }
-    HRESULT ReserveMany(const std::vector<GUID>&, const std::u16string&) override { return Answer("ReserveMany"); }
-    HRESULT ReleaseMany(const std::vector<GUID>&, const std::u16string&) override { return Answer("ReleaseMany"); }
+    HRESULT ReserveMany(const std::vector<GUID>&, const std::u16string&) override {
+        return Answer("ReserveMany");
+    }
+    HRESULT ReleaseMany(const std::vector<GUID>&, const std::u16string&) override {
+        return Answer("ReleaseMany");
+    }
     HRESULT GetState(const GUID&, int32_t* state) override {
         *state = reservationBits;
         return Answer("GetState");
     }
-    HRESULT TakeOverOne(const GUID&, const std::u16string&, int32_t) override { return Answer("TakeOverOne"); }
-    HRESULT TakeOverMany(const std::vector<GUID>&, const std::u16string&) override { return Answer("TakeOverMany"); }
+    HRESULT TakeOverOne(const GUID&, const std::u16string&, int32_t) override {
+        return Answer("TakeOverOne");
+    }
+    HRESULT TakeOverMany(const std::vector<GUID>&, const std::u16string&) override {
+        return Answer("TakeOverMany");
+    }
 
     // Engineering services: flags answer engineeringAnswer.
     int16_t engineeringAnswer = 0;

@@ -278,12 +278,8 @@ TEST_F(Directory, AReadKeptFromTheUserTellsTheReservation) {
 TEST(CentralDirectory, AProjectsFoldersApplicationsAndTheirOrder) {
     InitRuntime();
     platform::os::testing::TempDir dir("tavrin_directory");
-    NyStorageLocation location;
-    location.path = dir.path() + "/central.db";
-    ASSERT_EQ(RegisterNyStorageClass(location), S_OK);
     TestStorageInterface storage;
-    ASSERT_EQ(storage.ConnectStorage(), S_OK);
-    RevokeNyStorageClass();
+    ConnectCentralStorage(storage, dir.path() + "/central.db");
 
     auto write = [&](const GUID& parent, const GUID& target, const char* document) {
         CString text = document;

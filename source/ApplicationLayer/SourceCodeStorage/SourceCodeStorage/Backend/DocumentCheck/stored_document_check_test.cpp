@@ -197,12 +197,8 @@ TEST_F(CheckTest, ADocumentWithoutCheckSumIsUnsound) {
 // The check only reads: a refused document stays in the storage as it is, save date and all.
 TEST_F(CheckTest, ARefusedDocumentStaysAsItIsStored) {
     platform::os::testing::TempDir dir("tavrin_check");
-    NyStorageLocation location;
-    location.path = dir.path() + "/central.db";
-    ASSERT_EQ(RegisterNyStorageClass(location), S_OK);
     TestStorageInterface storage;
-    ASSERT_EQ(storage.ConnectStorage(), S_OK);
-    RevokeNyStorageClass();
+    ConnectCentralStorage(storage, dir.path() + "/central.db");
 
     CString text = Tampered(Document(kNoCodePage)).c_str();
     StorageWriteInfo write;

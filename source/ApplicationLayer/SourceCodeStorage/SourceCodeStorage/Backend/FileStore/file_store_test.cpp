@@ -76,11 +76,7 @@ class CentralFileStore : public FileStoreFixture {
 protected:
     void SetUp() override {
         FileStoreFixture::SetUp();
-        NyStorageLocation location;
-        location.path = dir_.path() + "/central.db";
-        ASSERT_EQ(RegisterNyStorageClass(location), S_OK);
-        ASSERT_EQ(storage_.ConnectStorage(), S_OK);
-        RevokeNyStorageClass();
+        ConnectCentralStorage(storage_, dir_.path() + "/central.db");
         SetFileStoreStorage(&storage_);
     }
 

@@ -71,7 +71,8 @@ ReservationState Reservable::SetReservationState(ReservationState state) {
     return state;
 }
 
-bool Reservable::Reserve(const CString& reason, bool flag, CString& errorText) {
+bool Reservable::Claim(const CString& reason, bool flag, CString& errorText, ReservationState after,
+                       bool (*call)(IReservationService&, const GUID&, const CString&, bool, CString&)) {
     IReservationService* service = gService.load();
     if (service == nullptr) {
         errorText = "The storage services are not available.";
@@ -79,38 +80,31 @@ bool Reservable::Reserve(const CString& reason, bool flag, CString& errorText) {
     }
     GUID guid;
     GetGUID(guid);
-    if (FAILED(service->ReserveUnit(guid, reason, flag, errorText)))
+    if (!call(*service, guid, reason, flag, errorText))
         return false;
-    SetReservationState(ReservedByMe);
+    SetReservationState(after);
     return true;
+}
+
+bool Reservable::Reserve(const CString& reason, bool flag, CString& errorText) {
+    return Claim(reason, flag, errorText, ReservedByMe,
+                 [](IReservationService& s, const GUID& g, const CString& r, bool f, CString& e) {
+                     return SUCCEEDED(s.ReserveUnit(g, r, f, e));
+                 });
 }
 
 bool Reservable::ReleaseReservation(const CString& reason, bool flag, CString& errorText) {
-    IReservationService* service = gService.load();
-    if (service == nullptr) {
-        errorText = "The storage services are not available.";
-        return false;
-    }
-    GUID guid;
-    GetGUID(guid);
-    if (!service->ReleaseUnit(guid, reason, flag, errorText))
-        return false;
-    SetReservationState(NotReserved);
-    return true;
+    return Claim(reason, flag, errorText, NotReserved,
+                 [](IReservationService& s, const GUID& g, const CString& r, bool f, CString& e) {
+                     return s.ReleaseUnit(g, r, f, e);
+                 });
 }
 
 bool Reservable::TakeOverReservation(const CString& reason, bool flag, CString& errorText) {
-    IReservationService* service = gService.load();
-    if (service == nullptr) {
-        errorText = "The storage services are not available.";
-        return false;
-    }
-    GUID guid;
-    GetGUID(guid);
-    if (!service->TakeOverUnit(guid, reason, flag, errorText))
-        return false;
-    SetReservationState(ReservedByMe);
-    return true;
+    return Claim(reason, flag, errorText, ReservedByMe,
+                 [](IReservationService& s, const GUID& g, const CString& r, bool f, CString& e) {
+                     return s.TakeOverUnit(g, r, f, e);
+                 });
 }
 
 bool Reservable::IsNotReserved() {

@@ -138,6 +138,10 @@ public:
     static ReservationTime Now();
 
 private:
+    // A request to the storage services; on success the state becomes after.
+    bool Claim(const CString& reason, bool flag, CString& errorText, ReservationState after,
+               bool (*call)(IReservationService&, const GUID&, const CString&, bool, CString&));
+
     ReservationInfo m_reservation;
     ReservationTime m_stateTime;
     bool m_mark = false;

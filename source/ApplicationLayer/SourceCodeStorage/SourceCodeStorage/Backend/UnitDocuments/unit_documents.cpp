@@ -17,6 +17,16 @@ constexpr char kProjectConstantsFile[] = "ProjectConstants.prc";
 
 std::atomic<HWTypeIconSaver> gIconSaver{nullptr};
 
+// An application lies in its folder (the project for the project's root folder; nowhere without a
+// folder); every other container in the project.
+GUID ContainerParent(const ContainerDocument& unit) {
+    if (!unit.isApplication)
+        return unit.project;
+    if (unit.folder == GUID{})
+        return GUID{};
+    return unit.folder == unit.projectRootFolder ? unit.project : unit.folder;
+}
+
 } // namespace
 
 void SetHWTypeIconSaver(HWTypeIconSaver saver) {
@@ -49,12 +59,7 @@ void CStorageInterface::ReadFOU(const ContainerDocument& unit, const uint64_t* s
     StorageReadInfo request;
     request.folder = unit.directory;
     request.name = UseStorageForRead() ? unit.namedVersion : unit.fileName;
-    if (unit.isApplication)
-        request.parent = unit.folder == GUID{}                   ? GUID{}
-                         : unit.folder == unit.projectRootFolder ? unit.project
-                                                                 : unit.folder;
-    else
-        request.parent = unit.project;
+    request.parent = ContainerParent(unit);
     request.target = unit.unit;
     // A protected container is enciphered under the one key of the zero GUID.
     request.mayBeEncrypted = true;
@@ -68,12 +73,7 @@ void CStorageInterface::WriteFOU(const ContainerDocument& unit, CString& text, u
         request.name = unit.isApplication || unit.isLibrary ? unit.namedVersion : unit.name;
     else
         request.name = unit.fileName;
-    if (unit.isApplication)
-        request.parent = unit.folder == GUID{}                   ? GUID{}
-                         : unit.folder == unit.projectRootFolder ? unit.project
-                                                                 : unit.folder;
-    else
-        request.parent = unit.project;
+    request.parent = ContainerParent(unit);
     request.target = unit.unit;
     request.saveDateAsRead = saveDateAsRead;
     request.encrypt = unit.hasPassword;
