@@ -12,6 +12,14 @@ constexpr int64_t kDayZero = 3651;
 
 std::atomic<IReservationService*> gService{nullptr};
 
+// The storage services, or null with the text that says they are missing.
+IReservationService* Service(CString& errorText) {
+    IReservationService* service = gService.load();
+    if (service == nullptr)
+        errorText = "The storage services are not available.";
+    return service;
+}
+
 } // namespace
 
 ReservationState ToReservationState(int32_t platformBits) {
@@ -73,11 +81,9 @@ ReservationState Reservable::SetReservationState(ReservationState state) {
 
 bool Reservable::Claim(const CString& reason, bool flag, CString& errorText, ReservationState after,
                        bool (*call)(IReservationService&, const GUID&, const CString&, bool, CString&)) {
-    IReservationService* service = gService.load();
-    if (service == nullptr) {
-        errorText = "The storage services are not available.";
+    IReservationService* service = Service(errorText);
+    if (service == nullptr)
         return false;
-    }
     GUID guid;
     GetGUID(guid);
     if (!call(*service, guid, reason, flag, errorText))
@@ -172,11 +178,9 @@ void Reservable::LookupEntry(const CString& key, CString& value) {
 }
 
 bool Reservable::InvokeStorageOperation(CString& errorText) {
-    IReservationService* service = gService.load();
-    if (service == nullptr) {
-        errorText = "The storage services are not available.";
+    IReservationService* service = Service(errorText);
+    if (service == nullptr)
         return false;
-    }
     GUID guid;
     GetGUID(guid);
     return service->InvokeUnitOperation(guid, errorText);
