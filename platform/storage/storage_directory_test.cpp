@@ -12,7 +12,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace platform::storage::testing {
+namespace platform::storage::testing::directory {
 namespace {
 
 const GUID kProject = Id(1);
@@ -289,4 +289,4 @@ INSTANTIATE_TEST_SUITE_P(Stores, DirectoryTest, ::testing::Values(StoreKind::Sql
                          [](const auto& info) { return StoreName(info.param); });
 
 } // namespace
-} // namespace platform::storage::testing
+} // namespace platform::storage::testing::directory

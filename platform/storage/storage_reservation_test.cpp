@@ -13,7 +13,7 @@
 #include <fstream>
 #include <functional>
 
-namespace platform::storage::testing {
+namespace platform::storage::testing::reservations {
 namespace {
 
 const GUID kProject = Id(1);
@@ -317,4 +317,4 @@ TEST(StorageUpgrade, AFirstFormatFolderIsRead) {
 }
 
 } // namespace
-} // namespace platform::storage::testing
+} // namespace platform::storage::testing::reservations
