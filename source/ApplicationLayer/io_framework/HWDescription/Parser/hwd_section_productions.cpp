@@ -5,6 +5,16 @@
 const HWDSectionProductions& HWDSections() {
     static const HWDSectionProductions sections = [] {
         HWDSectionProductions s;
+        s.InterfaceInfo = [](HWDParser& p) { p.InterfaceInfo(); };
+        s.ConnectionInfo = [](HWDParser& p) { p.ConnectionInfo(); };
+        s.RedundancyInfo = [](HWDParser& p) { p.RedundancyInfo(); };
+        s.ExternalConfigInfo = [](HWDParser& p) { p.ExternalConfigInfo(); };
+        s.Diagnostics = [](HWDParser& p) { p.Diagnostics(); };
+        s.DiagValueList = [](HWDParser& p) { p.DiagValueList(); };
+        s.IoUnitStatus = [](HWDParser& p) { p.IoUnitStatus(); };
+        s.UnitStatusText = [](HWDParser& p) { p.UnitStatusText(); };
+        s.UnitStatusSeverity = [](HWDParser& p) { p.UnitStatusSeverity(); };
+        s.ConfigInfo = [](HWDParser& p) { p.ConfigInfo(); };
         return s;
     }();
     return sections;
