@@ -371,7 +371,7 @@ TEST_F(HWDUnitSectionsTest, AtMostTwoConfigurationsOfDifferentKinds) {
     EXPECT_EQ(ParseWithSections(
                   "CONFIGURATION CONFIGINFO END CONFIGINFO CONFIGINFO END CONFIGINFO END CONFIGURATION\n"),
               kHWDParseOk);
-    EXPECT_EQ(bucket.Texts(), Texts{"Warning in input file at line 5: Invalid ConfigInfo combination"});
+    EXPECT_EQ(bucket.Texts(), Texts{"Warning in input file at line 4: Invalid ConfigInfo combination"});
     EXPECT_EQ(
         ParseWithSections(
             "CONFIGURATION CONFIGINFO END CONFIGINFO CONFIGINFO END CONFIGINFO END CONFIGURATION\n", true),
@@ -379,7 +379,9 @@ TEST_F(HWDUnitSectionsTest, AtMostTwoConfigurationsOfDifferentKinds) {
     EXPECT_EQ(ParseWithSections("CONFIGURATION CONFIGINFO END CONFIGINFO CONFIGINFO END CONFIGINFO\n"
                                 "CONFIGINFO EMPTYCONFIG END CONFIGINFO END CONFIGURATION\n"),
               kHWDParseSyntaxError);
-    EXPECT_EQ(bucket.Texts(), Texts{"Error in input file at line 5:  EndSym Expected"});
+    // The two read first are judged before the third is refused.
+    EXPECT_EQ(bucket.Texts(), (Texts{"Warning in input file at line 5: Invalid ConfigInfo combination",
+                                     "Error in input file at line 5:  EndSym Expected"}));
 }
 
 TEST_F(HWDUnitSectionsTest, CompatibleStrings) {
