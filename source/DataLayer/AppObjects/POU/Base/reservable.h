@@ -9,6 +9,10 @@
 
 #include <cstdint>
 
+inline constexpr int32_t kNotReserved = 0;
+inline constexpr int32_t kReservedByMe = 1;
+inline constexpr int32_t kReservedByOther = 2;
+
 class Reservable {
 public:
     Reservable() = default;
@@ -31,10 +35,15 @@ public:
     void SetReservationFlag(bool flag) { reservationFlag_ = flag; }
     bool GetReservationFlag() const { return reservationFlag_; }
 
+    // The reservation state last learnt from the storage: 0 not reserved, 1 by me, 2 by another user.
+    virtual int32_t GetReservationState() const { return reservationState_; }
+    virtual int32_t SetReservationState(int32_t state) { return reservationState_ = state; }
+
 protected:
     // A copied object starts with a reservation part of its own.
     Reservable(const Reservable&) {}
 
 private:
     bool reservationFlag_ = false;
+    int32_t reservationState_ = kNotReserved;
 };

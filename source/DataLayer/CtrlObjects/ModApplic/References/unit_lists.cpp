@@ -1,0 +1,60 @@
+#include "source/DataLayer/CtrlObjects/ModApplic/References/unit_lists.h"
+
+#include "runtime/base/cstring.h"
+#include "runtime/base/list.h"
+#include "runtime/base/string_edit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/file_organization_unit.h"
+
+bool UnitNamesEqual(const char* a, const char* b) {
+    return CString(a).CompareNoCase(b) == 0;
+}
+
+int CompareUnitNames(const char* a, const char* b) {
+    return NaturalCompare(a, b);
+}
+
+void InsertUnitSorted(void** list, FileOrganizationUnit* unit) {
+    TakeOut(unit);
+    if (*list == nullptr)
+        __NewList(0, list);
+    const char* name = unit->GetName();
+    for (void* e = First(*list); e != nullptr; e = SuccElem(e)) {
+        auto* other = static_cast<FileOrganizationUnit*>(e);
+        if (CompareUnitNames(other->GetName(), name) > 0 ||
+            (UnitNamesEqual(other->GetName(), name) && other->GetVersion() >= unit->GetVersion())) {
+            IntoBefore(unit, other);
+            return;
+        }
+    }
+    Into(unit, *list);
+}
+
+FileOrganizationUnit* FindFOUByNameInList(const char* name, const void* list) {
+    FileOrganizationUnit* best = nullptr;
+    for (void* e = First(list); e != nullptr; e = SuccElem(e)) {
+        auto* unit = static_cast<FileOrganizationUnit*>(e);
+        if (UnitNamesEqual(unit->GetName(), name) &&
+            (best == nullptr || unit->GetVersion() > best->GetVersion()))
+            best = unit;
+    }
+    return best;
+}
+
+FileOrganizationUnit* FindFOUByNameAndVersionInList(const char* name, const CVersion& version,
+                                                    const void* list) {
+    for (void* e = First(list); e != nullptr; e = SuccElem(e)) {
+        auto* unit = static_cast<FileOrganizationUnit*>(e);
+        if (UnitNamesEqual(unit->GetName(), name) && unit->GetVersion() == version)
+            return unit;
+    }
+    return nullptr;
+}
+
+FileOrganizationUnit* FindFOUByGUIDInList(const GUID& guid, const void* list) {
+    for (void* e = First(list); e != nullptr; e = SuccElem(e)) {
+        auto* unit = static_cast<FileOrganizationUnit*>(e);
+        if (unit->GetIdentityGUID() == guid)
+            return unit;
+    }
+    return nullptr;
+}
