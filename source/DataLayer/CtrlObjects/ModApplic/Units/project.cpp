@@ -5,6 +5,7 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_lists.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/project_callbacks.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/States/active_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/fou_visitor.h"
@@ -49,6 +50,8 @@ Project::Project(const char* name, const char* folder)
     : FileOrganizationUnit(name, folder), secondaryGuid_(platform::os::NewGuid()) {}
 
 Project::~Project() {
+    if (CurrentProject == this)
+        SetActiveProgramUnit(nullptr);
     activeUnit_ = nullptr;
     ReleaseAllBindings();
     DisposeObjectList(&libraries_);
