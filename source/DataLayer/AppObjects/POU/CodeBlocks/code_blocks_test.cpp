@@ -2,6 +2,7 @@
 
 #include "runtime/base/list.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_state.h"
+#include "source/DataLayer/AppObjects/POU/CodeBlocks/code_block_loader.h"
 #include "source/DataLayer/AppObjects/POU/CodeBlocks/code_block_services.h"
 #include "source/DataLayer/AppObjects/POU/CodeBlocks/sequence_node.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/diagram_type.h"
@@ -389,6 +390,48 @@ TEST(CodeBlocks, TextBlocksTakeTheirTextOverAndCloneIt) {
     BlockPtr clone(st->Clone());
     EXPECT_EQ(static_cast<TextBlockType&>(*clone).GetTextString(), "y := 2;");
     EXPECT_NE(static_cast<TextBlockType&>(*clone).GetText(), st->GetText());
+}
+
+TEST(CodeBlocks, StoredElementsMakeTheBlocksOfTheirLanguage) {
+    auto owner = Make<FBType>("FB1");
+    int deletions = 0;
+    const struct {
+        const char* element;
+        bool withSequence;
+        bool (CodeBlockType::*kind)() const;
+    } cases[] = {
+        {"STCodeBlock", false, &CodeBlockType::IsStructuredText},
+        {"FBDCodeBlock", false, &CodeBlockType::IsSTFunctionBlock},
+        {"LDCodeBlock", false, &CodeBlockType::IsSTLadderDiagram},
+        {"ILCodeBlock", false, &CodeBlockType::IsInstructionList},
+        {"SFCCodeBlock", true, &CodeBlockType::IsSequenceList},
+        {"FDCodeBlock", false, &CodeBlockType::IsFunctionDiagram},
+    };
+    for (const auto& c : cases) {
+        SuperStr text = Text("x := 1;");
+        SeqRootBase* sequence = c.withSequence ? new FakeRoot(&deletions) : nullptr;
+        CodeBlockType* block =
+            LoadStoredCodeBlock(*owner, c.element, Id("Main"), text, u"<FunctionDiagram/>", sequence);
+        ASSERT_NE(block, nullptr) << c.element;
+        EXPECT_TRUE((block->*c.kind)()) << c.element;
+        EXPECT_EQ(block->GetOwner(), owner.get());
+        EXPECT_EQ(sequence, nullptr);
+        if (block->IsSTCommon() || block->IsInstructionList()) {
+            EXPECT_EQ(text, nullptr) << "the text is taken over";
+            EXPECT_EQ(static_cast<TextBlockType*>(block)->GetTextString(), "x := 1;");
+        }
+        DisposeSuperString(&text);
+    }
+    EXPECT_EQ(owner->CountCodeBlocks(), 6);
+
+    SuperStr text = Text("x");
+    SeqRootBase* none = nullptr;
+    EXPECT_EQ(LoadStoredCodeBlock(*owner, "SFCCodeBlock", Id("S"), text, u"", none), nullptr)
+        << "an SFC needs its sequence";
+    EXPECT_EQ(LoadStoredCodeBlock(*owner, "XYCodeBlock", Id("S"), text, u"", none), nullptr);
+    EXPECT_NE(text, nullptr);
+    DisposeSuperString(&text);
+    EXPECT_EQ(owner->CountCodeBlocks(), 6);
 }
 
 } // namespace
