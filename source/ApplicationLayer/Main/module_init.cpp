@@ -27,6 +27,7 @@
 #include "runtime/system/text/color_table.h"
 #include "runtime/system/text/small_helpers.h"
 #include "source/ApplicationLayer/Main/crash_handler.h"
+#include "source/ApplicationLayer/OpenInterface/Xml/oi_module.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_module.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_type_info_handler.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/tagged_value.h"
@@ -45,6 +46,7 @@ using ModuleShutdown = void (*)(int32_t phase);
 // scheduler before the communication stack, the configuration file before the modules that read their
 // texts from it). A module that is not built yet has no row; the others keep their relative order.
 const ModuleInit kInitOrder[] = {
+    InitXmlParserCheck,                   // XML parser check and the open-interface schema
     InitIdentification,                   // identification record
     InitHeap,                             // typed heap
     [] { UTChandl::Instance(); },         // time handling

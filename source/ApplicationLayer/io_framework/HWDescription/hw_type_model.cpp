@@ -10,13 +10,20 @@ public:
     HWType* GetOrCreateHWType(HWLibraryUnit*, const CString&, const CString&) override { return nullptr; }
     GUID GetLibraryGUID(const HWLibraryUnit*) override { return GUID_NULL; }
     CString GetLibraryName(const HWLibraryUnit*) override { return CString(); }
+    bool IsInHWLibrariesFolder(const HWLibraryUnit*) override { return false; }
+    int32_t GetLibraryState(const HWLibraryUnit*) override { return 0; }
+    void DeleteAndReportChange(HWLibraryUnit*, HWType*) override {}
     GUID GetHWTypeGUID(const HWType*) override { return GUID_NULL; }
     HWLibraryUnit* GetHWLibrary(const HWType*) override { return nullptr; }
     void SetHWTypeInfo(HWType*, IHWTypeInfo*) override {}
     void SetChanged(HWType*) override {}
+    void SetHWTypeName(HWType*, const CString&) override {}
+    void GetHWDFileNameParts(const HWType*, CString&, CString&, CString&) override {}
+    void RefreshHWDFile(HWType*) override {}
     HWFileObject* GetTypeFile(const HWType*, HWTypeFile) override { return nullptr; }
     std::vector<HWFileObject*> GetPHControllerFiles(const HWType*) override { return {}; }
     CString GetCompleteFileName(const HWFileObject*) override { return CString(); }
+    HRESULT ExtractFile(HWFileObject*) override { return E_FAIL; }
     CString GetFileVersion(const HWFileObject*) override { return CString(); }
     int64_t GetFileTimeStamp(const HWFileObject*) override { return 0; }
     CString GetFirmwareBuildVersion(const HWFileObject*) override { return CString(); }
@@ -26,6 +33,10 @@ public:
     void LinkToHWTypeInfo(CC_Objects::IHWUnit*) override {}
     CC_Objects::IHWConfiguration* GetHWConfiguration(CC_Objects::IHWUnit*) override { return nullptr; }
     void StoreHWUnits(const HWUnitReferenceList&, bool) override {}
+    IHWTypeInfo* GetHWTypeInfo(CC_Objects::IHWUnit*) override { return nullptr; }
+    bool IsPositionFree(CC_Objects::IHWUnit*, uint16_t) override { return false; }
+    bool CanAddSubUnit(CC_Objects::IHWUnit*, IHWTypeInfo*, uint16_t) override { return false; }
+    bool IsPositionAvailable(CC_Objects::IHWUnit*, IHWTypeInfo*, uint16_t) override { return false; }
     bool IsCompatiblePHControllerFile(const CString&, uint32_t, uint32_t, const CString&, CString&) override {
         return false;
     }
