@@ -13,20 +13,16 @@ int CompareUnitNames(const char* a, const char* b) {
     return NaturalCompare(a, b);
 }
 
+bool GoesAfter(const char* otherName, const CVersion& otherVersion, const char* name,
+               const CVersion& version) {
+    return CompareUnitNames(otherName, name) > 0 ||
+           (UnitNamesEqual(otherName, name) && otherVersion >= version);
+}
+
 void InsertUnitSorted(void** list, FileOrganizationUnit* unit) {
-    TakeOut(unit);
-    if (*list == nullptr)
-        __NewList(0, list);
-    const char* name = unit->GetName();
-    for (void* e = First(*list); e != nullptr; e = SuccElem(e)) {
-        auto* other = static_cast<FileOrganizationUnit*>(e);
-        if (CompareUnitNames(other->GetName(), name) > 0 ||
-            (UnitNamesEqual(other->GetName(), name) && other->GetVersion() >= unit->GetVersion())) {
-            IntoBefore(unit, other);
-            return;
-        }
-    }
-    Into(unit, *list);
+    InsertBeforeFirst(list, unit, [unit](const FileOrganizationUnit* other) {
+        return GoesAfter(other->GetName(), other->GetVersion(), unit->GetName(), unit->GetVersion());
+    });
 }
 
 FileOrganizationUnit* FindFOUByNameInList(const char* name, const void* list) {

@@ -22,44 +22,51 @@ int32_t VersionNumber(const char* text) {
 
 } // namespace
 
-void FOURef::Bind(FileOrganizationUnit* unit) {
-    target_ = unit;
-    if (unit == nullptr)
-        return;
-    name_ = unit->GetName();
-    guid_ = unit->GetIdentityGUID();
-    if (!versionFixed_) {
-        version_ = unit->GetVersion();
-        versionFixed_ = 1;
-    }
-}
+UnitReference::UnitReference(const UnitReference& other)
+    : HeapObj(), name_(other.name_), version_(other.version_), versionFixed_(other.versionFixed_),
+      guid_(other.guid_) {}
 
-ApplicationUnit* FOURef::ResolveApplication() {
-    target_ = nullptr;
-    if (CurrentProject == nullptr)
-        return nullptr;
-    ApplicationUnit* application = nullptr;
-    if (!GuidIsNull(guid_))
-        application = CurrentProject->FindApplicationByGUID(guid_);
-    if (application == nullptr)
-        application = versionFixed_ ? CurrentProject->FindApplicationByNameAndVersion(name_, version_)
-                                    : CurrentProject->GetApplication(name_);
-    if (application != nullptr)
-        Bind(application);
-    return application;
-}
-
-void FOURef::SetVersion(const CVersion& version, bool fixed) {
+void UnitReference::SetVersion(const CVersion& version, bool fixed) {
     version_ = version;
     versionFixed_ = fixed ? 1 : 0;
 }
 
-void FOURef::SetVersion(const char* major, const char* minor, const char* build, bool fixed) {
+void UnitReference::SetVersion(const char* major, const char* minor, const char* build, bool fixed) {
     SetVersion(CVersion(VersionNumber(major), VersionNumber(minor), VersionNumber(build)), fixed);
 }
 
-bool FOURef::Names(const char* name, const CVersion& version) const {
+bool UnitReference::Names(const char* name, const CVersion& version) const {
     return UnitNamesEqual(name_, name) && versionFixed_ && version_ == version;
+}
+
+void UnitReference::TakeIdentity(const FileOrganizationUnit& unit) {
+    name_ = unit.GetName();
+    if (!versionFixed_)
+        SetVersion(unit.GetVersion(), true);
+}
+
+void FOURef::Bind(FileOrganizationUnit* unit) {
+    SetTarget(unit);
+    if (unit == nullptr)
+        return;
+    TakeIdentity(*unit);
+    SetGUID(unit->GetIdentityGUID());
+}
+
+ApplicationUnit* FOURef::ResolveApplication() {
+    Unbind();
+    if (CurrentProject == nullptr)
+        return nullptr;
+    ApplicationUnit* application = nullptr;
+    if (!GuidIsNull(GetGUID()))
+        application = CurrentProject->FindApplicationByGUID(GetGUID());
+    if (application == nullptr)
+        application = IsVersionFixed()
+                          ? CurrentProject->FindApplicationByNameAndVersion(GetName(), GetVersion())
+                          : CurrentProject->GetApplication(GetName());
+    if (application != nullptr)
+        Bind(application);
+    return application;
 }
 
 LibraryRefBase::LibraryRefBase() {
@@ -67,54 +74,38 @@ LibraryRefBase::LibraryRefBase() {
 }
 
 LibraryRefBase::LibraryRefBase(const LibraryRefBase& other)
-    : HeapObj(), name_(other.name_), secondText_(other.secondText_), version_(other.version_),
-      versionFixed_(other.versionFixed_), guid_(other.guid_) {
+    : UnitReference(other), secondText_(other.secondText_) {
     BumpTypePopulation();
 }
 
 LibraryRefBase::~LibraryRefBase() {
-    // The derived class took its count back already; only the list is left to leave.
     TakeOut(this);
     BumpTypePopulation();
 }
 
-void LibraryRefBase::SetVersion(const CVersion& version, bool fixed) {
-    version_ = version;
-    versionFixed_ = fixed ? 1 : 0;
-}
-
-void LibraryRefBase::SetVersion(const char* major, const char* minor, const char* build, bool fixed) {
-    SetVersion(CVersion(VersionNumber(major), VersionNumber(minor), VersionNumber(build)), fixed);
-}
-
-bool LibraryRefBase::Names(const char* name, const CVersion& version) const {
-    return UnitNamesEqual(name_, name) && versionFixed_ && version_ == version;
-}
-
 void LibraryRefBase::Unbind() {
-    if (target_ != nullptr)
-        CountDown(target_);
-    target_ = nullptr;
+    if (GetTargetUnit() != nullptr)
+        CountDown(GetTargetUnit());
+    SetTarget(nullptr);
 }
 
 void LibraryRefBase::BindUnit(FileOrganizationUnit* library) {
     Unbind();
     if (library == nullptr)
         return;
-    target_ = library;
+    SetTarget(library);
     CountUp(library);
-    name_ = library->GetName();
+    SetName(library->GetName());
     secondText_ = library->GetFurtherText();
-    version_ = library->GetVersion();
-    versionFixed_ = 1;
+    SetVersion(library->GetVersion(), true);
     if (library->IsContentLoaded())
-        guid_ = library->GetIdentityGUID();
+        SetGUID(library->GetIdentityGUID());
 }
 
 void LibraryRefBase::CopyBinding(const LibraryRefBase& other) {
-    target_ = other.target_;
-    if (target_ != nullptr)
-        CountUp(target_);
+    SetTarget(other.GetTargetUnit());
+    if (GetTargetUnit() != nullptr)
+        CountUp(GetTargetUnit());
 }
 
 void LibraryRef::Bind(LibraryUnit* library) {
@@ -203,18 +194,11 @@ void ProjConstLibraryRef::SetIdent(const char* ident) {
 }
 
 void InsertProjConstLibraryRef(void* list, ProjConstLibraryRef* entry) {
-    TakeOut(entry);
     const LibraryUnit* library = entry->GetLibrary();
-    for (void* e = First(list); e != nullptr && library != nullptr; e = SuccElem(e)) {
-        const LibraryUnit* other = static_cast<ProjConstLibraryRef*>(e)->GetLibrary();
-        if (other == nullptr)
-            continue;
-        if (CompareUnitNames(other->GetName(), library->GetName()) > 0 ||
-            (UnitNamesEqual(other->GetName(), library->GetName()) &&
-             other->GetVersion() >= library->GetVersion())) {
-            IntoBefore(entry, e);
-            return;
-        }
-    }
-    Into(entry, list);
+    InsertBeforeFirst(&list, entry, [library](const ProjConstLibraryRef* other) {
+        const LibraryUnit* otherLibrary = other->GetLibrary();
+        return library != nullptr && otherLibrary != nullptr &&
+               GoesAfter(otherLibrary->GetName(), otherLibrary->GetVersion(), library->GetName(),
+                         library->GetVersion());
+    });
 }

@@ -17,22 +17,12 @@ class HWLibraryUnit;
 class LibraryUnit;
 struct CountedString;
 
-// Reference to an application or a controller.
-class FOURef final : public HeapObj {
+// What every reference to a unit holds: the target's name, version (fixed when the reference names
+// one exact version), identity GUID (null when unknown) and the resolved target.
+class UnitReference : public HeapObj {
 public:
-    MODEL_HEAP_ALLOCATION(vFOURef)
-    FOURef() = default;
-    FOURef(const FOURef&) = delete;
-    FOURef& operator=(const FOURef&) = delete;
+    UnitReference& operator=(const UnitReference&) = delete;
 
-    // Takes the unit's name and GUID, and its version unless the version is fixed (then fixed).
-    void Bind(FileOrganizationUnit* unit);
-    void Unbind() { target_ = nullptr; }
-    // Looks the application up among the current project's applications: by GUID, else by name and exact
-    // version when the version is fixed, else by name (highest version); binds to it. Null when none.
-    ApplicationUnit* ResolveApplication();
-
-    FileOrganizationUnit* GetTarget() const { return target_; }
     const CString& GetName() const { return name_; }
     void SetName(const CString& name) { name_ = name; }
     const CVersion& GetVersion() const { return version_; }
@@ -44,6 +34,15 @@ public:
     void SetGUID(const GUID& guid) { guid_ = guid; }
     // Names the given version of the unit: same name (case-insensitive), fixed and equal version.
     bool Names(const char* name, const CVersion& version) const;
+    FileOrganizationUnit* GetTargetUnit() const { return target_; }
+
+protected:
+    UnitReference() = default;
+    // Name, version and GUID; no target.
+    UnitReference(const UnitReference& other);
+    void SetTarget(FileOrganizationUnit* target) { target_ = target; }
+    // Takes the unit's name, and its version when the version is not fixed yet (fixing it).
+    void TakeIdentity(const FileOrganizationUnit& unit);
 
 private:
     CString name_;
@@ -53,29 +52,35 @@ private:
     FileOrganizationUnit* target_ = nullptr;
 };
 
-// The layout that library and hardware-library references share. Construction and destruction move
-// the model's structure count, so that cached type look-ups are recomputed.
-class LibraryRefBase : public HeapObj {
+// Reference to an application or a controller.
+class FOURef final : public UnitReference {
 public:
-    LibraryRefBase& operator=(const LibraryRefBase&) = delete;
-    // Takes the binding's count back and leaves the list that holds the reference.
+    MODEL_HEAP_ALLOCATION(vFOURef)
+    FOURef() = default;
+
+    // Takes the unit's name and GUID, and its version unless the version is fixed (then fixed).
+    void Bind(FileOrganizationUnit* unit);
+    void Unbind() { SetTarget(nullptr); }
+    // Looks the application up among the current project's applications: by GUID, else by name and
+    // exact version when the version is fixed, else by name (highest version); binds to it. Null
+    // when none.
+    ApplicationUnit* ResolveApplication();
+    FileOrganizationUnit* GetTarget() const { return GetTargetUnit(); }
+};
+
+// The part that library and hardware-library references share: a bound reference counts in its
+// target. Construction and destruction move the model's structure count, so that cached type
+// look-ups are recomputed.
+class LibraryRefBase : public UnitReference {
+public:
+    // Leaves the list that holds the reference (the derived class took its count back).
     ~LibraryRefBase() override;
 
-    const CString& GetName() const { return name_; }
-    void SetName(const CString& name) { name_ = name; }
     const CString& GetSecondText() const { return secondText_; }
-    const CVersion& GetVersion() const { return version_; }
-    bool IsVersionFixed() const { return versionFixed_ != 0; }
-    void SetVersion(const CVersion& version, bool fixed = true);
-    void SetVersion(const char* major, const char* minor, const char* build, bool fixed = true);
-    const GUID& GetGUID() const { return guid_; }
-    void SetGUID(const GUID& guid) { guid_ = guid; }
-    FileOrganizationUnit* GetTargetUnit() const { return target_; }
-    bool Names(const char* name, const CVersion& version) const;
     // Clears the target and takes its count back.
     void Unbind();
     // Clears the target and leaves the count as it is (for references of units set up apart).
-    void ForgetTarget() { target_ = nullptr; }
+    void ForgetTarget() { SetTarget(nullptr); }
 
 protected:
     LibraryRefBase();
@@ -90,12 +95,7 @@ protected:
     virtual void CountDown(FileOrganizationUnit* target) = 0;
 
 private:
-    CString name_;
     CString secondText_;
-    CVersion version_;
-    uint8_t versionFixed_ = 0;
-    GUID guid_;
-    FileOrganizationUnit* target_ = nullptr;
 };
 
 // Reference from an application or library to a library.

@@ -120,16 +120,9 @@ void ControlSystem::AddApplicationRef(FOURef* reference) {
 }
 
 void ControlSystem::InsertApplicationRef(FOURef* reference) {
-    TakeOut(reference);
-    if (applicationRefs_ == nullptr)
-        __NewList(0, &applicationRefs_);
-    void* before = applicationRefs_;
-    for (void* e = First(applicationRefs_); e != nullptr; e = SuccElem(e))
-        if (CompareUnitNames(AsFOURef(e)->GetName(), reference->GetName()) >= 0) {
-            before = e;
-            break;
-        }
-    IntoBefore(reference, before);
+    InsertBeforeFirst(&applicationRefs_, reference, [reference](const FOURef* other) {
+        return CompareUnitNames(other->GetName(), reference->GetName()) >= 0;
+    });
     ControllerServices().AddApplicationToController(GetName(), reference->GetName());
 }
 
@@ -209,20 +202,10 @@ HWLibraryRef* ControlSystem::AddHWLibraryReference(HWLibraryUnit* library) {
 }
 
 void ControlSystem::InsertHWLibraryRef(HWLibraryRef* reference) {
-    TakeOut(reference);
-    if (hwLibraryRefs_ == nullptr)
-        __NewList(0, &hwLibraryRefs_);
-    void* before = hwLibraryRefs_;
-    for (void* e = First(hwLibraryRefs_); e != nullptr; e = SuccElem(e)) {
-        const HWLibraryRef* other = AsHWRef(e);
-        if (CompareUnitNames(other->GetName(), reference->GetName()) > 0 ||
-            (UnitNamesEqual(other->GetName(), reference->GetName()) &&
-             other->GetVersion() >= reference->GetVersion())) {
-            before = e;
-            break;
-        }
-    }
-    IntoBefore(reference, before);
+    InsertBeforeFirst(&hwLibraryRefs_, reference, [reference](const HWLibraryRef* other) {
+        return GoesAfter(other->GetName(), other->GetVersion(), reference->GetName(),
+                         reference->GetVersion());
+    });
     if (reference->GetTarget() == nullptr)
         reference->Resolve();
 }

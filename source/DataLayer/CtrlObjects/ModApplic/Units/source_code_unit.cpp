@@ -106,16 +106,9 @@ LibraryRef* SourceCodeUnit::AddLibraryReference(LibraryUnit* library) {
 }
 
 void SourceCodeUnit::InsertLibraryRef(LibraryRef* reference) {
-    TakeOut(reference);
-    if (libraryRefs_ == nullptr)
-        __NewList(0, &libraryRefs_);
-    void* before = libraryRefs_;
-    for (void* e = First(libraryRefs_); e != nullptr; e = SuccElem(e))
-        if (CompareUnitNames(AsRef(e)->GetName(), reference->GetName()) >= 0) {
-            before = e;
-            break;
-        }
-    IntoBefore(reference, before);
+    InsertBeforeFirst(&libraryRefs_, reference, [reference](const LibraryRef* other) {
+        return CompareUnitNames(other->GetName(), reference->GetName()) >= 0;
+    });
     if (reference->GetTarget() == nullptr)
         reference->Resolve();
 }
