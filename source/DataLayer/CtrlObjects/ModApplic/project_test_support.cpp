@@ -2,10 +2,8 @@
 
 #include "platform/security/user_security.h"
 #include "runtime/base/list.h"
-#include "runtime/base/pstring.h"
-#include "runtime/base/super_str.h"
 #include "runtime/system/host/permission_manager.h"
-#include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
+#include "source/DataLayer/AppObjects/POU/pou_test_support.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/project_model_module.h"
 
 #include <algorithm>
@@ -14,13 +12,11 @@ namespace project_test {
 
 namespace {
 
-class Environment : public ::testing::Environment {
+// The model's modules, then the project model's.
+class Environment : public pou_test::ModelEnvironment {
 public:
     void SetUp() override {
-        InitHeap();
-        InitStrings();
-        InitSuperStrings();
-        InitPOUModelObjects();
+        ModelEnvironment::SetUp();
         InitProjectModel();
     }
 };
