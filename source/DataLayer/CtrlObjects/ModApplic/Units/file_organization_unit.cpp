@@ -53,9 +53,9 @@ bool FileOrganizationUnit::LoadReservationAndModeAllow(int32_t flags) {
     if ((flags & kModifyIgnoreLoadState) == 0 && loadState_ != 1)
         return false;
     if ((flags & kModifyIgnoreReservation) == 0 && ReadOnlyIfNotReserved()) {
-        const int32_t reservation = GetReservationState();
-        if ((flags & kModifyNotReservedByOther) != 0 ? reservation == kReservedByOther
-                                                     : reservation != kReservedByMe)
+        const ReservationState reservation = GetReservationState();
+        if ((flags & kModifyNotReservedByOther) != 0 ? reservation == ReservedByOther
+                                                     : reservation != ReservedByMe)
             return false;
     }
     // Without an open project there is no access mode that could forbid the change.

@@ -10,8 +10,8 @@
 #include "runtime/base/guid.h"
 #include "runtime/base/heap.h"
 #include "runtime/system/objects/change_stamp.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/Reservation/reservable.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
-#include "source/DataLayer/AppObjects/POU/Base/reservable.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/version.h"
 
 #include <cstdint>
@@ -81,8 +81,8 @@ public:
 
     // The reservation part answers for the unit.
     void GetReservationName(CString& name) const override { name = name_; }
-    Reservable* GetReservationOwner() override { return this; }
-    bool HasPermission(int32_t operation) override { return UserAllowed(operation); }
+    IReservable* GetReservationOwner() override { return this; }
+    bool HasPermission(int operation) override { return UserAllowed(operation); }
     void GetGUID(GUID& guid) const override { guid = guid_; }
     bool IsReservable() const override { return true; }
     bool HasOwnReservation() const override { return true; }

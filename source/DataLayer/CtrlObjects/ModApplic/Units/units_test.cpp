@@ -24,7 +24,7 @@ TEST_F(Units, ANewUnitIsOpenUnloadedAndOfVersionOne) {
     EXPECT_EQ(library->GetVersion(), CVersion(1, 0, 0));
     EXPECT_TRUE(library->IsOpen());
     EXPECT_EQ(library->GetLoadState(), 0);
-    library->SetReservationState(kReservedByMe);
+    library->SetReservationState(ReservedByMe);
     EXPECT_FALSE(library->CanModify(0)) << "not loaded yet";
     EXPECT_TRUE(library->CanModify(kModifyIgnoreLoadState));
     library->SetLoadState(1);
@@ -37,31 +37,30 @@ TEST_F(Units, TheModificationTestChecksItsConditionsInTurn) {
         int32_t flags;
         int32_t state;
         bool password, overridden;
-        int32_t reservation;
+        ReservationState reservation;
         int32_t accessMode;
         bool refused;
         bool expected;
     };
     const Case cases[] = {
-        {"all well", 0, kUnitOpen, false, false, kReservedByMe, 0, false, true},
-        {"permission refused", 0, kUnitOpen, false, false, kReservedByMe, 0, true, false},
-        {"closed", 0, kUnitClosed, false, false, kReservedByMe, 0, false, false},
-        {"closed, closed allowed", kModifyClosedToo, kUnitClosed, false, false, kReservedByMe, 0, false,
+        {"all well", 0, kUnitOpen, false, false, ReservedByMe, 0, false, true},
+        {"permission refused", 0, kUnitOpen, false, false, ReservedByMe, 0, true, false},
+        {"closed", 0, kUnitClosed, false, false, ReservedByMe, 0, false, false},
+        {"closed, closed allowed", kModifyClosedToo, kUnitClosed, false, false, ReservedByMe, 0, false, true},
+        {"released, closed allowed", kModifyClosedToo, kUnitReleased, false, false, ReservedByMe, 0, false,
+         false},
+        {"protected", 0, kUnitOpen, true, false, ReservedByMe, 0, false, false},
+        {"protected, password given", 0, kUnitOpen, true, true, ReservedByMe, 0, false, true},
+        {"protected, password ignored", kModifyIgnorePassword, kUnitOpen, true, false, ReservedByMe, 0, false,
          true},
-        {"released, closed allowed", kModifyClosedToo, kUnitReleased, false, false, kReservedByMe, 0, false,
-         false},
-        {"protected", 0, kUnitOpen, true, false, kReservedByMe, 0, false, false},
-        {"protected, password given", 0, kUnitOpen, true, true, kReservedByMe, 0, false, true},
-        {"protected, password ignored", kModifyIgnorePassword, kUnitOpen, true, false, kReservedByMe, 0,
-         false, true},
-        {"not reserved", 0, kUnitOpen, false, false, kNotReserved, 0, false, false},
-        {"not reserved, reservation ignored", kModifyIgnoreReservation, kUnitOpen, false, false, kNotReserved,
+        {"not reserved", 0, kUnitOpen, false, false, NotReserved, 0, false, false},
+        {"not reserved, reservation ignored", kModifyIgnoreReservation, kUnitOpen, false, false, NotReserved,
          0, false, true},
-        {"free enough", kModifyNotReservedByOther, kUnitOpen, false, false, kNotReserved, 0, false, true},
-        {"held by another", kModifyNotReservedByOther, kUnitOpen, false, false, kReservedByOther, 0, false,
+        {"free enough", kModifyNotReservedByOther, kUnitOpen, false, false, NotReserved, 0, false, true},
+        {"held by another", kModifyNotReservedByOther, kUnitOpen, false, false, ReservedByOther, 0, false,
          false},
-        {"project read-only", 0, kUnitOpen, false, false, kReservedByMe, 1, false, false},
-        {"project mode 3", 0, kUnitOpen, false, false, kReservedByMe, 3, false, true},
+        {"project read-only", 0, kUnitOpen, false, false, ReservedByMe, 1, false, false},
+        {"project mode 3", 0, kUnitOpen, false, false, ReservedByMe, 3, false, true},
     };
     for (const Case& c : cases) {
         LibraryUnit* library = AddLibrary("Lib");
@@ -80,7 +79,7 @@ TEST_F(Units, TheModificationTestChecksItsConditionsInTurn) {
 
 TEST_F(Units, AProtectedControllerNeverPassesAndAClosedOneNeither) {
     ControlSystem* controller = AddController("PM1");
-    controller->SetReservationState(kReservedByMe);
+    controller->SetReservationState(ReservedByMe);
     EXPECT_TRUE(controller->CanModify(0));
     controller->SetStoredPassword("stored");
     controller->SetOverriddenState(1);
