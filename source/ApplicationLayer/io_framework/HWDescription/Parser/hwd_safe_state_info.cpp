@@ -1,0 +1,121 @@
+// How a parameter gives its safe state: "SAFESTATEINFO", or the older "OSPINFO" that it replaces.
+
+#include "source/ApplicationLayer/io_framework/HWDescription/Parser/hwd_production_helpers.h"
+
+#include "runtime/base/heap.h"
+#include "runtime/base/pstring.h"
+#include "source/ApplicationLayer/io_framework/HWDescription/Parser/hwd_parser.h"
+#include "source/ApplicationLayer/io_framework/HWDescription/hw_unit_info.h"
+
+namespace {
+
+constexpr int32_t kRefConnection = 1;
+constexpr int32_t kRefUnit = 2;
+constexpr int32_t kRefChannel = 3;
+constexpr uint32_t kDefaultFlags = 0x0015;
+
+// The value kind of the two keywords, or the numbered syntax error of the site.
+void ValueKind(HWDParser& parser, int32_t controlKeyword, int32_t valueKeyword, int32_t site, int32_t& kind) {
+    if (parser.Symbol() == controlKeyword)
+        kind = 0;
+    else if (parser.Symbol() == valueKeyword)
+        kind = 1;
+    else {
+        parser.ChoiceError(site);
+        return;
+    }
+    parser.Advance();
+}
+
+// "CONNECTION", "UNIT" or "CHANNEL"; false after the syntax error of the site.
+bool ReferenceKind(HWDParser& parser, int32_t site, int32_t& kind) {
+    switch (parser.Symbol()) {
+    case CONNECTIONSym:
+        kind = kRefConnection;
+        break;
+    case UNITSym:
+        kind = kRefUnit;
+        break;
+    case CHANNELSym:
+        kind = kRefChannel;
+        break;
+    default:
+        parser.ChoiceError(site);
+        return false;
+    }
+    parser.Advance();
+    return true;
+}
+
+} // namespace
+
+void hwd::SafeStateInfo(HWDParser& parser, HWxSPInfo*& info) {
+    int32_t type = 0;
+    int32_t reference = 0;
+    uint16_t channel = 0;
+    parser.Expect(SAFESTATEINFOSym, "SafeStateInfo");
+    parser.Expect(SAFESTATETYPESym, "SafeStateType");
+    ValueKind(parser, SAFESTATECONTROLSym, SAFESTATEVALUESym, 31, type);
+    parser.Expect(SAFESTATEREFSym, "SafeStateRef");
+    if (ReferenceKind(parser, 32, reference) && reference == kRefChannel && parser.Check(IntSym, "Int")) {
+        if (parser.Running())
+            channel = parser.hw_GetUShort();
+        parser.Advance();
+    }
+    parser.Expect(ENDSym, "End");
+    parser.Expect(SAFESTATEINFOSym, "SafeStateInfo");
+    if (!parser.Running())
+        return;
+    DisposeElem(&info);
+    info = NewHWxSPInfo(type, reference, channel);
+}
+
+void hwd::OSPInfo(HWDParser& parser, HWOSPInfo*& info) {
+    int32_t type = 0;
+    int32_t reference = 0;
+    char referenceName[kHWDMaxTokenLength + 1] = "";
+    uint16_t offset = 0;
+    uint16_t bitOffset = 0;
+    if (parser.Running())
+        parser.Info("OSPInfo is deprecated, consider using SafeStateInfo instead.", false);
+    parser.Expect(OSPINFOSym, "OSPInfo");
+    parser.Expect(OSPTYPESym, "OSPType");
+    ValueKind(parser, OSPCONTROLSym, OSPVALUESym, 29, type);
+    if (parser.Symbol() == OSPREFSym) {
+        parser.Advance();
+        // A channel may be named by the word after it, whatever keyword that word spells, as long as it
+        // does not end the block.
+        if (ReferenceKind(parser, 30, reference) && reference == kRefChannel && parser.Running() &&
+            parser.IsIdentToken() && parser.Symbol() != ENDSym && parser.Symbol() != OSPDATASym) {
+            parser.GetTokenText(referenceName, sizeof referenceName);
+            parser.Advance();
+        }
+    }
+    if (parser.Symbol() == OSPDATASym) {
+        parser.Advance();
+        for (uint16_t* value : {&offset, &bitOffset}) {
+            if (!parser.Check(IntSym, "Int"))
+                break;
+            if (parser.Running())
+                *value = static_cast<uint16_t>(parser.hw_GetULong());
+            parser.Advance();
+        }
+        if (parser.Symbol() == IntSym) {
+            if (parser.Running())
+                parser.Info("OSPData Index is obsolete (ignored)", false);
+            parser.Advance();
+        }
+        uint32_t flags = 0;
+        ParamTypeFlags(parser, flags, bitOffset);
+        if (parser.Running() && flags != kDefaultFlags)
+            parser.Info("OSPData Flags are obsolete (ignored)", false);
+    }
+    parser.Expect(ENDSym, "End");
+    parser.Expect(OSPINFOSym, "OSPInfo");
+    if (!parser.Running())
+        return;
+    if (info != nullptr)
+        DeleteString(&info->OSPRefName);
+    DisposeElem(&info);
+    info = NewHWOSPInfo(type, reference, referenceName, offset, bitOffset);
+}
