@@ -138,7 +138,7 @@ uint16_t Low16(const RangeNumber& number) {
 
 } // namespace
 
-void hwd::EnumValues(HWDParser& parser, std::vector<EnumValue>& entries) {
+void hwd::Enum(HWDParser& parser, std::vector<EnumValue>& entries) {
     bool warned = false;
     while (parser.Symbol() == StringSym) {
         EntryHead head(parser, entries.size(), warned, "Enum: Too many values");
@@ -146,7 +146,7 @@ void hwd::EnumValues(HWDParser& parser, std::vector<EnumValue>& entries) {
     }
 }
 
-void hwd::EnumRangeValues(HWDParser& parser, std::vector<EnumRangeValue>& entries) {
+void hwd::EnumRange(HWDParser& parser, std::vector<EnumRangeValue>& entries) {
     bool warned = false;
     // The numbers an entry leaves out it takes from the entries before it.
     RangeState s;
@@ -184,7 +184,7 @@ void hwd::EnumRangeValues(HWDParser& parser, std::vector<EnumRangeValue>& entrie
     }
 }
 
-void hwd::EnumControlValues(HWDParser& parser, std::vector<EnumControlValue>& entries) {
+void hwd::EnumControl(HWDParser& parser, std::vector<EnumControlValue>& entries) {
     bool warned = false;
     while (parser.Symbol() == StringSym) {
         EntryHead head(parser, entries.size(), warned, "EnumControl: Too many EnumControls");

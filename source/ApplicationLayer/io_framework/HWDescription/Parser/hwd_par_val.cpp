@@ -69,17 +69,17 @@ void HWDParser::ParVal() {
     case ENUMSym:
         type = kParamEnum;
         Advance();
-        hwd::EnumValues(*this, lists.enums);
+        hwd::Enum(*this, lists.enums);
         break;
     case ENUMRANGESym:
         type = kParamEnumRange;
         Advance();
-        hwd::EnumRangeValues(*this, lists.ranges);
+        hwd::EnumRange(*this, lists.ranges);
         break;
     case ENUMCONTROLSym:
         type = kParamEnumControl;
         Advance();
-        hwd::EnumControlValues(*this, lists.controls);
+        hwd::EnumControl(*this, lists.controls);
         break;
     default:
         ChoiceError(53);

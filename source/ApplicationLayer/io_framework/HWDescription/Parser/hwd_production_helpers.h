@@ -61,9 +61,9 @@ void OSPInfo(HWDParser& parser, HWOSPInfo*& info);
 void Limits(HWDParser& parser, HWLimits& limits);
 // The entries of an enumeration, a range list or a control list, at most 256 of each kept. The
 // entries own their texts and string lists until a value set takes them; ReleaseEntries frees them.
-void EnumValues(HWDParser& parser, std::vector<EnumValue>& entries);
-void EnumRangeValues(HWDParser& parser, std::vector<EnumRangeValue>& entries);
-void EnumControlValues(HWDParser& parser, std::vector<EnumControlValue>& entries);
+void Enum(HWDParser& parser, std::vector<EnumValue>& entries);
+void EnumRange(HWDParser& parser, std::vector<EnumRangeValue>& entries);
+void EnumControl(HWDParser& parser, std::vector<EnumControlValue>& entries);
 void ReleaseEntries(std::vector<EnumValue>& entries);
 void ReleaseEntries(std::vector<EnumRangeValue>& entries);
 void ReleaseEntries(std::vector<EnumControlValue>& entries);

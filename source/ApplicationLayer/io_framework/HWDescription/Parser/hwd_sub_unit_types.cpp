@@ -51,6 +51,24 @@ bool Intersect(const HWPositionSet& a, const HWPositionSet& b) {
     return false;
 }
 
+// Positions and instances of an entry are for the units placed by hand; with automatic creation the
+// item's own position is all it gets.
+void CheckAutoCreateConflict(HWDParser& parser, bool autoCreate, int32_t keyword) {
+    if (!parser.Running() || !autoCreate)
+        return;
+    switch (keyword) {
+    case POSITIONSSym:
+        parser.ErrOrWarn("AutoCreateSubUnits and Positions cannot be combined.");
+        break;
+    case INSTANCESSym:
+        parser.ErrOrWarn("AutoCreateSubUnits and Instances cannot be combined.");
+        break;
+    default:
+        parser.SemErr("AutoCreateSubUnits and Default-/FixedPositions cannot be combined.");
+        break;
+    }
+}
+
 // One "HWUNITID" entry; the identifier is null when the parse stopped in it.
 PendingType ReadSubUnitType(HWDParser& parser, SectionState& section, std::optional<uint16_t> autoPosition) {
     PendingType pending;
@@ -74,8 +92,7 @@ PendingType ReadSubUnitType(HWDParser& parser, SectionState& section, std::optio
     HWPositionSet defaults;
     HWPositionSet fixed;
     if (parser.Symbol() == POSITIONSSym) {
-        if (parser.Running() && section.autoCreate)
-            parser.ErrOrWarn("AutoCreateSubUnits and Positions cannot be combined.");
+        CheckAutoCreateConflict(parser, section.autoCreate, POSITIONSSym);
         parser.Advance();
         parser.Positions(positions, true);
     }
@@ -83,8 +100,7 @@ PendingType ReadSubUnitType(HWDParser& parser, SectionState& section, std::optio
          {std::pair{DEFAULTPOSITIONSSym, &defaults}, std::pair{FIXEDPOSITIONSSym, &fixed}}) {
         if (parser.Symbol() != keyword)
             continue;
-        if (parser.Running() && section.autoCreate)
-            parser.SemErr("AutoCreateSubUnits and Default-/FixedPositions cannot be combined.");
+        CheckAutoCreateConflict(parser, section.autoCreate, keyword);
         parser.Advance();
         parser.Positions(*list, false);
     }
@@ -108,8 +124,7 @@ PendingType ReadSubUnitType(HWDParser& parser, SectionState& section, std::optio
         }
     }
     if (parser.Symbol() == INSTANCESSym) {
-        if (parser.Running() && section.autoCreate)
-            parser.ErrOrWarn("AutoCreateSubUnits and Instances cannot be combined.");
+        CheckAutoCreateConflict(parser, section.autoCreate, INSTANCESSym);
         parser.Advance();
         if (parser.Check(IntSym, "Int")) {
             if (parser.Running())
