@@ -44,11 +44,11 @@ std::ostream& operator<<(std::ostream& out, const Channel& c) {
     return out << " group " << c.taskRestrictionGroup << " sil " << c.sil << "}";
 }
 
-Channel ValuesOf(const HWChannelInfo* record) {
+Channel ChannelValues(const HWChannelInfo* record) {
     return {
         record->Number,
-        TextOf(record->ChannelName),
-        StringsOf(record->lCompatibleStrings),
+        RecordText(record->ChannelName),
+        RecordStrings(record->lCompatibleStrings),
         record->Hidden,
         record->ConflictInfo,
         record->DataType,
@@ -64,8 +64,8 @@ class HWDChannelInfoTest : public HWDSectionTest {
 protected:
     std::vector<Channel> Channels() {
         std::vector<Channel> channels;
-        for (const HWChannelInfo* channel : ElementsOf<HWChannelInfo>(record->lChannelInfo))
-            channels.push_back(ValuesOf(channel));
+        for (const HWChannelInfo* channel : RecordElements<HWChannelInfo>(record->lChannelInfo))
+            channels.push_back(ChannelValues(channel));
         return channels;
     }
     // A unit with one channel entry around the items.

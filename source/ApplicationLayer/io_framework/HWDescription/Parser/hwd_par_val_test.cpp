@@ -60,8 +60,8 @@ std::ostream& operator<<(std::ostream& out, const ValueSet& v) {
     return out << "}";
 }
 
-ValueSet ValuesOf(HWParVal* r) {
-    ValueSet v{r->ParValIndex, r->DataType, TextOf(r->UnitText), {}, {}};
+ValueSet ValueSetValues(HWParVal* r) {
+    ValueSet v{r->ParValIndex, r->DataType, RecordText(r->UnitText), {}, {}};
     switch (r->DataType) {
     case kParamInt:
     case kParamReal: {
@@ -72,43 +72,38 @@ ValueSet ValuesOf(HWParVal* r) {
     case kParamEnum:
         for (uint32_t i = 0; i < r->NrOfValues; ++i) {
             const EnumValue& e = ParValEnumValues(r)[i];
-            v.entries.push_back({TextOf(e.Text), e.Value, {}, 0, 0, StringsOf(e.lCompatibleStrings)});
+            v.entries.push_back({RecordText(e.Text), e.Value, {}, 0, 0, RecordStrings(e.lCompatibleStrings)});
         }
         break;
     case kParamEnumRange:
         for (uint32_t i = 0; i < r->NrOfValues; ++i) {
             const EnumRangeValue& e = ParValEnumRangeValues(r)[i];
-            v.entries.push_back({TextOf(e.Text),
+            v.entries.push_back({RecordText(e.Text),
                                  e.Value,
                                  {e.RangeMax, e.RangeMin, e.OverFlowBound, e.UnderFlowBound,
                                   e.MalfunctionHigh, e.MalfunctionLow},
                                  e.Bipolar,
                                  0,
-                                 StringsOf(e.lCompatibleStrings)});
+                                 RecordStrings(e.lCompatibleStrings)});
         }
         break;
     default:
         for (uint32_t i = 0; i < r->NrOfValues; ++i) {
             const EnumControlValue& e = ParValEnumControlValues(r)[i];
-            v.entries.push_back({TextOf(e.Text), e.Value, {}, 0, e.Control, StringsOf(e.lCompatibleStrings)});
+            v.entries.push_back(
+                {RecordText(e.Text), e.Value, {}, 0, e.Control, RecordStrings(e.lCompatibleStrings)});
         }
         break;
     }
     return v;
 }
 
-uint32_t Bits(float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
 class HWDParValTest : public HWDSectionTest {
 protected:
     std::vector<ValueSet> ValueSets() {
         std::vector<ValueSet> sets;
-        for (HWParVal* parVal : ElementsOf<HWParVal>(record->lSystemData))
-            sets.push_back(ValuesOf(parVal));
+        for (HWParVal* parVal : RecordElements<HWParVal>(record->lSystemData))
+            sets.push_back(ValueSetValues(parVal));
         return sets;
     }
     int32_t ParseValueSets(const std::string& entries, bool strict = false) {
@@ -132,9 +127,9 @@ TEST_F(HWDParValTest, TheFixtureGivesItsValueSetsInFileOrder) {
     EXPECT_EQ(bucket.Texts(), Texts{"Information on line 9: Same ParValIndex is used for another datatype"});
     const std::vector<ValueSet> expected = {
         {1, kParamInt, "mA", {4, 20, 0, 27648}, {}},
-        {2, kParamReal, "", {Bits(-1.5f), Bits(150.0f), Bits(0.0f), Bits(100.0f)}, {}},
+        {2, kParamReal, "", {FloatBits(-1.5f), FloatBits(150.0f), FloatBits(0.0f), FloatBits(100.0f)}, {}},
         // The first number decides the form of the limits, whatever the keyword.
-        {3, kParamInt, "", {Bits(0.5f), Bits(1.5f), Bits(0.0f), Bits(1.0f)}, {}},
+        {3, kParamInt, "", {FloatBits(0.5f), FloatBits(1.5f), FloatBits(0.0f), FloatBits(1.0f)}, {}},
         {3, kParamReal, "", {16, 32, 0, 100}, {}},
         {4, kParamEnum, "", {}, {{"Off", 0, {}, 0, 0, {}}, {"On", 1, {}, 0, 0, {"Ein", "An"}}}},
         {5,

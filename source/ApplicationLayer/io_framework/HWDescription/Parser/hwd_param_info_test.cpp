@@ -86,12 +86,12 @@ std::ostream& operator<<(std::ostream& out, const Parameter& p) {
     return out << "}";
 }
 
-Parameter ValuesOf(const HWParamInfo* r) {
-    Parameter p{TextOf(r->Name),
-                StringsOf(r->lCompatibleStrings),
-                TextOf(r->Description),
+Parameter ParameterValues(const HWParamInfo* r) {
+    Parameter p{RecordText(r->Name),
+                RecordStrings(r->lCompatibleStrings),
+                RecordText(r->Description),
                 r->DataType == kParamString ? 0 : r->DefaultValue.Value,
-                r->DataType == kParamString ? TextOf(r->DefaultValue.String) : "",
+                r->DataType == kParamString ? RecordText(r->DefaultValue.String) : "",
                 r->Visibility,
                 {r->Constant, r->IsComputed, r->HideFromPH, r->UseInComputation, r->ChangeRequiresRestart},
                 r->Corresponding,
@@ -107,25 +107,19 @@ Parameter ValuesOf(const HWParamInfo* r) {
                 std::nullopt,
                 std::nullopt};
     if (const HWOSPInfo* osp = r->puHWOSPInfo)
-        p.osp = OldSafeState{osp->OSPType, osp->OSPRef, TextOf(osp->OSPRefName), osp->OSPDataOffset,
+        p.osp = OldSafeState{osp->OSPType, osp->OSPRef, RecordText(osp->OSPRefName), osp->OSPDataOffset,
                              osp->OSPDataBitOffset};
     if (const HWxSPInfo* xsp = r->puHWSafeStateInfo)
         p.safeState = SafeState{xsp->SafeStateType, xsp->SafeStateRef, xsp->SafeStateChannel};
     return p;
 }
 
-uint32_t Bits(float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
 class HWDParamInfoTest : public HWDSectionTest {
 protected:
     std::vector<Parameter> Parameters() {
         std::vector<Parameter> parameters;
-        for (const HWParamInfo* param : ElementsOf<HWParamInfo>(record->lParamInfo))
-            parameters.push_back(ValuesOf(param));
+        for (const HWParamInfo* param : RecordElements<HWParamInfo>(record->lParamInfo))
+            parameters.push_back(ParameterValues(param));
         return parameters;
     }
     // A unit whose parameter block holds the entries.
@@ -170,7 +164,7 @@ TEST_F(HWDParamInfoTest, TheFixtureGivesItsParametersInFileOrder) {
         {"Hidden",
          {},
          "A keyword as name",
-         Bits(1.5f),
+         FloatBits(1.5f),
          "",
          1,
          {0, 0, 0, 0, 0},
@@ -245,7 +239,7 @@ TEST_F(HWDParamInfoTest, TheFixtureGivesItsParametersInFileOrder) {
          {}},
     };
     EXPECT_EQ(Parameters(), expected);
-    const auto records = ElementsOf<HWParamInfo>(record->lParamInfo);
+    const auto records = RecordElements<HWParamInfo>(record->lParamInfo);
     ASSERT_EQ(records.size(), 6u);
     EXPECT_EQ(records[3]->DefaultValue.String->maximum, 20);
     EXPECT_EQ(record->NrOfParameters, 0u) << "counted by the checks of the finished record";

@@ -7,6 +7,7 @@
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_description_test_support.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_unit_info.h"
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -76,7 +77,7 @@ std::string HWDSectionTest::Fixture(const char* name) {
     return text.str();
 }
 
-std::string TextOf(const CountedString* text) {
+std::string RecordText(const CountedString* text) {
     if (text == nullptr)
         return "<nil>";
     CString value;
@@ -84,21 +85,27 @@ std::string TextOf(const CountedString* text) {
     return value.str();
 }
 
-std::vector<std::string> StringsOf(void* list) {
+uint32_t FloatBits(float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+std::vector<std::string> RecordStrings(void* list) {
     std::vector<std::string> texts;
     for (void* s = list != nullptr ? First(list) : nullptr; s != nullptr; s = SuccElem(s))
-        texts.push_back(TextOf(static_cast<pString>(s)));
+        texts.push_back(RecordText(static_cast<pString>(s)));
     return texts;
 }
 
-template <class T> std::vector<T*> ElementsOf(void* list) {
+template <class T> std::vector<T*> RecordElements(void* list) {
     std::vector<T*> elements;
     for (void* elem = list != nullptr ? First(list) : nullptr; elem != nullptr; elem = SuccElem(elem))
         elements.push_back(static_cast<T*>(elem));
     return elements;
 }
-template std::vector<HWChannelInfo*> ElementsOf<HWChannelInfo>(void*);
-template std::vector<HWParamInfo*> ElementsOf<HWParamInfo>(void*);
-template std::vector<HWParVal*> ElementsOf<HWParVal>(void*);
+template std::vector<HWChannelInfo*> RecordElements<HWChannelInfo>(void*);
+template std::vector<HWParamInfo*> RecordElements<HWParamInfo>(void*);
+template std::vector<HWParVal*> RecordElements<HWParVal>(void*);
 
 } // namespace hwd_test

@@ -38,9 +38,10 @@ protected:
     HWUnitInfo* record = nullptr;
 };
 
-std::string TextOf(const CountedString* text);
-std::vector<std::string> StringsOf(void* list);
+std::string RecordText(const CountedString* text);
+uint32_t FloatBits(float value);
+std::vector<std::string> RecordStrings(void* list);
 // The elements of a typed-heap list, in list order.
-template <class T> std::vector<T*> ElementsOf(void* list);
+template <class T> std::vector<T*> RecordElements(void* list);
 
 } // namespace hwd_test
