@@ -193,41 +193,17 @@ void HWDParser::ChannelInfo() {
 
 void hwd::ChannelDataType(HWDParser& parser, int32_t& code) {
     parser.Expect(DATATYPESym, "DataType");
-    const int32_t symbol = parser.Symbol();
-    int32_t value;
-    if (parser.InSet(symbol, kSetChannelIntIn)) {
-        value = kChannelIntIn;
-    } else if (parser.InSet(symbol, kSetChannelIntOut)) {
-        value = kChannelIntOut;
-    } else {
-        switch (symbol) {
-        case BOOL_INSym:
-            value = kChannelBoolIn;
-            break;
-        case BOOL_OUTSym:
-            value = kChannelBoolOut;
-            break;
-        case REAL_INSym:
-            value = kChannelRealIn;
-            break;
-        case REAL_OUTSym:
-            value = kChannelRealOut;
-            break;
-        case STATUS_INSym:
-            value = kChannelStatusIn;
-            break;
-        case DWORD_INSym:
-            value = kChannelDWordIn;
-            break;
-        case DWORD_OUTSym:
-            value = kChannelDWordOut;
-            break;
-        default:
-            parser.ChoiceError(28);
-            return;
-        }
-    }
-    if (parser.Running())
-        code = value;
-    parser.Advance();
+    ReadKeywordCode(parser,
+                    {{BOOL_INSym, kChannelBoolIn},
+                     {BOOL_OUTSym, kChannelBoolOut},
+                     {INT_INSym, kChannelIntIn},
+                     {DINT_INSym, kChannelIntIn},
+                     {INT_OUTSym, kChannelIntOut},
+                     {DINT_OUTSym, kChannelIntOut},
+                     {REAL_INSym, kChannelRealIn},
+                     {REAL_OUTSym, kChannelRealOut},
+                     {STATUS_INSym, kChannelStatusIn},
+                     {DWORD_INSym, kChannelDWordIn},
+                     {DWORD_OUTSym, kChannelDWordOut}},
+                    28, code);
 }

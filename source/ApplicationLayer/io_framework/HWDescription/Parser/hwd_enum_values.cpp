@@ -189,21 +189,11 @@ void hwd::EnumControl(HWDParser& parser, std::vector<EnumControlValue>& entries)
     while (parser.Symbol() == StringSym) {
         EntryHead head(parser, entries.size(), warned, "EnumControl: Too many EnumControls");
         EnumControlValue entry{};
-        switch (parser.Symbol()) {
-        case HOLDLASTVALUESym:
-            entry.Control = 0;
-            break;
-        case USESAFEVALUESym:
-            entry.Control = 1;
-            break;
-        case RESETVALUESym:
-            entry.Control = 2;
-            break;
-        default:
-            parser.ChoiceError(55);
+        int32_t control = 0;
+        if (!hwd::ReadKeywordCode(parser, {{HOLDLASTVALUESym, 0}, {USESAFEVALUESym, 1}, {RESETVALUESym, 2}},
+                                  55, control))
             return;
-        }
-        parser.Advance();
+        entry.Control = static_cast<uint32_t>(control);
         head.Finish(entries, entry);
     }
 }

@@ -133,23 +133,7 @@ void HWDParser::ParamInfo(bool first) {
     }
     if (m_sym == COMPILETYPESym) {
         Advance();
-        switch (m_sym) {
-        case HWCONFIGSym:
-            compileType = 1;
-            Advance();
-            break;
-        case IOCONNECTSym:
-            compileType = 2;
-            Advance();
-            break;
-        case IOCONFIGSym:
-            compileType = 4;
-            Advance();
-            break;
-        default:
-            ChoiceError(18);
-            break;
-        }
+        hwd::ReadKeywordCode(*this, {{HWCONFIGSym, 1}, {IOCONNECTSym, 2}, {IOCONFIGSym, 4}}, 18, compileType);
     }
     hwd::ParamDatatype(*this, parts.dataType);
     if (m_bRunning && parts.dataType == kParamEnumRange) {
@@ -212,34 +196,13 @@ void HWDParser::ParamInfo(bool first) {
 
 void hwd::ParamDatatype(HWDParser& parser, int32_t& code) {
     parser.Expect(DATATYPESym, "Datatype");
-    int32_t value;
-    switch (parser.Symbol()) {
-    case BOOLSym:
-        value = kParamBool;
-        break;
-    case INTSym:
-        value = kParamInt;
-        break;
-    case REALSym:
-        value = kParamReal;
-        break;
-    case ENUMSym:
-        value = kParamEnum;
-        break;
-    case ENUMRANGESym:
-        value = kParamEnumRange;
-        break;
-    case STRINGSym:
-        value = kParamString;
-        break;
-    case ENUMCONTROLSym:
-        value = kParamEnumControl;
-        break;
-    default:
-        parser.ChoiceError(19);
-        return;
-    }
-    if (parser.Running())
-        code = value;
-    parser.Advance();
+    ReadKeywordCode(parser,
+                    {{BOOLSym, kParamBool},
+                     {INTSym, kParamInt},
+                     {REALSym, kParamReal},
+                     {ENUMSym, kParamEnum},
+                     {ENUMRANGESym, kParamEnumRange},
+                     {STRINGSym, kParamString},
+                     {ENUMCONTROLSym, kParamEnumControl}},
+                    19, code);
 }

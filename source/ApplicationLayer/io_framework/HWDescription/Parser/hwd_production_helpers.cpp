@@ -2,6 +2,7 @@
 
 #include "runtime/base/list.h"
 #include "runtime/base/pstring.h"
+#include "source/ApplicationLayer/io_framework/HWDescription/Parser/hwd_parser.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_unit_info.h"
 
 namespace hwd {
@@ -19,6 +20,20 @@ void* StringListOwner::Release() {
     void* list = m_list;
     m_list = nullptr;
     return list;
+}
+
+bool ReadKeywordCode(HWDParser& parser, std::initializer_list<KeywordCode> table, int32_t site,
+                     int32_t& code) {
+    for (const KeywordCode& entry : table) {
+        if (entry.keyword != parser.Symbol())
+            continue;
+        if (parser.Running())
+            code = entry.code;
+        parser.Advance();
+        return true;
+    }
+    parser.ChoiceError(site);
+    return false;
 }
 
 } // namespace hwd

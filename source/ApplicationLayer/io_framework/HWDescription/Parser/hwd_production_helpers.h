@@ -4,6 +4,7 @@
 // services and its rule that nothing is stored once the parse has stopped.
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 class HWDParser;
@@ -31,6 +32,16 @@ public:
 private:
     void* m_list = nullptr;
 };
+
+// A keyword and the code it stands for.
+struct KeywordCode {
+    int32_t keyword;
+    int32_t code;
+};
+// The code of the current symbol in the table, which is then consumed; otherwise the numbered syntax
+// error of the site, and false. The code is written only while the parse runs.
+bool ReadKeywordCode(HWDParser& parser, std::initializer_list<KeywordCode> table, int32_t site,
+                     int32_t& code);
 
 // ---- Channels ----
 

@@ -14,38 +14,8 @@ constexpr int32_t kRefUnit = 2;
 constexpr int32_t kRefChannel = 3;
 constexpr uint32_t kDefaultFlags = 0x0015;
 
-// The value kind of the two keywords, or the numbered syntax error of the site.
-void ValueKind(HWDParser& parser, int32_t controlKeyword, int32_t valueKeyword, int32_t site, int32_t& kind) {
-    if (parser.Symbol() == controlKeyword)
-        kind = 0;
-    else if (parser.Symbol() == valueKeyword)
-        kind = 1;
-    else {
-        parser.ChoiceError(site);
-        return;
-    }
-    parser.Advance();
-}
-
-// "CONNECTION", "UNIT" or "CHANNEL"; false after the syntax error of the site.
-bool ReferenceKind(HWDParser& parser, int32_t site, int32_t& kind) {
-    switch (parser.Symbol()) {
-    case CONNECTIONSym:
-        kind = kRefConnection;
-        break;
-    case UNITSym:
-        kind = kRefUnit;
-        break;
-    case CHANNELSym:
-        kind = kRefChannel;
-        break;
-    default:
-        parser.ChoiceError(site);
-        return false;
-    }
-    parser.Advance();
-    return true;
-}
+constexpr std::initializer_list<hwd::KeywordCode> kReferenceKinds = {
+    {CONNECTIONSym, kRefConnection}, {UNITSym, kRefUnit}, {CHANNELSym, kRefChannel}};
 
 } // namespace
 
@@ -55,9 +25,10 @@ void hwd::SafeStateInfo(HWDParser& parser, HWxSPInfo*& info) {
     uint16_t channel = 0;
     parser.Expect(SAFESTATEINFOSym, "SafeStateInfo");
     parser.Expect(SAFESTATETYPESym, "SafeStateType");
-    ValueKind(parser, SAFESTATECONTROLSym, SAFESTATEVALUESym, 31, type);
+    ReadKeywordCode(parser, {{SAFESTATECONTROLSym, 0}, {SAFESTATEVALUESym, 1}}, 31, type);
     parser.Expect(SAFESTATEREFSym, "SafeStateRef");
-    if (ReferenceKind(parser, 32, reference) && reference == kRefChannel && parser.Check(IntSym, "Int")) {
+    if (ReadKeywordCode(parser, kReferenceKinds, 32, reference) && reference == kRefChannel &&
+        parser.Check(IntSym, "Int")) {
         if (parser.Running())
             channel = parser.hw_GetUShort();
         parser.Advance();
@@ -80,13 +51,14 @@ void hwd::OSPInfo(HWDParser& parser, HWOSPInfo*& info) {
         parser.Info("OSPInfo is deprecated, consider using SafeStateInfo instead.", false);
     parser.Expect(OSPINFOSym, "OSPInfo");
     parser.Expect(OSPTYPESym, "OSPType");
-    ValueKind(parser, OSPCONTROLSym, OSPVALUESym, 29, type);
+    ReadKeywordCode(parser, {{OSPCONTROLSym, 0}, {OSPVALUESym, 1}}, 29, type);
     if (parser.Symbol() == OSPREFSym) {
         parser.Advance();
         // A channel may be named by the word after it, whatever keyword that word spells, as long as it
         // does not end the block.
-        if (ReferenceKind(parser, 30, reference) && reference == kRefChannel && parser.Running() &&
-            parser.IsIdentToken() && parser.Symbol() != ENDSym && parser.Symbol() != OSPDATASym) {
+        if (ReadKeywordCode(parser, kReferenceKinds, 30, reference) && reference == kRefChannel &&
+            parser.Running() && parser.IsIdentToken() && parser.Symbol() != ENDSym &&
+            parser.Symbol() != OSPDATASym) {
             parser.GetTokenText(referenceName, sizeof referenceName);
             parser.Advance();
         }
