@@ -42,7 +42,9 @@ bool HeadlessPlatform(const QString& name) {
     return name == u"offscreen" || name == u"minimal";
 }
 
-void OnExitSignal(int signal) {
+// Entered with the stack realigned: qemu's user-mode emulation may deliver a signal on a stack that is
+// not 16-byte aligned, which the sanitizers' frame layout relies on.
+__attribute__((force_align_arg_pointer)) void OnExitSignal(int signal) {
     if (gExitRequested.exchange(true)) {
         std::signal(signal, SIG_DFL);
         std::raise(signal);
