@@ -67,11 +67,11 @@ protected:
         SetSystemMessageBox(&RecordBox);
         gBoxes.clear();
         MMSServerStartTiming fast;
-        // The start thread's process start under emulation on a loaded machine can take over 1 s;
-        // the polls end as soon as it has finished, so a long limit costs nothing.
+        // The start thread's process start under emulation with the sanitizers on a loaded machine can take
+        // seconds; the polls end as soon as it has finished, so a long limit costs nothing.
         fast.statePollMs = 60;
         fast.openPauseMs = 20;
-        fast.ownTimeoutMs = 2000;
+        fast.ownTimeoutMs = 10000;
         SetMMSServerStartTiming(fast);
     }
 
