@@ -34,6 +34,7 @@ struct FilesState {
     std::string workingFolder;
     bool merge = true;
     bool mergeLog = false;
+    std::string debugFolder;
     std::string temporaryFolder;
     FILE* console = nullptr;
     std::string defaultExtension;
@@ -250,6 +251,8 @@ void InitFiles() {
         g.workingFolder = current + os::kPathSeparator;
     g.merge = GetEnvRef("BLDisableFilenameMerge") == nullptr;
     g.mergeLog = GetEnvRef("BLLogFilenameMerge") != nullptr;
+    const char* debugFolder = GetEnvRef("KwDebugDir");
+    g.debugFolder = debugFolder != nullptr ? debugFolder : "";
     g.temporaryFolder = Setting("tmp").substr(0, kSettingValueMax);
     if (g.temporaryFolder.empty()) {
         // No "tmp" setting here: the usual temporary folder of this system.
@@ -263,6 +266,10 @@ void InitFiles() {
     g.coding = kFileCodingPlain;
     g.codedVersion = 3;
     g.status = kFileStatusOk;
+}
+
+const std::string& FilesDebugFolder() {
+    return g.debugFolder;
 }
 
 bool GetFileName(char* name, bool expand) {
