@@ -310,6 +310,7 @@ void CMainApp::ApplicationMain(int, char**) {
     gStartingUp = false;
 
     StartLogOpen();
+    OpenConfigFileReader();
     InitLogSizeWatch();
     StartupDialog(false);
     ResumeAutomationClassObjects();
