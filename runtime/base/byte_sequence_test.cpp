@@ -505,15 +505,21 @@ TEST_F(ByteSequenceTest, BadFilesAreRefusedWithoutLeavingASequence) {
     };
     const Case cases[] = {
         {"good", good, true},
-        {"only the end-position field's last two bytes count", std::string("\x00\x00\x13\x88\xFF\xFF\x00\x02\x41\x01", 10), true},
+        {"only the end-position field's last two bytes count",
+         std::string("\x00\x00\x13\x88\xFF\xFF\x00\x02\x41\x01", 10), true},
         {"truncated content", good.substr(0, 9), false},
         {"truncated header", good.substr(0, 5), false},
         {"empty", "", false},
         {"capacity 0", std::string("\x00\x00\x00\x00\x00\x00\x00\x02\x41\x01", 10), false},
         {"capacity not whole segments", std::string("\x00\x00\x13\x89\x00\x00\x00\x02\x41\x01", 10), false},
         {"end position 0", std::string("\x00\x00\x13\x88\x00\x00\x00\x00\x41\x01", 10), false},
-        {"end position past the segment", std::string("\x00\x00\x13\x88\x00\x00\x13\x89\x41\x01", 10), false},
-        {"a second segment that is missing", std::string("\x00\x00\x27\x10\x00\x00\x00\x02\x41\x01", 10), false},
+        {"end position at the segment's end",
+         std::string("\x00\x00\x13\x88\x00\x00\x13\x88", 8) + std::string(4999, 'A') + "\x01", true},
+        // Content for all 5001 bytes, so only the bound on the end position can refuse it.
+        {"end position past the segment",
+         std::string("\x00\x00\x13\x88\x00\x00\x13\x89", 8) + std::string(5000, 'A') + "\x01", false},
+        {"a second segment that is missing", std::string("\x00\x00\x27\x10\x00\x00\x00\x02\x41\x01", 10),
+         false},
     };
     for (const Case& c : cases) {
         std::istringstream in(c.bytes);

@@ -6,16 +6,30 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <unistd.h>
+#include <vector>
+
 namespace {
 
 class HeapCallbackFacadeTest : public testing::Test {
 protected:
     void SetUp() override {
+        // A broken ring makes the list slots walk for ever: a bound turns that into a failure.
+        std::signal(SIGALRM, [](int) {
+            static const char text[] = "heap call-back facade test hung\n";
+            [[maybe_unused]] ssize_t n = ::write(2, text, sizeof text - 1);
+            _exit(97);
+        });
+        alarm(30);
         InitHeap();
         facade = NewHeapCallbackFacade();
         heap = facade;
     }
-    void TearDown() override { delete static_cast<ICallback*>(facade); }
+    void TearDown() override {
+        delete static_cast<ICallback*>(facade);
+        alarm(0);
+    }
 
     void* NewRecord(uint32_t value) {
         void* elem = nullptr;
@@ -27,6 +41,27 @@ protected:
         void* elem = nullptr;
         EXPECT_EQ(heap->NthElem(list, n, &elem), S_OK);
         return elem ? *static_cast<uint32_t*>(elem) : 0;
+    }
+    // The members' values in order, walked forwards or backwards through the slots. The walk is
+    // bounded and must end at the list's own head, so a broken ring fails the test instead of
+    // hanging it.
+    std::vector<uint32_t> Values(void* list, bool backwards = false) {
+        std::vector<uint32_t> values;
+        void* elem = nullptr;
+        void* last = nullptr;
+        EXPECT_EQ(backwards ? heap->Last(list, &elem) : heap->First(list, &elem), S_OK);
+        for (; elem != nullptr; backwards ? heap->PredElem(last, &elem) : heap->SuccElem(last, &elem)) {
+            if (values.size() == 64) {
+                ADD_FAILURE() << "the list does not close";
+                return values;
+            }
+            values.insert(backwards ? values.begin() : values.end(), *static_cast<uint32_t*>(elem));
+            last = elem;
+        }
+        void* head = nullptr;
+        if (last != nullptr && heap->ListHeadOf(last, &head) == S_OK && head != list)
+            ADD_FAILURE() << "the list ends at another head";
+        return values;
     }
 
     CHeap_CallbackFacade* facade = nullptr;
@@ -191,6 +226,10 @@ TEST_F(HeapCallbackFacadeTest, ListOperationsThroughTheSlots) {
     ASSERT_EQ(heap->NewList(&other), S_OK);
     ASSERT_EQ(heap->Into(NewRecord(5), other), S_OK);
     ASSERT_EQ(heap->ConcatList(other, list), S_OK); // d a c 5
+    using Order = std::vector<uint32_t>;
+    ASSERT_EQ(Values(list), (Order{4, 1, 3, 5}));
+    ASSERT_EQ(Values(list, true), (Order{4, 1, 3, 5}));
+    ASSERT_EQ(Values(other), Order{});
     bool empty = false;
     EXPECT_EQ(heap->Empty(other, &empty), S_OK);
     EXPECT_TRUE(empty);

@@ -88,6 +88,12 @@ TEST_F(NumberTextTest, IntegerGoesInAtThePositionOrNotAtAll) {
     PutIntToString(s, 99, &pos, 1, &st);
     EXPECT_EQ(st, kNumberNoRoom);
     EXPECT_EQ(Text(s), "a123b");
+    // One that exactly fills the room left goes in.
+    st = -1;
+    PutIntToString(s, 9, &pos, 1, &st);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(Text(s), "a1239b");
+    EXPECT_EQ(pos, 6);
 
     IntToString(-7, s);
     EXPECT_EQ(Text(s), "-7");

@@ -195,6 +195,9 @@ TEST_F(TimeTexts, ReadingFormattedTimes) {
         {"YYYYMMDDHHMISS", "20040506070809", kTimeTextDone, At(2004, 5, 6, 7, 8, 9)},
         {"DD.MM.YY HH:MI:SS.T", "6.5.04 7:08:09.5", kTimeTextDone, At(2004, 5, 6, 7, 8, 9, 500)},
         {"DD.MM.YY HH:MI:SS.TT", "6.5.85 7:08:09.05", kTimeTextDone, At(1985, 5, 6, 7, 8, 9, 50)},
+        // The two-digit cut-off: 78 is the last year of the 2000s, 79 the first of the 1900s.
+        {"DD.MM.YY HH:MI:SS", "31.12.78 23:59:59", kTimeTextDone, At(2078, 12, 31, 23, 59, 59)},
+        {"DD.MM.YY HH:MI:SS", "31.12.79 23:59:59", kTimeTextDone, At(1979, 12, 31, 23, 59, 59)},
         {"YYYY-MM-DD-HH:MI:SS.TTT", "2000-02-29-23:59:59.999", kTimeTextDone,
          At(2000, 2, 29, 23, 59, 59, 999)},
         {"DD.MM.YYYY HH:MI:SS", "06.05.2004 07:08:09x", kTimeTextBad, {}},

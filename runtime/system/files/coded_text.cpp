@@ -271,6 +271,10 @@ int32_t TranscodeFile(const CString& source, const CString& target, bool decode)
     return TranscodeFile(source.GetString(), target.GetString(), decode);
 }
 
+int32_t CopyScrambledFile(const CString& source, const CString& target, int32_t unscramble) {
+    return TranscodeFile(source, target, unscramble == 1);
+}
+
 bool IsCodedFile(const CountedString* name, const char* extension) {
     FILE* stream = OpenNamedFile(name, extension, kFileModeRead, 0);
     if (!stream)

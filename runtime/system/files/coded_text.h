@@ -30,6 +30,11 @@ int32_t CloseCodedStream(CodedStream* stream);
 int32_t TranscodeFile(const char* source, const char* target, bool decode);
 int32_t TranscodeFile(const CString& source, const CString& target, bool decode);
 
+// With unscramble 1: a coded source is written as plain text to the target (non-zero); a plain source,
+// a file that cannot be opened or a read or write error give 0. With unscramble 0 the target receives
+// the coded form of a plain source.
+int32_t CopyScrambledFile(const CString& source, const CString& target, int32_t unscramble);
+
 // Opens the file through the FILES layer as plain text and tells whether its first byte is 0x80.
 bool IsCodedFile(const CountedString* name, const char* extension);
 

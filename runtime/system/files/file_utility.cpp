@@ -1064,3 +1064,8 @@ HRESULT FileUtility::writeTextFile(const CString& folder, const CString& name, s
     }
     return S_OK;
 }
+
+CString GetFileNameFromPath(const CString& path) {
+    size_t sep = LastSeparator(path.str());
+    return sep == std::string::npos ? path : CString(path.str().substr(sep + 1));
+}

@@ -125,3 +125,6 @@ public:
 
 // The HRESULT of a system error code: 0x80070000 with the low 16 bits, 0 staying 0.
 HRESULT HResultFromWin32(uint32_t code);
+
+// The part of the path after its last "\" or "/"; the whole path when it has neither.
+CString GetFileNameFromPath(const CString& path);

@@ -223,7 +223,11 @@ TEST_F(FileUtilityTest, TextAndCompressedFilesRoundTrip) {
     uint64_t written = 0;
     ASSERT_EQ(FileUtility::writeTextFile("sub\\dir", "a.txt", text, &written), S_OK);
     EXPECT_EQ(ReadBytes(Project() / "sub" / "dir" / "a.txt"), text);
-    EXPECT_GT(written, 116444736000000000ULL); // after 1970 in file-time units
+    // The file's own time, in 100 ns units since 1601-01-01.
+    struct stat st {};
+    ASSERT_EQ(::stat((Project() / "sub" / "dir" / "a.txt").c_str(), &st), 0);
+    EXPECT_EQ(written, 116444736000000000ULL + static_cast<uint64_t>(st.st_mtim.tv_sec) * 10000000ULL +
+                           static_cast<uint64_t>(st.st_mtim.tv_nsec) / 100);
 
     ASSERT_EQ(FileUtility::writeFile("sub", "b.dat", text), S_OK);
     std::string raw = ReadBytes(Project() / "sub" / "b.dat");
@@ -315,17 +319,28 @@ TEST_F(FileUtilityTest, DamagedCompressedFilesAreErrors) {
 }
 
 TEST_F(FileUtilityTest, NamesThatLeaveTheirFolderAreRefused) {
-    WriteBytes(root_ / "outside.txt", "keep");
     fs::create_directories(Project() / "f");
-    std::string text;
-    CString error;
-    EXPECT_EQ(FileUtility::writeTextFile("f", "..\\..\\outside.txt", "lost", nullptr, error), E_INVALIDARG);
-    EXPECT_EQ(error, CString("File name leaves its folder: ..\\..\\outside.txt"));
-    EXPECT_EQ(FileUtility::writeFile("f", "../../outside.txt", "lost"), E_INVALIDARG);
-    EXPECT_EQ(FileUtility::deleteFileInFolder("f", "..\\..\\outside.txt"), E_INVALIDARG);
-    EXPECT_EQ(FileUtility::renameFile("f", "..\\..\\outside.txt", "x"), E_INVALIDARG);
-    EXPECT_EQ(FileUtility::readFile("f", "..\\..\\outside.txt", text, 0), E_INVALIDARG);
-    EXPECT_EQ(ReadBytes(root_ / "outside.txt"), "keep");
+    struct Case {
+        const char* name;
+        const char* slashed;
+        fs::path outside;
+    };
+    const Case cases[] = {
+        {"..\\x.txt", "../x.txt", Project() / "x.txt"},
+        {"..\\..\\outside.txt", "../../outside.txt", root_ / "outside.txt"},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(c.outside, "keep");
+        std::string text;
+        CString error;
+        EXPECT_EQ(FileUtility::writeTextFile("f", c.name, "lost", nullptr, error), E_INVALIDARG) << c.name;
+        EXPECT_EQ(error, CString("File name leaves its folder: ") + c.name);
+        EXPECT_EQ(FileUtility::writeFile("f", c.slashed, "lost"), E_INVALIDARG) << c.name;
+        EXPECT_EQ(FileUtility::deleteFileInFolder("f", c.name), E_INVALIDARG) << c.name;
+        EXPECT_EQ(FileUtility::renameFile("f", c.name, "x"), E_INVALIDARG) << c.name;
+        EXPECT_EQ(FileUtility::readFile("f", c.name, text, 0), E_INVALIDARG) << c.name;
+        EXPECT_EQ(ReadBytes(c.outside), "keep") << c.name;
+    }
     // Climbing within the folder is fine.
     EXPECT_EQ(FileUtility::writeTextFile("f", "a\\..\\in.txt", "ok", nullptr), S_OK);
     EXPECT_EQ(ReadBytes(Project() / "f" / "in.txt"), "ok");

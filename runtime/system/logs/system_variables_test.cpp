@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -156,7 +157,8 @@ TEST_F(SystemVariablesTest, SetChecksNameTypeAndRange) {
     };
     const Case cases[] = {
         {Name("Ranged"), 9, kSysVarOk, 9},          {Name("Ranged"), 11, kSysVarOutOfRange, 9},
-        {Name("Ranged"), 4, kSysVarOutOfRange, 9},  {Name("ranged"), 5, kSysVarOk, 5}, // names ignore case
+        {Name("Ranged"), 4, kSysVarOutOfRange, 9},  {Name("Ranged"), 10, kSysVarOk, 10},
+        {Name("ranged"), 5, kSysVarOk, 5}, // names ignore case
         {Name("NoRange"), -1000, kSysVarOk, -1000}, {Name("Missing"), 1, kSysVarNotFound, 0},
         {Name("Text"), 1, kSysVarWrongType, 0},
     };
@@ -191,6 +193,7 @@ TEST_F(SystemVariablesTest, DialogTextsValidationAndChangesByHand) {
     DefineSysVarInt(Name("Count").c_str(), 7, 5, 10);
     DefineSysVarBool(Name("Flag").c_str(), false);
     DefineSysVarReal(Name("Ratio").c_str(), 0.5f, 0.0f, 1.0f);
+    DefineSysVarInt(Name("Wide").c_str(), 0, INT32_MIN, INT32_MAX);
     CString value, minimum, maximum, deflt;
     GetSysVarTexts(Name("Ratio").c_str(), value, minimum, maximum, deflt);
     EXPECT_STREQ(value, "0.500");
@@ -205,8 +208,9 @@ TEST_F(SystemVariablesTest, DialogTextsValidationAndChangesByHand) {
         int32_t result;
     };
     const Case cases[] = {
-        {Name("Count"), "8", 0},   {Name("Count"), "11", 3}, {Name("Count"), "eight", 2},
-        {Name("Flag"), "TRUE", 0}, {Name("Flag"), "yes", 2}, {Name("Ratio"), "2", 3},
+        {Name("Count"), "10", 0},    {Name("Count"), "8", 0},         {Name("Count"), "11", 3},
+        {Name("Count"), "eight", 2}, {Name("Wide"), "2147483647", 0}, {Name("Wide"), "2147483648", 2},
+        {Name("Flag"), "TRUE", 0},   {Name("Flag"), "yes", 2},        {Name("Ratio"), "2", 3},
         {Name("Nothing"), "1", 1},
     };
     for (const Case& c : cases) {

@@ -29,6 +29,8 @@
 #include "runtime/system/text/small_helpers.h"
 #include "source/ApplicationLayer/Main/crash_handler.h"
 #include "source/ApplicationLayer/OpenInterface/xml_parser_check.h"
+#include "source/ApplicationLayer/io_framework/HWDescription/hw_type_info_handler.h"
+#include "source/ApplicationLayer/io_framework/HWDescription/tagged_value.h"
 #include "source/DataLayer/cc_objects/config_file.h"
 #include "source/UILayer/ApplicationUI/ApplicationComponents/GraphicsEngine/interaction_loop.h"
 
@@ -73,11 +75,13 @@ const InitRow kInitOrder[] = {
     {"InitConfig", InitConfig},                     // configuration-file reader
     {"InitClock", InitClock},                       // clock services
     {"InitColorTable", InitColorTable},             // colour table
-    {"InitProductNameString", [] { InitProductNameString(); }},           // product-name buffer
-    {"InitObjectOperations", InitObjectOperations},                       // object operations
-    {"InitByteSequences", InitByteSequences},                             // byte sequences
-    {"InitSystemLog", InitSystemLog},                                     // system log
-    {"InitStringPar", InitStringPar},                                     // message parameters
+    {"InitProductNameString", [] { InitProductNameString(); }},    // product-name buffer
+    {"InitObjectOperations", InitObjectOperations},                // object operations
+    {"InitByteSequences", InitByteSequences},                      // byte sequences
+    {"InitSystemLog", InitSystemLog},                              // system log
+    {"InitHWDefinitionSettings", InitTaggedValueModule},           // hardware definitions: tagged values,
+    {"InitHWDefinitionSettings", HWTypeInfoHandler::ReadSettings}, //   settings and module lists
+    {"InitStringPar", InitStringPar},                              // message parameters
     {"RegisterQuorAccessCallback", [] { RegisterQuorAccessCallback(); }}, // protocol-handler access call-back
     {"RegisterCRCFacade", RegisterCRCFacade},                             // CRC call-back facade
     {"InitHeapSettings", InitHeapSettings},                               // the heap's settings
@@ -94,9 +98,10 @@ const ShutdownRow kShutdownOrder[] = {
     {"ShutdownScheduler", ShutdownScheduler},             // scheduler
     {"ShutdownModemChannels", ShutdownModemChannels},     // modem channels
     {"ShutdownClock", ShutdownClock},                     // clock services
-    {"ShutdownPermissionManager", ShutdownPermissionManager}, // permission manager
-    {"ReleaseQuorAccessCallback", ReleaseQuorAccessCallback}, // protocol-handler access call-back
-    {"CRCFacadePhase", CRCFacadePhase},                       // CRC call-back facade
+    {"ShutdownPermissionManager", ShutdownPermissionManager},         // permission manager
+    {"ShutdownHWDefinitions", HWTypeInfoHandler::ReleaseGlobalLists}, // hardware definitions: module lists
+    {"ReleaseQuorAccessCallback", ReleaseQuorAccessCallback},         // protocol-handler access call-back
+    {"CRCFacadePhase", CRCFacadePhase},                               // CRC call-back facade
 };
 
 } // namespace
