@@ -3,8 +3,7 @@
 #include "runtime/base/heap.h"
 #include "runtime/base/pstring.h"
 #include "runtime/system/logs/system_variables.h"
-#include "runtime/system/scheduler/scheduler.h"
-#include "runtime/system/scheduler/subsystem_poll.h"
+#include "runtime/system/scheduler/scheduler_test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -79,12 +78,7 @@ TEST(ModuleInitTest, PhaseThreeEndsTheSchedulerAndLeavesTheRest) {
     pid_t child = ::fork();
     if (child == 0) {
         ::alarm(60);
-        InitHeap();
-        InitStrings();
-        ReadSystemSetup();
-        InitSubsystemLayer();
-        InitScheduler();
-        DisableSubsystemPolling(false);
+        schedtest::EnsureSchedulerRunning();
         RegisterDynamicElemType("Before");
         const uint32_t second = RegisterDynamicElemType("Second");
         const bool ownerBefore = IsSchedMutexOwner();

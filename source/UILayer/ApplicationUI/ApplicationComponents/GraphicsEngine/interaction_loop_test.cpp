@@ -5,8 +5,7 @@
 #include "runtime/base/heap.h"
 #include "runtime/base/pstring.h"
 #include "runtime/system/logs/system_variables.h"
-#include "runtime/system/scheduler/scheduler.h"
-#include "runtime/system/scheduler/subsystem_poll.h"
+#include "runtime/system/scheduler/scheduler_test_util.h"
 #include "source/ApplicationLayer/Distribution/exit_command.h"
 
 #include <gtest/gtest.h>
@@ -92,12 +91,7 @@ TEST(InteractionLoopTest, EveryPassLetsTheMessagePumpHandleTheMessages) {
 TEST(InteractionLoopTest, TheWaitReleasesTheSchedulerMutexAndKeepsTheTimer) {
     EXPECT_EQ(
         RunLoopInChild([] {
-            InitHeap();
-            InitStrings();
-            ReadSystemSetup();
-            InitSubsystemLayer();
-            InitScheduler();
-            DisableSubsystemPolling(false);
+            schedtest::EnsureSchedulerRunning();
             InitGraphInteract();
             int32_t status = 0;
             SetSysVarReal("IdleDelayInEdit", 1.0f, &status);
