@@ -70,7 +70,7 @@ protected:
         // The start thread's process start under emulation with the sanitizers on a loaded machine can take
         // seconds; the polls end as soon as it has finished, so a long limit costs nothing.
         fast.statePollMs = 60;
-        fast.openPauseMs = 20;
+        fast.openPauseMs = 300;
         fast.ownTimeoutMs = 10000;
         SetMMSServerStartTiming(fast);
     }
