@@ -4,6 +4,8 @@
 #include "platform/registry/registry.h"
 #include "runtime/system/files/coded_text.h"
 #include "runtime/system/host/mms_server_start.h"
+#include "source/ApplicationLayer/OnlineComm/Stack/local_node.h"
+#include "source/ApplicationLayer/OnlineComm/Stack/mms_identifier.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
@@ -40,6 +43,109 @@ bool Exists(const std::string& path) {
     struct stat info;
     return ::stat(path.c_str(), &info) == 0;
 }
+
+// The process ids of the children of a process that run the given program file.
+std::vector<pid_t> ChildrenRunning(pid_t parent, const std::string& program) {
+    std::vector<pid_t> children;
+    const std::string name = program.substr(program.rfind('/') + 1);
+    DIR* proc = ::opendir("/proc");
+    if (!proc)
+        return children;
+    while (const dirent* entry = ::readdir(proc)) {
+        pid_t pid = static_cast<pid_t>(std::atol(entry->d_name));
+        if (pid <= 0)
+            continue;
+        // "pid (comm) state ppid ...": the name may hold blanks, so the fields are read after it.
+        std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+        size_t close = stat.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        char state = 0;
+        int ppid = 0;
+        if (std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &ppid) != 2 || ppid != parent ||
+            state == 'Z')
+            continue;
+        char link[4096];
+        ssize_t n = ::readlink(("/proc/" + std::to_string(pid) + "/exe").c_str(), link, sizeof link - 1);
+        // Under emulation the kernel sees the emulator run the program: its path is then the first
+        // argument.
+        std::string exe = n > 0 ? std::string(link, static_cast<size_t>(n)) : std::string();
+        std::string cmdline = ReadFile("/proc/" + std::to_string(pid) + "/cmdline");
+        if (exe.ends_with("/" + name) || cmdline.find("/" + name + '\0') != std::string::npos)
+            children.push_back(pid);
+    }
+    ::closedir(proc);
+    return children;
+}
+
+bool ProcessGone(pid_t pid) {
+    std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+    size_t close = stat.rfind(')');
+    return close == std::string::npos || stat.compare(close, 4, ") Z ") == 0;
+}
+
+// The lines of a text that begin with the prefix.
+std::vector<std::string> LinesStartingWith(const std::string& text, const std::string& prefix) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    std::string line;
+    while (std::getline(stream, line))
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            lines.push_back(line);
+    return lines;
+}
+
+// A virtual display of the test's own, on a display number the server picks itself.
+class VirtualDisplay {
+public:
+    VirtualDisplay() = default;
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+    ~VirtualDisplay() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            int status = 0;
+            ::waitpid(pid_, &status, 0);
+        }
+    }
+
+    // The display name (":N"); empty when no display server could be started.
+    std::string Start() {
+        const char* candidates[] = {"/usr/bin/Xvfb", "/usr/local/bin/Xvfb"};
+        const char* server = nullptr;
+        for (const char* candidate : candidates)
+            if (::access(candidate, X_OK) == 0)
+                server = candidate;
+        if (!server)
+            return {};
+        int number[2];
+        if (::pipe(number) != 0)
+            return {};
+        std::fflush(nullptr);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(number[0]);
+            int null = ::open("/dev/null", O_RDWR);
+            ::dup2(null, 0);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            std::string fd = std::to_string(number[1]);
+            ::execl(server, "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
+                    "1024x768x24", nullptr);
+            ::_exit(127);
+        }
+        ::close(number[1]);
+        std::string text;
+        char c = 0;
+        while (::read(number[0], &c, 1) == 1 && c != '\n')
+            text += c;
+        ::close(number[0]);
+        return text.empty() ? std::string() : ":" + text;
+    }
+
+private:
+    pid_t pid_ = -1;
+};
 
 class Program {
 public:
@@ -106,6 +212,7 @@ public:
         return pid_ > 0 && ::waitpid(pid_, &status, WNOHANG) == 0;
     }
     void Signal(int signal) const { ::kill(pid_, signal); }
+    pid_t Pid() const { return pid_; }
     std::string Output() const { return ReadFile(output_); }
 
 private:
@@ -132,21 +239,8 @@ protected:
         };
         if (const char* ubsan = std::getenv("UBSAN_OPTIONS"))
             environment_.push_back(std::string("UBSAN_OPTIONS=") + ubsan);
-        RegisterMMSServer();
     }
 
-    // The MMS server the program starts, registered in the program's own user key (its class
-    // registration, as the server's "-RegServer" writes it into the machine key).
-    void RegisterMMSServer() {
-        namespace reg = platform::registry;
-        reg::SetStoreFile(reg::Root::User, root_ + "/config/tavrin/user.reg");
-        reg::Key key;
-        ASSERT_EQ(reg::Key::Create(reg::Root::User, kMMSServerAppIdKey, key), 0);
-        ASSERT_EQ(reg::Key::Create(reg::Root::User, kMMSServerClassKey, key), 0);
-        ASSERT_EQ(reg::Key::Create(reg::Root::User, kMMSServerCommandKey, key), 0);
-        ASSERT_EQ(key.SetString("", std::string("\"") + TAVRIN_MMS_SERVER + "\""), 0);
-        reg::SetStoreFile(reg::Root::User, "");
-    }
     void TearDown() override {
         platform::registry::SetStoreFile(platform::registry::Root::Classes, "");
         std::string command = "rm -rf '" + root_ + "'";
@@ -311,6 +405,117 @@ TEST_F(TavrinTest, WithoutALanguageLibraryTheProgramStopsWithItsMessage) {
         << output;
     EXPECT_NE(output.find("E "), std::string::npos) << output;
     EXPECT_FALSE(Exists(root_ + "/work/LogFiles"));
+}
+
+// As the README starts it: without a display and with nothing registered by hand. The start is clean,
+// the MMS server built with the program runs, and one termination signal ends both in order.
+TEST_F(TavrinTest, AFirstStartIsCleanAndOneSignalEndsIt) {
+    std::vector<std::string> environment;
+    for (const std::string& variable : environment_)
+        if (variable.rfind("QT_QPA_PLATFORM=", 0) != 0)
+            environment.push_back(variable);
+    Program program;
+    program.Start(TAVRIN_PROGRAM, {}, environment, OutputFile("first"));
+    // The start log opens as the last step before the main loop.
+    ASSERT_TRUE(WaitForText(root_ + "/work/LogFiles/startlog.txt", "Logfile created.", program))
+        << ReadFile(SessionLog()) << program.Output();
+    // The one line before the session log takes over says what is so.
+    EXPECT_EQ(program.Output(), "No display: running without windows\n");
+
+    std::string log = ReadFile(SessionLog());
+    EXPECT_EQ(LinesStartingWith(log, "E ").size(), 0u) << log;
+    EXPECT_EQ(LinesStartingWith(log, "W ").size(), 0u) << log;
+    EXPECT_EQ(log.find("QObject"), std::string::npos) << log;
+    EXPECT_EQ(log.find("QStandardPaths"), std::string::npos) << log;
+    EXPECT_NE(log.find(" MMS Server connected\n"), std::string::npos) << log;
+    // Folders as this machine names them, and only folders that exist.
+    EXPECT_NE(log.find("\nWorking folder:         " + root_ + "/work\n"), std::string::npos) << log;
+    std::vector<std::string> templates = LinesStartingWith(log, "Template folder:        ");
+    ASSERT_EQ(templates.size(), 1u) << log;
+    std::string folder = templates[0].substr(std::string("Template folder:        ").size());
+    if (folder.rfind("none", 0) != 0) {
+        EXPECT_TRUE(Exists(folder)) << templates[0];
+    }
+    // The node the system log names is this computer's.
+    MMSIdentifier node;
+    GetLocalNodeIdentifier(node);
+    std::string systemLog = ReadFile(root_ + "/work/LogFiles/System.log");
+    EXPECT_NE(systemLog.find(std::string("\tSystem log created on node ") + node.text + "\n"),
+              std::string::npos)
+        << systemLog;
+
+    std::vector<pid_t> servers = ChildrenRunning(program.Pid(), TAVRIN_MMS_SERVER);
+    ASSERT_EQ(servers.size(), 1u) << "the MMS server runs as the program's child";
+
+    program.Signal(SIGTERM);
+    EXPECT_EQ(program.Wait(kStartTime), 0) << program.Output();
+    log = ReadFile(SessionLog());
+    EXPECT_EQ(log.find("QObject"), std::string::npos) << log;
+    EXPECT_EQ(LinesStartingWith(log, "E ").size(), 0u) << log;
+    systemLog = ReadFile(root_ + "/work/LogFiles/System.log");
+    EXPECT_NE(systemLog.find("\tTavrin stopped\n"), std::string::npos) << systemLog;
+    auto end = Clock::now() + kStartTime;
+    while (!ProcessGone(servers[0]) && Clock::now() < end)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_TRUE(ProcessGone(servers[0])) << "the server ends with the program";
+}
+
+// Under a display, message boxes are modal and wait for an answer; the exit command does not.
+TEST_F(TavrinTest, UnderADisplayOneSignalEndsTheProgramWhileAMessageBoxIsOpen) {
+    VirtualDisplay display;
+    std::string name = display.Start();
+    if (name.empty())
+        GTEST_SKIP() << "no virtual display server (Xvfb) on this machine";
+    std::vector<std::string> onDisplay;
+    for (const std::string& variable : environment_)
+        if (variable.rfind("QT_QPA_PLATFORM=", 0) != 0)
+            onDisplay.push_back(variable);
+    onDisplay.push_back("DISPLAY=" + name);
+    // A box that waits: the signal comes once it has had time to open.
+    constexpr auto kBoxOpen = 3s;
+    constexpr auto kEndTime = 60s;
+
+    {
+        SCOPED_TRACE("the refusal of a second start");
+        Program first;
+        first.Start(TAVRIN_PROGRAM, {}, environment_, OutputFile("first"));
+        ASSERT_TRUE(WaitForText(root_ + "/work/LogFiles/startlog.txt", "Logfile created.", first))
+            << first.Output();
+        Program second;
+        second.Start(TAVRIN_PROGRAM, {}, onDisplay, OutputFile("second"));
+        ASSERT_TRUE(WaitForText(OutputFile("second"), "already running", second)) << second.Output();
+        std::this_thread::sleep_for(kBoxOpen);
+        ASSERT_TRUE(second.Running()) << "the box waits for an answer";
+        second.Signal(SIGTERM);
+        EXPECT_EQ(second.Wait(kEndTime), 1) << second.Output();
+        first.Signal(SIGTERM);
+        EXPECT_EQ(first.Wait(kStartTime), 0) << first.Output();
+    }
+    {
+        SCOPED_TRACE("a start-up message");
+        // The user's own registration of the server names a program that is not there.
+        namespace reg = platform::registry;
+        reg::SetStoreFile(reg::Root::User, root_ + "/config/tavrin/user.reg");
+        reg::Key key;
+        ASSERT_EQ(reg::Key::Create(reg::Root::User, kMMSServerAppIdKey, key), 0u);
+        ASSERT_EQ(reg::Key::Create(reg::Root::User, kMMSServerCommandKey, key), 0u);
+        ASSERT_EQ(key.SetString("", root_ + "/missing/mmsserver"), 0u);
+        reg::SetStoreFile(reg::Root::User, "");
+        ASSERT_EQ(std::remove(SessionLog().c_str()), 0);
+
+        Program program;
+        program.Start(TAVRIN_PROGRAM, {}, onDisplay, OutputFile("boxed"));
+        ASSERT_TRUE(WaitForText(SessionLog(), "The system cannot find the file specified.", program))
+            << ReadFile(SessionLog()) << program.Output();
+        std::this_thread::sleep_for(kBoxOpen);
+        // Start-up stands at the box: the banner that follows the server's start is not written.
+        ASSERT_EQ(ReadFile(SessionLog()).find("\nProduct : Tavrin\n"), std::string::npos) << "the box waits";
+        program.Signal(SIGTERM);
+        // Start-up goes on once the box is closed, and the main loop serves the exit command.
+        EXPECT_EQ(program.Wait(kStartTime), 0) << ReadFile(SessionLog()) << program.Output();
+        std::string systemLog = ReadFile(root_ + "/work/LogFiles/System.log");
+        EXPECT_LT(systemLog.rfind("\tTavrin started\n"), systemLog.rfind("\tTavrin stopped\n")) << systemLog;
+    }
 }
 
 } // namespace

@@ -10,6 +10,8 @@ packages=(
     qemu-user
     # the card-image tests check what they write with the FAT and partition tools
     dosfstools mtools fdisk
+    # the program's test opens its message boxes on a virtual display
+    xvfb
 )
 
 # Some kernels are built without 32-bit support: there the i386 program runs under qemu's

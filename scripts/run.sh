@@ -10,7 +10,7 @@ cmake --build "$build" -j "$TAVRIN_JOBS"
 
 program="$build/app/tavrin"
 if [ ! -x "$program" ]; then
-    echo "The tavrin program is not built yet: this checkout holds only the libraries and their tests." >&2
+    echo "The build did not produce $program." >&2
     exit 1
 fi
 exec "$program" "$@"

@@ -1,5 +1,7 @@
 #include "platform/os/file_system.h"
 
+#include "platform/os/replacement_file.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -17,28 +19,6 @@ namespace {
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
-
-// Writes all of data, going on after short writes and interrupted calls.
-bool WriteAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// A name beside `path` that no other process or thread uses at the same time.
-std::string TemporaryBeside(const std::string& path) {
-    static unsigned counter = 0;
-    return path + ".tmp" + std::to_string(::getpid()) + "_" +
-           std::to_string(__atomic_add_fetch(&counter, 1, __ATOMIC_RELAXED));
 }
 
 } // namespace
@@ -225,39 +205,29 @@ WinError CopyFileReplace(std::string_view from, std::string_view to) {
         ::close(in);
         return kErrorAccessDenied;
     }
-    std::string target = NativePath(to);
-    std::string temporary = TemporaryBeside(target);
-    int out = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0777);
-    if (out < 0) {
-        WinError error = LastErrno();
-        ::close(in);
-        return error;
+    ReplacementFile out;
+    WinError error = out.Begin(to, st.st_mode & 0777);
+    // The copy has the permissions of its source.
+    if (error == kErrorSuccess) {
+        int fd = out.TakeDescriptor();
+        if (fd < 0 || ::fchmod(fd, st.st_mode & 0777) != 0)
+            error = LastErrno();
+        if (fd >= 0)
+            ::close(fd);
     }
-    WinError error = kErrorSuccess;
     std::vector<char> buffer(64 * 1024);
-    for (;;) {
+    while (error == kErrorSuccess) {
         ssize_t n = ::read(in, buffer.data(), buffer.size());
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0) {
+        if (n < 0)
             error = LastErrno();
+        if (n <= 0)
             break;
-        }
-        if (n == 0)
-            break;
-        if (!WriteAll(out, buffer.data(), static_cast<size_t>(n))) {
-            error = LastErrno();
-            break;
-        }
+        error = out.Write(std::string_view(buffer.data(), static_cast<size_t>(n)));
     }
     ::close(in);
-    if (::close(out) != 0 && error == kErrorSuccess)
-        error = LastErrno();
-    if (error == kErrorSuccess && ::rename(temporary.c_str(), target.c_str()) != 0)
-        error = LastErrno();
-    if (error != kErrorSuccess)
-        ::unlink(temporary.c_str());
-    return error;
+    return error == kErrorSuccess ? out.Commit() : error;
 }
 
 WinError DeleteFile(std::string_view path) {
@@ -339,21 +309,13 @@ WinError ReadWholeFile(std::string_view path, std::string& out, uint64_t maxByte
 }
 
 WinError WriteFileAtomically(std::string_view path, std::string_view data) {
-    std::string target = NativePath(path);
-    std::string temporary = TemporaryBeside(target);
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return LastErrno();
-    WinError error = kErrorSuccess;
-    if (!WriteAll(fd, data.data(), data.size()) || ::fsync(fd) != 0)
-        error = LastErrno();
-    if (::close(fd) != 0 && error == kErrorSuccess)
-        error = LastErrno();
-    if (error == kErrorSuccess && ::rename(temporary.c_str(), target.c_str()) != 0)
-        error = LastErrno();
-    if (error != kErrorSuccess)
-        ::unlink(temporary.c_str());
-    return error;
+    ReplacementFile file;
+    WinError error = file.Begin(path);
+    if (error == kErrorSuccess)
+        error = file.Write(data);
+    if (error == kErrorSuccess)
+        error = file.Sync();
+    return error == kErrorSuccess ? file.Commit() : error;
 }
 
 } // namespace platform::os

@@ -53,8 +53,8 @@ WinError CreateDirectories(std::string_view path, bool* created = nullptr);
 
 // Moves a file, replacing an existing target.
 WinError MoveFileReplace(std::string_view from, std::string_view to);
-// Copies a file, replacing an existing target; the target is written under a temporary name and
-// renamed into place, so a failed copy never leaves a half-written target.
+// Copies a file, replacing an existing target as ReplacementFile does (a link is followed, a
+// read-only target refused), so a failed copy never leaves a half-written target.
 WinError CopyFileReplace(std::string_view from, std::string_view to);
 WinError DeleteFile(std::string_view path);
 
@@ -71,9 +71,8 @@ WinError FreeBytesAvailable(std::string_view path, uint64_t& bytes);
 // Reads a whole file; refuses files larger than maxBytes (kErrorInvalidData).
 WinError ReadWholeFile(std::string_view path, std::string& out, uint64_t maxBytes);
 
-// Replaces the file's contents as one step: the data goes to a temporary file in the same folder,
-// is flushed to the disk and renamed over the file. On any failure the old file stays as it was
-// and the temporary file is removed.
+// Replaces the file's contents as one step (ReplacementFile), flushed to the disk before the rename.
+// On any failure the old file stays as it was and the temporary file is removed.
 WinError WriteFileAtomically(std::string_view path, std::string_view data);
 
 } // namespace platform::os

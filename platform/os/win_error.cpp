@@ -102,6 +102,9 @@ const char* WinErrorText(WinError code) {
         return "More data is available.";
     case kErrorNoMoreItems:
         return "No more data is available.";
+    case kErrorRegistryQuotaLimit:
+        return "The system has reached the maximum size allowed for the system part of the registry. "
+               "Additional storage requests will be ignored.";
     case kErrorBadDb:
         return "The configuration registry database is corrupt.";
     case kErrorKeyDeleted:

@@ -33,7 +33,8 @@ constexpr WinError kErrorAlreadyExists = 183;
 constexpr WinError kErrorFilenameExcedRange = 206;
 constexpr WinError kErrorMoreData = 234;
 constexpr WinError kErrorNoMoreItems = 259;
-constexpr WinError kErrorBadDb = 1009; // a key store whose file is corrupt
+constexpr WinError kErrorRegistryQuotaLimit = 613; // a key store that would grow past its limit
+constexpr WinError kErrorBadDb = 1009;             // a key store whose file is corrupt
 constexpr WinError kErrorKeyDeleted = 1018;
 
 // The code for an errno value; unknown values give kErrorGenFailure.

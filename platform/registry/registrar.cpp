@@ -1,7 +1,9 @@
 #include "platform/registry/registrar.h"
 
 #include <memory>
+#include <string>
 #include <strings.h>
+#include <utility>
 
 namespace platform::registry {
 
@@ -45,7 +47,7 @@ public:
             return Fail(problem);
         while (token_.kind != Token::End) {
             ScriptKey key;
-            if (!ParseKey(key, /*topLevel=*/true))
+            if (!ParseKey(key, 1))
                 return Fail(problem);
             keys.push_back(std::move(key));
         }
@@ -57,8 +59,8 @@ private:
         problem = "line " + std::to_string(token_.line > 0 ? token_.line : line_) + ": " + error_;
         return false;
     }
-    bool Error(const char* what) {
-        error_ = what;
+    bool Error(std::string what) {
+        error_ = std::move(what);
         return false;
     }
 
@@ -113,8 +115,13 @@ private:
         return true;
     }
 
-    // A key, or (inside a key) a value; at the top level only keys.
-    bool ParseKey(ScriptKey& key, bool topLevel) {
+    // A key at the given depth (1 at the top level, where only keys stand), with its values and the
+    // keys inside it. Nesting is bounded as the store bounds key depth, so that no script can take
+    // the stack.
+    bool ParseKey(ScriptKey& key, uint32_t depth) {
+        const bool topLevel = depth == 1;
+        if (depth > kMaxKeyDepth)
+            return Error("keys nested deeper than " + std::to_string(kMaxKeyDepth));
         if (token_.kind == Token::Word && (token_.text == "keep" || token_.text == "fresh")) {
             Mode mode = token_.text == "keep" ? Mode::Keep : Mode::Fresh;
             Token word = token_;
@@ -155,7 +162,7 @@ private:
                 continue;
             }
             ScriptKey child;
-            if (!ParseKey(child, false))
+            if (!ParseKey(child, depth + 1))
                 return false;
             key.keys.push_back(std::move(child));
         }

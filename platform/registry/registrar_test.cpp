@@ -1,6 +1,7 @@
 #include "platform/registry/registrar.h"
 
 #include "platform/os/file_system.h"
+#include "platform/os/fuzz_test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -175,6 +176,43 @@ TEST_F(RegistrarTest, AStoreThatCannotBeWrittenFailsTheRun) {
     ScriptResult result = Run("A { }", ScriptAction::Register);
     EXPECT_EQ(result.error, os::kErrorAccessDenied);
     EXPECT_FALSE(result.problem.empty());
+}
+
+TEST_F(RegistrarTest, DeepNestingIsAFaultOfTheScript) {
+    auto nested = [](size_t depth) {
+        std::string script;
+        for (size_t i = 0; i < depth; ++i)
+            script += "K {\n";
+        return script + std::string(depth, '}');
+    };
+    ScriptResult result = Run(nested(kMaxKeyDepth), ScriptAction::Register);
+    EXPECT_EQ(result.error, os::kErrorSuccess) << result.problem;
+    EXPECT_TRUE(Exists("K\\K\\K"));
+    for (size_t depth : {size_t{kMaxKeyDepth + 1}, size_t{100000}}) {
+        result = Run(nested(depth), ScriptAction::Register);
+        EXPECT_EQ(result.error, os::kErrorInvalidData);
+        EXPECT_EQ(result.problem, "line 513: keys nested deeper than 512");
+    }
+}
+
+TEST_F(RegistrarTest, FuzzedScriptsAreRefusedOrRun) {
+    // A store that can never be written: every sound script gets as far as the store.
+    ASSERT_EQ(os::WriteFileAtomically(dir_ + "/file", "x"), os::kErrorSuccess);
+    SetStoreFile(Root::Classes, dir_ + "/file/classes.reg");
+    os::testing::MutationFuzzer fuzzer(
+        {kScript, R"(K { keep = "1"  fresh { keep { } } })",
+         "\"%Key%\" {\n @ = \"%module%,7\"\n Percent = \"100%% of %NAME%\"\n}"},
+        {"{", "}", "keep ", "fresh ", "@ = ", "\"", "%MODULE%", "#", "\\\""});
+    size_t runs = fuzzer.MaxSize(8192).Run([&](std::string_view input) {
+        ScriptResult result =
+            Run(input, ScriptAction::Register, {{"Module", "m"}, {"Key", "k"}, {"Name", "n"}});
+        if (result.error == os::kErrorInvalidData) {
+            EXPECT_FALSE(result.problem.empty());
+        } else {
+            EXPECT_EQ(result.error, os::kErrorAccessDenied) << result.problem;
+        }
+    });
+    EXPECT_GT(runs, 3u);
 }
 
 } // namespace

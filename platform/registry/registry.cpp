@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -38,14 +39,52 @@ struct Node {
     std::map<std::string, Value> values;
 };
 
-// Keys by their lower-case path; the root key is the empty path and always exists.
+// Keys by their lower-case path; the root key is the empty path and always exists. A key has a node
+// only when it was made or written as one; the keys above it exist through it, without nodes of
+// their own, so that what a key costs does not grow with the square of its depth.
 using Store = std::map<std::string, Node>;
 
-// Removes the key (a normal path) and every key below it.
+bool HasKeysBelow(const Store& store, const std::string& lower) {
+    std::string prefix = lower.empty() ? std::string() : lower + "\\";
+    auto it = store.upper_bound(prefix);
+    return it != store.end() && it->first.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool KeyExists(const Store& store, const std::string& lower) {
+    return store.count(lower) != 0 || HasKeysBelow(store, lower);
+}
+
+// The key's path as the store spells it: its own, or the start of the first key's below it.
+std::string Spelling(const Store& store, const std::string& lower) {
+    auto it = store.find(lower);
+    if (it == store.end())
+        it = store.upper_bound(lower + "\\");
+    if (it != store.end() && it->first.compare(0, lower.size(), lower) == 0)
+        return it->second.path.substr(0, lower.size());
+    return lower;
+}
+
+// The key's own node, made when the key exists only through the keys below it; null when the key
+// does not exist.
+Node* NodeOf(Store& store, const std::string& lower) {
+    auto it = store.find(lower);
+    if (it != store.end())
+        return &it->second;
+    if (!HasKeysBelow(store, lower))
+        return nullptr;
+    Node& node = store[lower];
+    node.path = Spelling(store, lower);
+    return &node;
+}
+
+// Removes the key (a normal path) and every key below it; the key above it stays.
 os::WinError EraseKeyTree(Store& store, const std::string& normal) {
     std::string lower = Lower(normal);
-    if (!store.count(lower))
+    if (!KeyExists(store, lower))
         return os::kErrorFileNotFound;
+    size_t cut = lower.find_last_of('\\');
+    std::string parent = cut == std::string::npos ? std::string() : lower.substr(0, cut);
+    std::string parentSpelling = Spelling(store, lower).substr(0, parent.size());
     std::string below = lower + "\\";
     for (auto it = store.lower_bound(lower); it != store.end();) {
         if (it->first == lower || it->first.compare(0, below.size(), below) == 0)
@@ -55,6 +94,8 @@ os::WinError EraseKeyTree(Store& store, const std::string& normal) {
         else
             ++it;
     }
+    if (!parent.empty() && !KeyExists(store, parent))
+        store[parent].path = parentSpelling;
     return os::kErrorSuccess;
 }
 
@@ -95,63 +136,75 @@ RootState& State(Root root) {
     return classes;
 }
 
-bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
+bool IsControl(unsigned char c) {
+    return c < 0x20 || c == 0x7f;
+}
 
 // A key path in its stored form: "\" between non-empty names, no leading or trailing "\".
-bool NormalKeyPath(std::string_view path, std::string& out) {
+// kErrorInvalidParameter for a path that is none, kErrorFilenameExcedRange for one too deep or long.
+os::WinError NormalKeyPath(std::string_view path, std::string& out) {
     if (!path.empty() && path.front() == '\\')
         path.remove_prefix(1);
     if (!path.empty() && path.back() == '\\')
         path.remove_suffix(1);
     out.assign(path);
     if (path.empty())
-        return true;
+        return os::kErrorSuccess;
+    if (path.size() > kMaxKeyPathLength)
+        return os::kErrorFilenameExcedRange;
     size_t start = 0;
-    for (;;) {
+    for (uint32_t depth = 1;; ++depth) {
+        if (depth > kMaxKeyDepth)
+            return os::kErrorFilenameExcedRange;
         size_t end = path.find('\\', start);
         size_t length = (end == std::string_view::npos ? path.size() : end) - start;
         if (length == 0 || length > 255)
-            return false;
+            return os::kErrorInvalidParameter;
         if (end == std::string_view::npos)
             break;
         start = end + 1;
     }
     for (char c : path)
         if (IsControl(static_cast<unsigned char>(c)))
-            return false;
-    return true;
+            return os::kErrorInvalidParameter;
+    return os::kErrorSuccess;
 }
 
-std::string ParentOf(const std::string& path) {
-    size_t cut = path.find_last_of('\\');
-    return cut == std::string::npos ? std::string() : path.substr(0, cut);
+bool IsNormalKeyPath(std::string_view path, std::string& out) {
+    return NormalKeyPath(path, out) == os::kErrorSuccess;
 }
 
-// Adds a key and every missing key above it.
+// Adds a key; the keys above it exist through it.
 void AddKey(Store& store, const std::string& path) {
     std::string lower = Lower(path);
-    if (store.count(lower))
-        return;
-    if (!path.empty())
-        AddKey(store, ParentOf(path));
-    store[lower].path = path;
+    if (!KeyExists(store, lower))
+        store[lower].path = path;
 }
 
 // ---- the store file's text ----
 
 void AppendQuoted(std::string& out, std::string_view text) {
     out += '"';
-    for (char c : text) {
+    while (!text.empty()) {
+        // Plain characters go in runs.
+        size_t run = 0;
+        while (run < text.size() && text[run] != '"' && text[run] != '\\' &&
+               !IsControl(static_cast<unsigned char>(text[run])))
+            ++run;
+        out.append(text.data(), run);
+        text.remove_prefix(run);
+        if (text.empty())
+            break;
+        char c = text.front();
+        text.remove_prefix(1);
         unsigned char u = static_cast<unsigned char>(c);
         if (c == '"' || c == '\\') {
             out += '\\';
             out += c;
-        } else if (IsControl(u)) {
+        } else {
             char hex[5];
             std::snprintf(hex, sizeof hex, "\\x%02x", u);
             out += hex;
-        } else {
-            out += c;
         }
     }
     out += '"';
@@ -161,7 +214,8 @@ std::string Serialise(const Store& store) {
     std::string out(kStoreHeader);
     out += '\n';
     for (const auto& [lower, node] : store) {
-        if (lower.empty() && node.values.empty())
+        // Each key once: a key without values that has keys below it exists through them.
+        if (node.values.empty() && (lower.empty() || HasKeysBelow(store, lower)))
             continue;
         out += "\n[";
         out += node.path;
@@ -220,7 +274,8 @@ bool ParseQuoted(std::string_view& line, std::string& out) {
         if (e == '"' || e == '\\') {
             out += e;
             i += 2;
-        } else if (e == 'x' && i + 3 < line.size() && HexDigit(line[i + 2]) >= 0 && HexDigit(line[i + 3]) >= 0) {
+        } else if (e == 'x' && i + 3 < line.size() && HexDigit(line[i + 2]) >= 0 &&
+                   HexDigit(line[i + 3]) >= 0) {
             out += static_cast<char>(HexDigit(line[i + 2]) * 16 + HexDigit(line[i + 3]));
             i += 4;
         } else {
@@ -235,13 +290,12 @@ bool Parse(std::string_view text, Store& store, std::string& problem) {
     store[""].path = "";
     Node* current = nullptr;
     int number = 0;
-    auto fail = [&](const char* what) {
+    auto fail = [&](const std::string& what) {
         problem = "line " + std::to_string(number) + ": " + what;
         store.clear();
         store[""].path = "";
         return false;
     };
-    std::map<std::string, bool> sections;
     while (!text.empty() || number == 0) {
         size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
@@ -262,15 +316,17 @@ bool Parse(std::string_view text, Store& store, std::string& problem) {
             if (line.size() < 3 || line.back() != ']')
                 return fail("a key line that is not \"[key path]\"");
             std::string path;
-            if (!NormalKeyPath(line.substr(1, line.size() - 2), path) || path.empty() ||
-                path.size() != line.size() - 2)
+            WinError pathError = NormalKeyPath(line.substr(1, line.size() - 2), path);
+            if (pathError == os::kErrorFilenameExcedRange)
+                return fail("a key path deeper than " + std::to_string(kMaxKeyDepth) +
+                            " keys or longer than " + std::to_string(kMaxKeyPathLength) + " characters");
+            if (pathError != os::kErrorSuccess || path.empty() || path.size() != line.size() - 2)
                 return fail("an invalid key path");
             std::string lower = Lower(path);
-            if (sections.count(lower))
+            if (store.count(lower))
                 return fail("a key written twice");
-            sections[lower] = true;
-            AddKey(store, path);
             current = &store[lower];
+            current->path = path;
             continue;
         }
         if (line.front() != '"')
@@ -430,7 +486,11 @@ template <typename Change> WinError Mutate(Root root, Change change) {
     error = change(store);
     if (error != os::kErrorSuccess)
         return error;
-    error = os::WriteFileAtomically(file, Serialise(store));
+    std::string text = Serialise(store);
+    // A store the reader would refuse is never written: the change is refused instead.
+    if (text.size() > kMaxStoreBytes)
+        return os::kErrorRegistryQuotaLimit;
+    error = os::WriteFileAtomically(file, text);
     if (error != os::kErrorSuccess)
         return error;
     auto written = std::make_shared<Snapshot>();
@@ -467,13 +527,13 @@ std::string StoreProblem(Root root) {
 WinError Key::Open(Root root, std::string_view path, Access access, Key& key) {
     key = Key();
     std::string normal;
-    if (!NormalKeyPath(path, normal))
+    if (!IsNormalKeyPath(path, normal))
         return os::kErrorFileNotFound;
     WinError error;
     auto snapshot = Load(root, error);
     if (!snapshot)
         return error;
-    if (!snapshot->store.count(Lower(normal)))
+    if (!KeyExists(snapshot->store, Lower(normal)))
         return os::kErrorFileNotFound;
     if (access == Access::Write && !StoreWritable(snapshot->file))
         return os::kErrorAccessDenied;
@@ -487,10 +547,11 @@ WinError Key::Open(Root root, std::string_view path, Access access, Key& key) {
 WinError Key::Create(Root root, std::string_view path, Key& key) {
     key = Key();
     std::string normal;
-    if (!NormalKeyPath(path, normal))
-        return os::kErrorInvalidParameter;
-    WinError error = Mutate(root, [&](Store& store) {
-        if (store.count(Lower(normal)))
+    WinError error = NormalKeyPath(path, normal);
+    if (error != os::kErrorSuccess)
+        return error;
+    error = Mutate(root, [&](Store& store) {
+        if (KeyExists(store, Lower(normal)))
             return os::kErrorAlreadyExists; // nothing to write
         AddKey(store, normal);
         return os::kErrorSuccess;
@@ -502,7 +563,7 @@ WinError Key::Create(Root root, std::string_view path, Key& key) {
 
 WinError Key::Delete(Root root, std::string_view path) {
     std::string normal;
-    if (!NormalKeyPath(path, normal) || normal.empty())
+    if (!IsNormalKeyPath(path, normal) || normal.empty())
         return os::kErrorInvalidParameter;
     return Mutate(root, [&](Store& store) { return EraseKeyTree(store, normal); });
 }
@@ -514,9 +575,10 @@ WinError Key::GetValue(std::string_view name, ValueType& type, std::string& data
     auto snapshot = Load(root_, error);
     if (!snapshot)
         return error;
-    auto node = snapshot->store.find(Lower(path_));
+    std::string lower = Lower(path_);
+    auto node = snapshot->store.find(lower);
     if (node == snapshot->store.end())
-        return os::kErrorKeyDeleted;
+        return KeyExists(snapshot->store, lower) ? os::kErrorFileNotFound : os::kErrorKeyDeleted;
     auto value = node->second.values.find(Lower(name));
     if (value == node->second.values.end())
         return os::kErrorFileNotFound;
@@ -557,11 +619,13 @@ WinError Key::SetValue(std::string_view name, ValueType type, std::string data) 
     // Values live in keys; the store's root holds keys only.
     if (access_ != Access::Write || path_.empty())
         return os::kErrorAccessDenied;
+    if (name.size() + data.size() > kMaxStoreBytes)
+        return os::kErrorRegistryQuotaLimit;
     return Mutate(root_, [&](Store& store) {
-        auto node = store.find(Lower(path_));
-        if (node == store.end())
+        Node* node = NodeOf(store, Lower(path_));
+        if (!node)
             return os::kErrorKeyDeleted;
-        Value& value = node->second.values[Lower(name)];
+        Value& value = node->values[Lower(name)];
         value.name.assign(name);
         value.type = type;
         value.data = std::move(data);
@@ -586,9 +650,10 @@ WinError Key::DeleteValue(std::string_view name) {
     if (access_ != Access::Write)
         return os::kErrorAccessDenied;
     return Mutate(root_, [&](Store& store) {
-        auto node = store.find(Lower(path_));
+        std::string lower = Lower(path_);
+        auto node = store.find(lower);
         if (node == store.end())
-            return os::kErrorKeyDeleted;
+            return KeyExists(store, lower) ? os::kErrorFileNotFound : os::kErrorKeyDeleted;
         return node->second.values.erase(Lower(name)) ? os::kErrorSuccess : os::kErrorFileNotFound;
     });
 }
@@ -601,21 +666,22 @@ WinError Key::EnumSubKey(uint32_t index, std::string& name) const {
     if (!snapshot)
         return error;
     std::string lower = Lower(path_);
-    if (!snapshot->store.count(lower))
+    if (!KeyExists(snapshot->store, lower))
         return os::kErrorKeyDeleted;
+    // The names of the keys directly below, each spelled as the store first has it.
     std::string prefix = lower.empty() ? std::string() : lower + "\\";
-    uint32_t seen = 0;
-    for (auto it = snapshot->store.lower_bound(prefix); it != snapshot->store.end(); ++it) {
+    std::map<std::string, std::string> names;
+    for (auto it = snapshot->store.upper_bound(prefix); it != snapshot->store.end(); ++it) {
         if (it->first.compare(0, prefix.size(), prefix) != 0)
             break;
-        if (it->first.size() == prefix.size() || it->first.find('\\', prefix.size()) != std::string::npos)
-            continue;
-        if (seen++ == index) {
-            name = it->second.path.substr(prefix.size());
-            return os::kErrorSuccess;
-        }
+        size_t end = it->first.find('\\', prefix.size());
+        size_t length = (end == std::string::npos ? it->first.size() : end) - prefix.size();
+        names.emplace(it->first.substr(prefix.size(), length), it->second.path.substr(prefix.size(), length));
     }
-    return os::kErrorNoMoreItems;
+    if (index >= names.size())
+        return os::kErrorNoMoreItems;
+    name = std::next(names.begin(), index)->second;
+    return os::kErrorSuccess;
 }
 
 // ---- several changes as one write ----
@@ -628,22 +694,17 @@ Store& StoreOf(void* store) {
 
 bool StoreEdit::KeyExists(std::string_view path) const {
     std::string normal;
-    return NormalKeyPath(path, normal) && StoreOf(store_).count(Lower(normal)) != 0;
+    return IsNormalKeyPath(path, normal) && registry::KeyExists(StoreOf(store_), Lower(normal));
 }
 
 bool StoreEdit::HasSubKeys(std::string_view path) const {
     std::string normal;
-    if (!NormalKeyPath(path, normal))
-        return false;
-    std::string prefix = Lower(normal) + "\\";
-    const Store& store = StoreOf(store_);
-    auto it = store.lower_bound(prefix);
-    return it != store.end() && it->first.compare(0, prefix.size(), prefix) == 0;
+    return IsNormalKeyPath(path, normal) && HasKeysBelow(StoreOf(store_), Lower(normal));
 }
 
 bool StoreEdit::HasValues(std::string_view path) const {
     std::string normal;
-    if (!NormalKeyPath(path, normal))
+    if (!IsNormalKeyPath(path, normal))
         return false;
     auto node = StoreOf(store_).find(Lower(normal));
     return node != StoreOf(store_).end() && !node->second.values.empty();
@@ -651,15 +712,17 @@ bool StoreEdit::HasValues(std::string_view path) const {
 
 WinError StoreEdit::CreateKey(std::string_view path) {
     std::string normal;
-    if (!NormalKeyPath(path, normal) || normal.empty())
-        return os::kErrorInvalidParameter;
-    AddKey(StoreOf(store_), normal);
-    return os::kErrorSuccess;
+    WinError error = NormalKeyPath(path, normal);
+    if (error == os::kErrorSuccess && normal.empty())
+        error = os::kErrorInvalidParameter;
+    if (error == os::kErrorSuccess)
+        AddKey(StoreOf(store_), normal);
+    return error;
 }
 
 WinError StoreEdit::DeleteKey(std::string_view path) {
     std::string normal;
-    if (!NormalKeyPath(path, normal) || normal.empty())
+    if (!IsNormalKeyPath(path, normal) || normal.empty())
         return os::kErrorInvalidParameter;
     return EraseKeyTree(StoreOf(store_), normal);
 }
@@ -670,7 +733,7 @@ WinError StoreEdit::SetString(std::string_view path, std::string_view name, std:
         return error;
     std::string normal;
     NormalKeyPath(path, normal);
-    Value& value = StoreOf(store_)[Lower(normal)].values[Lower(name)];
+    Value& value = NodeOf(StoreOf(store_), Lower(normal))->values[Lower(name)];
     value.name.assign(name);
     value.type = ValueType::String;
     value.data.assign(text);
@@ -679,7 +742,7 @@ WinError StoreEdit::SetString(std::string_view path, std::string_view name, std:
 
 WinError StoreEdit::DeleteValue(std::string_view path, std::string_view name) {
     std::string normal;
-    if (!NormalKeyPath(path, normal))
+    if (!IsNormalKeyPath(path, normal))
         return os::kErrorFileNotFound;
     auto node = StoreOf(store_).find(Lower(normal));
     if (node == StoreOf(store_).end())

@@ -48,7 +48,8 @@ public:
     // Opens an existing key: kErrorFileNotFound when it does not exist, kErrorAccessDenied when write
     // access is asked and the store cannot be written, kErrorBadDb when the store file is refused.
     static WinError Open(Root root, std::string_view path, Access access, Key& key);
-    // Opens a key for writing, creating it and every missing key above it.
+    // Opens a key for writing, creating it and every missing key above it. kErrorInvalidParameter for
+    // a path that is no key path, kErrorFilenameExcedRange for one deeper or longer than a key may be.
     static WinError Create(Root root, std::string_view path, Key& key);
     // Deletes a key with everything below it.
     static WinError Delete(Root root, std::string_view path);
@@ -109,7 +110,12 @@ WinError EditStore(Root root, const std::function<WinError(StoreEdit&)>& edit);
 
 // The first line of every store file.
 constexpr std::string_view kStoreHeader = "TAVRIN KEY STORE 1";
-// Larger store files are refused rather than read.
+// Larger store files are refused rather than read, and a change that would make the file larger is
+// refused (kErrorRegistryQuotaLimit).
 constexpr uint64_t kMaxStoreBytes = 16u << 20;
+// Key paths deeper or longer are refused: by the reader (the store's problem names the line) and by
+// Key::Create and StoreEdit (kErrorFilenameExcedRange).
+constexpr uint32_t kMaxKeyDepth = 512;
+constexpr uint32_t kMaxKeyPathLength = 4096;
 
 } // namespace platform::registry

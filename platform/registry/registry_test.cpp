@@ -1,6 +1,7 @@
 #include "platform/registry/registry.h"
 
 #include "platform/os/file_system.h"
+#include "platform/os/fuzz_test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform::registry {
 namespace {
@@ -63,13 +65,9 @@ TEST_F(RegistryTest, ValuesAreStoredUnderTheirKeysAndFoundIgnoringCase) {
     EXPECT_EQ(again.GetString("Missing", text), os::kErrorFileNotFound);
     EXPECT_EQ(again.SetString("x", "y"), os::kErrorAccessDenied);
 
-    // The file is the store's text form, keys in order of their names; the later spelling of a
-    // value name wins.
+    // The file is the store's text form, keys in order of their names, each key once (the keys
+    // above it exist through it); the later spelling of a value name wins.
     EXPECT_EQ(FileText(), "TAVRIN KEY STORE 1\n"
-                          "\n[Software]\n"
-                          "\n[Software\\Orvane]\n"
-                          "\n[Software\\Orvane\\Tavrin]\n"
-                          "\n[Software\\Orvane\\Tavrin\\6.1.1]\n"
                           "\n[Software\\Orvane\\Tavrin\\6.1.1\\FilePaths]\n"
                           "\"Count\"=dword:1234abcd\n"
                           "\"workingfolder\"=sz:\"/home/u/Work2\"\n");
@@ -162,8 +160,9 @@ TEST_F(RegistryTest, GarbageStoresAreRefusedAndNeverWrittenOver) {
 
 TEST_F(RegistryTest, ProblemTellsTheLine) {
     PutFile(std::string(kStoreHeader) + "\n; note\n[K]\n\"v\"=sz:\"x\"\nnonsense\n");
-    EXPECT_EQ(StoreProblem(Root::User), "'" + file_ + "' is not a sound key store, line 5: a line that is "
-                                                      "neither a key nor a value");
+    EXPECT_EQ(StoreProblem(Root::User), "'" + file_ +
+                                            "' is not a sound key store, line 5: a line that is "
+                                            "neither a key nor a value");
 }
 
 TEST_F(RegistryTest, RandomBytesNeverCrashTheReader) {
@@ -177,7 +176,8 @@ TEST_F(RegistryTest, RandomBytesNeverCrashTheReader) {
         PutFile(text);
         Key key;
         WinError error = Key::Open(Root::User, "K", Access::Read, key);
-        EXPECT_TRUE(error == os::kErrorSuccess || error == os::kErrorFileNotFound || error == os::kErrorBadDb);
+        EXPECT_TRUE(error == os::kErrorSuccess || error == os::kErrorFileNotFound ||
+                    error == os::kErrorBadDb);
         if (error == os::kErrorBadDb) {
             EXPECT_FALSE(StoreProblem(Root::User).empty());
         }
@@ -205,8 +205,8 @@ TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNothing) {
             Key mine;
             bool ok = Key::Open(Root::User, "Shared", Access::Write, mine) == os::kErrorSuccess;
             for (int i = 0; ok && i < kWrites; ++i)
-                ok = mine.SetDWord("p" + std::to_string(c) + "_" + std::to_string(i), static_cast<uint32_t>(i)) ==
-                     os::kErrorSuccess;
+                ok = mine.SetDWord("p" + std::to_string(c) + "_" + std::to_string(i),
+                                   static_cast<uint32_t>(i)) == os::kErrorSuccess;
             ::_exit(ok ? 0 : 1);
         }
     }
@@ -218,7 +218,8 @@ TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNothing) {
     for (int c = 0; c < 2; ++c)
         for (int i = 0; i < kWrites; ++i) {
             uint32_t number = 99;
-            EXPECT_EQ(key.GetDWord("p" + std::to_string(c) + "_" + std::to_string(i), number), os::kErrorSuccess);
+            EXPECT_EQ(key.GetDWord("p" + std::to_string(c) + "_" + std::to_string(i), number),
+                      os::kErrorSuccess);
             EXPECT_EQ(number, static_cast<uint32_t>(i));
         }
 }
@@ -247,8 +248,8 @@ TEST_F(RegistryTest, AReadOnlyStoreCanBeReadButNotOpenedForWriting) {
     int result = AsUnprivileged([] {
         Key reader, writer;
         std::string text;
-        if (Key::Open(Root::User, "K", Access::Read, reader) != os::kErrorSuccess || reader.GetString("v", text) != os::kErrorSuccess ||
-            text != "x")
+        if (Key::Open(Root::User, "K", Access::Read, reader) != os::kErrorSuccess ||
+            reader.GetString("v", text) != os::kErrorSuccess || text != "x")
             return 1;
         if (Key::Open(Root::User, "K", Access::Write, writer) != os::kErrorAccessDenied)
             return 2;
@@ -289,6 +290,113 @@ TEST_F(RegistryTest, AnEditIsWrittenWholeOrNotAtAll) {
     ASSERT_EQ(key.GetString("", text), os::kErrorSuccess);
     EXPECT_EQ(text, "d");
     EXPECT_EQ(Key::Open(Root::User, "Keep\\Old", Access::Read, key), os::kErrorFileNotFound);
+}
+
+// A deep key costs what its path costs: the store writes it once, not once for every key above it.
+TEST_F(RegistryTest, DeepKeysAreWrittenOnceAndBoundedInDepthAndLength) {
+    auto pathOf = [](uint32_t depth, const std::string& name) {
+        std::string path = name;
+        for (uint32_t i = 1; i < depth; ++i)
+            path += "\\" + name;
+        return path;
+    };
+    Key key;
+    const std::string deepest = pathOf(kMaxKeyDepth, "k");
+    ASSERT_EQ(Key::Create(Root::User, deepest, key), os::kErrorSuccess);
+    ASSERT_EQ(key.SetString("v", "x"), os::kErrorSuccess);
+    EXPECT_LT(FileText().size(), 2 * deepest.size());
+    Key again;
+    EXPECT_EQ(Key::Open(Root::User, deepest, Access::Read, again), os::kErrorSuccess);
+    EXPECT_EQ(Key::Open(Root::User, pathOf(kMaxKeyDepth / 2, "K"), Access::Read, again), os::kErrorSuccess);
+
+    // One key more, or a path longer than a key path may be: refused with the same clear error.
+    const std::string tooLong = pathOf(kMaxKeyPathLength / 200 + 1, std::string(199, 'n'));
+    for (const std::string& path : {deepest + "\\k", tooLong}) {
+        EXPECT_EQ(Key::Create(Root::User, path, key), os::kErrorFilenameExcedRange);
+        EXPECT_EQ(EditStore(Root::User, [&](StoreEdit& edit) { return edit.SetString(path, "v", "x"); }),
+                  os::kErrorFilenameExcedRange);
+        EXPECT_EQ(Key::Open(Root::User, path, Access::Read, again), os::kErrorFileNotFound);
+    }
+    // The reader refuses such a store and says why, with the line.
+    const std::string stored = FileText();
+    for (const std::string& path : {pathOf(5000, "a"), tooLong}) {
+        PutFile(std::string(kStoreHeader) + "\n[" + path + "]\n\"v\"=sz:\"x\"\n");
+        EXPECT_EQ(Key::Open(Root::User, "a", Access::Read, again), os::kErrorBadDb);
+        EXPECT_NE(
+            StoreProblem(Root::User).find("line 2: a key path deeper than 512 keys or longer than 4096"),
+            std::string::npos)
+            << StoreProblem(Root::User);
+    }
+    PutFile(stored);
+    EXPECT_EQ(Key::Open(Root::User, deepest, Access::Read, again), os::kErrorSuccess);
+}
+
+TEST_F(RegistryTest, KeysAboveOthersExistThroughThem) {
+    // A store written with every key above as a key of its own reads the same, and is written
+    // without them on the next change.
+    PutFile(std::string(kStoreHeader) + "\n[A]\n\n[A\\B]\n\n[A\\B\\C]\n\"v\"=sz:\"x\"\n\n[A\\b d]\n");
+    Key a, b;
+    ASSERT_EQ(Key::Open(Root::User, "a", Access::Write, a), os::kErrorSuccess);
+    ASSERT_EQ(Key::Open(Root::User, "a\\b", Access::Write, b), os::kErrorSuccess);
+    std::string text;
+    EXPECT_EQ(b.GetString("v", text), os::kErrorFileNotFound);
+    std::vector<std::string> names;
+    for (uint32_t i = 0; a.EnumSubKey(i, text) == os::kErrorSuccess; ++i)
+        names.push_back(text);
+    EXPECT_EQ(names, (std::vector<std::string>{"B", "b d"}));
+    ASSERT_EQ(Key::Delete(Root::User, "A\\b d"), os::kErrorSuccess);
+    EXPECT_EQ(FileText(), std::string(kStoreHeader) + "\n\n[A\\B\\C]\n\"v\"=sz:\"x\"\n");
+
+    // A value in a key that exists through the keys below it; deleting those keys keeps it.
+    EXPECT_EQ(b.SetString("w", "y"), os::kErrorSuccess);
+    EXPECT_EQ(b.GetString("w", text), os::kErrorSuccess);
+    ASSERT_EQ(Key::Delete(Root::User, "A\\B\\C"), os::kErrorSuccess);
+    EXPECT_EQ(b.GetString("w", text), os::kErrorSuccess);
+    EXPECT_EQ(text, "y");
+    // Deleting the last key below another keeps that one as a key of its own.
+    ASSERT_EQ(Key::Delete(Root::User, "A\\B"), os::kErrorSuccess);
+    EXPECT_EQ(Key::Open(Root::User, "A", Access::Read, a), os::kErrorSuccess);
+    EXPECT_EQ(a.EnumSubKey(0, text), os::kErrorNoMoreItems);
+    EXPECT_EQ(FileText(), std::string(kStoreHeader) + "\n\n[A]\n");
+}
+
+TEST_F(RegistryTest, AChangeThatWouldOutgrowTheStoreIsRefused) {
+    Key key;
+    ASSERT_EQ(Key::Create(Root::User, "K", key), os::kErrorSuccess);
+    ASSERT_EQ(key.SetString("small", "x"), os::kErrorSuccess);
+    const std::string before = FileText();
+    EXPECT_EQ(key.SetString("large", std::string(kMaxStoreBytes - 4, 'x')), os::kErrorRegistryQuotaLimit);
+    EXPECT_EQ(FileText(), before);
+    std::string text;
+    EXPECT_EQ(key.GetString("small", text), os::kErrorSuccess);
+}
+
+TEST_F(RegistryTest, FuzzedStoresAreRefusedOrReadAndWrittenSoundly) {
+    const std::string header = std::string(kStoreHeader) + "\n";
+    std::vector<std::string> seeds{
+        header + "\n[Software\\Orvane\\Tavrin\\6.1.1\\FilePaths]\n\"Count\"=dword:1234abcd\n"
+                 "\"workingfolder\"=sz:\"/home/u/Work2\"\n",
+        header + "; note\r\n[K]\r\n\"v\"=sz:\"a\\\"b\\\\c\\x01\"\r\n[K\\L]\n\"\"=dword:0000000a\n",
+        header + "[" + std::string(600, 'a') + "]\n",
+    };
+    os::testing::MutationFuzzer fuzzer(seeds, {"\n[", "]\n", "\\", "\"=sz:\"", "\"=dword:", "\\x", header});
+    size_t runs = fuzzer.MaxSize(16384).Run([&](std::string_view input) {
+        PutFile(std::string(input));
+        Key key;
+        WinError error = Key::Open(Root::User, "K", Access::Read, key);
+        ASSERT_TRUE(error == os::kErrorSuccess || error == os::kErrorFileNotFound ||
+                    error == os::kErrorBadDb);
+        if (error == os::kErrorBadDb) {
+            EXPECT_EQ(FileText(), std::string(input));
+            return;
+        }
+        // A store that was read is written back so that it reads again.
+        ASSERT_EQ(Key::Create(Root::User, "Fuzz\\Written", key), os::kErrorSuccess);
+        ASSERT_EQ(key.SetString("v", "x"), os::kErrorSuccess);
+        EXPECT_EQ(StoreProblem(Root::User), "");
+        EXPECT_LE(FileText().size(), input.size() + 64);
+    });
+    EXPECT_GT(runs, seeds.size());
 }
 
 TEST(RegistryStoreTest, StoresLiveInTheInstallationAndInTheUsersConfigFolder) {

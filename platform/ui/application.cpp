@@ -1,11 +1,13 @@
 #include "platform/ui/application.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEventLoop>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
+#include <QWidget>
 
 #include <atomic>
 #include <cerrno>
@@ -32,6 +34,8 @@ bool gHasDisplay = false;
 
 std::atomic<bool> gExitRequested{false};
 int gSignalPipe[2] = {-1, -1};
+pid_t gSignalWatcherProcess = 0;
+QtMessageHandler gQtMessageHandler = nullptr;
 
 bool EnvironmentSet(const char* name) {
     const char* value = std::getenv(name);
@@ -42,22 +46,6 @@ bool HeadlessPlatform(const QString& name) {
     return name == u"offscreen" || name == u"minimal";
 }
 
-// Entered with the stack realigned: qemu's user-mode emulation may deliver a signal on a stack that is
-// not 16-byte aligned, which the sanitizers' frame layout relies on.
-__attribute__((force_align_arg_pointer)) void OnExitSignal(int signal) {
-    if (gExitRequested.exchange(true)) {
-        std::signal(signal, SIG_DFL);
-        std::raise(signal);
-        return;
-    }
-    if (gSignalPipe[1] >= 0) {
-        int saved = errno;
-        char byte = 1;
-        [[maybe_unused]] ssize_t written = ::write(gSignalPipe[1], &byte, 1);
-        errno = saved;
-    }
-}
-
 sigset_t ExitSignals() {
     sigset_t set;
     sigemptyset(&set);
@@ -66,10 +54,82 @@ sigset_t ExitSignals() {
     return set;
 }
 
+void WakeMainLoop() {
+    if (gSignalPipe[1] >= 0) {
+        char byte = 1;
+        [[maybe_unused]] ssize_t written = ::write(gSignalPipe[1], &byte, 1);
+    }
+}
+
+// The exit signals are taken here, synchronously, and never by a handler: under the user-mode
+// emulation a thread that returns from a signal handler comes back with the thread-local storage of
+// the thread started last.
+void WatchSignals() {
+    const sigset_t set = ExitSignals();
+    for (;;) {
+        int signal = ::sigwaitinfo(&set, nullptr);
+        if (signal < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        if (gExitRequested.exchange(true)) {
+            // A second request before the first was served: the signal's default way.
+            std::signal(signal, SIG_DFL);
+            sigset_t one;
+            sigemptyset(&one);
+            sigaddset(&one, signal);
+            ::pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+            std::raise(signal);
+            ::_exit(128 + signal);
+        }
+        WakeMainLoop();
+    }
+}
+
 void DrainSignalPipe() {
     char bytes[16];
     while (::read(gSignalPipe[0], bytes, sizeof bytes) > 0) {
     }
+}
+
+// Modal windows run event loops of their own: an exit request ends them, as closing them would, so
+// that the request reaches the main loop.
+void CloseModalWindows() {
+    QWidget* last = nullptr;
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        if (modal == last)
+            break; // it refused to close
+        last = modal;
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->done(QDialog::Rejected);
+        else
+            modal->close();
+    }
+}
+
+void AttachSignalPipe() {
+    if (!gApplication || gSignalPipe[0] < 0)
+        return;
+    static QSocketNotifier* notifier = [] {
+        auto* watch = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read);
+        QObject::connect(watch, &QSocketNotifier::activated, [] {
+            DrainSignalPipe();
+            if (gExitRequested.load())
+                CloseModalWindows();
+        });
+        return watch;
+    }();
+    (void)notifier;
+}
+
+// Qt's notice that XDG_RUNTIME_DIR is not set says nothing about this program, which keeps its
+// runtime files in a folder of its own either way.
+void FilterQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && message.startsWith(u"QStandardPaths: XDG_RUNTIME_DIR not set"))
+        return;
+    if (gQtMessageHandler)
+        gQtMessageHandler(type, context, message);
 }
 
 } // namespace
@@ -95,9 +155,11 @@ bool InitApplication(const char* programName) {
         qputenv("QT_NO_GLIB", "1");
     static std::string name = programName && *programName ? programName : "tavrin";
     gArgv[0] = name.data();
+    gQtMessageHandler = qInstallMessageHandler(&FilterQtMessages);
     gApplication = new QApplication(gArgc, gArgv);
     gHasDisplay = !HeadlessPlatform(QGuiApplication::platformName());
     gInitialised = chosen || gHasDisplay;
+    AttachSignalPipe();
     return gInitialised;
 }
 
@@ -156,36 +218,24 @@ void WaitForEvents(int32_t timeoutMs) {
 void WatchExitSignals() {
     if (gSignalPipe[0] < 0 && ::pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         gSignalPipe[0] = gSignalPipe[1] = -1;
-    // The pipe wakes a wait at once; the flag alone would be seen at the next time-out.
-    if (gApplication && gSignalPipe[0] >= 0) {
-        static QSocketNotifier* notifier = [] {
-            auto* watch = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read);
-            QObject::connect(watch, &QSocketNotifier::activated, [] { DrainSignalPipe(); });
-            return watch;
-        }();
-        (void)notifier;
-    }
-    struct sigaction action = {};
-    action.sa_handler = OnExitSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGINT, &action, nullptr);
+    // Blocked here, and so in every thread started from here on; only the watcher takes them.
     sigset_t set = ExitSignals();
     ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
-}
-
-void ReceiveExitSignals() {
-    sigset_t set = ExitSignals();
-    ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    // One watcher per process (a forked child has none of its parent's threads).
+    if (gSignalWatcherProcess != ::getpid()) {
+        gSignalWatcherProcess = ::getpid();
+        std::thread(&WatchSignals).detach();
+    }
+    AttachSignalPipe();
 }
 
 void RequestExit() {
     gExitRequested.store(true);
-    if (gSignalPipe[1] >= 0) {
-        char byte = 1;
-        [[maybe_unused]] ssize_t written = ::write(gSignalPipe[1], &byte, 1);
-    }
+    WakeMainLoop();
+}
+
+bool ExitRequested() {
+    return gExitRequested.load();
 }
 
 bool TakeExitRequest() {

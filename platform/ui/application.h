@@ -38,15 +38,15 @@ void ProcessPendingEvents();
 void WaitForEvents(int32_t timeoutMs);
 
 // Exit requests: SIGTERM and SIGINT, and RequestExit (closing the program's main window), are
-// remembered until the main loop takes them; the main loop serves them as the exit command. Only the
-// thread that runs the main loop receives the signals: WatchExitSignals blocks them in the calling
-// thread, so that every thread it starts afterwards (the workers of module initialisation) keeps them
-// blocked, and ReceiveExitSignals, called by the main loop, opens that one thread to them. A signal
-// sent before then waits until the main loop runs. A second signal while one is still untaken ends
-// the process in the signal's default way.
+// remembered until the main loop takes them; the main loop serves them as the exit command. A request
+// ends every modal window that is open (it answers as closed without a button), and no message box
+// opens while one waits, so that it reaches the main loop from any state. WatchExitSignals, called
+// before any thread is started, blocks the signals in every thread and takes them in a watcher thread
+// of its own. A second signal while one is still untaken ends the process in the signal's default way.
 void WatchExitSignals();
-void ReceiveExitSignals();
 void RequestExit();
+// True while a request waits to be taken.
+bool ExitRequested();
 // True once per request.
 bool TakeExitRequest();
 

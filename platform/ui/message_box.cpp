@@ -86,9 +86,20 @@ int DefaultMessageBoxAnswer(uint32_t style) {
     return set.answers[index];
 }
 
+int ClosedMessageBoxAnswer(uint32_t style) {
+    ButtonSet set = ButtonsOf(style);
+    for (int i = 0; i < ButtonCount(set); ++i)
+        if (set.answers[i] == kIdCancel)
+            return kIdCancel;
+    return DefaultMessageBoxAnswer(style);
+}
+
 int ShowMessageBox(std::string_view text, std::string_view caption, uint32_t style) {
     if (!HasDisplay() || !OnUiThread())
         return DefaultMessageBoxAnswer(style);
+    // The program is ending: the box would only be closed again.
+    if (ExitRequested())
+        return ClosedMessageBoxAnswer(style);
     QMessageBox box(IconOf(style), QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())),
                     QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     ButtonSet set = ButtonsOf(style);
@@ -104,11 +115,7 @@ int ShowMessageBox(std::string_view text, std::string_view caption, uint32_t sty
     for (int i = 0; i < ButtonCount(set); ++i)
         if (pressed == StandardButtonOf(set.answers[i]))
             return set.answers[i];
-    // Closed without a button: Cancel where there is one, else the default.
-    for (int i = 0; i < ButtonCount(set); ++i)
-        if (set.answers[i] == kIdCancel)
-            return kIdCancel;
-    return defaultAnswer;
+    return ClosedMessageBoxAnswer(style);
 }
 
 } // namespace platform::ui

@@ -38,9 +38,13 @@ inline constexpr int kIdNo = 7;
 // The answer of the style's default button: what a box answers when nobody can see it.
 int DefaultMessageBoxAnswer(uint32_t style);
 
-// Shows a modal box and returns the button pressed (closing the box answers Cancel where the box has
-// one, else its default). Without a display, or called on another thread than the application
-// object's, nothing is shown and the default answer comes back at once.
+// What a box answers when it is closed without a button: Cancel where it has one, else its default.
+int ClosedMessageBoxAnswer(uint32_t style);
+
+// Shows a modal box and returns the button pressed, or the closed box's answer. Without a display,
+// or called on another thread than the application object's, nothing is shown and the default answer
+// comes back at once; while an exit request waits, nothing is shown and the closed box's answer comes
+// back.
 int ShowMessageBox(std::string_view text, std::string_view caption, uint32_t style);
 
 } // namespace platform::ui

@@ -1,5 +1,7 @@
 #include "platform/xml/xml.h"
 
+#include "platform/os/replacement_file.h"
+
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
@@ -21,7 +23,6 @@
 #include <iconv.h>
 #include <map>
 #include <mutex>
-#include <unistd.h>
 
 namespace platform::xml {
 
@@ -799,18 +800,9 @@ bool Document::Save(const std::string& path) const {
         return false;
     }
     // Written beside the target and renamed over it, so a failed save leaves the old file whole.
-    std::string temporary = path + ".tmp";
-    FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr)
-        return false;
-    bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    ok = std::fflush(file) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    platform::os::ReplacementFile file;
+    return file.Begin(path) == platform::os::kErrorSuccess && file.Write(text) == platform::os::kErrorSuccess &&
+           file.Commit() == platform::os::kErrorSuccess;
 }
 
 // ---- SchemaCache ----

@@ -882,10 +882,13 @@ void PackByteSequence(CByteSequence** ref, int32_t operation, pByteSeq seq, uint
                 *status = 1;
             left -= run;
         }
-        // A truncated record leaves no half object behind.
+        // A truncated record leaves no half object behind; a whole one is finished, ready to be read
+        // and packed again like the object it was packed from.
         if (*status != 0) {
             delete object;
             object = nullptr;
+        } else {
+            object->EndWrite();
         }
         *ref = object;
     }

@@ -186,7 +186,8 @@ private:
 };
 
 // Object operations 76 (pack: the object's Size as u32, then its content into seq) and 77 (unpack: a
-// new object in writing mode from seq, stored in *ref). A nil seq sets the status.
+// new object from seq, its write ended so that it reads and packs again, stored in *ref). A nil seq
+// sets the status.
 inline constexpr int32_t kByteSeqPackOperation = 76;
 inline constexpr int32_t kByteSeqUnpackOperation = 77;
 void PackByteSequence(CByteSequence** ref, int32_t operation, pByteSeq seq, uint32_t* status);

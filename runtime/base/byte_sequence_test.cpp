@@ -582,10 +582,18 @@ TEST_F(ByteSequenceTest, PackAndUnpack) {
     PackByteSequence(&unpacked, kByteSeqUnpackOperation, packed, &status);
     ASSERT_EQ(status, 0u);
     ASSERT_NE(unpacked, nullptr);
-    EXPECT_EQ(unpacked->Mode(), BYTESEQ_WRITING);
+    // Finished: it reads, and packs again like the object it came from.
+    EXPECT_EQ(unpacked->Mode(), BYTESEQ_READING);
     EXPECT_EQ(unpacked->Size(), 3u);
-    unpacked->EndWrite();
     EXPECT_EQ(Content(*unpacked), (Bytes{1, 2, 3}));
+    pByteSeq repacked = nullptr;
+    NewByteSeq(&repacked, &ok);
+    PackByteSequence(&unpacked, kByteSeqPackOperation, repacked, &status);
+    ASSERT_EQ(status, 0u);
+    EndByteSeqWrite(repacked, false);
+    EXPECT_EQ(Bytes(FirstByteSeqSegment(repacked), FirstByteSeqSegment(repacked) + 8),
+              (Bytes{0, 0, 0, 3, 1, 2, 3, kByteSeqEndMarker}));
+    ReleaseByteSeq(&repacked);
 
     CByteSequence* none = object;
     PackByteSequence(&none, kByteSeqPackOperation, nullptr, &status);

@@ -101,8 +101,9 @@ int32_t LiteralToInt(const CString& text, bool* ok) {
     const SignedLiteral l = ParseSignedLiteral(text);
     if (!l.parsed)
         return Judged(false, 0, ok);
+    // Negated in unsigned arithmetic: the magnitude may be any 32-bit value before it is judged.
     if (l.negative)
-        return Judged(l.radix == 10 && l.magnitude <= 32768, -static_cast<int32_t>(l.magnitude), ok);
+        return Judged(l.radix == 10 && l.magnitude <= 32768, static_cast<int32_t>(0u - l.magnitude), ok);
     if (l.magnitude <= 32767)
         return Judged(true, static_cast<int32_t>(l.magnitude), ok);
     // 16#8000 .. 16#FFFF are the bit patterns of the negative 16-bit values.

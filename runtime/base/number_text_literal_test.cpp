@@ -1,10 +1,12 @@
 #include "runtime/base/number_text_literal.h"
 
+#include "platform/os/fuzz_test_util.h"
 #include "runtime/base/heap.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -71,6 +73,8 @@ TEST(NumberLiteralTest, LiteralRangesByType) {
         {Int, "16#8000", -32768, true},
         {Int, "16#10000", 0, false},
         {Int, "x", 0, false},
+        {Int, "-2147483648", 0, false},
+        {Int, "-4294967295", 0, false},
         {DInt, "-2147483648", INT32_MIN, true},
         {DInt, "-2147483649", 0, false},
         {DInt, "2147483648", 0, false},
@@ -184,3 +188,32 @@ TEST_F(AddressTextTest, ShortAddressTexts) {
 }
 
 } // namespace
+
+// Whatever the text, each reading stays within its type's range or fails with 0, and none of them
+// steps outside defined arithmetic (the sanitizer ends the run when one does).
+TEST_F(AddressTextTest, FuzzedLiteralsAndAddressesStayInRange) {
+    platform::os::testing::MutationFuzzer fuzzer(
+        {"INT#16#FFFF", "-32768", "-2147483648", "DINT#-10#7", "2#1010_0101", "16#FFFFFFFF", "4294967295",
+         "%MW10", "%IX7", "%QD4294967295", "P17", "%R99", "X777", "R2147483648"},
+        {"#", "16#", "8#", "-", "_", "%", "DINT#", "9999999999", "2147483648"});
+    size_t runs = fuzzer.MaxSize(64).Run([&](std::string_view input) {
+        const CString text{std::string(input)};
+        bool ok = true;
+        const int32_t i = LiteralToInt(text, &ok);
+        EXPECT_TRUE(ok ? i >= -32768 && i <= 32767 : i == 0) << i;
+        LiteralToDInt(text, &ok);
+        const uint32_t u = LiteralToUInt(text, &ok);
+        EXPECT_TRUE(ok ? u <= 65535 : u == 0) << u;
+        LiteralToUDInt(text, &ok);
+        int32_t radix = 0;
+        ParseIntLiteral(text, &radix);
+        EXPECT_TRUE(radix == 0 || radix == 2 || radix == 8 || radix == 10 || radix == 16) << radix;
+        pString s = __CreateString(0, std::string(input).c_str());
+        int32_t area = 0, size = 0, kind = 0, value = 0;
+        if (ParseAddressText(s, &area, &size, &kind, &value)) {
+            EXPECT_GE(value, 0);
+        }
+        DeleteString(&s);
+    });
+    EXPECT_GT(runs, 14u);
+}

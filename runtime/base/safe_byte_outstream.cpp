@@ -1,5 +1,6 @@
 #include "runtime/base/safe_byte_outstream.h"
 
+#include "platform/os/replacement_file.h"
 #include "runtime/base/byte_sequence.h"
 #include "runtime/base/codepage_convert.h"
 #include "runtime/base/crc_ccitt.h"
@@ -7,9 +8,7 @@
 #include "runtime/base/heap.h"
 #include "runtime/base/session_log.h"
 
-#include <atomic>
 #include <bit>
-#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -194,22 +193,6 @@ void CSafeByteOutstream::CopyFrom(IByteOutstream* source, uint32_t offset, uint3
 
 namespace {
 
-std::atomic<uint32_t> gTempCounter{0};
-
-bool WriteAll(int fd, const uint8_t* bytes, uint32_t count) {
-    while (count > 0) {
-        const ssize_t n = ::write(fd, bytes, count);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes += n;
-        count -= static_cast<uint32_t>(n);
-    }
-    return true;
-}
-
 // Makes the rename itself durable; a folder that cannot be opened only loses that guarantee.
 void SyncFolderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -237,40 +220,24 @@ bool CSafeByteOutstream::Flush(const std::string& path) {
     Assert(address != nullptr);
 
     const std::string file = AnsiToUtf8(path); // the system's texts are in its code page
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = file + ".tmp" + std::to_string(::getpid()) + "." + std::to_string(gTempCounter++);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_LARGEFILE, 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
-    if (fd < 0) {
+    platform::os::ReplacementFile replacement;
+    platform::os::WinError error = replacement.Begin(file);
+    if (error != platform::os::kErrorSuccess) {
         mPrint(2, "CSafeByteOutstream::Flush: Could not open filestream.");
         return false;
     }
-
-    bool good = true;
-    for (uint32_t index = 1; good && address != nullptr; m_sequence->GetSegment(++index, &address, &length))
-        good = WriteAll(fd, address, length);
-    int error = good ? 0 : errno;
-    if (good && ::fsync(fd) != 0) {
-        good = false;
-        error = errno;
-    }
-    if (::close(fd) != 0 && good) {
-        good = false;
-        error = errno;
-    }
-    if (good && ::rename(temp.c_str(), file.c_str()) != 0) {
-        good = false;
-        error = errno;
-    }
-    if (!good) {
-        ::unlink(temp.c_str());
-        mPrint(2, "CSafeByteOutstream::Flush: Could not write %s: %s.", path.c_str(), std::strerror(error));
+    for (uint32_t index = 1; error == platform::os::kErrorSuccess && address != nullptr;
+         m_sequence->GetSegment(++index, &address, &length))
+        error = replacement.Write(std::string_view(reinterpret_cast<const char*>(address), length));
+    if (error == platform::os::kErrorSuccess)
+        error = replacement.Sync();
+    if (error == platform::os::kErrorSuccess)
+        error = replacement.Commit();
+    if (error != platform::os::kErrorSuccess) {
+        mPrint(2, "CSafeByteOutstream::Flush: Could not write %s: %s.", path.c_str(),
+               platform::os::WinErrorText(error));
         return false;
     }
-    SyncFolderOf(file);
+    SyncFolderOf(replacement.Target());
     return true;
 }

@@ -7,10 +7,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
-#include <unistd.h>
 
 namespace os = platform::os;
 
@@ -172,14 +172,10 @@ bool WriteLine(CodedStream* s, const std::string& line) {
 
 } // namespace
 
-CodedStream* OpenCodedStream(const char* path, const char* mode) {
-    if (!path || !mode)
-        return nullptr;
-    bool writing = std::strchr(mode, 'w') != nullptr;
-    bool coded = std::strchr(mode, 'C') != nullptr;
-    FILE* stream = std::fopen(os::NativePath(path).c_str(), writing ? "w" : "r");
-    if (!stream)
-        return nullptr;
+namespace {
+
+// A coded or plain stream over an open file, which it owns from here on.
+CodedStream* AttachCodedStream(FILE* stream, bool writing, bool coded) {
     CodedStream* s = new (std::nothrow) CodedStream;
     if (!s) {
         std::fclose(stream);
@@ -223,6 +219,16 @@ CodedStream* OpenCodedStream(const char* path, const char* mode) {
     return s;
 }
 
+} // namespace
+
+CodedStream* OpenCodedStream(const char* path, const char* mode) {
+    if (!path || !mode)
+        return nullptr;
+    bool writing = std::strchr(mode, 'w') != nullptr;
+    FILE* stream = std::fopen(os::NativePath(path).c_str(), writing ? "w" : "r");
+    return stream ? AttachCodedStream(stream, writing, std::strchr(mode, 'C') != nullptr) : nullptr;
+}
+
 int32_t CloseCodedStream(CodedStream* s) {
     if (!s)
         return 0;
@@ -238,13 +244,13 @@ int32_t CloseCodedStream(CodedStream* s) {
     return ok ? 1 : 0;
 }
 
-int32_t TranscodeFile(const char* source, const char* target, bool decode) {
-    CodedStream* in = OpenCodedStream(source, decode ? "rC" : "r");
-    if (!in)
-        return 0;
-    CodedStream* out = OpenCodedStream(target, decode ? "w" : "wC");
-    if (!out) {
+namespace {
+
+// Copies the text from one stream to the other and closes both; 1 when all of it was carried.
+int32_t Transcode(CodedStream* in, CodedStream* out, const char* source) {
+    if (!in || !out) {
         CloseCodedStream(in);
+        CloseCodedStream(out);
         return 0;
     }
     std::string line;
@@ -267,6 +273,53 @@ int32_t TranscodeFile(const char* source, const char* target, bool decode) {
     return ok && closedIn && closedOut ? 1 : 0;
 }
 
+} // namespace
+
+int32_t TranscodeFile(const char* source, const char* target, bool decode) {
+    CodedStream* in = OpenCodedStream(source, decode ? "rC" : "r");
+    if (!in)
+        return 0;
+    return Transcode(in, OpenCodedStream(target, decode ? "w" : "wC"), source);
+}
+
+int32_t DecodeFileToText(const char* source, std::string& text) {
+    text.clear();
+    CodedStream* in = OpenCodedStream(source, "rC");
+    if (!in)
+        return 0;
+    char* buffer = nullptr;
+    size_t size = 0;
+    FILE* memory = ::open_memstream(&buffer, &size);
+    int32_t ok = Transcode(in, memory ? AttachCodedStream(memory, true, false) : nullptr, source);
+    if (buffer) {
+        if (ok)
+            text.assign(buffer, size);
+        std::free(buffer);
+    }
+    return ok;
+}
+
+int32_t EncodeText(std::string_view text, std::string& coded) {
+    coded.clear();
+    char* buffer = nullptr;
+    size_t size = 0;
+    FILE* memory = ::open_memstream(&buffer, &size);
+    CodedStream* out = memory ? AttachCodedStream(memory, true, true) : nullptr;
+    int32_t ok = 0;
+    if (out && text.empty()) {
+        ok = CloseCodedStream(out);
+    } else if (out) {
+        FILE* plain = ::fmemopen(const_cast<char*>(text.data()), text.size(), "r");
+        ok = Transcode(plain ? AttachCodedStream(plain, false, false) : nullptr, out, "(text)");
+    }
+    if (buffer) {
+        if (ok)
+            coded.assign(buffer, size);
+        std::free(buffer);
+    }
+    return ok;
+}
+
 int32_t TranscodeFile(const CString& source, const CString& target, bool decode) {
     return TranscodeFile(source.GetString(), target.GetString(), decode);
 }
@@ -286,24 +339,12 @@ bool IsCodedFile(const CountedString* name, const char* extension) {
 
 namespace {
 
-bool DecodeForFiles(const char* codedPath, const char* plainPath) {
-    return TranscodeFile(codedPath, plainPath, true) == 1;
+bool DecodeForFiles(const char* codedPath, std::string& plain) {
+    return DecodeFileToText(codedPath, plain) == 1;
 }
 
-// The stored file is replaced only by a complete coded text: a failed coding leaves it as it was.
-bool EncodeForFiles(const char* plainPath, const char* codedPath) {
-    std::string target = os::NativePath(codedPath);
-    std::string partial = target + "~coding";
-    if (TranscodeFile(plainPath, partial.c_str(), false) != 1) {
-        ::unlink(partial.c_str());
-        return false;
-    }
-    if (std::rename(partial.c_str(), target.c_str()) != 0) {
-        mPrint(2, "Coded file %s could not be replaced: %s", target.c_str(), std::strerror(errno));
-        ::unlink(partial.c_str());
-        return false;
-    }
-    return true;
+bool EncodeForFiles(const std::string& plain, std::string& coded) {
+    return EncodeText(plain, coded) == 1;
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #pragma once
 // Coded text files: a line-oriented text whose characters are scrambled with a rolling key and packed
 // into records of 100 bytes and a line feed, after a header line of the byte 0x80, the format version
-// and the initial key. The FILES layer reads and writes them through a plain temporary copy, which
-// the transcoder turns into the coded form and back.
+// and the initial key. The FILES layer reads and writes them through their plain text in memory,
+// which the transcoder turns into the coded form and back.
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 struct CountedString;
 class CString;
@@ -29,6 +31,10 @@ int32_t CloseCodedStream(CodedStream* stream);
 // are refused.
 int32_t TranscodeFile(const char* source, const char* target, bool decode);
 int32_t TranscodeFile(const CString& source, const CString& target, bool decode);
+// The same between a coded file and a plain text in memory, and from a plain text to its coded form
+// in memory; the result is empty on failure.
+int32_t DecodeFileToText(const char* source, std::string& text);
+int32_t EncodeText(std::string_view text, std::string& coded);
 
 // With unscramble 1: a coded source is written as plain text to the target (non-zero); a plain source,
 // a file that cannot be opened or a read or write error give 0. With unscramble 0 the target receives

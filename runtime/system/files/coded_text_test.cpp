@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -226,7 +227,30 @@ TEST_F(CodedFilesLayerTest, AFailedCodingKeepsTheStoredFile) {
     FileObjClose(&out);
     EXPECT_EQ(LastFileStatus(), kFileStatusFailed);
     EXPECT_EQ(ReadFile(temp_ / "keep.sys"), stored);
-    EXPECT_EQ(::access((temp_ / "keep.sys~coding").c_str(), F_OK), -1);
+    for (const auto& entry : std::filesystem::directory_iterator(temp_.Path()))
+        EXPECT_EQ(entry.path().filename().string().find("keep.sys."), std::string::npos) << entry.path();
+}
+
+// The FILES layer codes and decodes in memory: the same bytes as the file transcoder, both ways.
+TEST_F(CodedTextTest, InMemoryCodingMatchesTheFileCoding) {
+    for (const std::string& text :
+         {std::string(), std::string("one line\n"), std::string(250, 'x') + "\n\xe9t\xe9\n",
+          std::string("last line without its end")}) {
+        std::string coded;
+        ASSERT_EQ(EncodeText(text, coded), 1);
+        EXPECT_EQ(coded, Encode(text));
+        WriteFile(temp_ / "in.cod", coded);
+        std::string plain;
+        ASSERT_EQ(DecodeFileToText((temp_ / "in.cod").c_str(), plain), 1);
+        EXPECT_EQ(plain, Decode(coded));
+    }
+    std::string coded;
+    EXPECT_EQ(EncodeText("bad \x04 text", coded), 0);
+    EXPECT_EQ(coded, "");
+    std::string plain = "left";
+    WriteFile(temp_ / "in.cod", "not coded\n");
+    EXPECT_EQ(DecodeFileToText((temp_ / "in.cod").c_str(), plain), 0);
+    EXPECT_EQ(plain, "");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/os/file_system.h"
 #include "platform/os/process.h"
+#include "platform/os/replacement_file.h"
 #include "runtime/base/heap.h"
 #include "runtime/base/list.h"
 #include "runtime/base/session_log.h"
@@ -11,8 +12,12 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace os = platform::os;
@@ -35,7 +40,6 @@ struct FilesState {
     bool merge = true;
     bool mergeLog = false;
     std::string debugFolder;
-    std::string temporaryFolder;
     FILE* console = nullptr;
     std::string defaultExtension;
     int32_t coding = kFileCodingPlain;
@@ -94,11 +98,44 @@ bool IsControllerLogName(const std::string& name) {
     return false;
 }
 
-// Names the coded-file opens use for the plain text: the temporary folder, the file name and "UNC".
-std::string TemporaryFileFor(const std::string& path) {
-    size_t cut = path.find_last_of("\\/");
-    std::string file = cut == std::string::npos ? path : path.substr(cut + 1);
-    return g.temporaryFolder + "/" + file + "UNC";
+// A write that replaces its file at the close.
+struct PendingWrite {
+    // A write with backup: the stream's own file, beside the target.
+    os::ReplacementFile replacement;
+    // A coded write: a second descriptor of the plain text in memory, read back at the close.
+    int plainText = -1;
+    bool backup = false;
+    ~PendingWrite() {
+        if (plainText >= 0)
+            ::close(plainText);
+    }
+};
+
+// Pending writes by their record; under the list lock.
+std::map<const FileObj*, std::unique_ptr<PendingWrite>>& PendingWrites() {
+    static std::map<const FileObj*, std::unique_ptr<PendingWrite>> writes;
+    return writes;
+}
+
+// A file in memory that goes away with its last descriptor; -1 when none can be made.
+int MemoryFile() {
+    return ::memfd_create("plain text", MFD_CLOEXEC);
+}
+
+std::string ReadDescriptor(int fd, bool& ok) {
+    std::string text;
+    char buffer[16384];
+    ok = ::lseek(fd, 0, SEEK_SET) == 0;
+    while (ok) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n >= 0;
+        if (n <= 0)
+            break;
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    return text;
 }
 
 void EnsureInitialised() {
@@ -236,6 +273,106 @@ FILE* OpenStream(const std::string& path, const char* mode) {
     return std::fopen(os::NativePath(path).c_str(), mode);
 }
 
+// Backups of a file about to be replaced: the older ones move up by one, and the file becomes
+// backup 1 while it stays in place (a second name of it, else a copy) until the new one replaces it.
+void PushBackupsKeepingFile(const std::string& path) {
+    std::string oldest = BackupName(path.c_str(), 9);
+    if (!oldest.empty())
+        os::DeleteFile(oldest);
+    for (int n = 8; n >= 1; --n) {
+        std::string from = BackupName(path.c_str(), n), to = BackupName(path.c_str(), n + 1);
+        if (!from.empty() && !to.empty())
+            MoveOrCopy(from, to);
+    }
+    std::string newest = BackupName(path.c_str(), 1);
+    std::string native = os::NativePath(path);
+    if (newest.empty() || !os::IsRegularFile(native))
+        return;
+    std::string backup = os::NativePath(newest);
+    ::unlink(backup.c_str());
+    struct stat st;
+    bool link = ::lstat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (!link || ::link(native.c_str(), backup.c_str()) != 0)
+        os::CopyFileReplace(native, backup);
+}
+
+// A write with backup: the stream writes a file beside the target.
+FILE* OpenReplacement(const FileObj* record, const std::string& path) {
+    auto write = std::make_unique<PendingWrite>();
+    if (write->replacement.Begin(path) != os::kErrorSuccess)
+        return nullptr;
+    int fd = write->replacement.TakeDescriptor();
+    FILE* stream = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
+    if (!stream) {
+        if (fd >= 0)
+            ::close(fd);
+        return nullptr;
+    }
+    write->backup = true;
+    PendingWrites()[record] = std::move(write);
+    return stream;
+}
+
+// A coded write: the stream writes the plain text into memory; the close codes it into the file.
+FILE* OpenCodedWrite(const FileObj* record, bool backup) {
+    auto write = std::make_unique<PendingWrite>();
+    int fd = MemoryFile();
+    if (fd < 0)
+        return nullptr;
+    write->plainText = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    FILE* stream = write->plainText >= 0 ? ::fdopen(fd, "w") : nullptr;
+    if (!stream) {
+        ::close(fd);
+        return nullptr;
+    }
+    write->backup = backup;
+    PendingWrites()[record] = std::move(write);
+    return stream;
+}
+
+// A coded read: the file decoded into memory, and a stream reading that.
+FILE* OpenCodedRead(const std::string& path) {
+    std::string plain;
+    if (!g.codec.decode || !g.codec.decode(path.c_str(), plain)) {
+        LogCodedFailure(path, 0);
+        return nullptr;
+    }
+    int fd = MemoryFile();
+    FILE* stream = fd >= 0 ? ::fdopen(fd, "w+") : nullptr;
+    if (!stream) {
+        LogCodedFailure(path, errno);
+        if (fd >= 0)
+            ::close(fd);
+        return nullptr;
+    }
+    if (std::fwrite(plain.data(), 1, plain.size(), stream) != plain.size() || std::fflush(stream) != 0) {
+        LogCodedFailure(path, errno);
+        std::fclose(stream);
+        return nullptr;
+    }
+    std::rewind(stream);
+    return stream;
+}
+
+// After a complete close: the new file takes the old one's place, the backups rotated first.
+bool FinishReplacement(const std::string& path, int32_t mode, PendingWrite& write) {
+    os::ReplacementFile coded;
+    os::ReplacementFile& replacement = mode == kFileModeCodedWrite ? coded : write.replacement;
+    if (mode == kFileModeCodedWrite) {
+        bool read = false;
+        std::string plain = ReadDescriptor(write.plainText, read);
+        std::string codedText;
+        if (!read || !g.codec.encode || !g.codec.encode(plain, codedText) ||
+            coded.Begin(path) != os::kErrorSuccess || coded.Write(codedText) != os::kErrorSuccess) {
+            mPrint(3, "ERROR Coding file: FileObjClose %s", path.c_str());
+            return false;
+        }
+    }
+    if (write.backup)
+        PushBackupsKeepingFile(path);
+    return replacement.Commit() == os::kErrorSuccess;
+}
+
 } // namespace
 
 void InitFiles() {
@@ -253,13 +390,6 @@ void InitFiles() {
     g.mergeLog = GetEnvRef("BLLogFilenameMerge") != nullptr;
     const char* debugFolder = GetEnvRef("KwDebugDir");
     g.debugFolder = debugFolder != nullptr ? debugFolder : "";
-    g.temporaryFolder = Setting("tmp").substr(0, kSettingValueMax);
-    if (g.temporaryFolder.empty()) {
-        // No "tmp" setting here: the usual temporary folder of this system.
-        g.temporaryFolder = Setting("TMPDIR");
-        if (g.temporaryFolder.empty())
-            g.temporaryFolder = "/tmp";
-    }
     if (!g.console)
         g.console = std::fopen("/dev/tty", "we");
     g.defaultExtension.clear();
@@ -479,36 +609,20 @@ FILE* OpenNamedFile(const CountedString* name, const char* extension, int32_t mo
         break;
     case kFileModeWrite:
         if (flags & kFileFlagBackup)
-            HandleFileVersion(1, path.c_str());
-        stream = OpenStream(path, "w");
+            stream = OpenReplacement(record, path);
+        else
+            stream = OpenStream(path, "w");
         break;
     case kFileModeCodedWrite:
         if (!g.codec.encode) {
             LogCodedFailure(path, 0);
             break;
         }
-        if (flags == kFileFlagBackup)
-            HandleFileVersion(1, path.c_str());
-        stream = OpenStream(TemporaryFileFor(path), "w");
+        stream = OpenCodedWrite(record, flags == kFileFlagBackup);
         break;
-    case kFileModeCodedRead: {
-        std::string plain = TemporaryFileFor(path);
-        if (!g.codec.decode || !g.codec.decode(path.c_str(), os::NativePath(plain).c_str())) {
-            LogCodedFailure(path, 0);
-            break;
-        }
-        int fd = ::open(os::NativePath(plain).c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
-            LogCodedFailure(path, errno);
-            break;
-        }
-        // The plain text goes away with its last descriptor.
-        ::unlink(os::NativePath(plain).c_str());
-        stream = ::fdopen(fd, "r");
-        if (!stream)
-            ::close(fd);
+    case kFileModeCodedRead:
+        stream = OpenCodedRead(path);
         break;
-    }
     case kFileModeAppend:
         if (flags & kFileFlagBackup)
             HandleFileVersion(1, path.c_str());
@@ -569,15 +683,12 @@ void FileObjClose(FILE** stream) {
     record->stream = nullptr;
     record->descriptorRef = nullptr;
     int32_t status = closed ? kFileStatusOk : kFileStatusFailed;
-    if (record->mode == kFileModeCodedWrite) {
-        std::string path = StringTextPtr(record->name);
-        std::string plain = os::NativePath(TemporaryFileFor(path));
-        if (!closed || !g.codec.encode || !g.codec.encode(plain.c_str(), path.c_str()))
+    auto pending = PendingWrites().find(record);
+    if (pending != PendingWrites().end()) {
+        std::unique_ptr<PendingWrite> write = std::move(pending->second);
+        PendingWrites().erase(pending);
+        if (!closed || !FinishReplacement(StringTextPtr(record->name), record->mode, *write))
             status = kFileStatusFailed;
-        if (::unlink(plain.c_str()) != 0) {
-            mPrint(3, "ERROR Coding file: FileObjClose %s", path.c_str());
-            status = kFileStatusFailed;
-        }
     }
     DeleteFileObj(&record);
     g.status = status;

@@ -69,7 +69,10 @@ void SetFileStatus(int32_t status);
 // The default extension; nil while none is set.
 const char* GetDefaultExtension();
 
-// Text files.
+// Text files. A write with backup (mode 4 with kFileFlagBackup) and a coded write (mode 8) replace
+// their file at the close: the text goes to a temporary file beside it (the plain text of a coded
+// write stays in memory), and only a complete close rotates the backups and puts the new file in
+// place, so a failed or killed write leaves the file as it was.
 FILE* OpenNamedFile(const CountedString* name, const char* extension, int32_t mode, int32_t flags);
 void OpenNamedFileAppend(FILE** stream, const CountedString* name);
 void OpenFileForRead(FILE** stream, const CountedString* name);
@@ -114,11 +117,12 @@ FILE* ConsoleStream();
 using FileOpenSchedulingPoint = void (*)();
 void SetFileOpenSchedulingPoint(FileOpenSchedulingPoint point);
 
-// Coded text files: the coding module registers how a plain file is coded into a path and a coded
-// file decoded into a plain one. Without it coded opens fail.
+// Coded text files: the coding module registers how a plain text is coded into a file and a coded
+// file decoded into a plain text. The plain text stays in memory, never in a file. Without a coding
+// coded opens fail.
 struct CodedFileCodec {
-    bool (*encode)(const char* plainPath, const char* codedPath) = nullptr;
-    bool (*decode)(const char* codedPath, const char* plainPath) = nullptr;
+    bool (*encode)(const std::string& plain, std::string& coded) = nullptr;
+    bool (*decode)(const char* codedPath, std::string& plain) = nullptr;
 };
 void SetCodedFileCodec(const CodedFileCodec& codec);
 // The format version coded files are written in.

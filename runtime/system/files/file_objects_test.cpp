@@ -1,17 +1,23 @@
 #include "runtime/system/files/file_objects.h"
 
 #include "platform/os/file_system.h"
+#include "platform/os/killed_writer_test_util.h"
 #include "runtime/base/heap.h"
 #include "runtime/base/pstring.h"
+#include "runtime/system/files/coded_text.h"
 #include "runtime/system/host/child_process_test_util.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -383,16 +389,29 @@ TEST_F(FilesTest, OverlongBinaryNamesAreRefused) {
 }
 
 // A stand-in coding that reverses the text, enough to see which file holds which form.
-bool Reverse(const char* from, const char* to) {
+bool ReverseInto(const std::string& plain, std::string& coded) {
+    coded.assign(plain.rbegin(), plain.rend());
+    return true;
+}
+bool ReverseFrom(const char* from, std::string& plain) {
     std::string text = ReadFile(from);
     if (text.empty() && !platform::os::PathExists(from))
         return false;
-    WriteFile(to, std::string(text.rbegin(), text.rend()));
+    plain.assign(text.rbegin(), text.rend());
     return true;
 }
 
 TEST_F(FilesTest, CodedFilesGoThroughTheRegisteredCoding) {
-    ::setenv("TMPDIR", temp_.Path().c_str(), 1);
+    // The plain text never lands in a file: not in the temporary folder, not beside the coded one.
+    ASSERT_EQ(platform::os::CreateDirectories(temp_ / "tmp"), platform::os::kErrorSuccess);
+    ::setenv("TMPDIR", (temp_ / "tmp").c_str(), 1);
+    auto entries = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(temp_.Path()))
+            names.push_back(entry.path().lexically_relative(temp_.Path()).string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
     InitFiles();
     pStringHolder name("coded"), extension("cod"), text("plain text");
     SetDefaultExtension(extension);
@@ -408,8 +427,8 @@ TEST_F(FilesTest, CodedFilesGoThroughTheRegisteredCoding) {
         << log;
 
     CodedFileCodec codec;
-    codec.encode = Reverse;
-    codec.decode = Reverse;
+    codec.encode = ReverseInto;
+    codec.decode = ReverseFrom;
     SetCodedFileCodec(codec);
     SetFileCoding(kFileCodingCoded);
     OpenFileForWrite(&out, name);
@@ -418,13 +437,13 @@ TEST_F(FilesTest, CodedFilesGoThroughTheRegisteredCoding) {
     FileObjCloseReset(&out);
     EXPECT_EQ(LastFileStatus(), kFileStatusOk);
     EXPECT_EQ(ReadFile(temp_ / "coded.cod"), "txet nialp");
-    EXPECT_FALSE(platform::os::PathExists(temp_ / "coded.codUNC"));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"coded.cod", "tmp"}));
 
     SetFileCoding(kFileCodingCoded);
     FILE* in = nullptr;
     OpenFileForRead(&in, name);
     ASSERT_NE(in, nullptr);
-    EXPECT_FALSE(platform::os::PathExists(temp_ / "coded.codUNC"));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"coded.cod", "tmp"}));
     pStringHolder line(100);
     EXPECT_EQ(ReadTextLine(in, line), kFileStatusOk);
     EXPECT_EQ(Text(line), "plain text");
@@ -569,3 +588,93 @@ TEST_F(FilesTest, WithoutTheWatchTheLogIsNeverCut) {
 }
 
 } // namespace
+
+// Writes with backup, plain and coded, replace the file only at a complete close: a writer killed at
+// any moment leaves the old or the new text in place, its backups whole, and its plain text nowhere.
+TEST_F(FilesTest, KilledWritesWithBackupLeaveTheOldOrTheNewFile) {
+    ASSERT_EQ(platform::os::CreateDirectories(temp_ / "tmp"), platform::os::kErrorSuccess);
+    ::setenv("TMPDIR", (temp_ / "tmp").c_str(), 1);
+    RegisterCodedFileCoding();
+    const std::string plainTexts[] = {std::string(300000, 'a') + "\n", std::string(200000, 'b') + "\nend\n"};
+    const std::string codedTexts[] = {std::string(20000, 'a') + "\n", std::string(15000, 'b') + "\nend\n"};
+    auto write = [&](const char* name, bool coded, const std::string& text) {
+        pStringHolder logical(name);
+        SetFileCoding(coded ? kFileCodingCoded : kFileCodingPlain);
+        FILE* out = nullptr;
+        OpenFileForWrite(&out, logical);
+        if (out) {
+            std::fputs(text.c_str(), out);
+            FileObjCloseReset(&out);
+        }
+        return out == nullptr && LastFileStatus() == kFileStatusOk;
+    };
+    auto textOf = [&](const std::string& path, bool coded) {
+        std::string text;
+        if (!coded)
+            return ReadFile(path);
+        return DecodeFileToText(path.c_str(), text) == 1 ? text : std::string("<damaged>");
+    };
+    for (bool coded : {false, true}) {
+        const char* name = coded ? "coded.txt" : "plain.txt";
+        const std::string* texts = coded ? codedTexts : plainTexts;
+        ASSERT_TRUE(write(name, coded, texts[0]));
+        ASSERT_TRUE(write(name, coded, texts[1]));
+        platform::os::testing::KillWriterAtRandomMoments(
+            coded ? 12 : 20, std::chrono::milliseconds(coded ? 100 : 40),
+            [&](uint32_t i) { write(name, coded, texts[i % 2]); },
+            [&](int round) {
+                // A kill while the backups move up may leave one missing, never one cut short.
+                for (const std::string suffix : {"", "_bak1", "_bak2"}) {
+                    if (!suffix.empty() && !platform::os::PathExists(temp_ / (name + suffix)))
+                        continue;
+                    std::string text = textOf(temp_ / (name + suffix), coded);
+                    EXPECT_TRUE(text == texts[0] || text == texts[1])
+                        << name << suffix << " after round " << round << ": " << text.size();
+                }
+            });
+        ASSERT_TRUE(write(name, coded, "done\n"));
+        EXPECT_EQ(textOf(temp_ / name, coded), "done\n");
+    }
+    // Only the files and their backups: no temporaries left by the killed writers, no plain text.
+    std::vector<std::string> others;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(temp_.Path())) {
+        std::string name = entry.path().lexically_relative(temp_.Path()).string();
+        std::string file = name.substr(0, name.find("_bak"));
+        bool backup = file.size() < name.size() && name.size() == file.size() + 5 && name.back() >= '1';
+        if (name != "tmp" && ((file != "coded.txt" && file != "plain.txt") || (file != name && !backup)))
+            others.push_back(name);
+    }
+    EXPECT_EQ(others, std::vector<std::string>{});
+    ::unsetenv("TMPDIR");
+}
+
+TEST_F(FilesTest, AFailedCloseKeepsTheFileAndItsBackups) {
+    pStringHolder name("kept.txt");
+    WriteFile(temp_ / "kept.txt", "old");
+    WriteFile(temp_ / "kept.txt_bak1", "older");
+    // The coding refuses the text: nothing changes.
+    CodedFileCodec codec;
+    codec.encode = [](const std::string&, std::string&) { return false; };
+    codec.decode = ReverseFrom;
+    SetCodedFileCodec(codec);
+    SetFileCoding(kFileCodingCoded);
+    FILE* out = nullptr;
+    testing::internal::CaptureStdout();
+    OpenFileForWrite(&out, name);
+    ASSERT_NE(out, nullptr);
+    std::fputs("new", out);
+    FileObjCloseReset(&out);
+    std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(LastFileStatus(), kFileStatusFailed);
+    EXPECT_NE(log.find("ERROR Coding file: FileObjClose " + base_ + "kept.txt"), std::string::npos) << log;
+    EXPECT_EQ(ReadFile(temp_ / "kept.txt"), "old");
+    EXPECT_EQ(ReadFile(temp_ / "kept.txt_bak1"), "older");
+    EXPECT_FALSE(platform::os::PathExists(temp_ / "kept.txt_bak2"));
+    // A read-only file is not opened for a write with backup.
+    ASSERT_EQ(::chmod((temp_ / "kept.txt").c_str(), 0444), 0);
+    EXPECT_EQ(OpenNamedFile(name, nullptr, kFileModeWrite, kFileFlagBackup), nullptr);
+    EXPECT_EQ(LastFileStatus(), kFileStatusFailed);
+    EXPECT_EQ(ReadFile(temp_ / "kept.txt"), "old");
+    EXPECT_EQ(ReadFile(temp_ / "kept.txt_bak1"), "older");
+    EXPECT_EQ(FileObjCount(), 0);
+}

@@ -1,13 +1,13 @@
 #include "runtime/system/files/file_utility.h"
 
 #include "platform/os/file_system.h"
+#include "platform/os/replacement_file.h"
 #include "platform/os/win_error.h"
 #include "runtime/base/codepage.h"
 #include "runtime/base/time_text.h"
 #include "runtime/system/logs/settings.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 #include <zlib.h>
 
 namespace os = platform::os;
@@ -30,6 +31,8 @@ namespace {
 constexpr int kOpenRetries = 40;
 constexpr std::chrono::milliseconds kOpenRetryPause{50};
 constexpr size_t kReadChunk = 500000;
+constexpr size_t kInputBlock = 64 * 1024;
+constexpr size_t kInflateStep = 256 * 1024;
 const char* const kGzipOpenFailed = "COULD NOT OPEN FILE USING GZLIB";
 const char* const kBomFailed = "Failed to skip leading BOM characters for file: ";
 // The language resources are not loaded in this layer; message 20416 reads so in English.
@@ -175,64 +178,107 @@ template <class Visit> bool ForEachEntry(const std::string& folder, int& err, Vi
     return true;
 }
 
-std::atomic<uint32_t> gTemporaryCounter{0};
-
-// A new file beside the target that takes the data; renamed over the target only when all of it
-// was written, so a failed write never leaves a half-written file in place of a good one.
-struct TemporaryFile {
-    explicit TemporaryFile(const std::string& target) {
-        path = target + ".~" + std::to_string(::getpid()) + "_" + std::to_string(gTemporaryCounter++);
-    }
-    int Open() {
-        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        return fd;
-    }
-    void Discard() {
-        if (fd >= 0)
-            ::close(fd);
-        fd = -1;
-        ::unlink(path.c_str());
-    }
-    std::string path;
-    int fd = -1;
-};
-
 uint64_t FileTimeOf(const struct stat64& st) {
     constexpr uint64_t kEpochDifference = 11644473600ULL; // seconds from 1601-01-01 to 1970-01-01
     return (static_cast<uint64_t>(st.st_mtim.tv_sec) + kEpochDifference) * 10000000ULL +
            static_cast<uint64_t>(st.st_mtim.tv_nsec) / 100;
 }
 
+ssize_t ReadBlock(int fd, unsigned char* buffer, size_t size) {
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, size);
+        if (n >= 0 || errno != EINTR)
+            return n;
+    }
+}
+
+bool NamedAsCompressed(const std::string& path) {
+    return path.size() >= 3 && EqualNoCase(path.substr(path.size() - 3), ".gz");
+}
+
+// Up to limit bytes of the file's content into text: a gzip file decompressed (every member, each
+// up to its checked trailer), a plain file as it is. False when the content is damaged or cannot be
+// read; text keeps what was read before.
+bool ReadContent(int fd, const std::string& path, size_t limit, std::string& text) {
+    std::vector<unsigned char> input(kInputBlock);
+    size_t have = 0;
+    while (have < 2) {
+        ssize_t n = ReadBlock(fd, input.data() + have, input.size() - have);
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        have += static_cast<size_t>(n);
+    }
+    if (have < 2 || input[0] != 0x1f || input[1] != 0x8b) {
+        // A file that begins like a gzip file, or is named as one, without the gzip magic is a damaged
+        // one: its bytes are no content.
+        if ((have > 0 && input[0] == 0x1f) || NamedAsCompressed(path))
+            return false;
+        for (;;) {
+            text.append(reinterpret_cast<const char*>(input.data()), std::min(have, limit - text.size()));
+            if (text.size() >= limit || have == 0)
+                return true;
+            ssize_t n = ReadBlock(fd, input.data(), input.size());
+            if (n < 0)
+                return false;
+            have = static_cast<size_t>(n);
+        }
+    }
+    z_stream z{};
+    if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) // gzip only: a member must begin with the magic
+        return false;
+    std::unique_ptr<z_stream, int (*)(z_stream*)> end(&z, inflateEnd);
+    z.next_in = input.data();
+    z.avail_in = static_cast<uInt>(have);
+    // Whether the last member ended with its trailer; only then may the file end.
+    bool ended = false;
+    while (text.size() < limit) {
+        if (z.avail_in == 0) {
+            ssize_t n = ReadBlock(fd, input.data(), input.size());
+            if (n <= 0)
+                return n == 0 && ended;
+            z.next_in = input.data();
+            z.avail_in = static_cast<uInt>(n);
+        }
+        if (ended) {
+            // More bytes after a member: another member, whose header inflate checks.
+            if (inflateReset(&z) != Z_OK)
+                return false;
+            ended = false;
+        }
+        size_t old = text.size();
+        size_t room = std::min(limit - old, kInflateStep);
+        text.resize(old + room);
+        z.next_out = reinterpret_cast<Bytef*>(text.data() + old);
+        z.avail_out = static_cast<uInt>(room);
+        int status = inflate(&z, Z_NO_FLUSH);
+        text.resize(old + room - z.avail_out);
+        if (status == Z_STREAM_END)
+            ended = true;
+        else if (status != Z_OK && !(status == Z_BUF_ERROR && z.avail_in == 0))
+            return false;
+    }
+    return true;
+}
+
+// Reads a file through the gzip layer's rules: compressed and plain files alike.
 HRESULT ReadCompressedOrPlain(const CString& resolved, std::string& text, uint32_t maximum, CString* error) {
     std::string native = Native(resolved);
-    gzFile file = OpenWithRetries([&] { return gzopen(native.c_str(), "rb"); });
-    if (file == nullptr) {
+    int fd = -1;
+    if (!OpenWithRetries([&] { return (fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC)) >= 0; })) {
         if (error != nullptr)
             *error = kGzipOpenFailed;
         return E_FAIL;
     }
+    // Chunk after chunk until one comes back short or the maximum is reached: the content up to the
+    // maximum rounded up to whole chunks (a maximum of 0 reads one chunk).
     size_t chunk = maximum == 0 ? kReadChunk : std::min<size_t>(maximum, kReadChunk);
-    bool failed = false;
-    for (;;) {
-        size_t old = text.size();
-        text.resize(old + chunk);
-        int n = gzread(file, text.data() + old, static_cast<unsigned>(chunk));
-        if (n < 0) {
-            text.resize(old);
-            failed = true;
-            break;
-        }
-        text.resize(old + static_cast<size_t>(n));
-        if (static_cast<size_t>(n) < chunk || text.size() >= maximum)
-            break;
-    }
-    int status = Z_OK;
-    gzerror(file, &status);
+    size_t limit = maximum == 0 ? chunk : (maximum + chunk - 1) / chunk * chunk;
+    bool ok = ReadContent(fd, native, limit, text);
+    ::close(fd);
     // A truncated or corrupt compressed file is an error, not a short success; what was read stays.
-    failed = failed || (status != Z_OK && status != Z_STREAM_END);
-    int closed = gzclose_r(file);
-    failed = failed || closed != Z_OK;
-    if (failed) {
+    if (!ok) {
         if (error != nullptr)
             *error = CString("Corrupt compressed data in file: ") + resolved;
         return FromError(os::kErrorInvalidData);
@@ -250,6 +296,10 @@ HRESULT HResultFromWin32(uint32_t code) {
 
 void FileUtility::SetProjectDirectoryQuery(ProjectDirectoryQuery query) {
     gProjectDirectoryQuery = query;
+}
+
+CString FileUtility::getOpenProjectDirectory() {
+    return gProjectDirectoryQuery != nullptr ? gProjectDirectoryQuery() : CString();
 }
 
 // ---- Path rules ----
@@ -979,16 +1029,18 @@ HRESULT FileUtility::writeFile(const CString& folder, const CString& name, std::
     HRESULT hr = PrepareWrite(folder, name, target);
     if (FAILED(hr))
         return hr;
-    std::string native = Native(target);
-    TemporaryFile temporary(native);
-    if (OpenWithRetries([&] { return temporary.Open() >= 0; }) == false)
+    // Written beside the target and renamed over it only when complete: a failed or killed write
+    // leaves the old file. A read-only target is refused, as an open for writing would be.
+    os::ReplacementFile replacement;
+    if (!OpenWithRetries([&] { return replacement.Begin(Native(target)) == os::kErrorSuccess; }))
         return E_FAIL;
-    gzFile file = gzdopen(temporary.fd, "wb");
+    int fd = replacement.TakeDescriptor();
+    gzFile file = fd >= 0 ? gzdopen(fd, "wb") : nullptr;
     if (file == nullptr) {
-        temporary.Discard();
+        if (fd >= 0)
+            ::close(fd);
         return E_FAIL;
     }
-    temporary.fd = -1; // owned by the gzip layer now
     bool ok = true;
     size_t done = 0;
     while (ok && done < data.size()) {
@@ -999,10 +1051,8 @@ HRESULT FileUtility::writeFile(const CString& folder, const CString& name, std::
     }
     // A short write or a failed close is reported; the old file stays as it was.
     ok = gzclose_w(file) == Z_OK && ok;
-    if (!ok || std::rename(temporary.path.c_str(), native.c_str()) != 0) {
-        temporary.Discard();
+    if (!ok || replacement.Commit() != os::kErrorSuccess)
         return E_FAIL;
-    }
     return S_OK;
 }
 
@@ -1033,33 +1083,23 @@ HRESULT FileUtility::writeTextFile(const CString& folder, const CString& name, s
         error = os::WinErrorText(static_cast<uint32_t>(hr) & 0xFFFFu);
         return hr;
     }
-    std::string native = Native(target);
-    TemporaryFile temporary(native);
-    if (OpenWithRetries([&] { return temporary.Open() >= 0; }) == false) {
-        std::string message =
-            "Cannot open the file '" + target.str() + "': " + os::WinErrorText(os::LastErrno());
+    os::ReplacementFile replacement;
+    os::WinError code = os::kErrorSuccess;
+    if (!OpenWithRetries([&] { return (code = replacement.Begin(Native(target))) == os::kErrorSuccess; })) {
+        std::string message = "Cannot open the file '" + target.str() + "': " + os::WinErrorText(code);
         error = message.substr(0, 1024);
         return E_FAIL;
     }
-    size_t done = 0;
-    bool ok = true;
-    while (ok && done < text.size()) {
-        ssize_t n = ::write(temporary.fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        done += n > 0 ? static_cast<size_t>(n) : 0;
-    }
-    ok = ::close(temporary.fd) == 0 && ok;
-    temporary.fd = -1;
-    if (!ok || std::rename(temporary.path.c_str(), native.c_str()) != 0) {
-        error = CString("Cannot write the file '") + target + "': " + os::WinErrorText(os::LastErrno());
-        temporary.Discard();
+    code = replacement.Write(text);
+    if (code == os::kErrorSuccess)
+        code = replacement.Commit();
+    if (code != os::kErrorSuccess) {
+        error = CString("Cannot write the file '") + target + "': " + os::WinErrorText(code);
         return E_FAIL;
     }
     if (lastWriteTime != nullptr) {
         struct stat64 st {};
-        if (::stat64(native.c_str(), &st) == 0)
+        if (::stat64(replacement.Target().c_str(), &st) == 0)
             *lastWriteTime = FileTimeOf(st);
     }
     return S_OK;

@@ -33,6 +33,8 @@ public:
     // The open project's own directory, relative to the project folder; the project model sets it.
     using ProjectDirectoryQuery = CString (*)();
     static void SetProjectDirectoryQuery(ProjectDirectoryQuery query);
+    // That directory; empty while no project model answers.
+    static CString getOpenProjectDirectory();
 
     // ---- Path rules ----
     static void substituteLibrariesPath(CString& path);

@@ -21,6 +21,8 @@ namespace reg = platform::registry;
 namespace {
 
 constexpr HRESULT kClassNotRegistered = static_cast<HRESULT>(0x80040154u);
+constexpr HRESULT kServerExecutionFailed = static_cast<HRESULT>(0x80080005u);
+constexpr uint32_t kReadyPollMs = 10;
 
 HRESULT FromWinError(os::WinError error) {
     return error == os::kErrorSuccess ? S_OK : static_cast<HRESULT>(0x80070000u | (error & 0xFFFFu));
@@ -60,11 +62,32 @@ bool Registered() {
     return OpenRegistrationKey(kMMSServerAppIdKey, appId) && OpenRegistrationKey(kMMSServerClassKey, classId);
 }
 
+bool ServerReady() {
+    os::NamedMutex ready;
+    return ready.Open(kMMSServerReadyMutex) == os::kErrorSuccess;
+}
+
+// Creating a local server's object returns once the server serves it: the started server is waited
+// for until it is ready or ends. One that is still starting after the wait counts as running; the
+// start's own waits then apply to it.
+HRESULT WaitForStartedServer(uint32_t processId) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(Timing().readyWaitMs);
+    for (;;) {
+        if (ServerReady())
+            return S_OK;
+        if (os::ChildProcessEnded(processId))
+            // It may have ended because another server got ready first.
+            return ServerReady() ? S_OK : kServerExecutionFailed;
+        if (std::chrono::steady_clock::now() >= end)
+            return S_OK;
+        SleepMs(kReadyPollMs);
+    }
+}
+
 // The counterpart of creating the server object: a running server (its readiness mutex exists) serves
 // this client too; otherwise the registered command line is started with the embedding argument.
 HRESULT ActivateServer(uint32_t* processId) {
-    os::NamedMutex running;
-    if (running.Open(kMMSServerReadyMutex) == os::kErrorSuccess)
+    if (ServerReady())
         return S_OK;
     reg::Key command;
     std::string commandLine;
@@ -75,7 +98,12 @@ HRESULT ActivateServer(uint32_t* processId) {
     if (argv.empty())
         return kClassNotRegistered;
     argv.emplace_back(kMMSServerEmbeddingArgument);
-    return FromWinError(os::StartChildProcess(argv, *processId));
+    if (os::WinError error = os::StartChildProcess(argv, *processId); error != os::kErrorSuccess)
+        return FromWinError(error);
+    HRESULT result = WaitForStartedServer(*processId);
+    if (FAILED(result))
+        *processId = 0;
+    return result;
 }
 
 void MMSServerStartThread(std::shared_ptr<StartControl> control) {

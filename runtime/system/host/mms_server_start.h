@@ -43,6 +43,7 @@ uint32_t MMSServerProcessId();
 
 // The waits of the start; tests shorten them.
 struct MMSServerStartTiming {
+    uint32_t readyWaitMs = 3000; // the start thread waits this long for a server it started
     uint32_t statePollMs = 100;  // the start thread's state is looked at this often ...
     uint32_t statePolls = 50;    // ... this many times
     uint32_t openPauseMs = 1000; // between the attempts to open the readiness mutex

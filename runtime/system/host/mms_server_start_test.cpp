@@ -67,11 +67,12 @@ protected:
         SetSystemMessageBox(&RecordBox);
         gBoxes.clear();
         MMSServerStartTiming fast;
-        // The start thread's process start under emulation with the sanitizers on a loaded machine can take
-        // seconds; the polls end as soon as it has finished, so a long limit costs nothing.
-        fast.statePollMs = 60;
-        fast.openPauseMs = 300;
-        fast.ownTimeoutMs = 10000;
+        // The start thread's process start under emulation on a loaded machine can take over 1 s;
+        // the polls end as soon as it has finished, so a long limit costs nothing.
+        fast.readyWaitMs = 20000;
+        fast.statePollMs = 500;
+        fast.openPauseMs = 20;
+        fast.ownTimeoutMs = 2000;
         SetMMSServerStartTiming(fast);
     }
 
@@ -130,8 +131,17 @@ const std::string kServer = TAVRIN_MMS_SERVER;
 
 TEST_F(MMSServerStartTest, StartsTheRegisteredServerAndWaitsForItsReadiness) {
     Register("\"" + kServer + "\"");
+    // The start waits for the server it started: the pauses between the attempts to reach a slow
+    // server are not needed (a pause would make the start last a minute).
+    MMSServerStartTiming timing;
+    timing.readyWaitMs = 20000;
+    timing.statePollMs = 500;
+    timing.openPauseMs = 60000;
+    SetMMSServerStartTiming(timing);
     std::string log;
+    auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(Start(log), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     EXPECT_EQ(MMSServerStartState(), kMMSStartRunning);
     EXPECT_EQ(MMSServerStartResult(), S_OK);
     EXPECT_NE(log.find("I "), std::string::npos);
@@ -179,14 +189,23 @@ struct FailureCase {
 const FailureCase kFailures[] = {
     {"missing executable", "/nonexistent/mms_server", kMMSStartFailed,
      "The system cannot find the file specified.", 0, "Could not start MMS Server!"},
+    // Starts and ends before it is ready.
+    {"ends at once", "/bin/sh -c \"exit 3\"", kMMSStartFailed, "Server execution failed", 0,
+     "Could not start MMS Server!"},
     {"not registered", nullptr, kMMSStartNotRegistered, "MMS Server is not correctly registered", 2,
      "Could not start MMS Server!"},
     // Starts, but never creates the readiness mutex.
-    {"no readiness", "/bin/sh -c \"sleep 2\"", kMMSStartNoResponse, "MMS Server did not respond!", 2,
+    {"no readiness", "/bin/sh -c \"exec sleep 20\"", kMMSStartNoResponse, "MMS Server did not respond!", 2,
      "Could not connect to MMS Server!"},
 };
 
 TEST_F(MMSServerStartTest, FailuresAreReportedInTheLogAndInAMessage) {
+    MMSServerStartTiming timing;
+    timing.readyWaitMs = 200; // then a server that is not ready counts as running
+    timing.statePollMs = 500;
+    timing.openPauseMs = 20;
+    timing.ownTimeoutMs = 2000;
+    SetMMSServerStartTiming(timing);
     for (const FailureCase& failure : kFailures) {
         SCOPED_TRACE(failure.what);
         (void)reg::Key::Delete(reg::Root::Machine, "Software\\Classes");
@@ -263,7 +282,7 @@ TEST_F(MMSServerStartTest, ResultTexts) {
 TEST_F(MMSServerStartTest, ServerRegistersItselfAndEndsWithItsParent) {
     const std::string bin = dir_ + "/install/bin";
     ASSERT_EQ(std::system(("mkdir -p '" + bin + "' && cp '" + kServer + "' '" + bin + "/'").c_str()), 0);
-    const std::string copy = bin + "/mms_server";
+    const std::string copy = bin + kServer.substr(kServer.rfind('/'));
     uint32_t pid = 0;
     int code = -1;
     ASSERT_EQ(os::StartChildProcess({copy, "-RegServer"}, pid), os::kErrorSuccess);

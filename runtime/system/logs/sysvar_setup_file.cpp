@@ -22,15 +22,15 @@ std::string Resolve(const char* name) {
     return GetFileName(buffer, true) ? std::string(buffer) : std::string();
 }
 
+// Replaced as one step: a failed or killed write (a full disk, a crash) leaves the old file whole.
 bool WriteNamed(const char* name, const char* extension, const std::string& content) {
-    pStringHolder logical(name);
-    FILE* stream = OpenNamedFile(logical.Get(), extension, kFileModeWrite, 0);
-    if (stream == nullptr) {
-        return false;
-    }
-    const bool written = std::fwrite(content.data(), 1, content.size(), stream) == content.size();
-    FileObjClose(&stream);
-    return written && LastFileStatus() == kFileStatusOk;
+    std::string logical = extension ? std::string(name) + "." + extension : std::string(name);
+    std::string path = Resolve(logical.c_str());
+    os::WinError error = path.empty() ? os::kErrorInvalidName : os::WriteFileAtomically(path, content);
+    if (error != os::kErrorSuccess)
+        mPrint(1, "The file %s could not be written: %s", path.empty() ? logical.c_str() : path.c_str(),
+               os::WinErrorText(error));
+    return error == os::kErrorSuccess;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "runtime/system/objects/object_operation.h"
 
+#include "platform/os/fuzz_test_util.h"
 #include "runtime/base/guid.h"
 #include "runtime/base/heap.h"
 #include "runtime/base/list.h"
@@ -455,6 +456,55 @@ TEST_F(ObjectOperationTest, SafeByteSequenceTravelsInsideThePackStream) {
 
     EXPECT_EQ(Unpack({175, 0, 0, 0, 4, 1, 2, 3}, &status), nullptr);
     EXPECT_EQ(status, kPackTruncated);
+}
+
+// Unpacked from a stream, a byte sequence is finished: it reads, and it packs again to the same bytes
+// (it used to stay open for writing, so that reading failed and packing it ended the program).
+TEST_F(ObjectOperationTest, AnUnpackedByteSequenceReadsAndPacksAgain) {
+    const Bytes bytes{0xaf, 0, 0, 0, 3, 1, 2, 3};
+    uint32_t status = 0;
+    auto* back = static_cast<CByteSequence*>(Unpack(bytes, &status));
+    ASSERT_EQ(status, kPackOk);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->Mode(), BYTESEQ_READING);
+    EXPECT_EQ(Pack(back), bytes);
+    back->SetPosition(0);
+    uint8_t read[3] = {};
+    uint32_t copied = 0;
+    back->ReadBytes(read, 3, &copied);
+    EXPECT_EQ(Bytes(read, read + copied), (Bytes{1, 2, 3}));
+}
+
+// Mutated pack streams: every one ends with a status, leaves real elements or empty references only,
+// and what unpacks soundly packs again (to bytes that unpack and pack to themselves: a flag may read
+// back as another true value).
+TEST_F(ObjectOperationTest, FuzzedPackStreamsUnpackToSoundGraphs) {
+    auto* sequence = new CByteSequence;
+    sequence->WriteBytes("\x01\x02\x03", 3);
+    sequence->EndWrite();
+    void* list = nullptr;
+    __NewList(0, &list);
+    Into(__CreateString(0, "one"), list);
+    Into(Keep(sequence), list);
+    Keep(list);
+    auto asText = [](const Bytes& b) { return std::string(b.begin(), b.end()); };
+    platform::os::testing::MutationFuzzer fuzzer({asText(Pack(Keep(BuildGraph()))), asText(Pack(list)),
+                                                  asText({0xaf, 0, 0, 0, 3, 1, 2, 3}),
+                                                  asText({68, 0, 3, 'a', 0})});
+    size_t runs = fuzzer.MaxSize(4096).Run([&](std::string_view input) {
+        const Bytes bytes(input.begin(), input.end());
+        uint32_t status = 0;
+        void* result = Unpack(bytes, &status);
+        ExpectNoPlaceholder(result);
+        if (status != kPackOk)
+            return;
+        const Bytes again = Pack(result);
+        EXPECT_LE(again.size(), bytes.size());
+        void* copy = Unpack(again, &status);
+        ASSERT_EQ(status, kPackOk);
+        EXPECT_EQ(Pack(copy), again);
+    });
+    EXPECT_GT(runs, 4u);
 }
 
 TEST_F(ObjectOperationTest, TaggedStringWithoutRoomForItsTagIsCopied) {

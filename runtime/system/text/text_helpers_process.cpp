@@ -13,10 +13,10 @@ namespace {
 
 // The base name of the program file of a process, up to 256 characters; false when the process is gone
 // or may not be inspected (another user's, or a kernel thread without a program file).
-bool ProgramBaseName(const char* pid, char* name, size_t size) {
+bool ProgramBaseName(unsigned long pid, char* name, size_t size) {
     char link[64];
     char path[257];
-    std::snprintf(link, sizeof link, "/proc/%s/exe", pid);
+    std::snprintf(link, sizeof link, "/proc/%lu/exe", pid);
     const ssize_t n = readlink(link, path, sizeof path - 1);
     if (n <= 0)
         return false;
@@ -44,7 +44,7 @@ uint32_t FindProcessId(const char* programFileName) {
         if (end == entry->d_name || *end != '\0' || pid == 0)
             continue;
         char name[257];
-        if (ProgramBaseName(entry->d_name, name, sizeof name) && strcasecmp(name, programFileName) == 0) {
+        if (ProgramBaseName(pid, name, sizeof name) && strcasecmp(name, programFileName) == 0) {
             found = static_cast<uint32_t>(pid);
             break;
         }

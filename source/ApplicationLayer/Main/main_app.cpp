@@ -1,5 +1,6 @@
 #include "source/ApplicationLayer/Main/main_app.h"
 
+#include "platform/os/file_system.h"
 #include "platform/os/process.h"
 #include "platform/ui/application.h"
 #include "platform/ui/message_box.h"
@@ -35,6 +36,8 @@
 #include "source/ApplicationLayer/Main/main_app_pump.h"
 #include "source/ApplicationLayer/Main/module_init.h"
 #include "source/ApplicationLayer/Main/product.h"
+#include "source/ApplicationLayer/OnlineComm/Stack/local_node.h"
+#include "source/ApplicationLayer/OnlineComm/Stack/mms_identifier.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/file_versions.h"
 #include "source/DataLayer/cc_objects/config_file.h"
 #include "source/UILayer/ApplicationUI/ApplicationComponents/GraphicsEngine/interaction_loop.h"
@@ -105,6 +108,20 @@ const char* ConfigTextOf(const char* key) {
     return text.c_str();
 }
 
+const char* LocalNodeText() {
+    static thread_local MMSIdentifier node;
+    GetLocalNodeIdentifier(node);
+    return node.text;
+}
+
+// A folder as this machine writes it: "/" between the names and none at the end.
+std::string FolderText(const CString& folder) {
+    std::string path = os::NativePath(folder.GetString());
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
 void RegisterCRCFacadeInRegistry(ICallback* facade) {
     CFrameworkCommon::Instance()->RegisterCallbackInterface(IID_ICRCCallback, facade);
 }
@@ -136,6 +153,7 @@ void ConnectLayers() {
     SetProductDisplayNameSource([] { return GetProductDisplayName(GetProductId()); });
     SystemLogHooks systemLog;
     systemLog.configText = &ConfigTextOf;
+    systemLog.localNodeIdentifier = &LocalNodeText;
     SetSystemLogHooks(systemLog);
 }
 
@@ -150,6 +168,8 @@ bool IsStartingUp() {
 }
 
 CMainApp::CMainApp(int argc, char** argv) {
+    // Before any thread is started: every thread inherits the blocked exit signals.
+    ui::WatchExitSignals();
     gApp = this;
     m_pump = std::make_unique<CMessagePump>(m_idleDisableCount, ui::UiMessageQueue());
     SetPumpMessagesHook([] {
@@ -163,10 +183,10 @@ CMainApp::CMainApp(int argc, char** argv) {
     SetProductIdentity(product);
     ConnectLayers();
 
+    // Without a display the framework runs all the same, unseen.
     if (!ui::InitApplication(argc > 0 ? argv[0] : nullptr))
-        PrintLine("MFC initialization failed");
+        PrintLine("No display: running without windows");
     InstallMessageBoxHooks();
-    ui::WatchExitSignals();
 
     m_commandLine = JoinCommandLine(argc, argv);
     if (WantsStartupDialog(m_commandLine))
@@ -291,6 +311,8 @@ void CMainApp::RefuseSecondInstance() {
         text += ui::LoadResourceString(kIdsElevationHint);
     // A second instance never took over the session log: this goes to its own output.
     mPrint(3, "\n\n%s\n", text.c_str());
+    // Written out before the box waits for its answer.
+    std::fflush(stdout);
     os::ErrorBeep();
     WindowMessageBox(nullptr, text.c_str(), ui::LoadResourceString(kIdsStartupCaption),
                      ui::kMbIconError | ui::kMbTopmost);
@@ -327,8 +349,14 @@ void CMainApp::WriteBanner() {
     mPrint(3, "Created : %s", created.c_str());
     PrintLine(kCompanyName);
     PrintLine("");
-    mPrint(3, "Working folder:         %s", FileUtility::getDefaultDirectory().GetString());
-    mPrint(3, "Template folder:        %s\n", FileUtility::getTemplatesDirectory().GetString());
+    mPrint(3, "Working folder:         %s", FolderText(FileUtility::getDefaultDirectory()).c_str());
+    std::string templates = FolderText(FileUtility::getTemplatesDirectory());
+    if (templates.empty())
+        PrintLine("Template folder:        none\n");
+    else if (!os::IsDirectory(templates))
+        mPrint(3, "Template folder:        none (%s does not exist)\n", templates.c_str());
+    else
+        mPrint(3, "Template folder:        %s\n", templates.c_str());
 }
 
 void CMainApp::WriteFileVersionSummary() {

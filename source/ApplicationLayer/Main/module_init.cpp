@@ -29,6 +29,7 @@
 #include "runtime/system/text/small_helpers.h"
 #include "source/ApplicationLayer/Main/crash_handler.h"
 #include "source/ApplicationLayer/OpenInterface/xml_parser_check.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_module.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_type_info_handler.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/tagged_value.h"
 #include "source/DataLayer/cc_objects/config_file.h"
@@ -85,6 +86,7 @@ const InitRow kInitOrder[] = {
     {"RegisterQuorAccessCallback", [] { RegisterQuorAccessCallback(); }}, // protocol-handler access call-back
     {"RegisterCRCFacade", RegisterCRCFacade},                             // CRC call-back facade
     {"InitHeapSettings", InitHeapSettings},                               // the heap's settings
+    {"InitSourceCodeSchema", InitStorageModule},                          // source-code storage back end
     {"InitGraphInteract", InitGraphInteract},                             // interaction layer
 };
 
@@ -101,7 +103,8 @@ const ShutdownRow kShutdownOrder[] = {
     {"ShutdownPermissionManager", ShutdownPermissionManager},         // permission manager
     {"ShutdownHWDefinitions", HWTypeInfoHandler::ReleaseGlobalLists}, // hardware definitions: module lists
     {"ReleaseQuorAccessCallback", ReleaseQuorAccessCallback},         // protocol-handler access call-back
-    {"CRCFacadePhase", CRCFacadePhase},                               // CRC call-back facade
+    {"ShutdownStorageQueue", ShutdownStorageModule}, // storage back end: the platform session ends
+    {"CRCFacadePhase", CRCFacadePhase},              // CRC call-back facade
 };
 
 } // namespace

@@ -244,7 +244,12 @@ void FindConfigSection(const char* name, uint8_t* found) {
         --length;
     reader.searchStartLine = reader.line;
     reader.wrapped = false;
-    while (!*found && (!reader.wrapped || reader.line != reader.searchStartLine)) {
+    // The search ends once the wrapped pass is back where it started, by line or by position: the
+    // line count alone may never come round again (a search that starts at the end of the file, or
+    // after readers that took lines without counting them), and a second wrap ends it in any case.
+    const long startOffset = std::ftell(reader.file);
+    while (!*found && (!reader.wrapped ||
+                       (reader.line < reader.searchStartLine && std::ftell(reader.file) < startOffset))) {
         if (reader.sectionEnded || Peek() == '.') {
             if (!reader.sectionEnded)
                 std::getc(reader.file);
@@ -264,6 +269,8 @@ void FindConfigSection(const char* name, uint8_t* found) {
                 break;
         }
         if (!SkipLine()) {
+            if (reader.wrapped)
+                break;
             std::rewind(reader.file);
             reader.line = 1;
             reader.wrapped = true;

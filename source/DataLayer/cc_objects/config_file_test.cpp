@@ -1,14 +1,19 @@
 #include "source/DataLayer/cc_objects/config_file.h"
 
+#include "platform/os/fuzz_test_util.h"
 #include "runtime/base/heap.h"
+#include "runtime/system/host/child_process_test_util.h"
 #include "runtime/system/text/small_helpers.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -210,3 +215,110 @@ TEST_F(ConfigFileTest, NoFileNoReader) {
 }
 
 } // namespace
+
+namespace {
+
+// Runs the reads in a child with a time limit: a search that never ends fails the test instead of
+// hanging it. The child's exit code, 128 + SIGALRM for a hang.
+template <class Body> int WithinSeconds(unsigned seconds, Body body) {
+    return system_test::InChild([&] {
+        ::alarm(seconds);
+        body();
+    });
+}
+
+// What the colour table reads at start-up: a count, then one line per entry read with formatted
+// input (which takes lines without the reader counting them), then the simple names.
+bool ReadLikeTheSystemServices(ConfigFileReader* system) {
+    if (system->FindConfigSection("COLORS      ")) {
+        FILE* stream = system->ConfigFileStream();
+        int count = 0;
+        if (std::fscanf(stream, "%d", &count) == 1) {
+            for (int i = 0; i < count && i < 300 && !std::feof(stream); ++i) {
+                system->NextConfigLine();
+                float values[4];
+                if (std::fscanf(stream, "%g%g%g%g", &values[0], &values[1], &values[2], &values[3]) != 4)
+                    continue;
+            }
+        }
+    }
+    bool names = system->FindConfigSection("SIMPLENAMES ");
+    while (pString line = system->ReadConfigTextAlloc())
+        DeleteString(&line);
+    return names;
+}
+
+} // namespace
+
+TEST_F(ConfigFileTest, SearchesFromTheEndOfTheFileEnd) {
+    std::string shipped;
+    {
+        std::ifstream in(TAVRIN_SHIPPED_CONFIG);
+        std::stringstream text;
+        text << in.rdbuf();
+        shipped = text.str();
+    }
+    ASSERT_NE(shipped.find(".SIMPLENAMES"), std::string::npos);
+    struct Case {
+        const char* what;
+        std::string text;
+        bool names;
+    } cases[] = {
+        // The colour count promises more lines than there are: the read ends at the end of the file.
+        {"a short colour table", ".COLORS\n 2\n 0 0 0 0\n", false},
+        {"the shipped file", shipped, true},
+        {"names last, no final line feed", ".COLORS\n 1\n 0 0 0 0\n.SIMPLENAMES\n bool", true},
+    };
+    for (const Case& c : cases) {
+        Write("config_enu", c.text);
+        int code = WithinSeconds(20, [&] {
+            ::testing::internal::CaptureStdout();
+            ASSERT_TRUE(Open());
+            ConfigFileReader* system = GetConfigFileReader();
+            EXPECT_EQ(ReadLikeTheSystemServices(system), c.names);
+            // From the end of the file: a missing section ends the search, a present one is found.
+            EXPECT_FALSE(system->FindConfigSection("MISSING"));
+            EXPECT_FALSE(system->FindConfigSection("MISSING"));
+            EXPECT_TRUE(system->FindConfigSection("COLORS"));
+            EXPECT_TRUE(system->FindConfigSection("COLORS"));
+            ::testing::internal::GetCapturedStdout();
+        });
+        EXPECT_EQ(code, 0) << c.what;
+    }
+}
+
+TEST_F(ConfigFileTest, FuzzedFilesAreReadToAnEnd) {
+    std::vector<std::string> seeds{
+        ".COLORS\n 2\n 0 0 0 0\n", ".COLORS\n 2\n 7 120 0.5 1\n.SIMPLENAMES\n first\n second\n.OTHER\n x\n",
+        ".BLANK\n  two blanks\n.RETURN\n a\\n b\n.TAB\n a\\tb\\\\c\\x\n.CONTINUED\n a\\\n"
+        "! a comment between\n b\n.END\n",
+        ".LIST\n one\n\tbad line\n two\n.NEXT\n other\n"};
+    platform::os::testing::MutationFuzzer fuzzer(
+        seeds, {".COLORS", ".SIMPLENAMES", ".OTHER", "\n ", "\\\n", "\\n", "!", "\t", " 99999999"});
+    int code = WithinSeconds(60, [&] {
+        size_t runs = fuzzer.MaxSize(4096).Run([&](std::string_view input) {
+            Write("config_enu", std::string(input));
+            ::testing::internal::CaptureStdout();
+            ASSERT_TRUE(Open());
+            ConfigFileReader* system = GetConfigFileReader();
+            ReadLikeTheSystemServices(system);
+            for (const char* name : {"OTHER", "MISSING", "LIST", "END", "CONTINUED"}) {
+                pString text = nullptr;
+                GetConfigText(name, &text);
+                if (text) {
+                    EXPECT_LE(StringLength(text), 999);
+                    DeleteString(&text);
+                }
+            }
+            ::testing::internal::GetCapturedStdout();
+        });
+        EXPECT_GT(runs, seeds.size());
+    });
+    // A hang leaves the input that caused it in the file.
+    EXPECT_EQ(code, 0) << "last input: \"" << platform::os::testing::MutationFuzzer::Printable([&] {
+        std::ifstream in(root_ + "/data/config_enu");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }()) << "\"";
+}

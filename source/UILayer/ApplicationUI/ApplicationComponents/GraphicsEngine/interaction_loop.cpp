@@ -64,7 +64,6 @@ int32_t IdleWaitMilliseconds() {
 // the window system's events, then lets the message pump handle the messages. An exit request (the
 // main window closed, a termination signal) is the exit command.
 void InteractionMainLoop() {
-    platform::ui::ReceiveExitSignals();
     SchedulerUiTimer timer;
     for (;;) {
         // Messages left for the pump (one posted while the last was handled) are not kept waiting, and

@@ -64,7 +64,7 @@ TEST(InteractionLoopTest, WaitsAsLongAsTheIdleDelaySetting) {
 TEST(InteractionLoopTest, AnExitRequestIsServedAsTheExitCommand) {
     EXPECT_EQ(RunLoopInChild([] { ui::RequestExit(); }), 7);
     // A signal sent while the program starts waits for the loop.
-    EXPECT_EQ(RunLoopInChild([] { std::raise(SIGTERM); }), 7);
+    EXPECT_EQ(RunLoopInChild([] { ::kill(::getpid(), SIGTERM); }), 7);
 }
 
 TEST(InteractionLoopTest, EveryPassLetsTheMessagePumpHandleTheMessages) {

@@ -1,0 +1,15 @@
+#pragma once
+// Start-up and shut-down of the storage back end: its trace setting, and the central storage the
+// setting Tav_StorageConnection names ("sqlite:" and a database file, or "folder:" and a folder;
+// unset, the database "CentralStorage.db" in the projects folder).
+
+#include <cstdint>
+
+inline constexpr char kStorageConnectionSetting[] = "Tav_StorageConnection";
+inline constexpr char kDefaultStorageFile[] = "CentralStorage.db";
+
+void InitStorageModule();
+// Defines the system variable SourceDebugPrintout and returns its live value.
+int32_t* InitStorageTrace();
+// Phase 3 ends the platform storage's session.
+void ShutdownStorageModule(int32_t phase);
