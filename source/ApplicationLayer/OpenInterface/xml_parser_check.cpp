@@ -3,6 +3,7 @@
 #include "platform/xml/xml.h"
 #include "runtime/system/logs/message_box.h"
 #include "runtime/system/xml/xml_schema_handler.h"
+#include "runtime/system/xml/xml_utility.h"
 
 #include <exception>
 
@@ -31,6 +32,11 @@ void InitXmlParserCheck() {
         ShowSystemMessageBox("MSXML6 is not properly installed", "Warning", MessageBoxIcon::Warning);
         return;
     }
+    // The schema comes with the object XML translation; until the program carries it there is nothing to
+    // register, and a start is no error.
+    uint32_t size = 0;
+    if (LoadResourceData("XML_SCHEMA", static_cast<uint16_t>(kOpenInterfaceSchemaResource), &size) == nullptr)
+        return;
     XMLSchemaHandler::Instance().AddSchema(kOpenInterfaceSchemaNamespace,
                                            static_cast<uint16_t>(kOpenInterfaceSchemaResource));
 }

@@ -6,8 +6,8 @@ inline constexpr const char* kOpenInterfaceSchemaNamespace = "TavOpenIFSchema3_0
 inline constexpr unsigned kOpenInterfaceSchemaResource = 700;
 
 // Module initialisation: creates a document to prove the parser works, then registers the
-// open-interface schema (resource 700). Without a working parser it shows the warning
-// "MSXML6 is not properly installed" and start-up goes on.
+// open-interface schema (resource 700) when the program carries it. Without a working parser it shows
+// the warning "MSXML6 is not properly installed" and start-up goes on.
 void InitXmlParserCheck();
 
 namespace xml_parser_check_detail {

@@ -19,6 +19,12 @@ const char kSchema[] = "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"
 std::string gShown;
 
 TEST(XmlParserCheckTest, AWorkingParserRegistersTheOpenInterfaceSchema) {
+    // Without the schema in the program nothing is registered, and nothing is reported.
+    testing::internal::CaptureStdout();
+    InitXmlParserCheck();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(XMLSchemaHandler::Instance().GetSchemaCache(), nullptr);
+
     RegisterResourceData("XML_SCHEMA", 700, kSchema, sizeof kSchema - 1);
     gShown.clear();
     SetSystemMessageBox([](const char* text, const char*, MessageBoxIcon, bool) { gShown += text; });
