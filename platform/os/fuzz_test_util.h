@@ -53,8 +53,9 @@ public:
         for (const std::string& seed : seeds_)
             if (!RunOne(body, seed, count))
                 return count;
+        // A floor of mutants keeps the run meaningful on a slow or loaded machine.
         const auto end = std::chrono::steady_clock::now() + budget_;
-        while (std::chrono::steady_clock::now() < end) {
+        for (size_t mutants = 0; mutants < minMutants_ || std::chrono::steady_clock::now() < end; ++mutants) {
             std::string input = seeds_[Below(seeds_.size())];
             const size_t rounds = 1 + Below(4);
             for (size_t i = 0; i < rounds; ++i)
@@ -174,6 +175,7 @@ private:
     std::mt19937 random_;
     size_t maxSize_ = 64 * 1024;
     std::chrono::milliseconds budget_{1500};
+    size_t minMutants_ = 64;
 };
 
 } // namespace platform::os::testing

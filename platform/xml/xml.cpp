@@ -228,6 +228,28 @@ std::string LineOf(std::string_view text, int line) {
     return std::string(found.substr(0, kMaxSourceText));
 }
 
+// Attributes that schema validation adds carry this mark in their private field, so that a reader
+// can tell them from attributes of the text; the other mark is held only while validation runs.
+char kSpecifiedMark;
+char kDefaultedMark;
+
+// With a mark: every attribute of the tree gets it. Without: attributes that lack the mark of the
+// text's attributes are the ones validation added; they get the defaulted mark, the others none.
+// Recursion follows the element depth, which the parser bounds.
+void MarkAttributes(xmlNodePtr node, void* mark) {
+    for (; node != nullptr; node = node->next) {
+        if (node->type != XML_ELEMENT_NODE)
+            continue;
+        for (xmlAttrPtr attr = node->properties; attr != nullptr; attr = attr->next) {
+            if (mark != nullptr)
+                attr->_private = mark;
+            else
+                attr->_private = attr->_private == &kSpecifiedMark ? nullptr : &kDefaultedMark;
+        }
+        MarkAttributes(node->children, mark);
+    }
+}
+
 } // namespace
 
 namespace detail {
@@ -434,6 +456,18 @@ std::string Node::Text() const {
     return result;
 }
 
+std::string Node::NamespaceUri() const {
+    if (node_ == nullptr)
+        return {};
+    xmlNodePtr n = N(node_);
+    xmlNsPtr ns = nullptr;
+    if (n->type == XML_ELEMENT_NODE)
+        ns = n->ns;
+    else if (n->type == XML_ATTRIBUTE_NODE)
+        ns = reinterpret_cast<xmlAttrPtr>(n)->ns;
+    return ns != nullptr && ns->href != nullptr ? tree_->codec.FromUtf8(ns->href) : std::string();
+}
+
 std::string Node::Xml() const {
     if (node_ == nullptr)
         return {};
@@ -531,13 +565,29 @@ bool Node::AttributeName(int index, std::string& name) const {
     return false;
 }
 
+bool Node::IsAttributeSpecified(std::string_view name) const {
+    if (node_ == nullptr || N(node_)->type != XML_ELEMENT_NODE)
+        return false;
+    std::string wanted = tree_->codec.ToUtf8(name);
+    for (xmlAttrPtr attr = N(node_)->properties; attr != nullptr; attr = attr->next) {
+        bool match = attr->ns == nullptr || attr->ns->prefix == nullptr
+                         ? wanted == C(attr->name)
+                         : wanted == QualifiedName(attr->name, attr->ns);
+        if (match)
+            return attr->_private != &kDefaultedMark;
+    }
+    return false;
+}
+
 void Node::SetAttribute(std::string_view name, std::string_view value) {
     if (node_ == nullptr || N(node_)->type != XML_ELEMENT_NODE)
         throw Error("Attributes can only be set on an element");
     std::string n = tree_->codec.ToUtf8(name);
     std::string v = tree_->codec.ToUtf8(value);
-    if (xmlSetProp(N(node_), X(n), X(v)) == nullptr)
+    xmlAttrPtr attr = xmlSetProp(N(node_), X(n), X(v));
+    if (attr == nullptr)
         throw Error("Setting the attribute '" + std::string(name) + "' failed");
+    attr->_private = nullptr;
 }
 
 Node Node::AppendChild(const Node& child) {
@@ -746,7 +796,13 @@ bool Document::Parse(std::string_view text, const char* encoding) {
                 throw std::bad_alloc();
             }
             xmlSchemaSetValidStructuredErrors(validator, StructuredError, nullptr);
+            if (schemaDefaults_) {
+                MarkAttributes(xmlDocGetRootElement(doc), &kSpecifiedMark);
+                xmlSchemaSetValidOptions(validator, XML_SCHEMA_VAL_VC_I_CREATE);
+            }
             int valid = xmlSchemaValidateDoc(validator, doc);
+            if (schemaDefaults_)
+                MarkAttributes(xmlDocGetRootElement(doc), nullptr);
             xmlSchemaFreeValidCtxt(validator);
             if (valid != 0) {
                 xmlFreeDoc(doc);

@@ -64,6 +64,8 @@ public:
     std::string Value() const;
     // The concatenated character data of the node and everything below it.
     std::string Text() const;
+    // The namespace URI of an element or attribute; empty for other nodes and for no namespace.
+    std::string NamespaceUri() const;
     // The node serialised as XML text (a document with its declaration).
     std::string Xml() const;
 
@@ -78,6 +80,9 @@ public:
     int AttributeCount() const;
     bool AttributeName(int index, std::string& name) const;
     void SetAttribute(std::string_view name, std::string_view value);
+    // Whether the element has the attribute from its text (or set since) rather than only as the
+    // default that schema validation supplied; false when it has none.
+    bool IsAttributeSpecified(std::string_view name) const;
 
     // Appends a node of the same document as the last child; returns it.
     Node AppendChild(const Node& child);
@@ -128,6 +133,9 @@ public:
     // Parser settings, taken by the next load.
     void SetPreserveWhiteSpace(bool preserve) { preserveWhiteSpace_ = preserve; }
     void SetValidateOnParse(bool validate) { validateOnParse_ = validate; }
+    // Validation adds the attributes that the schema gives defaults for, so readers find an omitted
+    // attribute with its default value (off: the tree holds what the text holds).
+    void SetSchemaDefaults(bool on) { schemaDefaults_ = on; }
     // A loaded document whose element namespace has a schema in the cache is validated against it.
     void SetSchemas(std::shared_ptr<const SchemaCache> schemas) { schemas_ = std::move(schemas); }
     // Binds an XPath prefix to a namespace URI for every selection on this document.
@@ -157,6 +165,7 @@ private:
     uint32_t codePage_;
     bool preserveWhiteSpace_ = false;
     bool validateOnParse_ = true;
+    bool schemaDefaults_ = false;
     std::shared_ptr<const SchemaCache> schemas_;
     std::vector<std::pair<std::string, std::string>> namespaces_;
     ParseError error_;

@@ -289,6 +289,39 @@ TEST(XmlSchema, ValidatesDocumentsOfItsNamespace) {
     EXPECT_TRUE(load("<Plant xmlns=\"urn:other\"/>").first);
 }
 
+TEST(XmlSchema, DefaultsOfTheSchemaAreAddedAndKnownAsSuch) {
+    auto cache = PlantSchemas();
+    auto load = [&](bool defaults) {
+        px::Document doc(kCp1252);
+        doc.SetSchemas(cache);
+        doc.SetSchemaDefaults(defaults);
+        EXPECT_TRUE(doc.LoadXml("<Plant xmlns=\"" + kPlantNs + "\"><Unit Name=\"P1\" Order=\"1\"/>" +
+                                "<Unit Name=\"P2\" Order=\"2\" State=\"Stopped\"/></Plant>"))
+            << doc.LastError().reason;
+        return doc;
+    };
+    px::Document doc = load(true);
+    px::Node first = doc.DocumentElement().FirstChild();
+    px::Node second = first.NextSibling();
+    std::string value;
+    ASSERT_TRUE(first.GetAttribute("State", value));
+    EXPECT_EQ(value, "Running");
+    EXPECT_FALSE(first.IsAttributeSpecified("State"));
+    EXPECT_TRUE(first.IsAttributeSpecified("Name"));
+    ASSERT_TRUE(second.GetAttribute("State", value));
+    EXPECT_EQ(value, "Stopped");
+    EXPECT_TRUE(second.IsAttributeSpecified("State"));
+    EXPECT_FALSE(second.IsAttributeSpecified("Missing"));
+    // A value set afterwards is the caller's own, not the schema's.
+    first.SetAttribute("State", "Idle");
+    EXPECT_TRUE(first.IsAttributeSpecified("State"));
+    EXPECT_EQ(first.NamespaceUri(), kPlantNs);
+    EXPECT_EQ(doc.AsNode().NamespaceUri(), "");
+
+    px::Document plain = load(false);
+    EXPECT_FALSE(plain.DocumentElement().FirstChild().GetAttribute("State", value));
+}
+
 TEST(XmlSchema, RefusesSchemasThatDoNotFit) {
     px::SchemaCache cache;
     px::Document schema = Load(TestData("plant.xsd"));

@@ -28,10 +28,11 @@
 #include "runtime/system/text/color_table.h"
 #include "runtime/system/text/small_helpers.h"
 #include "source/ApplicationLayer/Main/crash_handler.h"
-#include "source/ApplicationLayer/OpenInterface/xml_parser_check.h"
+#include "source/ApplicationLayer/OpenInterface/Xml/oi_module.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_module.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_type_info_handler.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/tagged_value.h"
+#include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
 #include "source/DataLayer/cc_objects/config_file.h"
 #include "source/UILayer/ApplicationUI/ApplicationComponents/GraphicsEngine/interaction_loop.h"
 
@@ -76,13 +77,14 @@ const InitRow kInitOrder[] = {
     {"InitConfig", InitConfig},                     // configuration-file reader
     {"InitClock", InitClock},                       // clock services
     {"InitColorTable", InitColorTable},             // colour table
-    {"InitProductNameString", [] { InitProductNameString(); }},    // product-name buffer
-    {"InitObjectOperations", InitObjectOperations},                // object operations
-    {"InitByteSequences", InitByteSequences},                      // byte sequences
-    {"InitSystemLog", InitSystemLog},                              // system log
-    {"InitHWDefinitionSettings", InitTaggedValueModule},           // hardware definitions: tagged values,
-    {"InitHWDefinitionSettings", HWTypeInfoHandler::ReadSettings}, //   settings and module lists
-    {"InitStringPar", InitStringPar},                              // message parameters
+    {"InitProductNameString", [] { InitProductNameString(); }}, // product-name buffer
+    {"InitObjectOperations", InitObjectOperations},             // object operations
+    {"InitObjectOperations", InitPOUModelObjects},       //   of the POU and type model, its revision counter
+    {"InitByteSequences", InitByteSequences},            // byte sequences
+    {"InitSystemLog", InitSystemLog},                    // system log
+    {"InitHWDefinitionSettings", InitTaggedValueModule}, // hardware definitions: tagged values,
+    {"InitHWDefinitionSettings", HWTypeInfoHandler::ReadSettings},        //   settings and module lists
+    {"InitStringPar", InitStringPar},                                     // message parameters
     {"RegisterQuorAccessCallback", [] { RegisterQuorAccessCallback(); }}, // protocol-handler access call-back
     {"RegisterCRCFacade", RegisterCRCFacade},                             // CRC call-back facade
     {"InitHeapSettings", InitHeapSettings},                               // the heap's settings

@@ -81,7 +81,8 @@ TEST(StorageFuzz, DamagedDocumentsAreReadOrRefusedNeverAnythingElse) {
     // A few seconds at most; sanitized and emulated, a run takes some 250 ms.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(4);
     int runs = 0;
-    while (runs < 400 && std::chrono::steady_clock::now() < deadline) {
+    // At least 50 mutants however slow the machine, then as many as the time allows.
+    while (runs < 400 && (runs < 50 || std::chrono::steady_clock::now() < deadline)) {
         ++runs;
         std::string mutant = Mutate(seeds[random() % 3], random);
         StorageReadInfo request;
@@ -121,7 +122,6 @@ TEST(StorageFuzz, DamagedDocumentsAreReadOrRefusedNeverAnythingElse) {
             EXPECT_TRUE(Accepted(e)) << std::hex << e.GetCode() << " run " << std::dec << runs;
         }
     }
-    EXPECT_GE(runs, 10); // the loop ran at all, also on a loaded machine
 }
 
 } // namespace

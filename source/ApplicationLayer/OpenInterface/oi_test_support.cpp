@@ -1,0 +1,242 @@
+#include "source/ApplicationLayer/OpenInterface/oi_test_support.h"
+
+#include "platform/ui/resource_library.h"
+#include "runtime/base/heap.h"
+#include "runtime/base/list.h"
+#include "runtime/base/pstring.h"
+#include "runtime/base/super_str.h"
+#include "runtime/system/xml/xml_schema_handler.h"
+#include "runtime/system/xml/xml_utility.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
+#include "source/ApplicationLayer/OpenInterface/Paths/oi_paths.h"
+#include "source/ApplicationLayer/OpenInterface/Xml/oi_schema_set.h"
+#include "source/ApplicationLayer/OpenInterface/Xml/oi_xml_frame.h"
+#include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
+#include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/pou_type.h"
+
+#include <memory>
+
+namespace oitest {
+
+namespace {
+
+constexpr uint16_t kTestOpenIFSchema = 60700;
+constexpr uint16_t kTestSourceCodeSchema = 60701;
+
+const char kTestElements[] = R"(
+  <xs:element name="Probe">
+    <xs:complexType>
+      <xs:sequence>
+        <xs:element name="Item" minOccurs="0" maxOccurs="unbounded">
+          <xs:complexType mixed="true">
+            <xs:sequence>
+              <xs:element name="Item" minOccurs="0" maxOccurs="unbounded">
+                <xs:complexType mixed="true">
+                  <xs:attribute name="Direction" type="DirectionType" use="required"/>
+                </xs:complexType>
+              </xs:element>
+            </xs:sequence>
+            <xs:attribute name="Direction" type="DirectionType" use="required"/>
+            <xs:attributeGroup ref="ObjInstSafetyAttributes"/>
+          </xs:complexType>
+        </xs:element>
+      </xs:sequence>
+      <xs:attribute name="Name" type="xs:string" use="required"/>
+      <xs:attribute name="EncPassword" type="xs:string" default=""/>
+    </xs:complexType>
+  </xs:element>
+)";
+
+} // namespace
+
+void FakeProjectModel::SetAutomationCallActive(bool active) {
+    automationCallActive = active;
+    if (active && failSystemOperation)
+        systemOperationError = true;
+}
+
+CString FakeProjectModel::GetProtectionText(SourceCodeUnit* unit) {
+    return reinterpret_cast<FakeUnit*>(unit)->protectionText;
+}
+
+FileOrganizationUnit* FakeProjectModel::AsFileOrganizationUnit(SourceCodeUnit* unit) {
+    return reinterpret_cast<FileOrganizationUnit*>(unit);
+}
+
+SourceCodeUnit* FakeProjectModel::FindSourceCodeUnitByName(const CString& name) {
+    CString key = name;
+    auto it = units.find(key.MakeLower().str());
+    return it == units.end() ? nullptr : reinterpret_cast<SourceCodeUnit*>(it->second);
+}
+
+SourceCodeUnit* FakeProjectModel::FindApplicationByName(const CString& name) {
+    SourceCodeUnit* unit = FindSourceCodeUnitByName(name);
+    return unit != nullptr && reinterpret_cast<FakeUnit*>(unit)->application ? unit : nullptr;
+}
+
+ControlSystem* FakeProjectModel::FindControllerByName(const CString& name) {
+    CString key = name;
+    auto it = controllers.find(key.MakeLower().str());
+    return it == controllers.end() ? nullptr : it->second;
+}
+
+bool FakeProjectModel::IsApplication(SourceCodeUnit* unit) {
+    return reinterpret_cast<FakeUnit*>(unit)->application;
+}
+
+namespace {
+
+FakeUnit* Of(SourceCodeUnit* unit) {
+    return reinterpret_cast<FakeUnit*>(unit);
+}
+
+// The member of a list, given by its first element, named like the identifier.
+template <class Member> Member* Named(Member* first, const char* ident) {
+    for (void* member = first; member != nullptr; member = SuccElem(member))
+        if (CompareIdent32(static_cast<Member*>(member)->OwnIdent(), ident, false))
+            return static_cast<Member*>(member);
+    return nullptr;
+}
+
+POUType* Root(SourceCodeUnit* unit) {
+    ObjType* root = Of(unit)->rootType;
+    return root != nullptr ? CastToPOUType(root) : nullptr;
+}
+
+} // namespace
+
+ObjType* FakeProjectModel::GetRootModType(SourceCodeUnit* unit) {
+    return Of(unit)->rootType;
+}
+
+ObjInst* FakeProjectModel::GetRootMod(SourceCodeUnit* unit) {
+    return Of(unit)->rootMod;
+}
+
+ObjInst* FakeProjectModel::FindProgram(SourceCodeUnit* unit, const char* ident) {
+    return Root(unit) != nullptr ? Named(Root(unit)->FirstProgram(), ident) : nullptr;
+}
+
+ObjInst* FakeProjectModel::FindDiagram(SourceCodeUnit* unit, const char* ident) {
+    return Root(unit) != nullptr ? Named(Root(unit)->FirstDiagramInst(), ident) : nullptr;
+}
+
+ObjType* FakeProjectModel::FindObjTypeLocal(SourceCodeUnit* unit, const char* ident, int32_t kind) {
+    for (ObjType* type : Of(unit)->types)
+        if (type->GetIdClass() == kind && CompareIdent32(type->OwnIdent(), ident, false))
+            return type;
+    return nullptr;
+}
+
+ObjType* FakeProjectModel::FindObjTypeByPath(SourceCodeUnit* unit, const CString& path) {
+    CStringArray items;
+    SplitPathItems(path, items);
+    ObjType* type = nullptr;
+    for (size_t i = 0; i < items.size(); ++i) {
+        Id name(items[i]);
+        ObjType* next = nullptr;
+        if (i == 0)
+            for (ObjType* candidate : Of(unit)->types)
+                if (CompareIdent32(candidate->OwnIdent(), name, false))
+                    next = candidate;
+        POUType* holder = i == 0 ? Root(unit) : (type->IsPOUType() ? CastToPOUType(type) : nullptr);
+        if (next == nullptr && holder != nullptr) {
+            CMInst* instance = Named(holder->FirstCMInst(), name);
+            next = instance != nullptr ? instance->GetType() : nullptr;
+        }
+        if (next == nullptr)
+            return nullptr;
+        type = next;
+    }
+    return type;
+}
+
+ObjType* FakeProjectModel::ResolveObjectPath(const CString& path, SourceCodeUnit* unit, CString& message,
+                                             HRESULT& code) {
+    ObjType* type = FindObjTypeByPath(unit, path);
+    if (type == nullptr) {
+        code = OI_E_DOESNTEXIST;
+        message = path;
+    }
+    return type;
+}
+
+void FakeStorage::SetOpenIFOperationActive(bool active) {
+    if (active != operationActive)
+        ++operationActiveChanges;
+    operationActive = active;
+}
+
+HRESULT FakeStorage::CreateTransaction() {
+    ++transactionsCreated;
+    return createResult;
+}
+
+HRESULT FakeStorage::CommitStorageTransaction() {
+    ++commits;
+    return commitResult;
+}
+
+void FakeStorage::ReserveUnit(FileOrganizationUnit* unit) {
+    ++reserveRequests;
+    if (Fake(unit)->reservable)
+        Fake(unit)->state = OIReservationState::ReservedByMe;
+}
+
+CString Text(uint32_t id) {
+    CString text;
+    LoadOIText(id, text);
+    return text;
+}
+
+std::string TestSchema(const char* namespaceUri) {
+    std::string text = kOISchemaTexts[0].text;
+    size_t end = text.rfind("</xs:schema>");
+    text.insert(end, kTestElements);
+    for (size_t at = text.find(kOpenIFNamespace); at != std::string::npos;
+         at = text.find(kOpenIFNamespace, at + 1))
+        text.replace(at, sizeof kOpenIFNamespace - 1, namespaceUri);
+    return text;
+}
+
+void RegisterTestSchemas() {
+    // Resources must live as long as the process.
+    static const std::string openIF = TestSchema(kOpenIFNamespace);
+    static const std::string sourceCode = TestSchema(kOISourceCodeNamespace);
+    RegisterResourceData("XML_SCHEMA", kTestOpenIFSchema, openIF.data(),
+                         static_cast<uint32_t>(openIF.size()));
+    RegisterResourceData("XML_SCHEMA", kTestSourceCodeSchema, sourceCode.data(),
+                         static_cast<uint32_t>(sourceCode.size()));
+    XMLSchemaHandler::Instance().AddSchema(kOpenIFNamespace, kTestOpenIFSchema);
+    XMLSchemaHandler::Instance().AddSchema(kOISourceCodeNamespace, kTestSourceCodeSchema);
+}
+
+void OITest::SetUp() {
+    static bool runtime = [] {
+        InitHeap();
+        InitStrings();
+        InitSuperStrings();
+        InitPOUModelObjects();
+        return true;
+    }();
+    (void)runtime;
+    static std::unique_ptr<platform::ui::ResourceLibrary> texts = [] {
+        std::string error;
+        auto library = platform::ui::ResourceLibrary::Load(TAVRIN_RESOURCES_ENU, &error);
+        EXPECT_NE(library, nullptr) << error;
+        return library;
+    }();
+    platform::ui::SetResourceHandle(texts.get());
+    SetOIProjectModel(&model);
+    SetOIStorageServices(&storage);
+    RegisterTestSchemas();
+}
+
+void OITest::TearDown() {
+    SetOIProjectModel(nullptr);
+    SetOIStorageServices(nullptr);
+}
+
+} // namespace oitest

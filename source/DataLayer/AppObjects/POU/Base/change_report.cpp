@@ -1,0 +1,55 @@
+#include "source/DataLayer/AppObjects/POU/Base/change_report.h"
+
+#include "runtime/base/error_handler.h"
+#include "runtime/base/heap.h"
+#include "source/DataLayer/AppObjects/POU/Base/model_callbacks.h"
+#include "source/DataLayer/AppObjects/POU/Base/model_state.h"
+#include "source/DataLayer/AppObjects/POU/Base/placeholder_table.h"
+#include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
+
+namespace {
+
+constexpr int32_t kIdClasses = 6;
+
+void MoveStamps(ObjType* type, bool newTime, bool interfaceChange) {
+    CommitPendingRevision();
+    if (newTime)
+        type->GetDeclarationStamp().SetNow();
+    else
+        type->GetDeclarationStamp().SetModelVersion(-1);
+    if (interfaceChange || IsUndefinedPlaceholder(type))
+        type->GetInterfaceStamp().SetModelVersion(-1);
+    type->ClearCache();
+}
+
+} // namespace
+
+void ReportChange(ObjType* type, int32_t code) {
+    if (HeapConsistencyChecks)
+        Assertion(type != nullptr || code == 0, "ReportChg2");
+    ReportChangeToUnit(type != nullptr ? type->GetSourceCodeUnit() : nullptr, type, code);
+}
+
+void ReportChangeToUnit(SourceCodeUnit* unit, ObjType* type, int32_t code) {
+    if (code < kChangeEdit || code > kChangeStructuralRevision)
+        return;
+    if (unit != nullptr)
+        ModelUnitServices().MarkChanged(unit);
+    if (type == nullptr || !IsChangeTrackingOn())
+        return;
+    const bool newTime = code == kChangeEdit || code == kChangeStructural;
+    const bool interfaceChange = code == kChangeStructural || code == kChangeStructuralRevision;
+    MoveStamps(type, newTime, interfaceChange);
+}
+
+void MarkTypeChanged(ObjType* type, bool newTime, bool interfaceChange) {
+    if (type != nullptr && IsChangeTrackingOn())
+        MoveStamps(type, newTime, interfaceChange);
+}
+
+void InvalidateUndefinedPlaceholders() {
+    SetPendingRevision();
+    for (int32_t idClass = 0; idClass < kIdClasses; ++idClass)
+        if (ObjType* placeholder = GetUndefinedPlaceholder(idClass))
+            placeholder->ReportChange(true);
+}

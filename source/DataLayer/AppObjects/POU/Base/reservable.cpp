@@ -1,0 +1,3 @@
+#include "source/DataLayer/AppObjects/POU/Base/reservable.h"
+
+Reservable::~Reservable() = default;

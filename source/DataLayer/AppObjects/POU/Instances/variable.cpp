@@ -1,0 +1,81 @@
+#include "source/DataLayer/AppObjects/POU/Instances/variable.h"
+
+#include "runtime/base/error_handler.h"
+#include "source/DataLayer/AppObjects/POU/Base/pou_visitor.h"
+#include "source/DataLayer/AppObjects/POU/CompilerData/inst_compiler_data.h"
+
+ObjInstCompilerData* Variable::CreateCompilerData() {
+    return new VariableCompilerData();
+}
+
+ObjInst* UserDefVar::Clone() const {
+    return new UserDefVar(*this);
+}
+
+void* UserDefVar::Accept(IPOUVisitor& visitor) {
+    return visitor.VisitUserDefVar(this);
+}
+
+ObjInstCompilerData* UserDefVar::CreateCompilerData() {
+    return new UserDefVarCompilerData();
+}
+
+// The compiler makes these variables again from the code; a copy would be stale.
+ObjInst* SysGenVar::Clone() const {
+    Assertion(false, "Should not be copied");
+    return nullptr;
+}
+
+ObjInstCompilerData* SysGenVar::CreateCompilerData() {
+    return new SysGenVarCompilerData();
+}
+
+void* CompGenVar::Accept(IPOUVisitor& visitor) {
+    return visitor.VisitCompGenVar(this);
+}
+
+void* SeqGenVar::Accept(IPOUVisitor& visitor) {
+    return visitor.VisitSeqGenVar(this);
+}
+
+void* GraphGenVar::Accept(IPOUVisitor& visitor) {
+    return visitor.VisitGraphGenVar(this);
+}
+
+void* DefGenVar::Accept(IPOUVisitor& visitor) {
+    return visitor.VisitDefGenVar(this);
+}
+
+void* LitGenVar::Accept(IPOUVisitor& visitor) {
+    return visitor.VisitLitGenVar(this);
+}
+
+ProjGenVar::ProjGenVar(const char* ident) : SysGenVar(ident, kVarProjGen) {
+    SetAttributes(GetAttributes() | kAttrConstant);
+}
+
+void ProjGenVar::AdjustToType(ObjType* type) {
+    if (IsIOType(type))
+        SetAttributes(GetAttributes() | kAttrIO);
+}
+
+void* ProjGenVar::Accept(IPOUVisitor& visitor) {
+    return visitor.VisitProjGenVar(this);
+}
+
+void* STBatchGenVar::Accept(IPOUVisitor& visitor) {
+    return visitor.VisitSTBatchGenVar(this);
+}
+
+FDCompGenVar::FDCompGenVar(const char* text) : SysGenVar("                                ", kVarCompGen) {
+    SetNameFromText(text);
+}
+
+void FDCompGenVar::SetNameFromText(const char* text) {
+    textName_ = text != nullptr ? text : "";
+    SysGenVar::SetNameFromText(textName_);
+}
+
+void* FDCompGenVar::Accept(IPOUVisitor& visitor) {
+    return visitor.VisitFDCompGenVar(this);
+}

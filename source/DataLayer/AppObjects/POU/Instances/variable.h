@@ -1,0 +1,158 @@
+#pragma once
+// Variables: those the user declares and the kinds the system generates (for compiled expressions,
+// sequences, graphical connections, defaults, literals, project constants, batch code and function
+// diagrams). The generated kinds are made again by the compiler and refuse to be copied.
+
+#include "source/DataLayer/AppObjects/POU/Instances/data_inst.h"
+
+enum VariableKind : int32_t {
+    kVarUserDefined = 0,
+    kVarCompGen = 2,
+    kVarSeqGen = 3,
+    kVarGraphGen = 4,
+    kVarDefGen = 5,
+    kVarLitGen = 6,
+    kVarProjGen = 7,
+    kVarSTBatchGen = 8,
+};
+
+class Variable : public DataInst {
+public:
+    bool IsVariable() const override { return true; }
+    ObjInstCompilerData* CreateCompilerData() override;
+    int32_t GetVariableKind() const { return kind_; }
+
+protected:
+    Variable(const char* ident, int32_t kind) : DataInst(ident), kind_(kind) {}
+    Variable(const Variable& other) = default;
+
+private:
+    int32_t kind_;
+};
+
+class UserDefVar final : public Variable {
+public:
+    MODEL_HEAP_ALLOCATION(vUserDefVar)
+    explicit UserDefVar(const char* ident) : Variable(ident, kVarUserDefined) {}
+
+    ObjInst* Clone() const override;
+    void* Accept(IPOUVisitor& visitor) override;
+    bool IsUserDefVar() const override { return true; }
+    ObjInstCompilerData* CreateCompilerData() override;
+
+private:
+    UserDefVar(const UserDefVar& other) = default;
+};
+
+// The generated kinds: a copy is an internal error ("Should not be copied").
+class SysGenVar : public Variable {
+public:
+    ObjInst* Clone() const override;
+    bool IsSysGenVar() const override { return true; }
+    ObjInstCompilerData* CreateCompilerData() override;
+
+protected:
+    SysGenVar(const char* ident, int32_t kind) : Variable(ident, kind) {}
+};
+
+class CompGenVar final : public SysGenVar {
+public:
+    MODEL_HEAP_ALLOCATION(vCompGenVar)
+    explicit CompGenVar(const char* ident) : SysGenVar(ident, kVarCompGen) {}
+    void* Accept(IPOUVisitor& visitor) override;
+    bool IsCompGenVar() const override { return true; }
+};
+
+class SeqGenVar final : public SysGenVar {
+public:
+    MODEL_HEAP_ALLOCATION(vSeqGenVar)
+    explicit SeqGenVar(const char* ident) : SysGenVar(ident, kVarSeqGen) {}
+    void* Accept(IPOUVisitor& visitor) override;
+    bool IsSeqGenVar() const override { return true; }
+    int32_t GetValue() const { return value_; }
+    void SetValue(int32_t value) { value_ = value; }
+
+private:
+    int32_t value_ = 0;
+};
+
+class GraphGenVar final : public SysGenVar {
+public:
+    MODEL_HEAP_ALLOCATION(vGraphGenVar)
+    explicit GraphGenVar(const char* ident) : SysGenVar(ident, kVarGraphGen) {}
+    void* Accept(IPOUVisitor& visitor) override;
+    bool IsGraphGenVar() const override { return true; }
+    int32_t GetValue(int index) const { return values_[index % 6]; }
+    void SetValue(int index, int32_t value) { values_[index % 6] = value; }
+
+private:
+    int32_t values_[6] = {0, 0, 0, 0, 0, 0};
+};
+
+class DefGenVar final : public SysGenVar {
+public:
+    MODEL_HEAP_ALLOCATION(vDefGenVar)
+    explicit DefGenVar(const char* ident) : SysGenVar(ident, kVarDefGen) {}
+    void* Accept(IPOUVisitor& visitor) override;
+    bool IsDefGenVar() const override { return true; }
+    int32_t GetValue() const { return value_; }
+    void SetValue(int32_t value) { value_ = value; }
+
+private:
+    int32_t value_ = 0;
+};
+
+class LitGenVar final : public SysGenVar {
+public:
+    MODEL_HEAP_ALLOCATION(vLitGenVar)
+    explicit LitGenVar(const char* ident) : SysGenVar(ident, kVarLitGen) {}
+    void* Accept(IPOUVisitor& visitor) override;
+    bool IsLitGenVar() const override { return true; }
+};
+
+// A variable generated for a project constant that the holder's code uses. It needs storage only
+// while it is referenced.
+class ProjGenVar final : public SysGenVar {
+public:
+    MODEL_HEAP_ALLOCATION(vProjGenVar)
+    explicit ProjGenVar(const char* ident);
+    void* Accept(IPOUVisitor& visitor) override;
+    bool IsProjGenVar() const override { return true; }
+    bool NeedsStorage() const override { return !unreferenced_; }
+    void SetUsed(bool used) override { unreferenced_ = !used; }
+
+protected:
+    void AdjustToType(ObjType* type) override;
+
+private:
+    bool unreferenced_ = true;
+};
+
+class STBatchGenVar final : public SysGenVar {
+public:
+    MODEL_HEAP_ALLOCATION(vSTBatchGenVar)
+    explicit STBatchGenVar(const char* ident) : SysGenVar(ident, kVarSTBatchGen) {}
+    void* Accept(IPOUVisitor& visitor) override;
+    bool IsSTBatchGenVar() const override { return true; }
+    int32_t GetValue() const { return value_; }
+    void SetValue(int32_t value) { value_ = value; }
+
+private:
+    int32_t value_ = 0;
+};
+
+// A variable of a function diagram's compiled code, named by a text that may be longer than an
+// identifier. It has no element type of its own.
+class FDCompGenVar final : public SysGenVar {
+public:
+    MODEL_HEAP_ALLOCATION(vSysGenVar)
+    explicit FDCompGenVar(const char* text);
+    void* Accept(IPOUVisitor& visitor) override;
+    bool IsFDCompGenVar() const override { return true; }
+    CString GetIndexName() const override { return textName_; }
+    void SetNameFromText(const char* text) override;
+    const CString& GetTextName() const { return textName_; }
+
+private:
+    CString textName_;
+};
