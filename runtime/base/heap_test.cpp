@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/base/base_test_util.h"
 #include "runtime/base/list.h"
 
 namespace {
@@ -292,12 +293,7 @@ TEST_F(HeapTest, SizesAndAddresses) {
     FreeElem(&elem);
 }
 
-// In a death test the log goes to standard error, where the death-test matcher reads it.
-void LogToStderr() {
-    std::fflush(stdout);
-    dup2(2, 1);
-    std::setvbuf(stdout, nullptr, _IONBF, 0);
-}
+using base_test::LogToStderr;
 
 TEST_F(HeapTest, LiveBitStatus) {
     void* elem = NewElem(0, 4, 0, vInteger);

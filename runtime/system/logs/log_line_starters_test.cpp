@@ -1,13 +1,11 @@
 #include "runtime/system/logs/log_line_starters.h"
 
-#include "runtime/base/cstring.h"
-#include "runtime/base/time_text.h"
 #include "runtime/system/clock/clock_test_support.h"
-#include "runtime/system/clock/utc.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ctime>
 #include <regex>
 #include <string>
 
@@ -41,14 +39,14 @@ TEST(LogLineStartersTest, StampTheClocksLocalTimeNeverTheStandIn) {
             EXPECT_EQ(match[3], texts[i]);
             start = end + 1;
         }
-        // The stamp is the clock's local time: the same as the clock's own text a moment later, to the
-        // minute (a minute may turn between the two).
-        TimeValue local;
-        UTChandl::Instance()->GetLocalTime(local);
-        CString now;
-        TimeText(now, local);
+        // The stamp is the local time: the system's own a moment later, to the minute (a minute may turn
+        // between the two).
+        std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        char clock[32];
+        std::strftime(clock, sizeof clock, "%Y-%m-%d %H:%M", &local);
         const std::string first = out.substr(2, 16);
-        const std::string clock = std::string(now.GetString()).substr(0, 16);
         EXPECT_TRUE(first == clock || first < clock) << first << " / " << clock;
     });
 }
