@@ -30,6 +30,7 @@
 #include "source/ApplicationLayer/Main/crash_handler.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_module.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_module.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_services.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_type_info_handler.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/tagged_value.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
@@ -40,6 +41,7 @@ namespace {
 
 using ModuleInit = void (*)();
 using ModuleShutdown = void (*)(int32_t phase);
+using TavSourceCodeStorage::InitSourceStorageServices;
 
 // Each row carries the name of the routine as the order table names it; a step of the same module that
 // the table does not list on its own carries its module's name.
@@ -89,7 +91,8 @@ const InitRow kInitOrder[] = {
     {"RegisterCRCFacade", RegisterCRCFacade},                             // CRC call-back facade
     {"InitHeapSettings", InitHeapSettings},                               // the heap's settings
     {"InitSourceCodeSchema", InitStorageModule},                          // source-code storage back end
-    {"InitGraphInteract", InitGraphInteract},                             // interaction layer
+    {"InitSourceCodeSchema", InitSourceStorageServices}, //   and its services: quiet mode, reservations
+    {"InitGraphInteract", InitGraphInteract},            // interaction layer
 };
 
 const ShutdownRow kShutdownOrder[] = {
