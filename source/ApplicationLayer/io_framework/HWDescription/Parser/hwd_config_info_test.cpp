@@ -1,7 +1,7 @@
 #include "source/ApplicationLayer/io_framework/HWDescription/Parser/hwd_parser.h"
 
 #include "runtime/base/heap.h"
-#include "source/ApplicationLayer/io_framework/HWDescription/Parser/hwd_grammar_test_support.h"
+#include "source/ApplicationLayer/io_framework/HWDescription/Parser/hwd_section_test_support.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_description_test_support.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_unit_info.h"
 
@@ -112,7 +112,7 @@ Config KeyOnly(uint16_t key, uint8_t empty) {
     return {key, kWordArea, 0, 0, 0, kWordArea, 0, 0, 0, {}, {}, {}, false, {}, 0, empty};
 }
 
-class HWDConfigInfoTest : public HWDGrammarSectionTest {
+class HWDConfigInfoTest : public HWDSectionTest {
 protected:
     // A unit with one configuration entry around the items.
     int32_t ParseEntry(const std::string& items, bool strict = false) {
@@ -124,7 +124,7 @@ protected:
 
 TEST_F(HWDConfigInfoTest, TheFixtureGivesBothEntriesFieldByField) {
     LogCapture log;
-    ASSERT_EQ(ParseText(SectionFixture("configuration.hwd"), true), kHWDParseOk) << log.Text();
+    ASSERT_EQ(ParseText(Fixture("configuration.hwd"), true), kHWDParseOk) << log.Text();
     EXPECT_TRUE(Messages().empty());
     const Config normal = {0x1234,
                            kByteArea,
