@@ -21,6 +21,7 @@ const HWDSectionProductions& HWDSections() {
         s.UnitStatusText = [](HWDParser& p) { p.UnitStatusText(); };
         s.UnitStatusSeverity = [](HWDParser& p) { p.UnitStatusSeverity(); };
         s.ConfigInfo = [](HWDParser& p) { p.ConfigInfo(); };
+        s.ValidateHWUnitInfo = [](HWDParser& p) { p.ValidateHWUnitInfo(); };
         return s;
     }();
     return sections;
