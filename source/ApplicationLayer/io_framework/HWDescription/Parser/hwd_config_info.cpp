@@ -51,23 +51,12 @@ template <> void HeldElem<HWCIGIOConnData>::Release() {
     ReleaseConnData(m_elem);
 }
 
-// An integer at the current symbol, read with the reader while the parse runs.
-template <class Reader> auto ConfigNumber(HWDParser& parser, Reader read) -> decltype(read()) {
-    decltype(read()) value = 0;
-    if (parser.Check(IntSym, "Int")) {
-        if (parser.Running())
-            value = read();
-        parser.Advance();
-    }
-    return value;
-}
-
 // "<size keyword> <size> [BYTE | WORD] [SUBAREAOFFSET <offset> SUBAREASIZE <size>]"; a sub-area that
 // reaches past the area is the error given.
 void Area(HWDParser& parser, const char* outside, int32_t& type, uint16_t& size, uint16_t& subOffset,
           uint16_t& subSize) {
     parser.Advance();
-    size = ConfigNumber(parser, [&] { return parser.hw_GetUShort(); });
+    size = hwd::RequiredUShort(parser);
     if (parser.InSet(parser.Symbol(), kSetValueKinds)) {
         type = parser.Symbol() == WORDSym ? kWordArea : kByteArea;
         parser.Advance();
@@ -75,10 +64,10 @@ void Area(HWDParser& parser, const char* outside, int32_t& type, uint16_t& size,
     if (parser.Symbol() != SUBAREAOFFSETSym)
         return;
     parser.Advance();
-    subOffset = ConfigNumber(parser, [&] { return parser.hw_GetUShort(); });
+    subOffset = hwd::RequiredUShort(parser);
     parser.Expect(SUBAREASIZESym, "SubAreaSize");
     const bool given = parser.Symbol() == IntSym;
-    subSize = ConfigNumber(parser, [&] { return parser.hw_GetUShort(); });
+    subSize = hwd::RequiredUShort(parser);
     if (given && parser.Running() && uint32_t{subOffset} + subSize > size)
         parser.SemErr(outside);
 }
@@ -93,8 +82,8 @@ void WordValueList(HWDParser& parser, void*& slot, int32_t areaType) {
     while (parser.Symbol() == WORDSym) {
         parser.Advance();
         HWWordEntry entry{};
-        entry.InitialValue = ConfigNumber(parser, [&] { return parser.hw_GetUShort(); });
-        entry.WordOffset = ConfigNumber(parser, [&] { return parser.hw_GetUShort(); });
+        entry.InitialValue = hwd::RequiredUShort(parser);
+        entry.WordOffset = hwd::RequiredUShort(parser);
         if (!parser.Running())
             continue;
         if (entries.size() < kMaxWordValues) {
@@ -119,8 +108,8 @@ void ByteValueList(HWDParser& parser, void*& slot, int32_t areaType) {
     while (parser.Symbol() == BYTESym) {
         parser.Advance();
         HWByteEntry entry{};
-        entry.InitialValue = ConfigNumber(parser, [&] { return parser.hw_GetUChar(); });
-        entry.ByteOffset = ConfigNumber(parser, [&] { return parser.hw_GetUShort(); });
+        entry.InitialValue = hwd::RequiredUChar(parser);
+        entry.ByteOffset = hwd::RequiredUShort(parser);
         if (!parser.Running())
             continue;
         if (entries.size() < kMaxByteValues) {
@@ -201,7 +190,7 @@ void HWDParser::ConfigInfo() {
         Advance();
     }
     Expect(MODULEKEYSym, "ModuleKey");
-    areas.ModuleKey = ConfigNumber(*this, [this] { return hw_GetUShort(); });
+    areas.ModuleKey = hwd::RequiredUShort(*this);
     if (m_sym == INAREASIZESym)
         Area(*this, "Sub-area must zid within in area.", areas.InAreaType, areas.InAreaSize,
              areas.InSubAreaOffset, areas.InSubAreaSize);

@@ -18,16 +18,6 @@ constexpr uint32_t kMaxDiagDataSize = 32;
 constexpr uint32_t kStatusAction = 1;
 constexpr uint32_t kExtStatusAction = 32;
 
-uint32_t DiagValueULong(HWDParser& parser) {
-    uint32_t value = 0;
-    if (parser.Check(IntSym, "Int")) {
-        if (parser.Running())
-            value = parser.hw_GetULong();
-        parser.Advance();
-    }
-    return value;
-}
-
 // The optional action of one enumerated value: "NOACTION", or status keywords in any order.
 void EnumDiagAction(HWDParser& parser, uint32_t& action, uint32_t& statusBits, uint32_t& extStatusBits) {
     if (parser.Symbol() == NOACTIONSym) {
@@ -54,7 +44,7 @@ void EnumDiag(HWDParser& parser, std::vector<EnumDiagValue>& entries) {
     while (parser.Symbol() == StringSym) {
         parser.Advance();
         EnumDiagValue entry{};
-        entry.Value = DiagValueULong(parser);
+        entry.Value = hwd::RequiredULong(parser);
         EnumDiagAction(parser, action, entry.StatusBits, entry.ExtStatusBits);
         entry.Action = action;
         if (!parser.Running())
@@ -73,9 +63,9 @@ void DiagValue(HWDParser& parser) {
     std::vector<EnumDiagValue> entries;
     parser.Expect(DIAGVALUESym, "DiagValue");
     parser.Expect(DIAGVALUEINDEXSym, "DiagValueIndex");
-    const uint32_t index = DiagValueULong(parser);
+    const uint32_t index = hwd::RequiredULong(parser);
     parser.Expect(DIAGDATASIZESym, "DiagDataSize");
-    const uint32_t size = DiagValueULong(parser);
+    const uint32_t size = hwd::RequiredULong(parser);
     if (parser.Running() && size > kMaxDiagDataSize)
         parser.ErrOrWarn("DiagInfo: Illegal DiagDataSize");
     else if (parser.Running() && size == 0)

@@ -4,6 +4,7 @@
 
 #include "source/ApplicationLayer/io_framework/HWDescription/Parser/hwd_parser.h"
 
+#include "source/ApplicationLayer/io_framework/HWDescription/Parser/hwd_section_parts.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_unit_info.h"
 
 namespace {
@@ -51,17 +52,6 @@ void SkippedText(HWDParser& parser) {
     parser.Expect(StringSym, "String");
 }
 
-// An unsigned integer at the current symbol.
-uint32_t DiagULong(HWDParser& parser) {
-    uint32_t value = 0;
-    if (parser.Check(IntSym, "Int")) {
-        if (parser.Running())
-            value = parser.hw_GetULong();
-        parser.Advance();
-    }
-    return value;
-}
-
 // A module offset and a compile rule belong to units that others connect to.
 void WarnUnlessConnectable(HWDParser& parser, const char* text) {
     if (parser.Running() && parser.Unit()->ConnectType == 0)
@@ -79,11 +69,7 @@ void DiagInfo(HWDParser& parser) {
 
     parser.Expect(DIAGINFOSym, "DiagInfo");
     parser.Expect(NUMBERSym, "Number");
-    if (parser.Check(IntSym, "Int")) {
-        if (parser.Running())
-            number = parser.hw_GetUShort();
-        parser.Advance();
-    }
+    number = hwd::RequiredUShort(parser);
     if (parser.Symbol() == DESCRIPTIONSym)
         SkippedText(parser);
     if (parser.Symbol() == UNITTEXTSym)
@@ -103,7 +89,7 @@ void DiagInfo(HWDParser& parser) {
     if (parser.Symbol() == DIAGVALUEINDEXSym) {
         indexGiven = true;
         parser.Advance();
-        diagValueIndex = DiagULong(parser);
+        diagValueIndex = hwd::RequiredULong(parser);
         if (parser.Running() && dataType != kDiagEnumDiag)
             parser.ErrOrWarn("DiagValueIndex not allowed");
     }
@@ -111,7 +97,7 @@ void DiagInfo(HWDParser& parser) {
         parser.ErrOrWarn("DiagValueIndex missing");
     parser.Expect(DIAGAREAOFFSETSym, "DiagAreaOffset");
     for (uint32_t& offset : areaOffset)
-        offset = DiagULong(parser);
+        offset = hwd::RequiredULong(parser);
     if (parser.InSet(parser.Symbol(), kSetDiagPositions)) {
         compileRule = CompileRuleCode(parser.Symbol());
         parser.Advance();
@@ -133,11 +119,7 @@ void HWDParser::Diagnostics() {
     if (m_sym == MODULEOFFSETSym) {
         WarnUnlessConnectable(*this, "ModuleOffset is only allowed on connectable units.");
         Advance();
-        if (Check(IntSym, "Int")) {
-            if (m_bRunning)
-                moduleOffset = hw_GetUShort();
-            Advance();
-        }
+        moduleOffset = hwd::RequiredUShort(*this);
     }
     if (m_sym == COMPILERULESym) {
         WarnUnlessConnectable(*this, "CompileRule is only allowed on connectable units.");

@@ -57,17 +57,6 @@ int32_t ConsequenceOf(int32_t symbol) {
     }
 }
 
-// An unsigned 16-bit integer, required at the current symbol.
-uint16_t RedundancyUShort(HWDParser& parser) {
-    uint16_t value = 0;
-    if (parser.Check(IntSym, "Int")) {
-        if (parser.Running())
-            value = parser.hw_GetUShort();
-        parser.Advance();
-    }
-    return value;
-}
-
 } // namespace
 
 void HWDParser::RedundancyInfo() {
@@ -115,7 +104,7 @@ void HWDParser::RedundancyInfo() {
     if (m_sym == BACKUPPOSITIONOFFSETSym) {
         Advance();
         const bool given = m_sym == IntSym;
-        backupPositionOffset = RedundancyUShort(*this);
+        backupPositionOffset = hwd::RequiredUShort(*this);
         if (given && m_bRunning && backupPositionOffset == 0)
             ErrOrWarn("BackupPositionOffset is 0");
     } else if (m_sym == BACKUPINPAIRSym) {
@@ -129,11 +118,11 @@ void HWDParser::RedundancyInfo() {
     if (m_sym == CIGIODATASym) {
         cigioData = 1;
         Advance();
-        cigioByteOffset = RedundancyUShort(*this);
-        cigioBitOffset = RedundancyUShort(*this);
+        cigioByteOffset = hwd::RequiredUShort(*this);
+        cigioBitOffset = hwd::RequiredUShort(*this);
         if (m_bRunning && cigioBitOffset > kMaxBitOffset)
             SemErr("Illegal BitOffset");
-        cigioIndex = RedundancyUShort(*this);
+        cigioIndex = hwd::RequiredUShort(*this);
         if (m_sym == USEINCOMPUTATIONSym) {
             useInComputation = 1;
             Advance();

@@ -91,6 +91,32 @@ void hwd::ByteData(HWDParser& parser, HWByteData*& slot) {
     slot = NewHWByteData(bytes, static_cast<uint8_t>(count));
 }
 
+namespace {
+
+template <class Reader> auto RequiredNumber(HWDParser& parser, Reader read) -> decltype(read()) {
+    decltype(read()) value = 0;
+    if (parser.Check(IntSym, "Int")) {
+        if (parser.Running())
+            value = read();
+        parser.Advance();
+    }
+    return value;
+}
+
+} // namespace
+
+uint8_t hwd::RequiredUChar(HWDParser& parser) {
+    return RequiredNumber(parser, [&] { return parser.hw_GetUChar(); });
+}
+
+uint16_t hwd::RequiredUShort(HWDParser& parser) {
+    return RequiredNumber(parser, [&] { return parser.hw_GetUShort(); });
+}
+
+uint32_t hwd::RequiredULong(HWDParser& parser) {
+    return RequiredNumber(parser, [&] { return parser.hw_GetULong(); });
+}
+
 uint32_t hwd::FailMode(HWDParser& parser) {
     uint32_t mode = 0;
     if (parser.Symbol() == NOFAILSym)

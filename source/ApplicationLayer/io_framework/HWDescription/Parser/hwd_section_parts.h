@@ -23,6 +23,12 @@ void ExtStatusType(HWDParser& parser, uint32_t& mask);
 // element is replaced by the new list (also an empty one).
 void ByteData(HWDParser& parser, HWByteData*& slot);
 
+// An integer required at the current symbol, read while the parse runs with the reader of its width
+// (which reports an overflow and cuts the value); 0 when the parse has stopped.
+uint8_t RequiredUChar(HWDParser& parser);
+uint16_t RequiredUShort(HWDParser& parser);
+uint32_t RequiredULong(HWDParser& parser);
+
 // "NOFAIL" 1 or "FAIL" 2; any other symbol is a syntax error.
 uint32_t FailMode(HWDParser& parser);
 
