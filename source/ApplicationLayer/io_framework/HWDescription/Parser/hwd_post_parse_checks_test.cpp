@@ -180,7 +180,24 @@ TEST_F(HWDPostParseTest, EachCheckReportsItsFault) {
              ChannelEntry(1, "A", "BOOL_IN", 100, "1 2 3") +
              ChannelEntry(2, "B", "BOOL_IN", 100, "1 2 3", "COMPATIBLESTRINGS \"a\" END COMPATIBLESTRINGS")),
          {"Error: Channel name is not unique: \"a\"."}},
+        {ChannelBlock(ChannelEntry(1, "A", "BOOL_IN", 100, "1 2 3") +
+                      ChannelEntry(2, "A", "BOOL_IN", 100, "1 2 3")),
+         {"Information: Channel names are not channel identifiers."}},
+        {ChannelBlock(
+             ChannelEntry(1, "A", "BOOL_IN", 100, "1 2 3") + ChannelEntry(2, "A", "BOOL_IN", 100, "1 2 3") +
+             ChannelEntry(3, "B", "BOOL_IN", 100, "1 2 3", "COMPATIBLESTRINGS \"C\" END COMPATIBLESTRINGS")),
+         {"Error: CompatibleStrings for ChannelName is only allowed when the ChannelName is used for "
+          "identification.",
+          "Information: Channel names are not channel identifiers."}},
         // Parameters.
+        {"PARAMETERS\n" + ParamEntry("A", "DATATYPE Bool DEFAULT TRUE PARAMTYPE CONFAREA 4 3 REALPARAM") +
+             "END PARAMETERS\n",
+         {"Warning: Parameter with DataType Real has BitOffset"}},
+        {"PARAMETERS\n" +
+             ParamEntry("A", "DATATYPE String DEFAULT \"abc\" 20 PARAMTYPE CIGIODATA 0 3 0 STRINGPARAM") +
+             "END PARAMETERS\n" + cig,
+         {"Error: Parameter with DataType String has BitOffset",
+          "Warning: Illegal CIGIOData Offset (0 3 0). Buffer size actual (3), required (20)"}},
         {"PARAMETERS\n" + ParamEntry("A", "DATATYPE Int DEFAULT 1 PARVALINDEX 9 PARAMTYPE NUMBERED 1") +
              "END PARAMETERS\n",
          {"Error: ParValIndex 9 mismatch on 'd', ID: '00000001'"}},
