@@ -344,8 +344,14 @@ TEST_F(SchedulerTest, QuotaWaitReleasesTheMutexAndAFalseHookSkipsIt) {
     EXPECT_EQ(calls.load(), 1);
 
     // The main thread works flat out and passes no scheduling point but the quota step: a worker waiting
-    // for the mutex gets it only there.
+    // for the mutex gets it only there. The lowest quota makes the step wait even when a loaded machine
+    // gives this process only a small share of the processor.
     throttle = true;
+    SchedulerState& state = Sched();
+    const SchedulerHooks savedHooks = state.hooks;
+    const int32_t savedQuota = *state.settings.cpuTimeQuota;
+    state.hooks.emulationStateWord = [] { return int32_t{1}; };
+    *state.settings.cpuTimeQuota = 5;
     std::atomic<bool> workerHadMutex{false};
     std::thread worker([&] {
         SchedMutexLock();
@@ -361,6 +367,8 @@ TEST_F(SchedulerTest, QuotaWaitReleasesTheMutexAndAFalseHookSkipsIt) {
         CpuQuotaWait();
         ++steps;
     }
+    state.hooks = savedHooks;
+    *state.settings.cpuTimeQuota = savedQuota;
     EXPECT_TRUE(workerHadMutex.load()) << "the quota wait kept the mutex";
     EXPECT_EQ(calls.load(), 1 + steps);
     EXPECT_TRUE(IsSchedMutexOwner());
