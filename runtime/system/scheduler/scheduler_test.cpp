@@ -417,7 +417,14 @@ TEST_F(SchedulerDeathTest, AScheduleDelayBeyondTheLimitEndsTheProgram) {
             RegisterObjOp(task, kObjOpApplicationTask, 5, 0, true, 10, false, false, 0);
             PumpUntil([&] { return task->Count(kObjOpApplicationTask) >= 3; }, 5000);
             ArmScheduleWatchdog();
-            PumpUntil([&] { return task->Count(kObjOpApplicationTask) >= 6; }, 5000);
+            // The hold starts while the timer waits for the task in the delay list: an immediate switch
+            // to a task that is ready already expects no application task (a day's delay).
+            PumpUntil(
+                [&] {
+                    return task->Count(kObjOpApplicationTask) >= 6 && s.switchRequested.load() == 0 &&
+                           s.expectedDelay < 1000;
+                },
+                5000);
             usleep(600 * 1000);
             SchedMutexUnlock();
             std::_Exit(3);
