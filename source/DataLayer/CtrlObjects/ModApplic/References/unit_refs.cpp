@@ -11,13 +11,12 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
 
-#include <cstdlib>
-
 namespace {
 
-// A version number from a decimal text (the standard conversion; no digits give 0).
+// A version number from a decimal text: the standard conversion (no digits give 0), kept within 32
+// bits for texts from documents that overflow.
 int32_t VersionNumber(const char* text) {
-    return text != nullptr ? static_cast<int32_t>(std::atol(text)) : 0;
+    return CVersion(text).GetMajor();
 }
 
 } // namespace

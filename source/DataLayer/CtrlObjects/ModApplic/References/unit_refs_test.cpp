@@ -350,4 +350,26 @@ TEST_F(ProjectInMemory, ProjectConstantLibraryEntriesFollowTheirLibraries) {
     DeleteObjectList(&list);
 }
 
+TEST(UnitReferenceVersions, DecimalTextsFromDocumentsReadAsNumbers) {
+    const struct {
+        const char* major;
+        const char* minor;
+        const char* build;
+        CVersion expected;
+    } cases[] = {
+        {"2", "1", "7", {2, 1, 7}},
+        {" 3", "+4", "-5", {3, 4, -5}},
+        {"x", "", nullptr, {0, 0, 0}},
+        {"12abc", "1.9", "99999999999", {12, 1, 2147483647}},
+        {"-99999999999", "0", "0", {-2147483647 - 1, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        auto* reference = new LibraryRef;
+        reference->SetVersion(c.major, c.minor, c.build, false);
+        EXPECT_EQ(reference->GetVersion(), c.expected) << c.major << " " << c.minor;
+        EXPECT_FALSE(reference->IsVersionFixed());
+        delete reference;
+    }
+}
+
 } // namespace
