@@ -1,5 +1,6 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
 
+#include "runtime/base/error_handler.h"
 #include "runtime/base/ident.h"
 #include "runtime/base/list.h"
 #include "runtime/base/pstring.h"
@@ -193,8 +194,13 @@ void ProjConstLibraryRef::SetIdent(const char* ident) {
 }
 
 void InsertProjConstLibraryRef(void* list, ProjConstLibraryRef* entry) {
+    Assertion(list != nullptr, "No list for the entry");
+    InsertProjConstLibraryRef(&list, entry);
+}
+
+void InsertProjConstLibraryRef(void** list, ProjConstLibraryRef* entry) {
     const LibraryUnit* library = entry->GetLibrary();
-    InsertBeforeFirst(&list, entry, [library](const ProjConstLibraryRef* other) {
+    InsertBeforeFirst(list, entry, [library](const ProjConstLibraryRef* other) {
         const LibraryUnit* otherLibrary = other->GetLibrary();
         return library != nullptr && otherLibrary != nullptr &&
                GoesAfter(otherLibrary->GetName(), otherLibrary->GetVersion(), library->GetName(),

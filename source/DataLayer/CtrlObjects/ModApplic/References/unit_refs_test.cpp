@@ -336,8 +336,9 @@ TEST_F(ProjectInMemory, ProjectConstantLibraryEntriesFollowTheirLibraries) {
     LibraryUnit* a2 = AddLibrary("A", CVersion(2, 0, 0));
     LibraryUnit* a1 = AddLibrary("A", CVersion(1, 0, 0));
     void* list = nullptr;
-    __NewList(0, &list);
-    for (LibraryUnit* library : {b, a2, a1})
+    InsertProjConstLibraryRef(&list, new ProjConstLibraryRef(b));
+    ASSERT_NE(list, nullptr) << "the first entry makes the list";
+    for (LibraryUnit* library : {a2, a1})
         InsertProjConstLibraryRef(list, new ProjConstLibraryRef(library));
     Names names;
     for (void* e = First(list); e != nullptr; e = SuccElem(e))
