@@ -32,7 +32,8 @@
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_type_info_handler.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/tagged_value.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
-#include "source/DataLayer/cc_objects/config_file.h"
+#include "source/DataLayer/cc_objects/Base/config_file.h"
+#include "source/DataLayer/cc_objects/Base/hw_model_objects.h"
 #include "source/UILayer/ApplicationUI/ApplicationComponents/GraphicsEngine/interaction_loop.h"
 
 namespace {
@@ -68,6 +69,7 @@ const ModuleInit kInitOrder[] = {
     [] { InitProductNameString(); },      // product-name buffer
     InitObjectOperations,                 // object operations
     InitPOUModelObjects,                  // POU and type model: object operations, revision counter
+    InitHWModelObjects,                   // hardware model: object operations of its records
     InitByteSequences,                    // byte sequences
     InitSystemLog,                        // system log
     InitStringPar,                        // message parameters
