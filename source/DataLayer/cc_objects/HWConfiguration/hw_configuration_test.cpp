@@ -6,7 +6,7 @@
 #include "runtime/system/host/protocol_handler_facade.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_type_info.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_unit_info.h"
-#include "source/DataLayer/AppObjects/POU/Base/reservable.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/Reservation/reservable.h"
 #include "source/DataLayer/cc_objects/Base/hw_type_identifier.h"
 #include "source/DataLayer/cc_objects/HWUnit/controller_links.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_model_test_util.h"

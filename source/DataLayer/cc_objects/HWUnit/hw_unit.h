@@ -8,7 +8,7 @@
 // Units are elements of the typed heap (vCCO_IHWUnit); they are created through IHWUnit_Creator and
 // reached through CC_Objects::IHWUnit. The model runs on one thread and takes no locks.
 
-#include "source/DataLayer/AppObjects/POU/Base/reservable.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/Reservation/reservable.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_user_data_value.h"
 #include "source/DataLayer/cc_objects/HWUnit/ihw_unit.h"
 
