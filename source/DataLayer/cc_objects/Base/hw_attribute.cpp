@@ -10,17 +10,6 @@
 
 #include <cstring>
 
-void* HWAttribute::operator new(std::size_t size) {
-    void* elem = NewElem(0, static_cast<uint32_t>(size), 0, vHWAttribute);
-    std::memset(elem, 0, size);
-    return elem;
-}
-
-void HWAttribute::operator delete(void* object) {
-    if (object != nullptr)
-        FreeElem(&object);
-}
-
 HWAttribute::HWAttribute(const HWAttribute& other)
     : IHWAttribute(other), m_Max(other.m_Max), m_Min(other.m_Min), m_Fraction(other.m_Fraction),
       m_Unit(other.m_Unit != nullptr ? DuplicateString(0, other.m_Unit) : nullptr),

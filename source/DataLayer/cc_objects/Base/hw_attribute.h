@@ -4,6 +4,7 @@
 // configuration's CRC and their pack form.
 
 #include "runtime/base/crc.h"
+#include "runtime/base/heap.h"
 #include "runtime/base/pstring.h"
 
 #include <cstddef>
@@ -22,9 +23,8 @@ public:
 
 class HWAttribute : public IHWAttribute {
 public:
-    // Attributes live on the typed heap (element type vHWAttribute).
-    static void* operator new(std::size_t size);
-    static void operator delete(void* object);
+    // Attributes live on the typed heap.
+    TYPED_HEAP_ALLOCATION(vHWAttribute)
 
     HWAttribute() = default;
     // The unit string is duplicated when the other has one.

@@ -16,17 +16,6 @@
 
 static_assert(sizeof(HWTypeIdentifier) == 24, "an identifier element holds 24 bytes");
 
-void* HWTypeIdentifier::operator new(std::size_t size) {
-    void* elem = NewElem(0, static_cast<uint32_t>(size), 0, vHWTypeIdentifier);
-    std::memset(elem, 0, size);
-    return elem;
-}
-
-void HWTypeIdentifier::operator delete(void* object) {
-    if (object != nullptr)
-        FreeElem(&object);
-}
-
 HWTypeIdentifier::HWTypeIdentifier(uint32_t number, const GUID& guid) : m_Int(number), m_GUID(guid) {
     Assertion(number == 0 || guid == GUID_NULL, "Illegal HWTypeIdentifier. Cannot be both int and GUID.");
 }

@@ -6,6 +6,7 @@
 #include "runtime/base/byte_sequence.h"
 #include "runtime/base/crc.h"
 #include "runtime/base/guid.h"
+#include "runtime/base/heap.h"
 #include "runtime/base/pstring.h"
 
 #include <cstddef>
@@ -16,9 +17,8 @@ class XMLTextWriter;
 
 class HWTypeIdentifier : public CRCAble {
 public:
-    // Identifiers live on the typed heap (element type vHWTypeIdentifier).
-    static void* operator new(std::size_t size);
-    static void operator delete(void* object);
+    // Identifiers live on the typed heap.
+    TYPED_HEAP_ALLOCATION(vHWTypeIdentifier)
 
     HWTypeIdentifier() : m_Int(0), m_GUID() {}
     explicit HWTypeIdentifier(uint32_t number) : m_Int(number), m_GUID() {}

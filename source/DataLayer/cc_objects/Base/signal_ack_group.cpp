@@ -11,17 +11,6 @@ namespace {
 constexpr uint32_t kNoGroup = 15;
 } // namespace
 
-void* SignalAckGroup::operator new(std::size_t size) {
-    void* elem = NewElem(0, static_cast<uint32_t>(size), 0, vSignalAckGroup);
-    std::memset(elem, 0, size);
-    return elem;
-}
-
-void SignalAckGroup::operator delete(void* object) {
-    if (object != nullptr)
-        FreeElem(&object);
-}
-
 CRCResult SignalAckGroup::AddToCRC(CRC& crc) {
     CRCResult result = crc.AddUInt32(m_groupID);
     TraceCRCUInt32(crc, m_groupID, "m_groupID");

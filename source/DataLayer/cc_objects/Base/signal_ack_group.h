@@ -3,15 +3,15 @@
 // identity and its number of signals, both part of the configuration's CRC.
 
 #include "runtime/base/crc.h"
+#include "runtime/base/heap.h"
 
 #include <cstddef>
 #include <cstdint>
 
 class SignalAckGroup : public CRCAble {
 public:
-    // Groups live on the typed heap (element type vSignalAckGroup).
-    static void* operator new(std::size_t size);
-    static void operator delete(void* object);
+    // Groups live on the typed heap.
+    TYPED_HEAP_ALLOCATION(vSignalAckGroup)
 
     SignalAckGroup(uint32_t groupID, uint32_t size) : m_groupID(groupID), m_size(size) {}
     SignalAckGroup(const SignalAckGroup& other) = default;

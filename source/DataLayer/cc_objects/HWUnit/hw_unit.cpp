@@ -14,17 +14,6 @@
 #include <algorithm>
 #include <cstring>
 
-void* CCO_HWUnit::operator new(std::size_t size) {
-    void* elem = NewElem(0, static_cast<uint32_t>(size), 0, vCCO_IHWUnit);
-    std::memset(elem, 0, size);
-    return elem;
-}
-
-void CCO_HWUnit::operator delete(void* object) {
-    if (object != nullptr)
-        FreeElem(&object);
-}
-
 CCO_HWUnit* CCO_HWUnit::From(CC_Objects::IHWUnit* unit) {
     return dynamic_cast<CCO_HWUnit*>(unit);
 }

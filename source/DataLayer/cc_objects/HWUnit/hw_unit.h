@@ -8,6 +8,7 @@
 // Units are elements of the typed heap (vCCO_IHWUnit); they are created through IHWUnit_Creator and
 // reached through CC_Objects::IHWUnit. The model runs on one thread and takes no locks.
 
+#include "runtime/base/heap.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/Reservation/reservable.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_user_data_value.h"
 #include "source/DataLayer/cc_objects/HWUnit/ihw_unit.h"
@@ -32,8 +33,7 @@ public:
         CPhExternalConfigTav_Facade* externalConfig = nullptr;
     };
 
-    static void* operator new(std::size_t size);
-    static void operator delete(void* object);
+    TYPED_HEAP_ALLOCATION(vCCO_IHWUnit)
 
     // Without type: bound later (LinkToHWTypeInfo).
     CCO_HWUnit();
@@ -273,6 +273,7 @@ public:
     const std::vector<CC_Objects::IHWUnit*>& GetChildUnits() const { return m_ChildUnits; }
 
 private:
+    template <class Facade> Facade* LookUpFacade(Facade* Facades::*own, Facade* (CCO_HWUnit::*inherited)());
     void ResetTimeStamps();
     // Lets go of a type information: a simulation clone is deleted, a shared one told the unit leaves.
     void ReleaseTypeInfo(IHWTypeInfo*& typeInfo);

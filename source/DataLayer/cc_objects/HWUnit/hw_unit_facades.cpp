@@ -57,28 +57,26 @@ bool CCO_HWUnit::SharesParentFacade() {
     return true;
 }
 
-CPhConfigTav_Facade* CCO_HWUnit::GetConfigurationFacade() {
+// The unit's own facade, else the one of the ancestor it shares its facades with.
+template <class Facade>
+Facade* CCO_HWUnit::LookUpFacade(Facade* Facades::*own, Facade* (CCO_HWUnit::*inherited)()) {
     if (HasUndefinedType())
         return nullptr;
-    if (m_Facades.configuration != nullptr)
-        return m_Facades.configuration;
-    return SharesParentFacade() ? m_pHWUnitParent->GetConfigurationFacade() : nullptr;
+    if (m_Facades.*own != nullptr)
+        return m_Facades.*own;
+    return SharesParentFacade() ? (m_pHWUnitParent->*inherited)() : nullptr;
+}
+
+CPhConfigTav_Facade* CCO_HWUnit::GetConfigurationFacade() {
+    return LookUpFacade(&Facades::configuration, &CCO_HWUnit::GetConfigurationFacade);
 }
 
 CPhIOAccessTav_Facade* CCO_HWUnit::GetIOAccessFacade() {
-    if (HasUndefinedType())
-        return nullptr;
-    if (m_Facades.ioAccess != nullptr)
-        return m_Facades.ioAccess;
-    return SharesParentFacade() ? m_pHWUnitParent->GetIOAccessFacade() : nullptr;
+    return LookUpFacade(&Facades::ioAccess, &CCO_HWUnit::GetIOAccessFacade);
 }
 
 CPhExternalConfigTav_Facade* CCO_HWUnit::GetExternalConfigFacade() {
-    if (HasUndefinedType())
-        return nullptr;
-    if (m_Facades.externalConfig != nullptr)
-        return m_Facades.externalConfig;
-    return SharesParentFacade() ? m_pHWUnitParent->GetExternalConfigFacade() : nullptr;
+    return LookUpFacade(&Facades::externalConfig, &CCO_HWUnit::GetExternalConfigFacade);
 }
 
 void CCO_HWUnit::SetConfigurationFacade(CPhConfigTav_Facade* facade) {

@@ -39,19 +39,23 @@ bool CreateSimulateFacadeVisitor::Visit(IHWUnit* unit) {
     return result == kHWUnitOk;
 }
 
-bool TimeStampSumVisitor::Visit(IHWUnit* unit) {
+bool TimeStampVisitorBase::StampOf(IHWUnit* unit, ChangeStamp& stamp) const {
     if (m_Mode == kStructureStamps)
-        m_Stamp.Merge(unit->GetHWStructureTS());
+        stamp = unit->GetHWStructureTS();
     else if (m_Mode == kSettingsStamps)
-        m_Stamp.Merge(unit->GetHWSettingsTS());
+        stamp = unit->GetHWSettingsTS();
+    return m_Mode == kStructureStamps || m_Mode == kSettingsStamps;
+}
+
+bool TimeStampSumVisitor::Visit(IHWUnit* unit) {
+    ChangeStamp stamp;
+    if (StampOf(unit, stamp))
+        m_Stamp.Merge(stamp);
     return true;
 }
 
 bool TimeStampCoexVisitor::Visit(IHWUnit* unit) {
-    if (m_Mode == kStructureStamps)
-        m_Stamp = unit->GetHWStructureTS();
-    else if (m_Mode == kSettingsStamps)
-        m_Stamp = unit->GetHWSettingsTS();
+    StampOf(unit, m_Stamp);
     return false;
 }
 

@@ -49,28 +49,32 @@ private:
 inline constexpr uint32_t kStructureStamps = 0;
 inline constexpr uint32_t kSettingsStamps = 1;
 
-// The merge of the stamps of every unit of the tree (the latest wins).
-class TimeStampSumVisitor : public CCO_HWUnitVisitor {
+// What the two stamp visitors share: the mode and the stamp they build.
+class TimeStampVisitorBase : public CCO_HWUnitVisitor {
 public:
-    explicit TimeStampSumVisitor(uint32_t mode) : m_Mode(mode) {}
-    bool Visit(IHWUnit* unit) override;
+    explicit TimeStampVisitorBase(uint32_t mode) : m_Mode(mode) {}
     ChangeStamp GetTimeStamp() const { return m_Stamp; }
 
-private:
+protected:
+    // Whether the mode names a stamp; the unit's stamp of the mode in stamp.
+    bool StampOf(IHWUnit* unit, ChangeStamp& stamp) const;
+
     uint32_t m_Mode;
     ChangeStamp m_Stamp;
 };
 
-// The stamp of the unit the traversal starts at, alone.
-class TimeStampCoexVisitor : public CCO_HWUnitVisitor {
+// The merge of the stamps of every unit of the tree (the latest wins).
+class TimeStampSumVisitor : public TimeStampVisitorBase {
 public:
-    explicit TimeStampCoexVisitor(uint32_t mode) : m_Mode(mode) {}
+    using TimeStampVisitorBase::TimeStampVisitorBase;
     bool Visit(IHWUnit* unit) override;
-    ChangeStamp GetTimeStamp() const { return m_Stamp; }
+};
 
-private:
-    uint32_t m_Mode;
-    ChangeStamp m_Stamp;
+// The stamp of the unit the traversal starts at, alone.
+class TimeStampCoexVisitor : public TimeStampVisitorBase {
+public:
+    using TimeStampVisitorBase::TimeStampVisitorBase;
+    bool Visit(IHWUnit* unit) override;
 };
 
 } // namespace CC_Objects

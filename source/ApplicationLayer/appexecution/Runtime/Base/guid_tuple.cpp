@@ -23,17 +23,6 @@ void TraceGuidBytes(const CRC& crc, const uint8_t* bytes) {
 
 } // namespace
 
-void* GUIDTuple::operator new(std::size_t size) {
-    void* elem = NewElem(0, static_cast<uint32_t>(size), 0, vGUIDAndNameTuple);
-    std::memset(elem, 0, size);
-    return elem;
-}
-
-void GUIDTuple::operator delete(void* object) {
-    if (object != nullptr)
-        FreeElem(&object);
-}
-
 CRCResult GUIDTuple::AddToCRC(CRC& crc) {
     uint8_t bytes[sizeof m_Guid];
     std::memcpy(bytes, &m_Guid, sizeof bytes);

@@ -5,6 +5,7 @@
 
 #include "runtime/base/crc.h"
 #include "runtime/base/guid.h"
+#include "runtime/base/heap.h"
 #include "runtime/base/pstring.h"
 #include "runtime/base/string_crc.h"
 
@@ -13,9 +14,8 @@
 
 class GUIDTuple : public CRCAble {
 public:
-    // Tuples live on the typed heap (element type vGUIDAndNameTuple).
-    static void* operator new(std::size_t size);
-    static void operator delete(void* object);
+    // Tuples live on the typed heap.
+    TYPED_HEAP_ALLOCATION(vGUIDAndNameTuple)
 
     // The zero GUID, no name and no name variable.
     GUIDTuple() = default;
