@@ -4,47 +4,19 @@
 #include "runtime/base/list.h"
 #include "runtime/base/pstring.h"
 #include "runtime/system/files/file_objects.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/Reservation/reservable.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_type_info.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_type_info_handler.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_unit_info.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/tagged_value.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
 #include "source/DataLayer/cc_objects/Base/hw_type_identifier.h"
 #include "source/DataLayer/cc_objects/HWConfiguration/hw_configuration.h"
-#include "source/DataLayer/cc_objects/HWUnit/controller_links.h"
 #include "source/DataLayer/cc_objects/HWUnit/ihw_unit.h"
 
 #include <cstdio>
 #include <sstream>
 
 #include <unistd.h>
-
-// The controller of the project model, as far as the hardware model reads it.
-class ControlSystem : public Reservable {
-public:
-    ControlSystem(const char* name, const GUID& guid) : name_(name), guid_(guid) {}
-    void GetReservationName(CString& name) const override { name = name_; }
-    Reservable* GetReservationOwner() override { return this; }
-    bool HasPermission(int32_t) override { return true; }
-    void GetGUID(GUID& guid) const override { guid = guid_; }
-    bool IsReservable() const override { return true; }
-    bool HasOwnReservation() const override { return true; }
-
-    CString name_;
-    GUID guid_;
-};
-
-CString ControllerName(ControlSystem* controller) {
-    return controller->name_;
-}
-
-GUID ControllerGuid(ControlSystem* controller) {
-    return controller->guid_;
-}
-
-Reservable* ControllerReservable(ControlSystem* controller) {
-    return controller;
-}
 
 namespace hw_model_testing {
 
@@ -220,7 +192,8 @@ IHWTypeInfo* HWModelTest::Undefined() {
 }
 
 ControlSystem* HWModelTest::Controller(const char* name) {
-    gModel->controllers.push_back(std::make_unique<ControlSystem>(name, TestGuid(gModel->nextGuid++)));
+    gModel->controllers.push_back(std::make_unique<ControlSystem>(name, ""));
+    gModel->controllers.back()->SetIdentityGUID(TestGuid(gModel->nextGuid++));
     return gModel->controllers.back().get();
 }
 

@@ -264,6 +264,8 @@ public:
 
     // The bound type information without the trap of GetHWTypeInfo; null while none is bound.
     IHWTypeInfo* GetBoundHWTypeInfo() const { return m_pHWTypeInfo; }
+    // The configuration of a top unit; null for every other unit.
+    CC_Objects::IHWConfiguration* GetParentHWConfiguration() const { return m_pHWConfiguration; }
     const Facades& GetOwnFacades() const { return m_Facades; }
     const std::set<uint32_t>& GetInvertedChannels() const { return m_InvertedChannels; }
     CCO_HWRange* GetRange() const { return m_pHWRange; }
