@@ -11,6 +11,7 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
 #include "source/DataLayer/cc_objects/Base/hw_type_identifier.h"
 #include "source/DataLayer/cc_objects/HWConfiguration/hw_configuration.h"
+#include "source/DataLayer/cc_objects/HWUnit/hw_unit_type_info_model.h"
 #include "source/DataLayer/cc_objects/HWUnit/ihw_unit.h"
 
 #include <cstdio>
@@ -31,49 +32,19 @@ struct FakeType {
     FakeLibrary* library;
 };
 
-// Libraries 0 to 3 and the library type objects of the test's types; the rest answers as no model does.
-class FakeModel : public IHWTypeInfoModel {
+// Libraries 0 to 3 and the library type objects of the test's types, below the hardware model's own
+// answers about units; the rest answers as no model does.
+class FakeModel : public CCO_HWUnitTypeInfoModel {
 public:
-    HWType* GetOrCreateHWType(HWLibraryUnit*, const CString&, const CString&) override { return nullptr; }
+    FakeModel() : CCO_HWUnitTypeInfoModel(HWTypeInfoModel()) {}
     GUID GetLibraryGUID(const HWLibraryUnit* library) override {
         return reinterpret_cast<const FakeLibrary*>(library)->guid;
     }
     CString GetLibraryName(const HWLibraryUnit*) override { return "Lib"; }
-    bool IsInHWLibrariesFolder(const HWLibraryUnit*) override { return false; }
-    int32_t GetLibraryState(const HWLibraryUnit*) override { return 0; }
-    void DeleteAndReportChange(HWLibraryUnit*, HWType*) override {}
     GUID GetHWTypeGUID(const HWType* type) override { return reinterpret_cast<const FakeType*>(type)->guid; }
     HWLibraryUnit* GetHWLibrary(const HWType* type) override {
         return reinterpret_cast<HWLibraryUnit*>(reinterpret_cast<const FakeType*>(type)->library);
     }
-    void SetHWTypeInfo(HWType*, IHWTypeInfo*) override {}
-    void SetChanged(HWType*) override {}
-    void SetHWTypeName(HWType*, const CString&) override {}
-    void GetHWDFileNameParts(const HWType*, CString&, CString&, CString&) override {}
-    void RefreshHWDFile(HWType*) override {}
-    HWFileObject* GetTypeFile(const HWType*, HWTypeFile) override { return nullptr; }
-    std::vector<HWFileObject*> GetPHControllerFiles(const HWType*) override { return {}; }
-    CString GetCompleteFileName(const HWFileObject*) override { return CString(); }
-    HRESULT ExtractFile(HWFileObject*) override { return E_FAIL; }
-    CString GetFileVersion(const HWFileObject*) override { return CString(); }
-    int64_t GetFileTimeStamp(const HWFileObject*) override { return 0; }
-    CString GetFirmwareBuildVersion(const HWFileObject*) override { return CString(); }
-    void SetUndefinedHWType(CC_Objects::IHWUnit*) override {}
-    void SetHWTypeRef(CC_Objects::IHWUnit*, IHWTypeInfo*) override {}
-    void UnlinkFromHWTypeInfo(CC_Objects::IHWUnit*) override {}
-    void LinkToHWTypeInfo(CC_Objects::IHWUnit*) override {}
-    CC_Objects::IHWConfiguration* GetHWConfiguration(CC_Objects::IHWUnit* unit) override {
-        return unit->GetHWConfiguration();
-    }
-    void StoreHWUnits(const HWUnitReferenceList&, bool) override {}
-    IHWTypeInfo* GetHWTypeInfo(CC_Objects::IHWUnit*) override { return nullptr; }
-    bool IsPositionFree(CC_Objects::IHWUnit*, uint16_t) override { return false; }
-    bool CanAddSubUnit(CC_Objects::IHWUnit*, IHWTypeInfo*, uint16_t) override { return false; }
-    bool IsPositionAvailable(CC_Objects::IHWUnit*, IHWTypeInfo*, uint16_t) override { return false; }
-    bool IsCompatiblePHControllerFile(const CString&, uint32_t, uint32_t, const CString&, CString&) override {
-        return false;
-    }
-    int32_t GetOnlineUpgradeState() override { return 0; }
 
     FakeLibrary libraries[4] = {
         {TestGuid(0x11B0)}, {TestGuid(0x11B1)}, {TestGuid(0x11B2)}, {TestGuid(0x11B3)}};

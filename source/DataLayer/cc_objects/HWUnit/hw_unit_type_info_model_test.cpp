@@ -19,14 +19,13 @@ constexpr uint32_t kModelCard = 0x0A200002;
 constexpr uint32_t kModelPair = 0x0A200003;
 constexpr uint32_t kModelCPU = 0x0A200004;
 
-// The type information asks the registered model about units; with the hardware model's answers layered
-// on the test's library stand-in, its placement questions run against a real tree.
+// The type information asks the registered model about units; the test's library stand-in lies below
+// the hardware model's answers, so the placement questions run against a real tree.
 class UnitTypeInfoModelTest : public HWModelTest {
 protected:
     void SetUp() override {
         HWModelTest::SetUp();
-        model_ = std::make_unique<CCO_HWUnitTypeInfoModel>(HWTypeInfoModel());
-        SetHWTypeInfoModel(model_.get());
+        model_ = &HWTypeInfoModel();
         TypeSpec controller;
         controller.code = 0x0F500000;
         controller.subUnits = {{kModelRack}, {kModelCPU}};
@@ -60,7 +59,7 @@ protected:
         return {positions.begin(), positions.end()};
     }
 
-    std::unique_ptr<CCO_HWUnitTypeInfoModel> model_;
+    IHWTypeInfoModel* model_ = nullptr;
     IHWTypeInfo* cardType = nullptr;
     IHWTypeInfo* pairType = nullptr;
     IHWTypeInfo* cpuType = nullptr;
