@@ -1,0 +1,43 @@
+#pragma once
+// Tests only: the runtime the storage engine stands on (that of the back end, with its captured
+// message boxes and output-pane lines) and the source-code schema registered as the program does.
+
+#include "runtime/base/ident.h"
+#include "runtime/base/super_str.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/backend_test_util.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/storage_engine_module.h"
+#include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
+
+#include <string>
+
+namespace engine_testing {
+
+using backend_testing::MessageBoxes;
+using backend_testing::OutputPane;
+
+inline void InitEngineRuntime() {
+    backend_testing::InitRuntime();
+    static bool done = [] {
+        InitSuperStrings();
+        InitPOUModelObjects();
+        InitSourceStorageEngine();
+        return true;
+    }();
+    (void)done;
+}
+
+// A 32-character identifier from a text, as the model's constructors take names.
+struct Id {
+    explicit Id(const char* text) { TextToIdent(chars, text); }
+    operator const char*() const { return chars; }
+    char chars[kIdentLength];
+};
+
+inline int Count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+} // namespace engine_testing
