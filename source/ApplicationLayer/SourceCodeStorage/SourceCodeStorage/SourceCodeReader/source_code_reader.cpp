@@ -55,8 +55,17 @@ void SourceCodeReader::Parse() {
     if (!m_parser)
         m_parser = std::make_unique<CSourceCodeParser>();
     m_root = m_parser->LoadXML(m_text);
-    if (m_root)
-        return;
+    if (m_root) {
+        // The schema checks only documents in its own namespace: one outside it is no stored document.
+        if (m_root.NamespaceUri() == kSourceCodeNamespace)
+            return;
+        m_root = XMLNode();
+        SetSourceCodeStatus(kSourceCodeStatusBad);
+        throw SourceError(kXmlUtilityError, kIdsTranslation, __FILE__, kParseMethod, __LINE__,
+                          GetUnitDescription(),
+                          CString("The document's root element is not in the namespace ") + kSourceCodeNamespace,
+                          true);
+    }
     const HRESULT code = m_parser->GetErrorCode();
     if (FAILED(code)) {
         SetSourceCodeStatus(kSourceCodeStatusBad);
