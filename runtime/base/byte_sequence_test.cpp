@@ -10,10 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "runtime/base/base_test_util.h"
 #include "runtime/base/heap.h"
 #include "runtime/base/pstring.h"
 
 namespace {
+
+using base_test::LogToStderr;
 
 class ByteSequenceTest : public testing::Test {
 protected:
@@ -27,10 +30,6 @@ protected:
 using Bytes = std::vector<uint8_t>;
 
 // In a death test the session log must reach stderr, where the death assertion looks.
-void LogToStderr() {
-    std::fflush(stdout);
-    dup2(2, 1);
-}
 
 Bytes Pattern(uint32_t n) {
     Bytes bytes(n);

@@ -8,24 +8,19 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/base/base_test_util.h"
 #include "runtime/base/heap.h"
 #include "runtime/base/list.h"
 
 namespace {
 
-constexpr const char* kStamp = "1980-01-01 00:00:00.000 ";
+using base_test::kStamp;
+using base_test::LogToStderr;
 
 std::string Capture(void (*body)()) {
     testing::internal::CaptureStdout();
     body();
     return testing::internal::GetCapturedStdout();
-}
-
-// In a death test the log goes to standard error, where the death-test matcher reads it.
-void LogToStderr() {
-    std::fflush(stdout);
-    dup2(2, 1);
-    std::setvbuf(stdout, nullptr, _IONBF, 0); // as the session log runs
 }
 
 TEST(ErrorHandlerTest, LowerSeveritiesOnlyLog) {

@@ -11,11 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/base/base_test_util.h"
 #include "runtime/base/byte_sequence.h"
 #include "runtime/base/heap.h"
 #include "runtime/base/pstring.h"
 
 namespace {
+
+using base_test::LogToStderr;
 
 class HWAddressTest : public testing::Test {
 protected:
@@ -280,11 +283,6 @@ TEST_F(HWAddressTest, UnpackRefusesDamagedData) {
     a.Pack(77, &seq, &status); // a set status: nothing happens
     EXPECT_EQ(a.ToString(), "4.4");
     ReleaseByteSeq(&seq);
-}
-
-void LogToStderr() {
-    std::fflush(stdout);
-    dup2(2, 1);
 }
 
 using HWAddressDeathTest = HWAddressTest;

@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/base/base_test_util.h"
 #include "runtime/base/heap.h"
 #include "runtime/base/pstring.h"
 
 namespace {
+
+using base_test::LogToStderr;
 
 class HWTypesTest : public testing::Test {
 protected:
@@ -70,11 +73,6 @@ TEST_F(HWTypesTest, TaskAndUnknownCodesHaveNamesOnly) {
     pStringHolder small(3); // cut at the string's maximum
     HWChannelKindName(kHWDwordOut, small);
     EXPECT_EQ(Text(small), "Dwo");
-}
-
-void LogToStderr() {
-    std::fflush(stdout);
-    dup2(2, 1);
 }
 
 using HWTypesDeathTest = HWTypesTest;

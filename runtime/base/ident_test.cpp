@@ -1,5 +1,6 @@
 #include "runtime/base/ident.h"
 
+#include "runtime/base/base_test_util.h"
 #include "runtime/base/cstring.h"
 #include "runtime/base/heap.h"
 #include "runtime/base/list.h"
@@ -15,16 +16,14 @@
 
 namespace {
 
-std::string Text(const CountedString* s) {
-    return std::string(StringTextPtr(s), StringLength(s));
-}
+using base_test::Text;
 
 // The 32 bytes of an identifier holding text.
 std::string Padded(const std::string& text) {
     return text + std::string(kIdentLength - text.size(), ' ');
 }
 
-std::string Bytes(const char* id) {
+std::string IdentBytes(const char* id) {
     return std::string(id, kIdentLength);
 }
 
@@ -77,14 +76,14 @@ TEST_F(IdentTest, Length) {
 TEST_F(IdentTest, FromTexts) {
     ident id;
     TextToIdent(id, "Name");
-    EXPECT_EQ(Bytes(id), Padded("Name"));
+    EXPECT_EQ(IdentBytes(id), Padded("Name"));
     EXPECT_TRUE(TextToIdentFits(std::string(32, 'a').c_str(), id));
     EXPECT_FALSE(TextToIdentFits(std::string(33, 'b').c_str(), id));
-    EXPECT_EQ(Bytes(id), std::string(32, 'b'));
+    EXPECT_EQ(IdentBytes(id), std::string(32, 'b'));
     CharsToIdent("xxHello", 3, 4, id);
-    EXPECT_EQ(Bytes(id), Padded("Hell"));
+    EXPECT_EQ(IdentBytes(id), Padded("Hell"));
     CStringToIdent(" \tTrimmed \r\n", id);
-    EXPECT_EQ(Bytes(id), Padded("Trimmed"));
+    EXPECT_EQ(IdentBytes(id), Padded("Trimmed"));
 }
 
 TEST_F(IdentTest, ToTexts) {
@@ -104,9 +103,9 @@ TEST_F(IdentTest, ToTexts) {
 TEST_F(IdentTest, StringToIdentLeavesOutTabs) {
     ident id;
     StringToIdent(Make("a\tb\tc", 10), id);
-    EXPECT_EQ(Bytes(id), Padded("abc"));
+    EXPECT_EQ(IdentBytes(id), Padded("abc"));
     StringToIdent(Make((std::string(31, 'x') + "\tyz").c_str(), 40), id);
-    EXPECT_EQ(Bytes(id), Padded(std::string(31, 'x'))); // only the first 32 characters are looked at
+    EXPECT_EQ(IdentBytes(id), Padded(std::string(31, 'x'))); // only the first 32 characters are looked at
 }
 
 TEST_F(IdentTest, ScanIdent) {
@@ -135,7 +134,7 @@ TEST_F(IdentTest, ScanIdent) {
     for (const Case& c : cases) {
         ident id;
         ScanIdent(Make(c.text.c_str(), 40), c.pos, id);
-        EXPECT_EQ(Bytes(id), Padded(c.result)) << c.text << " @" << c.pos;
+        EXPECT_EQ(IdentBytes(id), Padded(c.result)) << c.text << " @" << c.pos;
     }
 }
 
@@ -190,14 +189,14 @@ TEST_F(IdentTest, AppendNumbers) {
     ident id;
     TextToIdent(id, "X");
     AppendIntToIdent(id, 12);
-    EXPECT_EQ(Bytes(id), Padded("X12"));
+    EXPECT_EQ(IdentBytes(id), Padded("X12"));
     TextToIdent(id, std::string(31, 'L').c_str());
     AppendIntToIdent(id, 12);
-    EXPECT_EQ(Bytes(id), std::string(31, 'L') + "1");
+    EXPECT_EQ(IdentBytes(id), std::string(31, 'L') + "1");
     AppendIntToIdent(id, 5); // full: nothing is appended
-    EXPECT_EQ(Bytes(id), std::string(31, 'L') + "1");
+    EXPECT_EQ(IdentBytes(id), std::string(31, 'L') + "1");
     TextIntToIdent(id, "Tmp", -7);
-    EXPECT_EQ(Bytes(id), Padded("Tmp-7"));
+    EXPECT_EQ(IdentBytes(id), Padded("Tmp-7"));
 }
 
 TEST_F(IdentTest, Comparisons) {
@@ -252,9 +251,9 @@ TEST_F(IdentTest, CaseAndCopies) {
     ident id, copy;
     TextToIdent(id, "MiXeD\xC9");
     LowerCaseIdent(id);
-    EXPECT_EQ(Bytes(id), Padded("mixed\xE9"));
+    EXPECT_EQ(IdentBytes(id), Padded("mixed\xE9"));
     CopyIdent(id, copy);
-    EXPECT_EQ(Bytes(copy), Bytes(id));
+    EXPECT_EQ(IdentBytes(copy), IdentBytes(id));
 }
 
 TEST_F(IdentTest, HeapIdentifiersAndLists) {
@@ -262,7 +261,7 @@ TEST_F(IdentTest, HeapIdentifiersAndLists) {
     TextToIdent(id, "Elem");
     char* e = NewIdent(id);
     EXPECT_EQ(ElemType(e), vIdent);
-    EXPECT_EQ(Bytes(e), Bytes(id));
+    EXPECT_EQ(IdentBytes(e), IdentBytes(id));
     char* f = NewIdentFromValue(id);
     EXPECT_NE(e, f);
 
@@ -274,8 +273,8 @@ TEST_F(IdentTest, HeapIdentifiersAndLists) {
     void* copy = CopyIdentList(list);
     ASSERT_EQ(Cardinality(copy), 2u);
     EXPECT_NE(First(copy), e);
-    EXPECT_EQ(Bytes(static_cast<char*>(First(copy))), Padded("Elem"));
-    EXPECT_EQ(Bytes(static_cast<char*>(Last(copy))), Padded("Second"));
+    EXPECT_EQ(IdentBytes(static_cast<char*>(First(copy))), Padded("Elem"));
+    EXPECT_EQ(IdentBytes(static_cast<char*>(Last(copy))), Padded("Second"));
     EXPECT_EQ(ElemType(First(copy)), vIdent);
     DisposeList(&copy);
     DisposeList(&list);

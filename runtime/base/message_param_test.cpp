@@ -1,5 +1,6 @@
 #include "runtime/base/message_param.h"
 
+#include "runtime/base/base_test_util.h"
 #include "runtime/base/cstring.h"
 #include "runtime/base/heap.h"
 #include "runtime/base/ident.h"
@@ -13,9 +14,7 @@
 
 namespace {
 
-std::string Text(const CountedString* s) {
-    return std::string(StringTextPtr(s), StringLength(s));
-}
+using base_test::Text;
 
 class MessageParamTest : public testing::Test {
 protected:

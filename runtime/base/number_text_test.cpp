@@ -1,5 +1,6 @@
 #include "runtime/base/number_text.h"
 
+#include "runtime/base/base_test_util.h"
 #include "runtime/base/heap.h"
 #include "runtime/base/number_text_literal.h"
 #include "runtime/base/number_text_scan.h"
@@ -14,9 +15,7 @@
 
 namespace {
 
-std::string Text(const CountedString* s) {
-    return std::string(StringTextPtr(s), StringLength(s));
-}
+using base_test::Text;
 
 class NumberTextTest : public testing::Test {
 protected:

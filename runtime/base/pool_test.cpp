@@ -11,10 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/base/base_test_util.h"
 #include "runtime/base/heap.h"
 #include "runtime/base/list.h"
 
 namespace {
+
+using base_test::LogToStderr;
 
 // Call-backs are plain functions, so the fixture's counters are globals.
 std::atomic<int> gCreated{0};
@@ -303,11 +306,6 @@ TEST_F(PoolTest, SecureListPoolDropsCallBacks) {
 }
 
 using PoolDeathTest = PoolTest;
-
-void LogToStderr() {
-    std::fflush(stdout);
-    dup2(2, 1);
-}
 
 TEST_F(PoolDeathTest, PuttingBackALinkedElementIsFatal) {
     EXPECT_EXIT(

@@ -1,5 +1,6 @@
 #include "runtime/base/pstring_param.h"
 
+#include "runtime/base/base_test_util.h"
 #include "runtime/base/heap.h"
 #include "runtime/base/string_edit.h"
 
@@ -9,9 +10,7 @@
 
 namespace {
 
-std::string Text(const CountedString* s) {
-    return std::string(StringTextPtr(s), StringLength(s));
-}
+using base_test::Text;
 
 class PStringParamTest : public testing::Test {
 protected:

@@ -1,5 +1,6 @@
 #include "runtime/base/pstring.h"
 
+#include "runtime/base/base_test_util.h"
 #include "runtime/base/heap.h"
 #include "runtime/base/list.h"
 #include "runtime/base/string_crc.h"
@@ -14,22 +15,14 @@
 
 namespace {
 
-std::string Text(const CountedString* s) {
-    return std::string(StringTextPtr(s), StringLength(s));
-}
+using base_test::LogToStderr;
+using base_test::Text;
 
 pString Make(const char* text, int32_t maximum) {
     pString s = __NewString(0, maximum);
     std::strcpy(StringTextPtr(s), text);
     UpdateStringLength(s);
     return s;
-}
-
-// In a death test the log goes to standard error, where the death-test matcher reads it.
-void LogToStderr() {
-    std::fflush(stdout);
-    dup2(2, 1);
-    std::setvbuf(stdout, nullptr, _IONBF, 0);
 }
 
 class PStringTest : public testing::Test {

@@ -1,5 +1,7 @@
 #include "runtime/base/session_log.h"
 
+#include "runtime/base/base_test_util.h"
+
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -9,7 +11,7 @@
 
 namespace {
 
-constexpr const char* kStamp = "1980-01-01 00:00:00.000 ";
+using base_test::kStamp;
 
 class SessionLogTest : public testing::Test {
 protected:

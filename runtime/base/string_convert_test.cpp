@@ -1,5 +1,6 @@
 #include "runtime/base/string_convert.h"
 
+#include "runtime/base/base_test_util.h"
 #include "runtime/base/guid.h"
 #include "runtime/base/heap.h"
 
@@ -14,9 +15,7 @@
 
 namespace {
 
-std::string Text(const CountedString* s) {
-    return std::string(StringTextPtr(s), StringLength(s));
-}
+using base_test::Text;
 
 class StringConvertTest : public testing::Test {
 protected:

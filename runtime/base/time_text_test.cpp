@@ -1,5 +1,6 @@
 #include "runtime/base/time_text.h"
 
+#include "runtime/base/base_test_util.h"
 #include "runtime/base/clock_test_print.h"
 #include "runtime/base/cstring.h"
 #include "runtime/base/heap.h"
@@ -12,9 +13,7 @@
 
 namespace {
 
-std::string Text(const CountedString* s) {
-    return std::string(StringTextPtr(s), StringLength(s));
-}
+using base_test::Text;
 
 TimeValue At(int32_t y, int32_t mo, int32_t d, int32_t h, int32_t mi, int32_t s = 0, int32_t ms = 0) {
     TimeValue t;

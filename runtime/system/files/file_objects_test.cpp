@@ -2,6 +2,7 @@
 
 #include "platform/os/file_system.h"
 #include "platform/os/killed_writer_test_util.h"
+#include "runtime/base/base_test_util.h"
 #include "runtime/base/heap.h"
 #include "runtime/base/pstring.h"
 #include "runtime/system/files/coded_text.h"
@@ -21,6 +22,8 @@
 
 namespace {
 
+using base_test::Text;
+
 using system_test::InChild;
 using system_test::ReadFile;
 using system_test::TempFolder;
@@ -35,10 +38,6 @@ public:
 };
 const ::testing::Environment* const kHeapEnvironment =
     ::testing::AddGlobalTestEnvironment(new HeapEnvironment);
-
-std::string Text(const CountedString* s) {
-    return std::string(StringTextPtr(s), StringLength(s));
-}
 
 // Each test works in a fresh folder, which is the working folder of the layer.
 class FilesTest : public ::testing::Test {

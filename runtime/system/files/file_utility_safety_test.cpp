@@ -4,6 +4,7 @@
 
 #include "platform/os/fuzz_test_util.h"
 #include "platform/os/killed_writer_test_util.h"
+#include "runtime/system/files/file_test_util.h"
 #include "runtime/system/host/child_process_test_util.h"
 
 #include <gtest/gtest.h>
@@ -18,13 +19,8 @@ namespace {
 
 constexpr HRESULT kInvalidData = static_cast<HRESULT>(0x8007000Du);
 
-std::string ReadBytes(const fs::path& path) {
-    return system_test::ReadFile(path.string());
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    system_test::WriteFile(path.string(), bytes);
-}
+using system_test::ReadBytes;
+using system_test::WriteBytes;
 
 class FileUtilitySafetyTest : public ::testing::Test {
 protected:

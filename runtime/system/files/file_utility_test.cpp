@@ -1,6 +1,7 @@
 #include "runtime/system/files/file_utility.h"
 
 #include "runtime/base/time_text.h"
+#include "runtime/system/files/file_test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -18,17 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using system_test::ReadBytes;
+using system_test::WriteBytes;
 
 std::string TestDataPath(const char* name) {
     return std::string(TAVRIN_TESTDATA_DIR) + "/" + name;

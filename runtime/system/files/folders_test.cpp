@@ -32,7 +32,7 @@ void BoxToStderr(const char* text, const char* caption, MessageBoxIcon, bool) {
 }
 
 // Every setting start-up decides, so that the test machine's environment cannot leak in.
-const char* const kSettings[] = {
+const char* const kFolderSettings[] = {
     "BL_DEF_DIR",      "WorkingFolder",       "ProjectFolder", "LogFilesDir",  "sessionlog",
     "systemsetup.sys", "InstallRoot",         "Bin",           "Data",         "Libraries",
     "Examples",        "Templates",           "Manuals",       "Help",         "UserHelp",
@@ -45,7 +45,7 @@ class FoldersTest : public ::testing::Test {
 protected:
     // Runs in the child before the code under test.
     void Prepare(bool identity = true) {
-        for (const char* name : kSettings)
+        for (const char* name : kFolderSettings)
             ::unsetenv(name);
         ::setenv("XDG_RUNTIME_DIR", (temp_ / "run").c_str(), 1);
         reg::SetStoreFile(reg::Root::Machine, temp_ / "machine.reg");

@@ -1,6 +1,7 @@
 #include "runtime/system/files/named_file.h"
 
 #include "runtime/system/files/file_objects.h"
+#include "runtime/system/files/file_test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -18,16 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using system_test::ReadBytes;
+using system_test::WriteBytes;
 
 class NamedFileTest : public ::testing::Test {
 protected:

@@ -1,7 +1,9 @@
 #include "runtime/system/host/framework_common.h"
 
+#include "runtime/base/base_test_util.h"
 #include "runtime/base/heap.h"
 #include "runtime/base/heap_callback_facade.h"
+#include "runtime/system/host/framework_test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -10,19 +12,12 @@
 
 namespace {
 
+using base_test::Lines;
+using system_test::CountedService;
+
 IID Identity(uint32_t data1) {
     return IID{data1, 0x1234, 0x5678, {1, 2, 3, 4, 5, 6, 7, 8}};
 }
-
-// A service that counts its deletions.
-class CountedService : public ICallback {
-public:
-    explicit CountedService(int* deletions) : deletions_(deletions) {}
-    ~CountedService() override { ++*deletions_; }
-
-private:
-    int* deletions_;
-};
 
 // One object with two faces, registered under two identities as a versioned service is.
 class FaceA : public ICallback {};
@@ -35,14 +30,6 @@ public:
 private:
     int* deletions_;
 };
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-        lines.push_back(text.substr(start, end - start));
-    return lines;
-}
 
 class FrameworkCommonTest : public testing::Test {
 protected:

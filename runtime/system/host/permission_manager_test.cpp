@@ -95,7 +95,7 @@ int gSecurityObtained = 0;
 bool gPlatformReachable = true;
 uint32_t gTick = 1000;
 int32_t gOnline = 0;
-std::vector<std::string> gBoxes;
+std::vector<std::string> gPermissionBoxes;
 std::vector<std::string> gEvents;
 
 // Log-over enters a background level of the scheduler when it runs on the scheduler's main thread.
@@ -116,7 +116,7 @@ protected:
         gPlatformReachable = true;
         gTick = 1000;
         gOnline = 0;
-        gBoxes.clear();
+        gPermissionBoxes.clear();
         gEvents.clear();
         ps::SetUserSecuritySource([](IUserSecurity** out) {
             ++gSecurityObtained;
@@ -137,7 +137,7 @@ protected:
         };
         SetPermissionManagerHooks(hooks);
         SetSystemMessageBox([](const char* text, const char* caption, MessageBoxIcon, bool) {
-            gBoxes.push_back(std::string(caption) + ": " + text);
+            gPermissionBoxes.push_back(std::string(caption) + ": " + text);
         });
     }
     void TearDown() override {
@@ -236,8 +236,8 @@ TEST_F(PermissionManagerTest, UserNamesComeFromThePlatformOrTheSystem) {
     EXPECT_EQ(manager->GetUserName(), "J\xFCrgen");
     EXPECT_EQ(manager->GetUserDisplayName(), "J\xFCrgen");
     manager->AlertUserNotAllowed();
-    ASSERT_EQ(gBoxes.size(), 1u);
-    EXPECT_EQ(gBoxes[0], "Permissions: The user J\xFCrgen (J\xFCrgen) is not allowed to do this.");
+    ASSERT_EQ(gPermissionBoxes.size(), 1u);
+    EXPECT_EQ(gPermissionBoxes[0], "Permissions: The user J\xFCrgen (J\xFCrgen) is not allowed to do this.");
 
     security_.userName = u"";
     security_.displayName = u"";
@@ -298,15 +298,15 @@ TEST_F(PermissionManagerTest, AlertsByReason) {
         {-1, "You are not allowed to do this."},
     };
     for (const auto& c : cases) {
-        gBoxes.clear();
+        gPermissionBoxes.clear();
         CPermissionManager::PermissionAlert(c.reason);
-        ASSERT_EQ(gBoxes.size(), 1u);
-        EXPECT_EQ(gBoxes[0], std::string("Permissions: ") + c.text) << c.reason;
+        ASSERT_EQ(gPermissionBoxes.size(), 1u);
+        EXPECT_EQ(gPermissionBoxes[0], std::string("Permissions: ") + c.text) << c.reason;
     }
-    gBoxes.clear();
+    gPermissionBoxes.clear();
     CPermissionManager::AlertObjectNotAllowed("Pump 1");
-    ASSERT_EQ(gBoxes.size(), 1u);
-    EXPECT_EQ(gBoxes[0], "Permissions: You are not allowed to access Pump 1.");
+    ASSERT_EQ(gPermissionBoxes.size(), 1u);
+    EXPECT_EQ(gPermissionBoxes[0], "Permissions: You are not allowed to access Pump 1.");
 }
 
 TEST_F(PermissionManagerTest, AuthorisationAsksWithTheAccountName) {

@@ -1,7 +1,9 @@
 #include "runtime/system/host/protocol_handler_facade.h"
 
+#include "runtime/base/base_test_util.h"
 #include "runtime/base/heap.h"
 #include "runtime/system/host/framework_common.h"
+#include "runtime/system/host/framework_test_util.h"
 #include "runtime/system/host/integration_access_callback.h"
 #include "runtime/system/host/protocol_handler_base.h"
 #include "runtime/system/host/protocol_handler_instance.h"
@@ -14,6 +16,9 @@
 #include <vector>
 
 namespace {
+
+using base_test::Lines;
+using system_test::CountedService;
 
 constexpr CLSID kFakeClass{0x0FA4E000, 0x0001, 0x4000, {0x80, 0, 0, 0, 0, 0, 0, 0x01}};
 constexpr CLSID kNowhereClass{0x0FA4E000, 0x0002, 0x4000, {0x80, 0, 0, 0, 0, 0, 0, 0x02}};
@@ -201,23 +206,6 @@ public:
     std::string GetAddressText(void*) override { return "1.2.3"; }
     bool GetUnitIdentity(void*, GUID*) override { return false; }
 };
-
-class CountedService : public ICallback {
-public:
-    explicit CountedService(int* deletions) : deletions_(deletions) {}
-    ~CountedService() override { ++*deletions_; }
-
-private:
-    int* deletions_;
-};
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-        lines.push_back(text.substr(start, end - start));
-    return lines;
-}
 
 bool Contains(const std::vector<std::string>& lines, const std::string& text) {
     for (const std::string& line : lines)

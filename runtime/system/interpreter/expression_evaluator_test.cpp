@@ -34,7 +34,7 @@ uint32_t Twice(const int32_t* words, void* context) {
     gContexts.push_back(context);
     return static_cast<uint32_t>(words[0] * 2);
 }
-const SystemFunction kTable[] = {Twice};
+const SystemFunction kFunctions[] = {Twice};
 
 class ExpressionEvaluatorTest : public ::testing::Test {
 protected:
@@ -43,7 +43,7 @@ protected:
         gImage.clear();
         gContexts.clear();
         InterpreterHooks hooks;
-        hooks.systemFunctions = kTable;
+        hooks.systemFunctions = kFunctions;
         hooks.systemFunctionCount = 1;
         hooks.memGetValue = MemGetValue;
         SetInterpreterHooks(hooks);

@@ -3,6 +3,7 @@
 #include "runtime/base/heap.h"
 #include "runtime/base/pstring.h"
 #include "runtime/system/files/file_objects.h"
+#include "runtime/system/host/child_process_test_util.h"
 #include "runtime/system/logs/event_log.h"
 #include "runtime/system/logs/start_log.h"
 #include "runtime/system/logs/system_variables.h"
@@ -22,12 +23,7 @@
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using system_test::ReadFile;
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;

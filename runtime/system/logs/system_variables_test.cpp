@@ -4,6 +4,7 @@
 #include "runtime/base/pstring.h"
 #include "runtime/system/files/coded_text.h"
 #include "runtime/system/files/file_objects.h"
+#include "runtime/system/host/child_process_test_util.h"
 #include "runtime/system/logs/system_log.h"
 
 #include <gmock/gmock.h>
@@ -18,17 +19,8 @@
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const std::string& path, const std::string& text) {
-    std::ofstream out(path);
-    out << text;
-}
+using system_test::ReadFile;
+using system_test::WriteFile;
 
 // Each test works in its own folder with its own setup file and variable names (the store is
 // process-wide, so names carry a per-test prefix).

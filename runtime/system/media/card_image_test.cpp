@@ -16,8 +16,6 @@ namespace os = platform::os;
 
 namespace {
 
-constexpr uint64_t kMiB = 1ull << 20;
-
 class CardImageTest : public ::testing::Test {
 protected:
     void TearDown() override { ReleaseAllCardDrives(); }

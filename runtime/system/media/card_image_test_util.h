@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,8 @@
 namespace card_test {
 
 namespace fs = std::filesystem;
+
+inline constexpr uint64_t kMiB = 1ull << 20;
 
 // A fresh folder for one test, removed with everything in it afterwards.
 class TempFolder {

@@ -17,8 +17,6 @@ using namespace card_test;
 
 namespace {
 
-constexpr uint64_t kMiB = 1ull << 20;
-
 struct Unit {
     bool cpu = false;
     bool hasType = true;

@@ -101,7 +101,7 @@ void RecordBox(const char* text, const char* caption, MessageBoxIcon icon, bool)
     EXPECT_EQ(icon, MessageBoxIcon::Error);
 }
 
-ControlSystem* const kController = reinterpret_cast<ControlSystem*>(0x1000);
+ControlSystem* const kImageController = reinterpret_cast<ControlSystem*>(0x1000);
 
 class FlashImageTest : public ::testing::Test {
 protected:
@@ -141,7 +141,7 @@ TEST_F(FlashImageTest, RedirectedBuildKeepsOrRollsBackTheImage) {
         setenv("BL_REDIRECT_FLASH", folder.c_str(), 1);
 
         testing::internal::CaptureStdout();
-        CreateControllerImage(kController);
+        CreateControllerImage(kImageController);
         std::string log = testing::internal::GetCapturedStdout();
         EXPECT_EQ(services_.dialogs, 0);
         ASSERT_EQ(services_.messages.size(), 1u);
@@ -166,7 +166,7 @@ TEST_F(FlashImageTest, RedirectedBuildKeepsOrRollsBackTheImage) {
         services_.writeSubnetMask = false;
         services_.libraryVersion = -12;
         testing::internal::CaptureStdout();
-        CreateControllerImage(kController);
+        CreateControllerImage(kImageController);
         log = testing::internal::GetCapturedStdout();
         ASSERT_EQ(services_.messages.size(), 2u);
         EXPECT_EQ(services_.messages[1].code, kImageNotBuiltMessage);
@@ -180,7 +180,7 @@ TEST_F(FlashImageTest, RedirectedBuildKeepsOrRollsBackTheImage) {
         // Once more with the library's number in the first line.
         services_.writeSubnetMask = true;
         testing::internal::CaptureStdout();
-        CreateControllerImage(kController);
+        CreateControllerImage(kImageController);
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(services_.messages.back().code, kImageBuiltMessage);
         EXPECT_EQ(ReadFileBytes((folder / "CONF_IMG" / "PROJDESC.BPF").string()).substr(0, 6), "-12 1\n");
@@ -188,7 +188,7 @@ TEST_F(FlashImageTest, RedirectedBuildKeepsOrRollsBackTheImage) {
         // A redirection too long for the root is no other folder: the build fails.
         setenv("BL_REDIRECT_FLASH", (folder.string() + "/" + std::string(300, 'x')).c_str(), 1);
         testing::internal::CaptureStdout();
-        CreateControllerImage(kController);
+        CreateControllerImage(kImageController);
         log = testing::internal::GetCapturedStdout();
         EXPECT_NE(log.find("PROJDESC_BPF: 0 success, 1 failed"), std::string::npos) << log;
         EXPECT_EQ(services_.messages.back().code, kImageNotBuiltMessage);
@@ -207,7 +207,7 @@ TEST_F(FlashImageTest, DriveSelection) {
 
         // Cancelled: nothing happens.
         services_.dialogConfirms = false;
-        CreateControllerImage(kController);
+        CreateControllerImage(kImageController);
         EXPECT_EQ(services_.dialogs, 1);
         EXPECT_TRUE(services_.messages.empty());
         EXPECT_TRUE(fs::is_empty(card));
@@ -215,13 +215,13 @@ TEST_F(FlashImageTest, DriveSelection) {
         // Confirmed with nothing chosen: nothing happens either.
         services_.dialogConfirms = true;
         services_.choice = "";
-        CreateControllerImage(kController);
+        CreateControllerImage(kImageController);
         EXPECT_TRUE(services_.messages.empty());
 
         // The dialog's option refuses the build with an error box.
         services_.choice = "E: removable";
         services_.option = true;
-        CreateControllerImage(kController);
+        CreateControllerImage(kImageController);
         EXPECT_EQ(gBoxes, 1);
         EXPECT_EQ(gBoxText, "No image on this drive");
         EXPECT_EQ(gBoxCaption, "");
@@ -230,7 +230,7 @@ TEST_F(FlashImageTest, DriveSelection) {
 
         services_.option = false;
         testing::internal::CaptureStdout();
-        CreateControllerImage(kController);
+        CreateControllerImage(kImageController);
         testing::internal::GetCapturedStdout();
         ASSERT_EQ(services_.messages.size(), 1u);
         EXPECT_EQ(services_.messages[0].code, kImageBuiltMessage);

@@ -153,7 +153,7 @@ Bytes Contents(pByteSeq seq) {
     return bytes;
 }
 
-std::string Text(const CountedString* s) {
+std::string TextOrNil(const CountedString* s) {
     return s != nullptr ? std::string(StringTextPtr(s), s->length) : "<nil>";
 }
 
@@ -255,8 +255,8 @@ protected:
 
     static void ExpectGraph(const Node* root) {
         ASSERT_NE(root, nullptr);
-        EXPECT_EQ(Text(root->name), "root");
-        EXPECT_EQ(Text(root->note), "tagged note");
+        EXPECT_EQ(TextOrNil(root->name), "root");
+        EXPECT_EQ(TextOrNil(root->note), "tagged note");
         EXPECT_EQ(GetStringTag(root->note), 4242);
         EXPECT_EQ(root->number, 1u);
         EXPECT_EQ(root->level, 2.5f);
@@ -269,12 +269,12 @@ protected:
         uint32_t i = 0;
         for (ListIterator it(root->children), end; it != end; ++it, ++i) {
             if (i == 3) {
-                EXPECT_EQ(Text(static_cast<pString>(*it)), "loose string");
+                EXPECT_EQ(TextOrNil(static_cast<pString>(*it)), "loose string");
                 continue;
             }
             auto* child = static_cast<Node*>(*it);
             ASSERT_EQ(ElemType(child), vPoint);
-            EXPECT_EQ(Text(child->name), "child" + std::to_string(i));
+            EXPECT_EQ(TextOrNil(child->name), "child" + std::to_string(i));
             EXPECT_EQ(child->number, 10 + i);
             EXPECT_EQ(child->note, nullptr);
         }
@@ -345,7 +345,7 @@ TEST_F(ObjectOperationTest, ListKeepsItsOrderAndEndsWithAnEmptyReference) {
     ASSERT_EQ(status, kPackOk);
     std::vector<std::string> texts;
     for (ListIterator it(back), end; it != end; ++it)
-        texts.push_back(Text(static_cast<pString>(*it)));
+        texts.push_back(TextOrNil(static_cast<pString>(*it)));
     EXPECT_EQ(texts, (std::vector<std::string>{"one", "two", "three"}));
 }
 
@@ -513,7 +513,7 @@ TEST_F(ObjectOperationTest, TaggedStringWithoutRoomForItsTagIsCopied) {
     uint32_t status = 0;
     PackUnpackTaggedString(&s, kOpUnpack, seq, &status);
     ASSERT_EQ(status, kPackOk);
-    EXPECT_EQ(Text(s), "ab");
+    EXPECT_EQ(TextOrNil(s), "ab");
     EXPECT_EQ(GetStringTag(s), 0x1234);
     EXPECT_GE(StringMaxLength(s), 4);
     PackUnpackString(&s, kOpDispose, seq, &status);

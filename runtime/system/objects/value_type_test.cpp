@@ -1,5 +1,6 @@
 #include "runtime/system/objects/value_type.h"
 
+#include "runtime/base/base_test_util.h"
 #include "runtime/base/codepage.h"
 #include "runtime/base/heap.h"
 #include "runtime/base/pstring.h"
@@ -13,9 +14,7 @@
 
 namespace {
 
-std::string Text(const CountedString* s) {
-    return std::string(StringTextPtr(s), StringLength(s));
-}
+using base_test::Text;
 
 class ValueTypeTest : public testing::Test {
 protected:

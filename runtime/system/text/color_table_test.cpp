@@ -1,5 +1,6 @@
 #include "runtime/system/text/color_table.h"
 
+#include "runtime/base/base_test_util.h"
 #include "runtime/base/codepage.h"
 #include "runtime/base/heap.h"
 #include "runtime/base/heap_types.h"
@@ -17,6 +18,8 @@
 #include <vector>
 
 namespace {
+
+using base_test::Text;
 
 using system_test::TestConfigFile;
 
@@ -36,10 +39,6 @@ int16_t gDrawingA = 0, gDrawingB = 0;
 void SetEntry(int32_t index, float red, float green, float blue) {
     gPalette[index] = {red, green, blue};
     gPaletteUpdates.push_back(index);
-}
-
-std::string Text(const CountedString* s) {
-    return std::string(StringTextPtr(s), StringLength(s));
 }
 
 const Rgb kRed{1, 0, 0};

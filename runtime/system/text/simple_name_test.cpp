@@ -1,5 +1,6 @@
 #include "runtime/system/text/simple_name.h"
 
+#include "runtime/base/base_test_util.h"
 #include "runtime/base/codepage.h"
 #include "runtime/base/heap.h"
 #include "runtime/base/ident.h"
@@ -13,11 +14,9 @@
 
 namespace {
 
-using system_test::TestConfigFile;
+using base_test::Text;
 
-std::string Text(const CountedString* s) {
-    return std::string(StringTextPtr(s), StringLength(s));
-}
+using system_test::TestConfigFile;
 
 // Nineteen lines for the slots 1-9, 12-16, 20, 26-29, then one line too many.
 const char* const kSection = "Retain ; R\n"

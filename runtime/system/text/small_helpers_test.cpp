@@ -1,5 +1,6 @@
 #include "runtime/system/text/small_helpers.h"
 
+#include "runtime/base/base_test_util.h"
 #include "runtime/base/heap.h"
 #include "runtime/base/heap_types.h"
 #include "runtime/base/ident.h"
@@ -14,16 +15,14 @@
 
 namespace {
 
+using base_test::Text;
+
 using system_test::TestConfigFile;
 
 std::string Ident(const char* text) {
     char id[kIdentLength];
     TextToIdent(id, text);
     return std::string(id, kIdentLength);
-}
-
-std::string Text(const CountedString* s) {
-    return std::string(StringTextPtr(s), StringLength(s));
 }
 
 class SmallHelpersTest : public testing::Test {

@@ -3,6 +3,7 @@
 #include "runtime/base/clock_values.h"
 #include "runtime/base/guid.h"
 #include "runtime/base/pstring.h"
+#include "runtime/system/files/file_test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +14,7 @@
 
 namespace {
 
-std::string TestData(const char* name) {
-    std::ifstream in(std::string(TAVRIN_TESTDATA_DIR) + "/" + name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using system_test::TestData;
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "runtime/system/xml/xml_utility.h"
 
+#include "runtime/system/files/file_test_util.h"
 #include "runtime/system/xml/xml_schema_handler.h"
 #include "runtime/system/xml/xml_text_writer.h"
 
@@ -16,12 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string TestData(const char* name) {
-    std::ifstream in(std::string(TAVRIN_TESTDATA_DIR) + "/" + name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using system_test::TestData;
 
 // The default folder holds "crccheck.txt"; each test starts without one (checks on).
 class XMLUtilityTest : public ::testing::Test {

@@ -76,6 +76,36 @@ GUID MakeGuid(uint32_t data1, uint8_t last) {
     return guid;
 }
 
+std::string MutateText(const std::string& seed, const std::vector<std::string>& fragments, int maxEdits,
+                       std::mt19937& random) {
+    auto pick = [&](size_t n) { return n == 0 ? size_t{0} : static_cast<size_t>(random() % n); };
+    std::string text = seed;
+    for (int edits = 1 + static_cast<int>(pick(static_cast<size_t>(maxEdits))); edits > 0; --edits) {
+        switch (pick(5)) {
+        case 0:
+            if (!text.empty())
+                text[pick(text.size())] = static_cast<char>(random());
+            break;
+        case 1:
+            text.insert(pick(text.size() + 1), fragments[pick(fragments.size())]);
+            break;
+        case 2:
+            if (!text.empty())
+                text.erase(pick(text.size()), 1 + pick(16));
+            break;
+        case 3: {
+            size_t from = pick(text.size() + 1);
+            text.insert(pick(text.size() + 1), text.substr(from, pick(80)));
+            break;
+        }
+        default:
+            text.resize(pick(text.size() + 1));
+            break;
+        }
+    }
+    return text;
+}
+
 HWUnitInfo* NewFullUnit() {
     HWUnitInfo* u = NewHWUnitInfo(new HWTypeIdentifier(0x0AB10001u), "DI test unit", "Sixteen inputs",
                                   kDefaultIconType, 0x808, 7, 64, 1000, 1, 0);
@@ -240,6 +270,48 @@ GUID FakeModel::GetLibraryGUID(const HWLibraryUnit* library) {
 
 CString FakeModel::GetLibraryName(const HWLibraryUnit* library) {
     return ToFake(library)->name;
+}
+
+bool FakeModel::IsInHWLibrariesFolder(const HWLibraryUnit* library) {
+    return ToFake(library)->inHWLibrariesFolder;
+}
+
+int32_t FakeModel::GetLibraryState(const HWLibraryUnit* library) {
+    return ToFake(library)->state;
+}
+
+// As a library type object's destructor does: its type information leaves the registry.
+void FakeModel::DeleteAndReportChange(HWLibraryUnit* library, HWType* type) {
+    FakeLibrary* fake = ToFake(library);
+    FakeType* deleted = ToFake(type);
+    if (deleted->typeInfo != nullptr)
+        HWTypeInfoHandler::GetInstance()->RemoveHWTypeInfo(deleted->typeInfo);
+    std::erase_if(fake->types, [deleted](const std::unique_ptr<FakeType>& t) { return t.get() == deleted; });
+    ++fake->deletedTypes;
+}
+
+void FakeModel::SetHWTypeName(HWType* type, const CString& name) {
+    ToFake(type)->name = name;
+}
+
+void FakeModel::GetHWDFileNameParts(const HWType* type, CString& folder, CString& fileName,
+                                    CString& extension) {
+    folder = ToFake(type)->folder;
+    fileName = ToFake(type)->hwdFileName;
+    extension = "hwd";
+}
+
+void FakeModel::RefreshHWDFile(HWType* type) {
+    FakeType* fake = ToFake(type);
+    ++fake->refreshes;
+    files.push_back(std::make_unique<FakeFile>());
+    files.back()->path = fake->folder + "/" + fake->hwdFileName + ".hwd";
+    fake->files[HWTypeFile::HWDFile] = files.back().get();
+}
+
+HRESULT FakeModel::ExtractFile(HWFileObject* file) {
+    ++ToFake(file)->extractions;
+    return ToFake(file)->extractResult;
 }
 
 GUID FakeModel::GetHWTypeGUID(const HWType* type) {

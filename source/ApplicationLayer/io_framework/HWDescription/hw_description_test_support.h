@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,11 @@ HWUnitInfo* NewFullUnit();
 void* StringList(const std::vector<const char*>& texts);
 GUID MakeGuid(uint32_t data1, uint8_t last = 0);
 
+// The seed with 1 to maxEdits random edits, for the fuzz drivers: a byte changed, a fragment inserted,
+// a run erased, a piece of the text copied elsewhere, the end cut off.
+std::string MutateText(const std::string& seed, const std::vector<std::string>& fragments, int maxEdits,
+                       std::mt19937& random);
+
 // ---- The model layers, as plain records ----
 
 struct FakeFile {
@@ -52,6 +58,8 @@ struct FakeFile {
     CString buildVersion;
     bool compatible = false;
     CString errorText;
+    HRESULT extractResult = 0;
+    int extractions = 0;
 };
 
 struct FakeLibrary;
@@ -65,12 +73,19 @@ struct FakeType {
     bool changed = false;
     std::map<HWTypeFile, FakeFile*> files;
     std::vector<FakeFile*> phControllerFiles;
+    // Where its HWD file is written.
+    CString folder;
+    CString hwdFileName;
+    int refreshes = 0;
 };
 
 struct FakeLibrary {
     GUID guid{};
     CString name;
     std::vector<std::unique_ptr<FakeType>> types;
+    bool inHWLibrariesFolder = false;
+    int32_t state = 0;
+    int deletedTypes = 0;
 };
 
 struct FakeConfiguration {};
@@ -115,13 +130,21 @@ public:
     HWType* GetOrCreateHWType(HWLibraryUnit* library, const CString& idText, const CString& name) override;
     GUID GetLibraryGUID(const HWLibraryUnit* library) override;
     CString GetLibraryName(const HWLibraryUnit* library) override;
+    bool IsInHWLibrariesFolder(const HWLibraryUnit* library) override;
+    int32_t GetLibraryState(const HWLibraryUnit* library) override;
+    void DeleteAndReportChange(HWLibraryUnit* library, HWType* type) override;
     GUID GetHWTypeGUID(const HWType* type) override;
     HWLibraryUnit* GetHWLibrary(const HWType* type) override;
     void SetHWTypeInfo(HWType* type, IHWTypeInfo* typeInfo) override;
     void SetChanged(HWType* type) override;
+    void SetHWTypeName(HWType* type, const CString& name) override;
+    void GetHWDFileNameParts(const HWType* type, CString& folder, CString& fileName,
+                             CString& extension) override;
+    void RefreshHWDFile(HWType* type) override;
     HWFileObject* GetTypeFile(const HWType* type, HWTypeFile file) override;
     std::vector<HWFileObject*> GetPHControllerFiles(const HWType* type) override;
     CString GetCompleteFileName(const HWFileObject* file) override;
+    HRESULT ExtractFile(HWFileObject* file) override;
     CString GetFileVersion(const HWFileObject* file) override;
     int64_t GetFileTimeStamp(const HWFileObject* file) override;
     CString GetFirmwareBuildVersion(const HWFileObject* firmwareFile) override;

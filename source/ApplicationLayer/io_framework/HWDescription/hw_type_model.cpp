@@ -10,13 +10,20 @@ public:
     HWType* GetOrCreateHWType(HWLibraryUnit*, const CString&, const CString&) override { return nullptr; }
     GUID GetLibraryGUID(const HWLibraryUnit*) override { return GUID_NULL; }
     CString GetLibraryName(const HWLibraryUnit*) override { return CString(); }
+    bool IsInHWLibrariesFolder(const HWLibraryUnit*) override { return false; }
+    int32_t GetLibraryState(const HWLibraryUnit*) override { return 0; }
+    void DeleteAndReportChange(HWLibraryUnit*, HWType*) override {}
     GUID GetHWTypeGUID(const HWType*) override { return GUID_NULL; }
     HWLibraryUnit* GetHWLibrary(const HWType*) override { return nullptr; }
     void SetHWTypeInfo(HWType*, IHWTypeInfo*) override {}
     void SetChanged(HWType*) override {}
+    void SetHWTypeName(HWType*, const CString&) override {}
+    void GetHWDFileNameParts(const HWType*, CString&, CString&, CString&) override {}
+    void RefreshHWDFile(HWType*) override {}
     HWFileObject* GetTypeFile(const HWType*, HWTypeFile) override { return nullptr; }
     std::vector<HWFileObject*> GetPHControllerFiles(const HWType*) override { return {}; }
     CString GetCompleteFileName(const HWFileObject*) override { return CString(); }
+    HRESULT ExtractFile(HWFileObject*) override { return E_FAIL; }
     CString GetFileVersion(const HWFileObject*) override { return CString(); }
     int64_t GetFileTimeStamp(const HWFileObject*) override { return 0; }
     CString GetFirmwareBuildVersion(const HWFileObject*) override { return CString(); }

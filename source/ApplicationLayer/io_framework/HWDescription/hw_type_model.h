@@ -7,6 +7,7 @@
 
 #include "runtime/base/cstring.h"
 #include "runtime/base/guid.h"
+#include "runtime/base/hresult.h"
 
 #include <cstdint>
 #include <list>
@@ -36,15 +37,31 @@ public:
     virtual HWType* GetOrCreateHWType(HWLibraryUnit* library, const CString& idText, const CString& name) = 0;
     virtual GUID GetLibraryGUID(const HWLibraryUnit* library) = 0;
     virtual CString GetLibraryName(const HWLibraryUnit* library) = 0;
+    // The library lies in the "HWLibraries:" folder.
+    virtual bool IsInHWLibrariesFolder(const HWLibraryUnit* library) = 0;
+    // 0 open, 1 closed, 2 released.
+    virtual int32_t GetLibraryState(const HWLibraryUnit* library) = 0;
+    // Deletes the library's type object and reports the change to the project views; the type
+    // object takes its type information out of the registry as it goes.
+    virtual void DeleteAndReportChange(HWLibraryUnit* library, HWType* type) = 0;
 
     // ---- Library type objects and their files ----
     virtual GUID GetHWTypeGUID(const HWType* type) = 0;
     virtual HWLibraryUnit* GetHWLibrary(const HWType* type) = 0;
     virtual void SetHWTypeInfo(HWType* type, IHWTypeInfo* typeInfo) = 0;
     virtual void SetChanged(HWType* type) = 0;
+    virtual void SetHWTypeName(HWType* type, const CString& name) = 0;
+    // The folder of the library type's files, the name of its HWD file and the extension "hwd".
+    virtual void GetHWDFileNameParts(const HWType* type, CString& folder, CString& fileName,
+                                     CString& extension) = 0;
+    // After the type's HWD file was written: its HWD file object is made anew for that file.
+    virtual void RefreshHWDFile(HWType* type) = 0;
     virtual HWFileObject* GetTypeFile(const HWType* type, HWTypeFile file) = 0;
     virtual std::vector<HWFileObject*> GetPHControllerFiles(const HWType* type) = 0;
     virtual CString GetCompleteFileName(const HWFileObject* file) = 0;
+    // Makes sure the object's file is in its folder with the object's time stamp, from the project
+    // storage when need be; negative on failure.
+    virtual HRESULT ExtractFile(HWFileObject* file) = 0;
     virtual CString GetFileVersion(const HWFileObject* file) = 0;
     virtual int64_t GetFileTimeStamp(const HWFileObject* file) = 0;
     virtual CString GetFirmwareBuildVersion(const HWFileObject* firmwareFile) = 0;

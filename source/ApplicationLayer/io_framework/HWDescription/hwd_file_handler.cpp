@@ -82,6 +82,31 @@ void AppendLine(std::string& text, std::string_view line) {
 
 } // namespace
 
+uint16_t HWUnitInfoBlockCRC(std::string_view block) {
+    uint16_t crc = kCrcCcittStart;
+    bool inBlock = false;
+    bool crcLine = false;
+    while (!block.empty()) {
+        size_t feed = block.find('\n');
+        std::string_view line = block.substr(0, feed);
+        block = feed == std::string_view::npos ? std::string_view() : block.substr(feed + 1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        inBlock = inBlock || IsKeywordLine(line, kHeaderKeyword);
+        if (!inBlock)
+            continue;
+        if (IsKeywordLine(line, kCRCKeyword)) {
+            crcLine = true;
+            continue;
+        }
+        crc = FeedLine(crc, line);
+        // An end line before the CRC line is content of the block.
+        if (crcLine && IsKeywordLine(line, kEndKeyword))
+            break;
+    }
+    return crc;
+}
+
 HWDFileHandler::HWDFileHandler(MessageBucket* messageBucket) : m_pMessageBucket(messageBucket) {}
 
 HWDFileHandler::~HWDFileHandler() {

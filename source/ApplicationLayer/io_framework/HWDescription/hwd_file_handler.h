@@ -11,11 +11,16 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <string_view>
 
 class MessageBucket;
 
 // Malformed CRC line.
 inline constexpr uint32_t kBadHWUnitInfoCRC = 0xFFFFFFFFu;
+
+// The CRC of a block as the reader checks it: over every line from its "HWUNITINFO" line to its
+// "END HWUNITINFO" line but the "HWUNITINFOCRC" line; for writers of new blocks.
+uint16_t HWUnitInfoBlockCRC(std::string_view block);
 
 class HWDFileHandler {
 public:

@@ -293,40 +293,16 @@ TEST_F(HWDFileHandlerTest, WritingCreatesTheFolderAndReplacesOnlyWhenComplete) {
 // back as itself.
 TEST_F(HWDFileHandlerTest, FuzzedFilesAreRefusedOrReadConsistently) {
     const std::string seed = ReadBytes(Golden("two_units.hwd"));
-    const std::string fragments[] = {
+    const std::vector<std::string> fragments = {
         "HWUNITINFO", "HWUNITINFOCRC 16#", "END HWUNITINFO",     "(*",  "*)", "\r",
         "\n",         "16#0000",           std::string(1, '\0'), "\xE9"};
     std::mt19937 random(22);
-    auto pick = [&](size_t n) { return n == 0 ? size_t{0} : static_cast<size_t>(random() % n); };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
     int tried = 0;
     int accepted = 0;
     LogCapture log; // the refusals are many; they are not the point here
     while (tried < 3000 && (tried < 200 || std::chrono::steady_clock::now() < deadline)) {
-        std::string text = seed;
-        for (int edits = 1 + static_cast<int>(pick(4)); edits > 0; --edits) {
-            switch (pick(5)) {
-            case 0:
-                if (!text.empty())
-                    text[pick(text.size())] = static_cast<char>(random());
-                break;
-            case 1:
-                text.insert(pick(text.size() + 1), fragments[pick(std::size(fragments))]);
-                break;
-            case 2:
-                if (!text.empty())
-                    text.erase(pick(text.size()), 1 + pick(16));
-                break;
-            case 3: {
-                size_t from = pick(text.size() + 1);
-                text.insert(pick(text.size() + 1), text.substr(from, pick(80)));
-                break;
-            }
-            default:
-                text.resize(pick(text.size() + 1));
-                break;
-            }
-        }
+        std::string text = hwd_test::MutateText(seed, fragments, 4, random);
         ++tried;
         WriteBytes(Path("fuzz.hwd"), text);
         std::deque<std::string> blocks;

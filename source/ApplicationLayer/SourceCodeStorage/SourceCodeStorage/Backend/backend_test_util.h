@@ -10,6 +10,7 @@
 #include "runtime/base/pstring.h"
 #include "runtime/base/time_text.h"
 #include "runtime/system/logs/message_box.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/sc_utility.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
 
@@ -69,6 +70,17 @@ inline GUID Id(uint32_t n) {
     g.Data2 = 0xABCD;
     g.Data4[7] = 0x5A;
     return g;
+}
+
+// The unit that most tests store.
+inline const GUID kUnit = Id(7);
+
+// A save date from its text.
+inline uint64_t Date(const char* text) {
+    bool ok = false;
+    uint64_t value = CStringToDateAndTime(text, ok);
+    EXPECT_TRUE(ok) << text;
+    return value;
 }
 
 inline std::u16string U(const std::string& text) {

@@ -18,7 +18,6 @@
 namespace backend_testing {
 namespace {
 
-const GUID kUnit = Id(7);
 const std::string kDocument =
     "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<DataType xmlns=\"TavSourceCodeSchema3_0\" "
     "Name=\"T1\" SaveDate=\"2003-11-03-15:03:15.416\" CodePage=\"1252\">\r\n  <Body/>\r\n"

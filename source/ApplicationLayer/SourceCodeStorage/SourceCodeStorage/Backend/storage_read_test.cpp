@@ -14,17 +14,9 @@
 namespace backend_testing {
 namespace {
 
-const GUID kUnit = Id(7);
 const char kPlain[] =
     "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<DataType xmlns=\"TavSourceCodeSchema3_0\" "
     "Name=\"T1\" SaveDate=\"2003-11-03-15:03:15.416\" CodePage=\"1252\"/>\r\n";
-
-uint64_t Date(const char* text) {
-    bool ok = false;
-    uint64_t value = CStringToDateAndTime(text, ok);
-    EXPECT_TRUE(ok) << text;
-    return value;
-}
 
 // The text enciphered as the current scheme (or the earlier one) writes it for the unit.
 std::string Enciphered(std::string text, const GUID& key, bool earlier = false) {

@@ -18,18 +18,12 @@ namespace backend_testing {
 namespace {
 
 const GUID kApp = Id(2);
-const GUID kUnit = Id(7);
 
 std::string Document(const char* saveDate, const char* body = "") {
     return std::string(
                "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<DataType xmlns=\"TavSourceCodeSchema3_0\" "
                "Name=\"T1\" SaveDate=\"") +
            saveDate + "\" CodePage=\"1252\">" + body + "</DataType>\r\n";
-}
-
-uint64_t Date(const char* text) {
-    bool ok = false;
-    return CStringToDateAndTime(text, ok);
 }
 
 SourceStorageError WriteFailure(CStorageInterface& storage, StorageWriteInfo& request) {

@@ -1,0 +1,199 @@
+// Mutated unit texts must parse to one of the four results without crashing, hanging or reading out
+// of bounds, and a text that parses must give the same record CRC every time. The loop runs for two
+// seconds; HWD_PARSER_FUZZ_SECONDS runs it longer by hand (under the sanitizer build), and
+// HWD_PARSER_FUZZ_SEED starts it elsewhere.
+
+#include "source/ApplicationLayer/io_framework/HWDescription/Parser/hwd_parser.h"
+
+#include "source/ApplicationLayer/io_framework/HWDescription/Parser/hwd_parser_test_support.h"
+#include "source/ApplicationLayer/io_framework/HWDescription/crc_hw_unit_info.h"
+#include "source/ApplicationLayer/io_framework/HWDescription/hw_description_test_support.h"
+#include "source/ApplicationLayer/io_framework/HWDescription/hw_unit_info.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace hwd_test;
+using Clock = std::chrono::steady_clock;
+
+const std::vector<std::string> kFragments = {
+    "HWUNITINFO",
+    "END",
+    "HWUNITINFOCRC",
+    "HWUNITID",
+    "DESCRIPTION",
+    "ATTRIBUTES",
+    "CPUUNIT",
+    "ICONS",
+    "LOMBBLOCK",
+    "SUBUNITS",
+    "AUTOATTACHINFO",
+    "AUTOATTACH",
+    "POSITIONS",
+    "AUTOATTACHTO",
+    "ALLOWEDSIBLINGPOSITIONS",
+    "PARAMETERS",
+    "PARAMINFO",
+    "DEFAULT",
+    "CHANNELS",
+    "CHANNELINFO",
+    "COMPATIBLESTRINGS",
+    "CONFIGURATION",
+    "CONFIGINFO",
+    "EMPTYCONFIG",
+    "FILEHEADER",
+    "SESSIONID",
+    "TRUE",
+    "0",
+    "-1",
+    "65536",
+    "16#FFFFFFFFF",
+    "2#",
+    "8#9",
+    "1.5E39",
+    "..",
+    "\"\"",
+    "\"a:b\"",
+    "(*",
+    "*)",
+    "(* c *)",
+    " _\n",
+    "\n",
+    " ",
+    "\t",
+    "\r",
+    "\x0E",
+    "\x0F",
+    "\xFF",
+    std::string(1, '\0'),
+    "{01234567-89ab-cdef-0123-456789abcdef}",
+    "00000000-0000-0000-0000-000000000000",
+    "\"3.23\"",
+    "\"3.24\"",
+    // Long tokens and runs: the 1499-character limit and long lines.
+    std::string(1500, 'A'),
+    std::string(1499, '0'),
+    std::string(1600, ' '),
+    "\"" + std::string(1500, 'x') + "\"",
+    "(*" + std::string(1500, '*') + "*)",
+};
+
+// Seeds that reach every production of the unit block, the test sections among them.
+std::vector<std::string> Seeds() {
+    const std::string full =
+        "HELPPROJECT \"h\"\nICONS RACKIOTYPE\nATTRIBUTES CPUUNIT AUTOATTACH SAFETYIO ANALOGIN\nMODULETYPE 3\n"
+        "MAXNROFHARDWAREUNITS 2\nMAXNROFVARIABLECONNECTIONS 16#20\nDOWNLOADINSTANCENAMESFORSUBUNITS\n"
+        "INSTANCENAMEDISABLE\nINTERFACEINFO END INTERFACEINFO\n"
+        "AUTOATTACHINFO AUTOATTACH {00000001-0000-0000-0000-000000000000} POSITIONS 0..2 3\n"
+        "  AUTOATTACHTO {00000002-0000-0000-0000-000000000000} END AUTOATTACHINFO\n"
+        "SUBUNITS 8\nALLOWEDSIBLINGPOSITIONS 1 3..5\nREADONLYCREATESUBUNITS\nSUBUNITTYPES END SUBUNITTYPES\n"
+        "PARAMETERS PARAMINFO 6 DEFAULT \"text\" 20 END PARAMINFO PARAMINFO 3 DEFAULT 1.5 END PARAMINFO\n"
+        "  PARAMINFO 1 DEFAULT TRUE END PARAMINFO END PARAMETERS\n"
+        "CHANNELS CHANNELINFO COMPATIBLESTRINGS \"a\" \"b_1\" END COMPATIBLESTRINGS END CHANNELINFO END "
+        "CHANNELS\n"
+        "CONFIGURATION CONFIGINFO END CONFIGINFO CONFIGINFO EMPTYCONFIG END CONFIGINFO END CONFIGURATION\n";
+    return {
+        FileHeaderText() + "SESSIONID {5A1E0000-0000-4000-8000-000000000001}\n(* a unit *)\n" +
+            UnitBlock(full, "HWUNITID 16#0AB10001 (* id *)\nDESCRIPTION \"Unit\" INFORMATION \"i\"\n"),
+        UnitBlock("", "HWUNITID {5A1E0000-0000-4000-8000-00000000ABCD} _\nDESCRIPTION \"Unit\"\n"),
+        FileHeaderText("3.0") + UnitBlock("ALLOWEDSIBLINGPOSITIONS 0..100 200..300\n"),
+    };
+}
+
+int FuzzSetting(const char* name, int byDefault) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::atoi(value) : byDefault;
+}
+
+TEST(HWDParserFuzzTest, MutatedTextsParseToAResultAndAStableCRC) {
+    InitModules();
+    HWDSectionProductions sections = TestSections();
+    HWDParser parser(sections);
+    std::mt19937 random(static_cast<uint32_t>(FuzzSetting("HWD_PARSER_FUZZ_SEED", 23)));
+    const std::vector<std::string> seeds = Seeds();
+    for (const std::string& seed : seeds) {
+        HWUnitInfo* record = nullptr;
+        ASSERT_EQ(parser.Parse(seed, true, record), kHWDParseOk) << seed;
+        ReleaseHWUnitInfo(&record);
+    }
+
+    const auto deadline = Clock::now() + std::chrono::seconds(FuzzSetting("HWD_PARSER_FUZZ_SECONDS", 2));
+    int tried = 0;
+    int parsed = 0;
+    double slowest = 0;
+    LogCapture log; // the messages are many; they are not the point here
+    while (Clock::now() < deadline) {
+        std::string text = MutateText(seeds[random() % seeds.size()], kFragments, 3, random);
+        bool strict = (random() & 1) != 0;
+        // Most passes without output, as the second pass runs; some with, for the message texts.
+        parser.BeginPass(tried % 8 == 0);
+        parser.SetMessageBucket(tried % 16 == 0 ? nullptr : BucketCapture::Bucket());
+        HWUnitInfo* record = nullptr;
+        auto start = Clock::now();
+        int32_t result = parser.Parse(text, strict, record);
+        slowest = std::max(slowest, std::chrono::duration<double>(Clock::now() - start).count());
+        ASSERT_TRUE(result == kHWDParseOk || result == kHWDParseErrors || result == kHWDParseSyntaxError ||
+                    result == kHWDParseUnsupported)
+            << result;
+        if (result == kHWDParseOk) {
+            ++parsed;
+            ASSERT_NE(record, nullptr);
+            ASSERT_NE(record->UnitInfoCRC, 0u);
+            ASSERT_EQ(record->UnitInfoCRC, CCRCHWUnitInfo(record).CalculateCRC());
+            HWUnitInfo* again = nullptr;
+            parser.BeginPass(false);
+            ASSERT_EQ(parser.Parse(text, strict, again), kHWDParseOk);
+            ASSERT_EQ(again->UnitInfoCRC, record->UnitInfoCRC);
+            ReleaseHWUnitInfo(&again);
+        }
+        ReleaseHWUnitInfo(&record);
+        gState.Reset();
+        ++tried;
+    }
+    log.Text();
+    std::printf("HWD parser fuzz: %d inputs, %d parsed, slowest %.3f s\n", tried, parsed, slowest);
+    EXPECT_GT(tried, 50);
+    EXPECT_GT(parsed, 0);
+    EXPECT_LT(slowest, 5.0);
+    RecordProperty("inputs", tried);
+}
+
+// Texts made to cost much: many comment openers, lexical errors, warnings and long ranges on one line.
+TEST(HWDParserFuzzTest, CostlyTextsStayLinear) {
+    InitModules();
+    HWDParser parser;
+    parser.BeginPass(true);
+    std::string ranges;
+    for (int i = 0; i < 20000; ++i)
+        ranges += "0..65535 ";
+    const std::string texts[] = {
+        UnitBlock(std::string(400000, '(')),
+        UnitBlock("(*" + std::string(400000, '*')),
+        std::string(200000, '\t') + UnitBlock(),
+        UnitBlock("ALLOWEDSIBLINGPOSITIONS " + ranges + "\n"),
+        UnitBlock(std::string(100000, ' ') + "(* a *) x (* b *)" + std::string(100000, 'x')),
+        UnitBlock("", "HWUNITID 1\nDESCRIPTION \"a.b\"\n") + std::string(200000, 'E') + "\n",
+    };
+    LogCapture log;
+    for (const std::string& text : texts) {
+        for (bool strict : {false, true}) {
+            HWUnitInfo* record = nullptr;
+            auto start = Clock::now();
+            parser.Parse(text, strict, record);
+            double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            ReleaseHWUnitInfo(&record);
+            EXPECT_LT(seconds, 10.0) << text.substr(0, 60);
+        }
+    }
+    // A message shows at most 1000 characters on either side of its token.
+    EXPECT_LT(log.Text().size(), 200000u * 3);
+}
+
+} // namespace
