@@ -29,6 +29,7 @@
 #include "source/ApplicationLayer/Main/crash_handler.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_module.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_module.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_services.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_type_info_handler.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/tagged_value.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
@@ -39,6 +40,7 @@ namespace {
 
 using ModuleInit = void (*)();
 using ModuleShutdown = void (*)(int32_t phase);
+using TavSourceCodeStorage::InitSourceStorageServices;
 
 // The order is fixed: later modules rely on what earlier ones set up (the heap before anything that
 // creates elements or lists, the system variables before the modules that define settings, the
@@ -74,6 +76,7 @@ const ModuleInit kInitOrder[] = {
     [] { RegisterQuorAccessCallback(); }, // protocol-handler access call-back
     RegisterCRCFacade,                    // CRC call-back facade
     InitStorageModule,                    // source-code storage back end
+    InitSourceStorageServices,            // storage services: quiet mode, reservations
     InitTaggedValueModule,                // tagged values
     HWTypeInfoHandler::ReadSettings,      // hardware definitions: settings and module lists
     InitGraphInteract,                    // interaction layer
