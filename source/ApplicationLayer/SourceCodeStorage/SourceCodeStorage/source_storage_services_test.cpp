@@ -137,12 +137,12 @@ TEST_F(StorageServices, TheTrackerSwitchesReachTheTrackerInUse) {
 
 class AppUnit final : public Reservable {
 public:
-    void GetReservationName(CString& name) override { name = "App1"; }
+    void GetReservationName(CString& name) const override { name = "App1"; }
     IReservable* GetReservationOwner() override { return this; }
     bool HasPermission(int) override { return true; }
-    void GetGUID(GUID& guid) override { guid = Id(2); }
-    bool IsReservable() override { return true; }
-    bool HasOwnReservation() override { return true; }
+    void GetGUID(GUID& guid) const override { guid = Id(2); }
+    bool IsReservable() const override { return true; }
+    bool HasOwnReservation() const override { return true; }
 };
 
 class TwoEngineers : public ::testing::Test {

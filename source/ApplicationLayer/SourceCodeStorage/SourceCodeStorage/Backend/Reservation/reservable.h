@@ -80,7 +80,7 @@ public:
     virtual void ClearEntries() = 0;
     virtual void AddEntry(const CString& c0, const CString& c1, const CString& c2, const CString& c3) = 0;
     virtual void LookupEntry(const CString& key, CString& value) = 0;
-    virtual void GetReservationName(CString& name) = 0;
+    virtual void GetReservationName(CString& name) const = 0;
     virtual bool InvokeStorageOperation(CString& errorText) = 0;
     virtual IReservable* GetReservationOwner() = 0;
     virtual bool GetMark() = 0;
@@ -89,9 +89,9 @@ public:
     virtual void SetReservationInfo(const ReservationInfo& info, unsigned int unused) = 0;
     virtual void SetReservationInfo(const ReservationInfo& info) = 0;
     virtual bool HasPermission(int operation) = 0;
-    virtual void GetGUID(GUID& guid) = 0;
-    virtual bool IsReservable() = 0;
-    virtual bool HasOwnReservation() = 0;
+    virtual void GetGUID(GUID& guid) const = 0;
+    virtual bool IsReservable() const = 0;
+    virtual bool HasOwnReservation() const = 0;
 };
 
 // The part itself; each unit class adds the operations that depend on what it is.
@@ -99,6 +99,7 @@ class Reservable : public IReservable {
 public:
     Reservable();
     ~Reservable() override;
+    Reservable& operator=(const Reservable&) = delete;
 
     ReservationState GetReservationState() override;
     ReservationState UpdateReservationState() override;
@@ -136,6 +137,10 @@ public:
 
     // The current UTC time as the part stamps it.
     static ReservationTime Now();
+
+protected:
+    // A copied object starts with a reservation part of its own.
+    Reservable(const Reservable&) : Reservable() {}
 
 private:
     // A request to the storage services; on success the state becomes after.

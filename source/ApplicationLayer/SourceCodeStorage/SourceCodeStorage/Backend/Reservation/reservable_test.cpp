@@ -11,12 +11,12 @@ namespace {
 class Unit final : public Reservable {
 public:
     explicit Unit(uint32_t id) { m_guid.Data1 = id; }
-    void GetReservationName(CString& name) override { name = "Unit"; }
+    void GetReservationName(CString& name) const override { name = "Unit"; }
     IReservable* GetReservationOwner() override { return this; }
     bool HasPermission(int) override { return true; }
-    void GetGUID(GUID& guid) override { guid = m_guid; }
-    bool IsReservable() override { return true; }
-    bool HasOwnReservation() override { return true; }
+    void GetGUID(GUID& guid) const override { guid = m_guid; }
+    bool IsReservable() const override { return true; }
+    bool HasOwnReservation() const override { return true; }
 
 private:
     GUID m_guid;

@@ -26,12 +26,12 @@ std::map<uint32_t, ReservationState>& PlatformStates() {
 class Unit final : public Reservable {
 public:
     explicit Unit(uint32_t id) : id_(id) {}
-    void GetReservationName(CString& name) override { name.Format("Unit%u", id_); }
+    void GetReservationName(CString& name) const override { name.Format("Unit%u", id_); }
     IReservable* GetReservationOwner() override { return this; }
     bool HasPermission(int) override { return true; }
-    void GetGUID(GUID& guid) override { guid = Id(id_); }
-    bool IsReservable() override { return true; }
-    bool HasOwnReservation() override { return true; }
+    void GetGUID(GUID& guid) const override { guid = Id(id_); }
+    bool IsReservable() const override { return true; }
+    bool HasOwnReservation() const override { return true; }
 
 private:
     uint32_t id_;

@@ -28,12 +28,12 @@ constexpr char kText[] = "<?xml version=\"1.0\"?><DataType Name=\"T1\"/>";
 class Unit final : public Reservable {
 public:
     bool reservable = true;
-    void GetReservationName(CString& name) override { name = "Unit"; }
+    void GetReservationName(CString& name) const override { name = "Unit"; }
     IReservable* GetReservationOwner() override { return this; }
     bool HasPermission(int) override { return true; }
-    void GetGUID(GUID& guid) override { guid = Id(2); }
-    bool IsReservable() override { return reservable; }
-    bool HasOwnReservation() override { return true; }
+    void GetGUID(GUID& guid) const override { guid = Id(2); }
+    bool IsReservable() const override { return reservable; }
+    bool HasOwnReservation() const override { return true; }
 };
 
 class UnitDocuments : public ::testing::Test {
