@@ -30,6 +30,7 @@
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_module.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_module.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_services.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/storage_engine_module.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_type_info_handler.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/tagged_value.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
@@ -77,6 +78,7 @@ const ModuleInit kInitOrder[] = {
     RegisterCRCFacade,                    // CRC call-back facade
     InitStorageModule,                    // source-code storage back end
     InitSourceStorageServices,            // storage services: quiet mode, reservations
+    InitSourceStorageEngine,              // storage engine: the source-code schema, call-backs
     InitTaggedValueModule,                // tagged values
     HWTypeInfoHandler::ReadSettings,      // hardware definitions: settings and module lists
     InitGraphInteract,                    // interaction layer

@@ -84,7 +84,8 @@ TEST_F(DocumentFrame, AContainerFrameIsWrittenByteForByte) {
     const size_t at = text.rfind("<CheckSum");
     ASSERT_NE(at, std::string::npos);
     char expected[32];
-    std::snprintf(expected, sizeof expected, "<CheckSum Value=\"%u\"/>", static_cast<unsigned>(Crc(text.substr(0, at + 9))));
+    std::snprintf(expected, sizeof expected, "<CheckSum Value=\"%u\"/>",
+                  static_cast<unsigned>(Crc(text.substr(0, at + 9))));
     EXPECT_EQ(text.compare(at, std::strlen(expected), expected), 0) << text.substr(at);
     EXPECT_EQ(text.substr(text.size() - 12), "</Library>\r\n");
 }
@@ -135,8 +136,8 @@ TEST_F(DocumentFrame, MissingOrUnreadableFrameValuesLeaveDefaultsAndSaySo) {
          R"(<VersionInfo MajorVersion="x" MinorVersion="3"/>)"
          R"(<AccessInfo Guid="nothing" State="Locked"/></Library>)",
          false, false, false, CVersion(1, 3, 0), -1},
-        {"no VersionInfo and no AccessInfo", R"(<Project xmlns="TavSourceCodeSchema3_0" Name="P"/>)", true, false,
-         false, CVersion(), -1},
+        {"no VersionInfo and no AccessInfo", R"(<Project xmlns="TavSourceCodeSchema3_0" Name="P"/>)", true,
+         false, false, CVersion(), -1},
     };
     for (const Case& c : kCases) {
         CSourceCodeParser parser;

@@ -15,9 +15,18 @@ namespace engine_testing {
 using backend_testing::MessageBoxes;
 using backend_testing::OutputPane;
 
+// The central storage of the program's storage interface: a scripted one, made the platform's storage
+// class before the interface connects.
+inline backend_testing::FakeStorage& ProgramStorage() {
+    static backend_testing::FakeStorage storage;
+    static backend_testing::FakeStorageClass storageClass(&storage);
+    return storage;
+}
+
 inline void InitEngineRuntime() {
     backend_testing::InitRuntime();
     static bool done = [] {
+        ProgramStorage();
         InitSuperStrings();
         InitPOUModelObjects();
         InitSourceStorageEngine();

@@ -61,10 +61,9 @@ void SourceCodeReader::Parse() {
             return;
         m_root = XMLNode();
         SetSourceCodeStatus(kSourceCodeStatusBad);
-        throw SourceError(kXmlUtilityError, kIdsTranslation, __FILE__, kParseMethod, __LINE__,
-                          GetUnitDescription(),
-                          CString("The document's root element is not in the namespace ") + kSourceCodeNamespace,
-                          true);
+        throw SourceError(
+            kXmlUtilityError, kIdsTranslation, __FILE__, kParseMethod, __LINE__, GetUnitDescription(),
+            CString("The document's root element is not in the namespace ") + kSourceCodeNamespace, true);
     }
     const HRESULT code = m_parser->GetErrorCode();
     if (FAILED(code)) {
