@@ -15,11 +15,16 @@ namespace engine_testing {
 using backend_testing::MessageBoxes;
 using backend_testing::OutputPane;
 
-// The central storage of the program's storage interface: a scripted one, made the platform's storage
-// class before the interface connects.
+// The central storage of the program's storage interface, which every test of the engine shares: a
+// scripted one, made the platform's storage class before the interface connects to it.
 inline backend_testing::FakeStorage& ProgramStorage() {
     static backend_testing::FakeStorage storage;
     static backend_testing::FakeStorageClass storageClass(&storage);
+    static bool connected = [] {
+        CStorageInterface::Instance();
+        return true;
+    }();
+    (void)connected;
     return storage;
 }
 
