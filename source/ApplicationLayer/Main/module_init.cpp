@@ -34,6 +34,7 @@
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_type_info_handler.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/tagged_value.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/project_model_module.h"
 #include "source/DataLayer/cc_objects/config_file.h"
 #include "source/UILayer/ApplicationUI/ApplicationComponents/GraphicsEngine/interaction_loop.h"
 
@@ -71,6 +72,7 @@ const ModuleInit kInitOrder[] = {
     [] { InitProductNameString(); },      // product-name buffer
     InitObjectOperations,                 // object operations
     InitPOUModelObjects,                  // POU and type model: object operations, revision counter
+    InitProjectModel,                     // project model: unit services, settings, workspace unit, project
     InitByteSequences,                    // byte sequences
     InitSystemLog,                        // system log
     InitStringPar,                        // message parameters
