@@ -219,6 +219,7 @@ TEST_F(ContainerFramework, AnOlderBuildNeedsAnUpgradeUnlessTheCheckIsOff) {
             EXPECT_STREQ(error.what(),
                          "The project was stored by an older version of the program and must be upgraded.");
             EXPECT_EQ(error.GetUpgradeHint(), CString(error.what()) + " (" + c.build + ")");
+            EXPECT_EQ(error.GetBuildVersion(), CString(c.build));
             EXPECT_EQ(error.GetSourceBlock(), CString("Plant (") + project->GetFileNameWithExtension() + ")");
         }
         EXPECT_EQ(Count(testing::internal::GetCapturedStdout(), "Source code error"), 0) << "not reported";

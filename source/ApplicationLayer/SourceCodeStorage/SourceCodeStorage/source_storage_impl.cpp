@@ -6,6 +6,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/sc_utility.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_message_box.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/project_upgrade_offer.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/smart_performance.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
@@ -61,7 +62,16 @@ HRESULT SourceStorageImpl::ReadProject(Project* project) {
     const CString session = CString("Read project ") + (project != nullptr ? project->GetName() : CString());
     SmartPerformanceSession timing(session.GetString());
     SmartPerformanceMeasure measure("Read Project");
-    const HRESULT result = Guarded([&] { m_core->ReadProject(project, true); });
+    HRESULT result = S_OK;
+    try {
+        m_core->ReadProject(project, true);
+    } catch (const SourceCodeVersionError& error) {
+        // An older build's project is not shown as a failure: the user is offered its upgrade.
+        result = OfferProjectUpgrade(*this, project, error.GetUpgradeHint(), error.GetBuildVersion());
+    } catch (const SourceError& error) {
+        error.ShowMessage();
+        result = error.GetCode();
+    }
     if (result == kSourceErrorProjectCorrupted) {
         // The user hears what happened to the project; the answer changes nothing.
         StorageMessageBox(CString(platform::ui::LoadResourceString(kIdsProjectCorrupted)),

@@ -1,7 +1,9 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_impl.h"
 
 #include "runtime/base/version_text.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_message_box.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_test_util.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
@@ -57,7 +59,11 @@ public:
     }
     void Write(FileOrganizationUnit*, bool) override { Record("Write(FileOrganizationUnit)"); }
     void RewriteUnit(FileOrganizationUnit*) override { Record("RewriteUnit"); }
-    void UpgradeRead(Project*, const CString& build) override { Record("UpgradeRead(" + build.str() + ")"); }
+    void UpgradeRead(Project*, const CString& build) override {
+        Record("UpgradeRead(" + build.str() +
+               (SourceStorageServices::IsUpgradeInProgress() ? ", upgrading)" : ")"));
+    }
+    void UpgradeWrite(Project*) override { Record("UpgradeWrite"); }
     void New(DataType*) override { Record("New(DataType)"); }
     void MakeSpareCopy(FileOrganizationUnit*) override { Record("MakeSpareCopy"); }
     void MoveHWUnitToPosition(CCO_HWUnit*, CCO_HWUnit*, uint16_t, bool) override {
@@ -246,6 +252,69 @@ TEST_F(PublicStorage, ReadingTheProjectIsTimedAndACorruptedOneIsSaidSo) {
     EXPECT_EQ(Count(log, "| Performance Measure - Read project Plant"), 1) << log;
     ASSERT_FALSE(OutputPane().empty());
     EXPECT_NE(OutputPane().back().find("The project could not be opened"), std::string::npos);
+}
+
+// The question's answer, for the handler of the storage's message boxes.
+int gUpgradeAnswer = 0;
+std::vector<std::string>& Questions() {
+    static std::vector<std::string> questions;
+    return questions;
+}
+
+TEST_F(PublicStorage, AProjectOfAnOlderBuildIsOfferedItsUpgrade) {
+    std::unique_ptr<Project> project(new Project("Plant", ""));
+    SetStorageMessageBox([](const char* text, const char* caption, uint32_t) {
+        Questions().push_back(std::string(caption) + "|" + text);
+        return gUpgradeAnswer;
+    });
+    struct Case {
+        const char* what;
+        int answer;
+        std::function<void()> upgradeFailure;
+        HRESULT result;
+        std::vector<std::string> reached;
+    };
+    const Case kCases[] = {
+        {"declined", 7, nullptr, kSourceErrorDeclined, {"ReadProject(notify)"}},
+        {"upgraded",
+         6,
+         nullptr,
+         S_OK,
+         {"ReadProject(notify)", "UpgradeRead(5.1.22.2, upgrading)", "UpgradeWrite"}},
+        {"the upgrade read fails",
+         6,
+         Throws(E_FAIL, 23008),
+         E_FAIL,
+         {"ReadProject(notify)", "UpgradeRead(5.1.22.2, upgrading)"}},
+    };
+    for (const Case& c : kCases) {
+        core.calls.clear();
+        Questions().clear();
+        MessageBoxes().clear();
+        gUpgradeAnswer = c.answer;
+        bool first = true;
+        core.failure = [&] {
+            if (first) {
+                first = false;
+                throw SourceCodeVersionError(23001, "r.cpp", "TavSourceCodeStorage::FOUSourceCodeReader::X",
+                                             1, "Plant (Plant.prj)", "Upgrade required",
+                                             "Upgrade required (5.1.22.2)", "5.1.22.2");
+            }
+            if (c.upgradeFailure)
+                c.upgradeFailure();
+        };
+        EXPECT_EQ(storage.ReadProject(project.get()), c.result) << c.what;
+        EXPECT_EQ(core.calls, c.reached) << c.what;
+        ASSERT_EQ(Questions().size(), 1u) << c.what;
+        EXPECT_EQ(Questions()[0],
+                  "Upgrade project|The project Plant was stored by an older version of the program "
+                  "and must be upgraded before it can be opened: Upgrade required (5.1.22.2)\n\n"
+                  "Upgrade the project now?");
+        EXPECT_EQ(MessageBoxes().size(), c.upgradeFailure ? 1u : 0u)
+            << "only the upgrade's own error is shown";
+        EXPECT_FALSE(SourceStorageServices::IsUpgradeInProgress()) << c.what;
+    }
+    SetStorageMessageBox(nullptr);
 }
 
 } // namespace

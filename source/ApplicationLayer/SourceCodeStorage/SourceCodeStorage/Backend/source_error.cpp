@@ -138,10 +138,11 @@ ProjectCorruptedError::~ProjectCorruptedError() = default;
 
 SourceCodeVersionError::SourceCodeVersionError(uint32_t messageId, const char* sourceFile, const char* method,
                                                int line, const CString& sourceBlock,
-                                               const CString& nativeMessage, const CString& upgradeHint)
+                                               const CString& nativeMessage, const CString& upgradeHint,
+                                               const CString& buildVersion)
     : SourceError(kSourceErrorVersion, messageId, sourceFile, method, line, sourceBlock, nativeMessage,
                   false),
-      m_upgradeHint(upgradeHint) {}
+      m_upgradeHint(upgradeHint), m_buildVersion(buildVersion) {}
 
 SourceCodeVersionError::~SourceCodeVersionError() = default;
 

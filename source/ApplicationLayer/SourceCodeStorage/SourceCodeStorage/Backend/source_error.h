@@ -122,17 +122,20 @@ public:
 class SourceCodeVersionError : public SourceError {
 public:
     // The hint tells which upgrade the unit needs: a text and, in parentheses, the detail (the build
-    // version the document was stored with).
+    // version the document was stored with). The build version itself, where the raiser read it, is
+    // what the upgrade read starts from.
     SourceCodeVersionError(uint32_t messageId, const char* sourceFile, const char* method, int line,
                            const CString& sourceBlock, const CString& nativeMessage,
-                           const CString& upgradeHint);
+                           const CString& upgradeHint, const CString& buildVersion = CString());
     SourceCodeVersionError(const SourceCodeVersionError& other) = default;
     ~SourceCodeVersionError() override;
 
     const CString& GetUpgradeHint() const { return m_upgradeHint; }
+    const CString& GetBuildVersion() const { return m_buildVersion; }
 
 private:
     CString m_upgradeHint;
+    CString m_buildVersion;
 };
 
 // Where the errors' reports go beyond the session log: the project explorer's output pane, and the

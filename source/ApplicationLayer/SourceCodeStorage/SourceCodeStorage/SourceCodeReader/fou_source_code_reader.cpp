@@ -76,7 +76,7 @@ void FOUSourceCodeReader::CheckBuildVersion() {
     if (message.IsEmpty())
         message = "Upgrade required";
     throw SourceCodeVersionError(kIdsSourceRead, __FILE__, kVersionMethod, __LINE__, GetUnitDescription(),
-                                 message, message + " (" + build + ")");
+                                 message, message + " (" + build + ")", build);
 }
 
 } // namespace TavSourceCodeStorage
