@@ -284,6 +284,16 @@ public:
     using InconsistentHWUnits = std::map<GUID, std::pair<GUID, GUID>, GuidLess>;
     InconsistentHWUnits& GetInconsistentHWUnits() { return m_inconsistentHWUnits; }
 
+    // ---- Undoing a delete: each puts the object back only when its place holds it no longer ----
+    // A library or hardware library of the current project, found by its identity.
+    void RestoreHWLibrary(HWLibraryUnit* library);
+    void RestoreLibrary(LibraryUnit* library);
+    // An instance of the owner type, found by name and identity; a diagram or program goes back after
+    // its former predecessor, or first when it had none.
+    void RestoreCMInst(POUType* owner, CMInst* instance);
+    void RestoreDiagram(POUType* owner, DiagramInst* instance, DiagramInst* predecessor);
+    void RestoreProgram(POUType* owner, ProgInst* instance, ProgInst* predecessor);
+
     // ---- Creating ----
     void NewProject(const CString& name, const CString& directory, const GUID& guid,
                     const CString& templateFolder) override;

@@ -1,12 +1,17 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_core.h"
 
+#include "runtime/base/list.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_test_util.h"
+#include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/cm_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/diagram_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/func_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/prog_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/root_mod_type.h"
 #include "source/DataLayer/AppObjects/POU/Types/data_type.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +161,74 @@ TEST_F(StorageCore, AnOperationNotBuiltYetFailsAsAStorageErrorOfItsOwn) {
     }
     std::string log = testing::internal::GetCapturedStdout();
     EXPECT_EQ(engine_testing::Count(log, "Source code error when accessing"), 1);
+}
+
+// The names of a member list, in order.
+template <class Instance> std::string MemberNames(Instance* first) {
+    std::string names;
+    for (Instance* member = first; member != nullptr; member = static_cast<Instance*>(SuccElem(member)))
+        names += (names.empty() ? "" : " ") + member->GetName().str();
+    return names;
+}
+
+TEST_F(StorageCore, ADeletedInstanceGoesBackToItsPlaceUnlessItIsThere) {
+    TypePtr holder(new RootModType(Id("App1")));
+    RootModType* root = static_cast<RootModType*>(holder.get());
+    DiagramInst* d1 = new DiagramInst(Id("D1"));
+    DiagramInst* d2 = new DiagramInst(Id("D2"));
+    root->AppendDiagramInst(d1);
+    root->AppendDiagramInst(d2);
+
+    DiagramInst* d3 = new DiagramInst(Id("D3"));
+    core.RestoreDiagram(root, d3, d1);
+    EXPECT_EQ(MemberNames(root->FirstDiagramInst()), "D1 D3 D2");
+    EXPECT_EQ(d3->GetHoldingType(), root);
+    core.RestoreDiagram(root, d3, d2); // there: stays where it is
+    EXPECT_EQ(MemberNames(root->FirstDiagramInst()), "D1 D3 D2");
+    DiagramInst* d0 = new DiagramInst(Id("D0"));
+    core.RestoreDiagram(root, d0, nullptr);
+    EXPECT_EQ(MemberNames(root->FirstDiagramInst()), "D0 D1 D3 D2");
+
+    // The same name under another identity is another diagram.
+    std::unique_ptr<DiagramInst> namesake(new DiagramInst(Id("D1")));
+    EXPECT_NE(namesake->GetInstGUID(), d1->GetInstGUID());
+    DiagramInst* copy = static_cast<DiagramInst*>(d1->Clone());
+    copy->SetInstGUID(d1->GetInstGUID());
+    core.RestoreDiagram(root, copy, nullptr);
+    EXPECT_EQ(MemberNames(root->FirstDiagramInst()), "D0 D1 D3 D2") << "name and identity are there";
+    delete copy;
+
+    ProgInst* p1 = new ProgInst(Id("P1"));
+    core.RestoreProgram(root, p1, nullptr);
+    ProgInst* p2 = new ProgInst(Id("P2"));
+    core.RestoreProgram(root, p2, p1);
+    core.RestoreProgram(root, p1, p2);
+    EXPECT_EQ(MemberNames(root->FirstProgram()), "P1 P2");
+
+    CMInst* m1 = new CMInst(Id("M1"));
+    core.RestoreCMInst(root, m1);
+    core.RestoreCMInst(root, m1);
+    core.RestoreCMInst(nullptr, m1);
+    EXPECT_EQ(MemberNames(root->FirstCMInst()), "M1");
+}
+
+TEST_F(StorageCore, ADeletedLibraryGoesBackToTheProjectUnlessItsIdentityIsThere) {
+    Project* former = CurrentProject;
+    std::unique_ptr<Project> project(new Project("Plant", ""));
+    CurrentProject = project.get();
+    LibraryUnit* library = new LibraryUnit("Lib1", "");
+    core.RestoreLibrary(library);
+    EXPECT_EQ(project->FindLibraryByGUID(library->GetIdentityGUID()), library);
+    core.RestoreLibrary(library);
+    EXPECT_EQ(project->FindLibrary("Lib1"), library);
+    EXPECT_EQ(library->NextInList(), nullptr) << "not twice";
+
+    HWLibraryUnit* hwLibrary = new HWLibraryUnit("HW1", "");
+    core.RestoreHWLibrary(hwLibrary);
+    core.RestoreHWLibrary(hwLibrary);
+    EXPECT_EQ(project->FindHWLibraryByGUID(hwLibrary->GetIdentityGUID()), hwLibrary);
+    EXPECT_EQ(hwLibrary->NextInList(), nullptr) << "not twice";
+    CurrentProject = former;
 }
 
 } // namespace
