@@ -8,6 +8,8 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/storage_engine_module.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 namespace engine_testing {
@@ -27,6 +29,15 @@ inline backend_testing::FakeStorage& ProgramStorage() {
     (void)connected;
     return storage;
 }
+
+// The program's storage interface ends its session while the test program still runs: at exit its
+// storage would set error texts that live per thread and are gone by then.
+class EngineTestEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override { ReleaseStorageIfCreated(); }
+};
+inline ::testing::Environment* const gEngineTestEnvironment =
+    ::testing::AddGlobalTestEnvironment(new EngineTestEnvironment);
 
 inline void InitEngineRuntime() {
     backend_testing::InitRuntime();
