@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 namespace TavSourceCodeStorage {
@@ -22,10 +21,7 @@ namespace {
 using engine_testing::Count;
 
 std::string ReadTestFile(const std::string& name) {
-    std::ifstream in(std::string(TAVRIN_TESTDATA_DIR) + "/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return engine_testing::ReadWholeFile(std::string(TAVRIN_TESTDATA_DIR) + "/" + name);
 }
 
 // Compares with the golden file byte for byte; TAVRIN_UPDATE_GOLDEN=1 writes it anew instead.

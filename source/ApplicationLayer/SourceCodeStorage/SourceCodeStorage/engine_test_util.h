@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace engine_testing {
@@ -57,6 +59,14 @@ struct Id {
     operator const char*() const { return chars; }
     char chars[kIdentLength];
 };
+
+// A file's bytes as they stand; empty when it cannot be read.
+inline std::string ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 inline int Count(const std::string& text, const std::string& part) {
     int n = 0;

@@ -19,22 +19,14 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 namespace TavSourceCodeStorage {
 namespace {
 
 using engine_testing::Count;
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using engine_testing::ReadWholeFile;
 
 // A container reader that takes the frame and nothing else.
 class FrameReader : public FOUReader {
@@ -157,8 +149,8 @@ protected:
 TEST_F(ContainerFramework, AContainerIsWrittenWithItsFrameAndReadBack) {
     WriteLibrary();
     EXPECT_EQ(library->GetSourceCodeStatus(), kSourceCodeStatusGood);
-    const std::string stored = ReadFile(StoredPath());
-    EXPECT_EQ(stored, ReadFile(std::string(TAVRIN_TESTDATA_DIR) + "/frame_library.xml")) << stored;
+    const std::string stored = ReadWholeFile(StoredPath());
+    EXPECT_EQ(stored, ReadWholeFile(std::string(TAVRIN_TESTDATA_DIR) + "/frame_library.xml")) << stored;
 
     library->SetSourceCodeStatus(0);
     FrameReader reader(library.unit, "Library");
