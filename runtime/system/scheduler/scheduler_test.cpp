@@ -425,8 +425,15 @@ TEST_F(SchedulerDeathTest, AScheduleDelayBeyondTheLimitEndsTheProgram) {
             RegisterObjOp(task, kObjOpApplicationTask, 5, 0, true, 10, false, false, 0);
             PumpUntil([&] { return task->Count(kObjOpApplicationTask) >= 3; }, 5000);
             ArmScheduleWatchdog();
-            PumpUntil([&] { return task->Count(kObjOpApplicationTask) >= 6; }, 5000);
+            // Hold the mutex from a moment the timer was armed for a waiting task: armed while the task
+            // runs, the timer expects no application and measures no delay.
+            PumpUntil([&] { return task->Count(kObjOpApplicationTask) >= 6 && s.expectedDelay < 1000; },
+                      5000);
             usleep(600 * 1000);
+            // The release measures only once the timer has asked for a switch; a loaded machine may
+            // run the timer late.
+            for (int waited = 0; s.switchRequested.load() == 0 && waited < 5000; waited += 10)
+                usleep(10 * 1000);
             SchedMutexUnlock();
             std::_Exit(3);
         },
