@@ -384,6 +384,21 @@ void ObjType::LinkMember(MemberList list, void* element, bool atFront) {
         AppendToList(slot, element);
 }
 
+void ObjType::LinkMemberAfter(MemberList list, void* element, void* predecessor) {
+    void** slot = ListSlot(list);
+    if (slot == nullptr || element == nullptr)
+        return;
+    if (predecessor == nullptr || *slot == nullptr || predecessor == element ||
+        ListHeadOf(predecessor) != *slot) {
+        LinkMember(list, element, predecessor == nullptr);
+        return;
+    }
+    SetHoldingType(list, element);
+    TakeOut(element);
+    BeforeLinkMember(list, element);
+    IntoAfter(element, predecessor);
+}
+
 void ObjType::AdoptMemberList(MemberList list, void** from) {
     void** slot = ListSlot(list);
     if (slot == nullptr || from == nullptr || *from == nullptr)

@@ -222,6 +222,8 @@ protected:
     int32_t CountMembers(MemberList list) const;
     void AppendMember(MemberList list, void* element) { LinkMember(list, element, false); }
     void PrependMember(MemberList list, void* element) { LinkMember(list, element, true); }
+    // After the predecessor when it is a member of that list; first without one, last with another.
+    void LinkMemberAfter(MemberList list, void* element, void* predecessor);
     void AdoptMemberList(MemberList list, void** from);
     // Deletes every element of the lists, in order, through the delete operation and frees the heads.
     void DeleteMembers(std::initializer_list<MemberList> lists);
