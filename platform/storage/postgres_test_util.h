@@ -60,15 +60,21 @@ public:
 
     // Runs a statement of the test's own as the server's administrator.
     bool Admin(const std::string& sql) {
-        if (admin_ == nullptr || PQstatus(admin_) != CONNECTION_OK) {
-            PQfinish(admin_);
-            admin_ = PQconnectdb(Connection("tavrin").c_str());
+        bool ok = false;
+        // A restart of the server since the last statement ends the connection: connect again.
+        for (int attempt = 0; attempt < 2 && !ok; ++attempt) {
+            if (admin_ == nullptr || PQstatus(admin_) != CONNECTION_OK) {
+                PQfinish(admin_);
+                admin_ = PQconnectdb(Connection("tavrin").c_str());
+            }
+            PGresult* result = PQexec(admin_, sql.c_str());
+            ExecStatusType status = PQresultStatus(result);
+            ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+            PQclear(result);
+            if (PQstatus(admin_) == CONNECTION_OK)
+                break;
         }
-        PGresult* result = PQexec(admin_, sql.c_str());
-        ExecStatusType status = PQresultStatus(result);
-        bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
         EXPECT_TRUE(ok) << sql << ": " << PQerrorMessage(admin_);
-        PQclear(result);
         return ok;
     }
 

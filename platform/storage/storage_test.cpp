@@ -1,6 +1,7 @@
 #include "platform/storage/interface_table.h"
 #include "platform/storage/save_date.h"
 #include "platform/storage/storage_test_util.h"
+#include "platform/storage/store_text.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,29 @@ TEST_P(StorageTest, DocumentsRoundTripWithTheirFacts) {
     store_.Reset();
     auto other = Other();
     EXPECT_EQ(ReadText(other.Get(), Id(3)), odd);
+}
+
+TEST_P(StorageTest, NamesAndKindsAreKeptAsTheyAreNeverRead) {
+    // Names come from documents and users: a store takes them as data, whatever they hold.
+    const char* names[] = {"x'); DROP TABLE documents; --", "back\\slash \"quoted\" $1 ?1 %s",
+                           "Pr\xC3\xBC"
+                           "fung 1.0-2"};
+    uint32_t n = 10;
+    for (const char* name : names) {
+        std::u16string wide = FromUtf8(name);
+        ASSERT_EQ(store_->Write(kApp, U(""), wide, NyDocumentFacts{Id(n++), wide, wide, U("")}), S_OK)
+            << name << ": " << NyErrorDescription();
+    }
+    std::vector<NyListEntry> entries;
+    ASSERT_EQ(store_->ListDocuments(kApp, FromUtf8(names[0]), &entries), S_OK);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, FromUtf8(names[0]));
+    ASSERT_EQ(store_->ListDocuments(kApp, U(""), &entries), S_OK);
+    ASSERT_EQ(entries.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(entries[i].name, FromUtf8(names[i]));
+        EXPECT_EQ(ReadText(store_.Get(), entries[i].target), FromUtf8(names[i]));
+    }
 }
 
 TEST_P(StorageTest, AStaleWriteIsRefusedAndLosesNothing) {
