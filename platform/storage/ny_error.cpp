@@ -4,14 +4,25 @@
 
 namespace {
 
-thread_local std::string tDescription;
+// The calling thread's description. At exit the main thread's own objects end before the program's
+// static ones, whose destructors (a storage released at exit) may still set one: from then on it is
+// dropped.
+struct Description {
+    std::string text;
+    bool alive = true;
+    ~Description() { alive = false; }
+};
+
+thread_local Description tDescription;
 
 } // namespace
 
 const std::string& NyErrorDescription() {
-    return tDescription;
+    static const std::string kNone;
+    return tDescription.alive ? tDescription.text : kNone;
 }
 
 void SetNyErrorDescription(std::string text) {
-    tDescription = std::move(text);
+    if (tDescription.alive)
+        tDescription.text = std::move(text);
 }
