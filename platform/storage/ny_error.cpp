@@ -4,25 +4,37 @@
 
 namespace {
 
-// The calling thread's description. At exit the main thread's own objects end before the program's
-// static ones, whose destructors (a storage released at exit) may still set one: from then on it is
-// dropped.
-struct Description {
-    std::string text;
-    bool alive = true;
-    ~Description() { alive = false; }
+// Static objects released at exit may still report errors after the thread's own objects are gone, so
+// the text lives behind plain thread-local values that stay usable to the end.
+thread_local std::string* tDescription = nullptr;
+thread_local bool tDescriptionGone = false;
+
+struct DescriptionOwner {
+    ~DescriptionOwner() {
+        delete tDescription;
+        tDescription = nullptr;
+        tDescriptionGone = true;
+    }
 };
 
-thread_local Description tDescription;
+const std::string& EmptyDescription() {
+    static const std::string* empty = new std::string; // never freed: read during exit too
+    return *empty;
+}
 
 } // namespace
 
 const std::string& NyErrorDescription() {
-    static const std::string kNone;
-    return tDescription.alive ? tDescription.text : kNone;
+    return tDescription != nullptr ? *tDescription : EmptyDescription();
 }
 
 void SetNyErrorDescription(std::string text) {
-    if (tDescription.alive)
-        tDescription.text = std::move(text);
+    if (tDescriptionGone)
+        return;
+    if (tDescription == nullptr) {
+        thread_local DescriptionOwner owner;
+        (void)owner;
+        tDescription = new std::string;
+    }
+    *tDescription = std::move(text);
 }
