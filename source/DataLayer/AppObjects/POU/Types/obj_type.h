@@ -21,6 +21,7 @@ class ProjGenVar;
 class SourceCodeUnit;
 class ObjTypeCompilerData;
 class MemberIndex;
+class TypeDefs;
 
 // Id classes of types: which list of a type container a type belongs to.
 inline constexpr int32_t kIdClassData = 0;
@@ -148,6 +149,9 @@ public:
     SourceCodeUnit* GetOwningUnit() const { return unit_; }
     void SetOwningUnit(SourceCodeUnit* unit) { unit_ = unit; }
     SourceCodeUnit* GetSourceCodeUnit() const;
+    // The type container whose lists hold the type (set by the container).
+    TypeDefs* GetContainer() const { return container_; }
+    void SetContainer(TypeDefs* container) { container_ = container; }
 
     // The chain of bound instances; a single type's chain holds its single instance.
     ObjInst* FirstInstance() const { return firstInstance_; }
@@ -274,4 +278,5 @@ private:
     pString secondText_ = nullptr;
     ObjTypeCompilerData* compilerData_ = nullptr;
     uint32_t spareWord_ = 0;
+    TypeDefs* container_ = nullptr;
 };
