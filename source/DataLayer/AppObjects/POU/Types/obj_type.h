@@ -92,6 +92,16 @@ public:
     // The unit's name (empty in the system library or without unit) and the name with the owners of a
     // nested single type in front (CM1.CM2), up to a reusable type or the root module type.
     void GetFullName(CString* unitText, CString* name) const;
+    // The full name with the owning unit's name and "." in front, except in the system library and
+    // for the root module type; the unit-qualified form keeps the prefix in the system library too.
+    CString GetQualifiedFullName() const;
+    CString GetUnitQualifiedFullName() const;
+    // For a single type, the type that holds its single instance; null for reusable or unbound types.
+    ObjType* GetOwnerType() const;
+    // The owning unit is the system library; without unit, true only when there is no system library.
+    bool IsInSystemLibrary() const;
+    // The first part of the description (empty when none).
+    void GetDescriptionString(pString text) const;
     virtual void GetNameString(pString text) const;
     virtual const char* GetKindAbbreviation() const = 0;
     virtual CString GetStorageBaseName() const;
