@@ -4,6 +4,8 @@
 #include "runtime/base/list.h"
 #include "source/DataLayer/AppObjects/POU/Base/ident_equal.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_callbacks.h"
+#include "source/DataLayer/AppObjects/POU/Base/model_scope.h"
+#include "source/DataLayer/AppObjects/POU/CodeBlocks/code_block.h"
 #include "source/DataLayer/AppObjects/POU/CompilerData/compiler_data_operations.h"
 #include "source/DataLayer/AppObjects/POU/Instances/components.h"
 #include "source/DataLayer/AppObjects/POU/Instances/parameter.h"
@@ -206,4 +208,18 @@ uint32_t GetFlags(DataInst* instance) {
 
 uint32_t GetAggregatedFlags(DataInst* instance) {
     return AggregatedFlags(instance, 0);
+}
+
+CodeBlockType* FindActiveCodeBlock(const char* ident) {
+    ObjType* type = GetActiveObjType();
+    if (type == nullptr || !type->IsPOUType())
+        return nullptr;
+    for (CodeBlockType* block = CastToPOUType(type)->FirstCodeBlock(); block != nullptr;
+         block = static_cast<CodeBlockType*>(SuccElem(block))) {
+        char name[kIdentLength];
+        block->GetName(name);
+        if (IdentEqual(name, ident))
+            return block;
+    }
+    return nullptr;
 }

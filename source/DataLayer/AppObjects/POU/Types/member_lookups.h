@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+class CodeBlockType;
 class DataInst;
 class ObjInst;
 class ObjType;
@@ -41,3 +42,7 @@ ObjInst* FindInstanceByIdentity(ObjType* type, const char* ident, int32_t* nameL
 // aggregated form ORs in the low 12 bits of every component's, recursively.
 uint32_t GetFlags(DataInst* instance);
 uint32_t GetAggregatedFlags(DataInst* instance);
+
+// The first code block of the active type whose name equals the identifier (IdentEqual); null when
+// none or without an active POU type.
+CodeBlockType* FindActiveCodeBlock(const char* ident);

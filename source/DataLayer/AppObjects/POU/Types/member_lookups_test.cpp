@@ -1,5 +1,7 @@
 #include "source/DataLayer/AppObjects/POU/Types/member_lookups.h"
 
+#include "source/DataLayer/AppObjects/POU/Base/model_state.h"
+#include "source/DataLayer/AppObjects/POU/CodeBlocks/code_block.h"
 #include "source/DataLayer/AppObjects/POU/CompilerData/inst_compiler_data.h"
 #include "source/DataLayer/AppObjects/POU/Instances/components.h"
 #include "source/DataLayer/AppObjects/POU/Instances/parameter.h"
@@ -119,6 +121,17 @@ TEST(MemberLookups, FlagsOfHardwareIOTypesAggregate) {
     variable->SetAttributes(kAttrConstant);
     EXPECT_EQ(GetAggregatedFlags(variable.get()), kAttrConstant | kAttrIO | 0x008);
     variable->SetType(nullptr);
+}
+
+TEST(MemberLookups, ActiveCodeBlockByName) {
+    auto owner = Make<FBType>("FB1");
+    auto* main = new StructuredTextType(Id("Main"), nullptr);
+    owner->AppendCodeBlock(main);
+    EXPECT_EQ(FindActiveCodeBlock(Id("main")), nullptr) << "no active type";
+    SetActiveObject(owner.get());
+    EXPECT_EQ(FindActiveCodeBlock(Id("MAIN")), main);
+    EXPECT_EQ(FindActiveCodeBlock(Id("Other")), nullptr);
+    SetActiveObject(nullptr);
 }
 
 } // namespace
