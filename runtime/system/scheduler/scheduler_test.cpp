@@ -344,8 +344,14 @@ TEST_F(SchedulerTest, QuotaWaitReleasesTheMutexAndAFalseHookSkipsIt) {
     EXPECT_EQ(calls.load(), 1);
 
     // The main thread works flat out and passes no scheduling point but the quota step: a worker waiting
-    // for the mutex gets it only there.
+    // for the mutex gets it only there. The lowest quota makes the step wait even when a loaded machine
+    // gives this process only a small share of the processor.
     throttle = true;
+    SchedulerState& state = Sched();
+    const SchedulerHooks savedHooks = state.hooks;
+    const int32_t savedQuota = *state.settings.cpuTimeQuota;
+    state.hooks.emulationStateWord = [] { return int32_t{1}; };
+    *state.settings.cpuTimeQuota = 5;
     std::atomic<bool> workerHadMutex{false};
     std::thread worker([&] {
         SchedMutexLock();
@@ -361,6 +367,8 @@ TEST_F(SchedulerTest, QuotaWaitReleasesTheMutexAndAFalseHookSkipsIt) {
         CpuQuotaWait();
         ++steps;
     }
+    state.hooks = savedHooks;
+    *state.settings.cpuTimeQuota = savedQuota;
     EXPECT_TRUE(workerHadMutex.load()) << "the quota wait kept the mutex";
     EXPECT_EQ(calls.load(), 1 + steps);
     EXPECT_TRUE(IsSchedMutexOwner());
@@ -417,8 +425,15 @@ TEST_F(SchedulerDeathTest, AScheduleDelayBeyondTheLimitEndsTheProgram) {
             RegisterObjOp(task, kObjOpApplicationTask, 5, 0, true, 10, false, false, 0);
             PumpUntil([&] { return task->Count(kObjOpApplicationTask) >= 3; }, 5000);
             ArmScheduleWatchdog();
-            PumpUntil([&] { return task->Count(kObjOpApplicationTask) >= 6; }, 5000);
+            // Hold the mutex from a moment the timer was armed for a waiting task: armed while the task
+            // runs, the timer expects no application and measures no delay.
+            PumpUntil([&] { return task->Count(kObjOpApplicationTask) >= 6 && s.expectedDelay < 1000; },
+                      5000);
             usleep(600 * 1000);
+            // The release measures only once the timer has asked for a switch; a loaded machine may
+            // run the timer late.
+            for (int waited = 0; s.switchRequested.load() == 0 && waited < 5000; waited += 10)
+                usleep(10 * 1000);
             SchedMutexUnlock();
             std::_Exit(3);
         },
