@@ -1,5 +1,6 @@
 #include "source/DataLayer/AppObjects/POU/Base/name_texts.h"
 
+#include "runtime/base/super_str.h"
 #include "source/DataLayer/AppObjects/POU/Instances/data_inst.h"
 
 namespace {
@@ -11,6 +12,15 @@ CString TextOf(int32_t index, std::initializer_list<const char*> texts) {
 }
 
 } // namespace
+
+void FirstDescriptionPart(const void* description, CountedString* text) {
+    ClearString(text);
+    if (description == nullptr)
+        return;
+    SuperStrIter iter;
+    InitSuperStrIter(&iter);
+    SuperStrPartToString(description, text, &iter);
+}
 
 CString SILLevelToText(int32_t level) {
     return TextOf(level, {"NonSIL", "SIL2", "SIL3", "same"});

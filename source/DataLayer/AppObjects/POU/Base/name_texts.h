@@ -7,6 +7,10 @@
 #include <cstdint>
 
 class ObjInst;
+struct CountedString;
+
+// Empties text, then copies the first part of a description into it (nothing for none).
+void FirstDescriptionPart(const void* description, CountedString* text);
 
 // 0 "NonSIL", 1 "SIL2", 2 "SIL3", 3 "same"; empty otherwise.
 CString SILLevelToText(int32_t level);

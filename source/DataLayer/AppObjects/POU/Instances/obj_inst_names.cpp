@@ -2,6 +2,7 @@
 #include "source/DataLayer/AppObjects/POU/Instances/obj_inst.h"
 
 #include "runtime/base/super_str.h"
+#include "source/DataLayer/AppObjects/POU/Base/name_texts.h"
 #include "source/DataLayer/AppObjects/POU/Base/placeholder_table.h"
 #include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
 
@@ -90,10 +91,5 @@ CString ObjInst::CopyDescription() const {
 }
 
 void ObjInst::GetDescriptionString(pString text) const {
-    ClearString(text);
-    if (description_ == nullptr)
-        return;
-    SuperStrIter iter;
-    InitSuperStrIter(&iter);
-    SuperStrPartToString(description_, text, &iter);
+    FirstDescriptionPart(description_, text);
 }

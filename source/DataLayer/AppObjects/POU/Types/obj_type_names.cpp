@@ -47,10 +47,5 @@ bool ObjType::IsInSystemLibrary() const {
 }
 
 void ObjType::GetDescriptionString(pString text) const {
-    ClearString(text);
-    if (description_ == nullptr)
-        return;
-    SuperStrIter iter;
-    InitSuperStrIter(&iter);
-    SuperStrPartToString(description_, text, &iter);
+    FirstDescriptionPart(description_, text);
 }

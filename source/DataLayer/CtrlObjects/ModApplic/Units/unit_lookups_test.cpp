@@ -1,10 +1,14 @@
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
+#include "source/DataLayer/AppObjects/POU/Instances/variable.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/cm_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/fb_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/func_type.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/prog_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/root_mod_type.h"
 #include "source/DataLayer/AppObjects/POU/TypeContainer/type_defs.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/data_instance_paths.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/unit_element_tests.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/project_test_support.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +154,12 @@ TEST_F(UnitLookups, ApplicationNavigationAndPathsOfSingleModules) {
     EXPECT_EQ(app->GetSILLevel(), 2);
     app->SetAppType(kAppTypeCompilerTestAlt);
     EXPECT_TRUE(app->IsCTAAppType());
+    EXPECT_TRUE(IsApplicationUnitObject(app));
+    EXPECT_TRUE(IsSourceCodeUnitObject(app));
+    EXPECT_TRUE(IsFileOrganizationUnitElement(app));
+    EXPECT_FALSE(IsLibraryUnitObject(app));
+    EXPECT_FALSE(IsFileOrganizationUnitElement(program));
+    EXPECT_FALSE(IsControlSystemObject(nullptr));
 }
 
 TEST_F(UnitLookups, ControllerApplicationsResolveOnTheWay) {
@@ -187,6 +197,49 @@ TEST_F(UnitLookups, ControllerApplicationsResolveOnTheWay) {
     HWLibraryRef* reference = c->FindHWLibraryRef("Basic");
     reference->SetGUID(basic->GetIdentityGUID());
     EXPECT_EQ(c->FindHWLibraryRefByGUID(basic->GetIdentityGUID()), reference);
+}
+
+TEST_F(UnitLookups, DataInstancePathsFromTheApplicationRoot) {
+    ApplicationUnit* app = AddApplication("App");
+    RootModType* root = app->GetRootModType();
+    auto* program = new ProgInst(Name("P1"));
+    auto* programType = new SingleProgType(Name("x"));
+    program->SetSingleType(programType);
+    root->AppendProgram(program);
+    auto* level = new UserDefVar(Name("Level"));
+    programType->AppendVariable(level);
+    auto* global = new UserDefVar(Name("G"));
+    root->AppendGlobalVariable(global);
+    auto* unused = new ProjGenVar(Name("K"));
+    programType->AppendProjGenVar(unused);
+    struct Case {
+        const char* path;
+        int32_t status;
+        DataInst* result;
+        int32_t failedAt;
+    } cases[] = {
+        {"App.P1.Level", kPathFound, level, -1},
+        {"app.G", kPathFound, global, -1},
+        {"Other.P1.Level", kPathNoApplication, nullptr, -1},
+        {"App.P1.None", kPathNoMember, nullptr, 7},
+        {"App.P1..Level", kPathEmptyPart, nullptr, 7},
+        {"App.P1.K", kPathNoData, nullptr, 7},
+    };
+    for (const Case& c : cases) {
+        int32_t status = -1;
+        int32_t failedAt = -1;
+        EXPECT_EQ(ResolveDataInstancePath(c.path, &status, &failedAt), c.result) << c.path;
+        EXPECT_EQ(status, c.status) << c.path;
+        EXPECT_EQ(failedAt, c.failedAt) << c.path;
+    }
+    CString holder;
+    int32_t position = 0;
+    EXPECT_TRUE(FindVariablePosition("App", "P1.Level", holder, &position));
+    EXPECT_EQ(holder, "P1");
+    EXPECT_EQ(position, 1);
+    EXPECT_TRUE(FindVariablePosition("App", "G", holder, &position));
+    EXPECT_EQ(holder, "App");
+    EXPECT_FALSE(FindVariablePosition("App", "P1.None", holder, &position));
 }
 
 } // namespace
