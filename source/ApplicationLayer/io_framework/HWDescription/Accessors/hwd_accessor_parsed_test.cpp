@@ -88,7 +88,7 @@ TEST_F(HWDAccessorParsedTest, AStoredFileReadThroughTheAccessors) {
     EXPECT_TRUE(unitInfo->IsInstanceNameEnabled(ci));
     XMLTextWriter writer;
     unitInfo->WriteXML(ci, writer);
-    EXPECT_NE(writer.GetText().find("<HWDCRCs CRC=\"59993\" HWDCRC=\"17421\"/>"), std::string::npos)
+    EXPECT_NE(writer.GetText().find("<HWDCRCs CRC=\"49416\" HWDCRC=\"17421\"/>"), std::string::npos)
         << writer.GetText();
 
     IHWDTopology* topology = CHWDTopology::GetInstance();

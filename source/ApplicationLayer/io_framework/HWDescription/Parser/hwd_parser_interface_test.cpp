@@ -152,14 +152,14 @@ TEST_F(HWDParserInterfaceTest, AStoredFileGivesItsTypesWithTheirCRCs) {
     ASSERT_NE(ci->pAutoAttachInfo, nullptr);
     EXPECT_EQ(ci->pAutoAttachInfo->AutoAttachEntries.size(), 2u);
     EXPECT_EQ(ci->HWDCRC, 0x440Du);
-    EXPECT_EQ(ci->UnitInfoCRC, 59993u);
+    EXPECT_EQ(ci->UnitInfoCRC, 49416u);
     GUID portId{};
     ASSERT_TRUE(GuidFromString("5a1e0000-0000-4000-8000-0000000000a1", &portId));
     IHWTypeInfo* port = registry->FindHWTypeInfo(HWTypeIdentifier(portId), MakeGuid(0xA));
     ASSERT_NE(port, nullptr);
     EXPECT_EQ(GetHWUnitInfo(port)->IconType, 17);
     EXPECT_EQ(GetHWUnitInfo(port)->HWDCRC, 0x2643u);
-    EXPECT_EQ(GetHWUnitInfo(port)->UnitInfoCRC, 61644u);
+    EXPECT_EQ(GetHWUnitInfo(port)->UnitInfoCRC, 54087u);
     EXPECT_NE(logged.find("Information on line 13: 'Icons' is obsolete. Icons are now set on hardware type."),
               std::string::npos);
 }

@@ -230,11 +230,11 @@ void HWDParser::UnitInfo() {
         for (; configurations < 2 && m_sym == CONFIGINFOSym && sections.ConfigInfo != nullptr;
              ++configurations)
             sections.ConfigInfo(*this);
-        Expect(ENDSym, "End");
-        Expect(CONFIGURATIONSym, "Configuration");
         if (configurations == 2 && m_bRunning &&
             (m_pUnit->puHWConfigInfo == nullptr || m_pUnit->puHWEmptyConfigInfo == nullptr))
             ErrOrWarn("Invalid ConfigInfo combination");
+        Expect(ENDSym, "End");
+        Expect(CONFIGURATIONSym, "Configuration");
     }
 
     Expect(HWUNITINFOCRCSym, "CRCId");
