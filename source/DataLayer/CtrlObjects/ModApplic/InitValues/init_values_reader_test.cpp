@@ -114,15 +114,6 @@ TEST(InitValuesReader, ReadingReportsNothingButLaterChangesAreReported) {
     RemoveChangeReportListener(&listener);
 }
 
-// Attribute values that hold tabs or line ends come back as blanks from any XML reader; the text
-// writer writes them as they are.
-bool HasLineOrTab(const ISDataCollection& collection) {
-    for (const std::string& line : Contents(collection))
-        if (line.find_first_of("\t\r\n") != std::string::npos)
-            return true;
-    return false;
-}
-
 TEST(InitValuesReader, FuzzedDocumentsReadToAStableCollection) {
     const std::string golden = GoldenInitValues();
     platform::os::testing::MutationFuzzer fuzzer(
@@ -142,10 +133,8 @@ TEST(InitValuesReader, FuzzedDocumentsReadToAStableCollection) {
         const std::string written = Written(*first);
         std::unique_ptr<ISDataCollection> second = Read(written);
         ASSERT_NE(second, nullptr) << written;
-        if (!HasLineOrTab(*first)) {
-            EXPECT_EQ(Contents(*second), Contents(*first));
-            EXPECT_EQ(Written(*second), written);
-        }
+        EXPECT_EQ(Contents(*second), Contents(*first));
+        EXPECT_EQ(Written(*second), written);
     });
 }
 
