@@ -12,6 +12,7 @@
 #include "source/DataLayer/AppObjects/POU/CompilerData/type_compiler_data.h"
 #include "source/DataLayer/AppObjects/POU/Instances/obj_inst.h"
 #include "source/DataLayer/AppObjects/POU/Instances/signal.h"
+#include "source/DataLayer/AppObjects/POU/TypeContainer/type_defs.h"
 #include "source/DataLayer/AppObjects/POU/Types/member_index.h"
 
 #include <cstring>
@@ -49,6 +50,8 @@ void ObjType::StartIdentity() {
 }
 
 ObjType::~ObjType() {
+    if (container_ != nullptr)
+        container_->Forget(this);
     TakeOut(this);
     InvalidationObj::NotifyProgUnitDeleted(this);
     if (lastInstance_ != nullptr && lastInstance_->singleType_ == this) {
@@ -120,7 +123,11 @@ void ObjType::GetIdent(char* ident) const {
 }
 
 void ObjType::SetIdent(const char* ident) {
+    char old[kIdentLength];
+    CopyIdent(name_, old);
     CopyIdent(ident, name_);
+    if (container_ != nullptr)
+        container_->Renamed(this, old);
 }
 
 void ObjType::GetNameString(pString text) const {
