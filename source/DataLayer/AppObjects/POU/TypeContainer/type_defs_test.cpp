@@ -51,7 +51,8 @@ TEST(IdentEqual, InstanceReferencesCompareTheirFourWords) {
     auto* a = static_cast<uint32_t*>(NewElem(0, 16, 1, vInstanceRef));
     auto* b = static_cast<uint32_t*>(NewElem(0, 16, 1, vInstanceRef));
     auto* other = static_cast<uint32_t*>(NewElem(0, 16, 1, vIdent));
-    a[3] = b[3] = 7;
+    for (int word = 0; word < 4; ++word)
+        a[word] = b[word] = 7 + word;
     EXPECT_TRUE(InstanceRefEqual(a, b));
     b[2] = 1;
     EXPECT_FALSE(InstanceRefEqual(a, b));
