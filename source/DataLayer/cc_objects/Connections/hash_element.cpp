@@ -1,5 +1,7 @@
 #include "source/DataLayer/cc_objects/Connections/hash_element.h"
 
+#include "source/DataLayer/cc_objects/Connections/hw_control_sys_list.h"
+
 namespace CC_Objects {
 
 HashElement::~HashElement() {
@@ -60,6 +62,13 @@ int32_t HashElement::GetNrOfDuplicates() {
         return false;
     });
     return count;
+}
+
+void HashElement::Dump(std::FILE* file) {
+    if (m_pConnection == nullptr)
+        std::fprintf(file, "NIL\n------------------------------------------------------------\n");
+    else
+        DumpVarConnection(m_pConnection, file);
 }
 
 } // namespace CC_Objects

@@ -7,6 +7,7 @@
 #include "source/DataLayer/cc_objects/Connections/hash_table.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace CC_Objects {
@@ -38,6 +39,9 @@ public:
     HashElement* GetNextWithSameKey();
     // The number of the table's other entries with this entry's key; 0 without a table.
     int32_t GetNrOfDuplicates();
+
+    // The connection as the dumps show it, or "NIL" and the dash line without one.
+    void Dump(std::FILE* file);
 
     IHWVarConnection* GetConnection() const { return m_pConnection; }
     HashElement* GetNext() const { return m_pNext; }
