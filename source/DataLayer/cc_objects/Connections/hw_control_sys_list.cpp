@@ -1,5 +1,6 @@
 #include "source/DataLayer/cc_objects/Connections/hw_control_sys_list.h"
 
+#include "platform/os/file_system.h"
 #include "runtime/base/error_handler.h"
 #include "runtime/base/hw_address.h"
 #include "runtime/system/files/file_utility.h"
@@ -92,8 +93,8 @@ int32_t CCO_HWControlSysList::ExistsHWControlSys(const std::string& name) {
 }
 
 void CCO_HWControlSysList::DumpHashTables() {
-    const std::string path = std::string(FileUtility::getDefaultDirectory().GetString()) + "/HashTables.txt";
-    std::FILE* file = std::fopen(path.c_str(), "w");
+    const CString path = FileUtility::mergePaths(FileUtility::getDefaultDirectory(), "HashTables.txt");
+    std::FILE* file = std::fopen(platform::os::NativePath(path.GetString()).c_str(), "w");
     if (file == nullptr)
         return;
     for (IHWControlSysElement* element : m_Elements) {
