@@ -1,10 +1,14 @@
-// Indexing many connections by name: the connection table (its fixed 997 buckets, each key looked up
-// before it is entered, as registering a connection does) beside a growing standard map doing the same,
-// at two sizes, so that the growth from the smaller to the larger run shows. Run by hand:
+// Connecting many variables: registering connections in the control-system list (channel table,
+// application table and controller entry at once) and unregistering them again, and the bare table
+// (its fixed 997 buckets, each key looked up before it is entered) beside a growing standard map, at two
+// sizes, so that the growth from the smaller to the larger run shows. Run by hand:
 //   connection_table_benchmark [connections]
 
 #include "runtime/base/heap.h"
 #include "source/DataLayer/cc_objects/Connections/hash_table.h"
+#include "source/DataLayer/cc_objects/Connections/hw_control_sys_element.h"
+#include "source/DataLayer/cc_objects/Connections/hw_control_sys_list.h"
+#include "source/DataLayer/cc_objects/Connections/hw_var_connection.h"
 
 #include <chrono>
 #include <cstdio>
@@ -20,13 +24,15 @@ using Clock = std::chrono::steady_clock;
 class BenchElement {
 public:
     explicit BenchElement(const std::string& key) : m_Key(key) {}
-    uint32_t GetHash() const { return NameHash(m_Key); }
+    uint32_t GetHash() { return m_Hash = NameHash(m_Key); }
+    uint32_t KnownHash() const { return m_Hash; }
     bool HasKey(const std::string& key) const { return NamesEqualNoCase(m_Key, key); }
     BenchElement* GetNext() const { return m_pNext; }
     void SetNext(BenchElement* next) { m_pNext = next; }
 
 private:
     std::string m_Key;
+    uint32_t m_Hash = 0;
     BenchElement* m_pNext = nullptr;
 };
 
@@ -57,6 +63,33 @@ double RunTable(const std::vector<std::string>& keys) {
     if (found != keys.size())
         std::fprintf(stderr, "connection table lost keys\n");
     return Seconds(start);
+}
+
+// Connects a variable to each of count channels of one controller, then disconnects them all.
+double RunConnections(int count, int round) {
+    const auto start = Clock::now();
+    auto* element = new CC_Objects::CCO_HWControlSysElement("PLC_" + std::to_string(round));
+    std::vector<CC_Objects::CCO_HWVarConnection*> connections;
+    connections.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        auto* connection = new CC_Objects::CCO_HWVarConnection(element->GetName());
+        connection->SetChannelAddress(std::to_string(1 + i / 4096) + "." + std::to_string(1 + (i / 64) % 64) +
+                                      "." + std::to_string(1 + i % 64));
+        connection->SetApplication("Application_" + std::to_string(i % 7));
+        connection->SetVariableName("Variable_" + std::to_string(round) + "_" + std::to_string(i));
+        if (CC_Objects::CCO_HWControlSysList::Instance()->RegisterVarConnection(connection) != 0)
+            std::fprintf(stderr, "connection %d not registered cleanly\n", i);
+        connections.push_back(connection);
+    }
+    const double connected = Seconds(start);
+    for (CC_Objects::CCO_HWVarConnection* connection : connections) {
+        connection->Unregister();
+        delete connection;
+    }
+    delete element;
+    std::printf("  %7d connections: connect %.4f s, all with disconnect %.4f s\n", count, connected,
+                Seconds(start));
+    return connected;
 }
 
 struct NoCaseHash {
@@ -105,5 +138,10 @@ int main(int argc, char** argv) {
     std::printf("%-34s %10.4f %10.4f %12.1f\n", "reference (growing standard map)", refSmall, refLarge,
                 refLarge / refSmall);
     std::printf("connection table / reference at n = %d: %.2f\n", large, tableLarge / refLarge);
+    std::printf("connecting variables (three indexes per connection):\n");
+    const double connectSmall = RunConnections(small, 1);
+    const double connectLarge = RunConnections(large, 2);
+    std::printf("connecting: growth x10 = %.1f; connect / reference map at n = %d: %.2f\n",
+                connectLarge / connectSmall, large, connectLarge / refLarge);
     return 0;
 }

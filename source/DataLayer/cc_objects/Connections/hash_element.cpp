@@ -13,9 +13,10 @@ HashElement::~HashElement() {
 HashElement* HashElement::GetFirstWithKey() {
     Assertion(m_pTable != nullptr, "HashElement::GetFirstWithKey without table");
     const std::string key = GetKey();
-    for (HashElement* element = m_pTable->GetBucket(m_pTable->BucketOf(key)); element != nullptr;
+    const uint32_t hash = GetHash();
+    for (HashElement* element = m_pTable->GetBucket(hash % m_pTable->GetBucketCount()); element != nullptr;
          element = element->GetNext()) {
-        if (element->HasKey(key))
+        if (element->KnownHash() == hash && element->HasKey(key))
             return element;
     }
     return nullptr;
@@ -23,8 +24,9 @@ HashElement* HashElement::GetFirstWithKey() {
 
 HashElement* HashElement::GetNextWithSameKey() {
     const std::string key = GetKey();
+    const uint32_t hash = GetHash();
     for (HashElement* element = m_pNext; element != nullptr; element = element->GetNext()) {
-        if (element->HasKey(key))
+        if (element->KnownHash() == hash && element->HasKey(key))
             return element;
     }
     return nullptr;
@@ -32,11 +34,12 @@ HashElement* HashElement::GetNextWithSameKey() {
 
 template <class Visit> HashElement* HashElement::WalkEqualKeys(Visit visit) {
     const std::string key = GetKey();
+    const uint32_t hash = GetHash();
     HashElement* current = m_pNext != nullptr ? m_pNext : GetFirstWithKey();
     // An entry outside its table's chain would walk for ever; it has no duplicates to find.
     bool wrapped = m_pNext == nullptr;
     while (current != nullptr && current != this) {
-        if (current->HasKey(key) && visit(current))
+        if (current->KnownHash() == hash && current->HasKey(key) && visit(current))
             return current;
         current = current->GetNext();
         if (current == nullptr && !wrapped) {

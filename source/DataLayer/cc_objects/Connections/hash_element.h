@@ -33,7 +33,9 @@ public:
     // Looks the entry's table up again (a table made later is found) and keeps it; false without one.
     virtual bool FindTable() = 0;
 
-    uint32_t GetHash() { return NameHash(GetKey()); }
+    // Remembered for the chain walks; the table asks for it whenever the entry is entered.
+    uint32_t GetHash() { return m_Hash = NameHash(GetKey()); }
+    uint32_t KnownHash() const { return m_Hash; }
     bool HasKey(const std::string& key) { return NamesEqualNoCase(GetKey(), key); }
     // The next entry in the chain with this entry's key, without wrapping round.
     HashElement* GetNextWithSameKey();
@@ -59,6 +61,7 @@ private:
     IHWVarConnection* m_pConnection = nullptr;
     HashElement* m_pNext = nullptr;
     ConnectionTable* m_pTable = nullptr;
+    uint32_t m_Hash = 0;
 };
 
 } // namespace CC_Objects

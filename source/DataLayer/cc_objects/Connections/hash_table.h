@@ -3,8 +3,10 @@
 // linked through the elements themselves, new elements at the head of their chain. Names are hashed and
 // compared without regard to letter case, so "Motor.Speed" and "MOTOR.SPEED" share one key.
 //
-// An element provides GetHash() (the name hash of its key), HasKey(key), GetNext() and SetNext(); the
-// table owns the elements it holds and deletes them with itself.
+// An element provides GetHash() (the name hash of its key, which the element remembers), KnownHash() (the
+// hash it remembered when it was entered), HasKey(key), GetNext() and SetNext(). Chains are compared by
+// the remembered hash first, so a long chain costs no key texts. The table owns the elements it holds
+// and deletes them with itself.
 
 #include "runtime/base/error_handler.h"
 #include "runtime/base/heap.h"
@@ -80,11 +82,12 @@ public:
     // The first element with the key (the most recently inserted of equal keys), or null; bucketIndex,
     // when given, receives the key's bucket either way.
     Element* Find(const Key& key, uint32_t* bucketIndex = nullptr) const {
-        const uint32_t bucket = BucketOf(key);
+        const uint32_t hash = NameHash(key);
+        const uint32_t bucket = hash % m_BucketCount;
         if (bucketIndex != nullptr)
             *bucketIndex = bucket;
         for (Element* element = GetBucket(bucket); element != nullptr; element = element->GetNext()) {
-            if (element->HasKey(key))
+            if (element->KnownHash() == hash && element->HasKey(key))
                 return element;
         }
         return nullptr;
@@ -101,7 +104,7 @@ public:
     // Unlinks the element, found in its chain by identity; an element the table does not hold is
     // ignored. The element is not freed: it belongs to the caller again.
     void Remove(Element* element) {
-        const uint32_t bucket = element->GetHash() % m_BucketCount;
+        const uint32_t bucket = element->KnownHash() % m_BucketCount;
         Element* previous = nullptr;
         Element* current = m_Buckets[bucket];
         while (current != nullptr && current != element) {

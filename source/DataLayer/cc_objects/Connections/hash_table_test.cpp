@@ -17,13 +17,15 @@ public:
         : m_Key(std::move(key)), m_pDestroyed(destroyed) {}
     ~CountedElement() { ++*m_pDestroyed; }
 
-    uint32_t GetHash() const { return NameHash(m_Key); }
+    uint32_t GetHash() { return m_Hash = NameHash(m_Key); }
+    uint32_t KnownHash() const { return m_Hash; }
     bool HasKey(const std::string& key) const { return NamesEqualNoCase(m_Key, key); }
     CountedElement* GetNext() const { return m_pNext; }
     void SetNext(CountedElement* next) { m_pNext = next; }
 
 private:
     std::string m_Key;
+    uint32_t m_Hash = 0;
     int* m_pDestroyed;
     CountedElement* m_pNext = nullptr;
 };

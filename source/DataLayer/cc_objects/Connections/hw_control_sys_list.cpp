@@ -20,9 +20,11 @@ namespace {
 
 IHWControlSysList* g_pControlSysList = nullptr;
 
-// Enters a new entry at the head of its chain; true when the table already held the key.
-bool EnterElement(ConnectionTable* table, HashElement* element, IHWVarConnection* connection) {
-    const bool duplicate = table->Find(element->GetKey()) != nullptr;
+// Enters a new entry at the head of its chain; with checkDuplicate, true when the table already held the
+// key.
+bool EnterElement(ConnectionTable* table, HashElement* element, IHWVarConnection* connection,
+                  bool checkDuplicate) {
+    const bool duplicate = checkDuplicate && table->Find(element->GetKey()) != nullptr;
     table->Insert(element);
     static_cast<CCO_HWVarConnection*>(connection)->AddRef();
     return duplicate;
@@ -67,14 +69,14 @@ int32_t CCO_HWControlSysList::RegisterVarConnection(IHWVarConnection* connection
     GetChannelTable(connection->GetControllerName(), table);
     if (table == nullptr)
         return kHWListControllerNotFound;
-    EnterElement(table, new ChannelHashElement(connection), connection);
+    EnterElement(table, new ChannelHashElement(connection), connection, false);
     return connection->HasSignal() ? AddToSignalTable(connection) : AddToApplicationTable(connection);
 }
 
 int32_t CCO_HWControlSysList::AddToApplicationTable(IHWVarConnection* connection) {
     CCO_HWApplicationList* applications = CCO_HWApplicationList::getInstance();
     ConnectionTable* table = applications->FindOrAddApplication(connection->GetApplicationName())->table;
-    const bool duplicate = EnterElement(table, new ApplHashElement(connection), connection);
+    const bool duplicate = EnterElement(table, new ApplHashElement(connection), connection, true);
     static_cast<CCO_HWVarConnection*>(connection)->AttachToApplication();
     return duplicate ? kHWListDuplicateVariable : kHWListOk;
 }
@@ -84,7 +86,7 @@ int32_t CCO_HWControlSysList::AddToSignalTable(IHWVarConnection* connection) {
     Assertion(table != nullptr, "CCO_HWControlSysList::AddToSignalTable without signal table");
     Assertion(connection->GetApplicationName().empty(), "CCO_HWControlSysList::AddToSignalTable application");
     Assertion(connection->GetVariableName().empty(), "CCO_HWControlSysList::AddToSignalTable variable");
-    const bool duplicate = EnterElement(table, new SignalHashElement(connection), connection);
+    const bool duplicate = EnterElement(table, new SignalHashElement(connection), connection, true);
     return duplicate ? kHWListDuplicateSignal : kHWListOk;
 }
 
