@@ -23,7 +23,7 @@ CCO_HWApplicationList::Entry* CCO_HWApplicationList::FindApplication(const std::
 CCO_HWApplicationList::Entry* CCO_HWApplicationList::FindOrAddApplication(const std::string& name) {
     if (Entry* entry = FindApplication(name))
         return entry;
-    m_Applications.push_back(Entry{name, new ConnectionTable("ApplicationHash", kConnectionHashBuckets)});
+    m_Applications.push_back(Entry{name, new ConnectionTable("ApplHash", kConnectionHashBuckets)});
     return &m_Applications.back();
 }
 

@@ -158,24 +158,22 @@ ChangeStamp& CCO_HWControlSysElement::GetAnalogAttributesTS(ChangeStamp& out,
                             [](IHWVarConnection* connection) { return connection->GetAnalogAttributesTS(); });
 }
 
-ChangeStamp& CCO_HWControlSysElement::GetVarConnTSSum(ChangeStamp& out, bool useStored) {
+ChangeStamp& CCO_HWControlSysElement::SumStamps(ChangeStamp& out, bool useStored, StampOfApplication stamp) {
     out = ChangeStamp();
     for (IHWVarConnApplication* application : m_Applications) {
         ChangeStamp one;
         if (application != nullptr)
-            out.Merge(GetVarConnTS(one, application, useStored));
+            out.Merge((this->*stamp)(one, application, useStored));
     }
     return out;
 }
 
+ChangeStamp& CCO_HWControlSysElement::GetVarConnTSSum(ChangeStamp& out, bool useStored) {
+    return SumStamps(out, useStored, &CCO_HWControlSysElement::GetVarConnTS);
+}
+
 ChangeStamp& CCO_HWControlSysElement::GetAnalogAttributesTSSum(ChangeStamp& out, bool useStored) {
-    out = ChangeStamp();
-    for (IHWVarConnApplication* application : m_Applications) {
-        ChangeStamp one;
-        if (application != nullptr)
-            out.Merge(GetAnalogAttributesTS(one, application, useStored));
-    }
-    return out;
+    return SumStamps(out, useStored, &CCO_HWControlSysElement::GetAnalogAttributesTS);
 }
 
 void CCO_HWControlSysElement::SetVarConnTS(const ChangeStamp::ChangeTime& time,

@@ -47,6 +47,10 @@ public:
     ConnectionTable* GetChannelTable() const { return m_pChannelTable; }
 
 private:
+    using StampOfApplication = ChangeStamp& (CCO_HWControlSysElement::*)(ChangeStamp&, IHWVarConnApplication*,
+                                                                         bool);
+    // The merge of one application stamp over every entry.
+    ChangeStamp& SumStamps(ChangeStamp& out, bool useStored, StampOfApplication stamp);
     template <class Visit> void ForEachConnection(Visit visit);
     uint32_t CountConnections(bool withSignal);
 

@@ -228,6 +228,8 @@ TEST_F(ConnectionListTest, ApplicationStampsComeFromTheConnectionsOrTheStoredSta
     EXPECT_EQ(element_->GetVarConnTS(out, entry, true), ChangeStamp(18000, 0, false));
     c->SetVarConnTS({15000, 0}, false); // older than the stored stamp
     EXPECT_EQ(element_->GetVarConnTS(out, entry, true), ChangeStamp(17000, 2000, false));
+    EXPECT_EQ(element_->GetVarConnTSSum(out, true), ChangeStamp(17000, 2000, false));
+    EXPECT_EQ(element_->GetVarConnTSSum(out, false), ChangeStamp(15000, 0, false));
 }
 
 TEST_F(ConnectionListTest, TheDumpWritesEveryChannelEntry) {
