@@ -31,6 +31,7 @@
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_module.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_module.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_services.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/storage_engine_module.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_type_info_handler.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/tagged_value.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
@@ -98,7 +99,8 @@ const InitRow kInitOrder[] = {
     {"InitHeapSettings", InitHeapSettings},                               // the heap's settings
     {"InitSourceCodeSchema", InitStorageModule},                          // source-code storage back end
     {"InitSourceCodeSchema", InitSourceStorageServices}, //   and its services: quiet mode, reservations
-    {"InitGraphInteract", InitGraphInteract},            // interaction layer
+    {"InitSourceCodeSchema", InitSourceStorageEngine}, //   and the engine: the source-code schema, call-backs
+    {"InitGraphInteract", InitGraphInteract},          // interaction layer
 };
 
 const ShutdownRow kShutdownOrder[] = {

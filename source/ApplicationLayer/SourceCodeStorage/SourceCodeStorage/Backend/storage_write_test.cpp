@@ -1,8 +1,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
 
 #include "platform/os/temp_dir_test_util.h"
-#include "platform/storage/folder_store.h"
-#include "platform/storage/sqlite_store.h"
+#include "platform/storage/storage_test_util.h"
 #include "runtime/base/codepage_convert.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/backend_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/platform_error.h"
@@ -209,14 +208,15 @@ TEST(FileWrite, ExportsGoToFilesAndProtectedTextsAreEncipheredInPlace) {
 }
 
 // The whole road against real stores: two engineers, one of whom saves first.
-class CentralStorageRoad : public ::testing::TestWithParam<bool> {
+class CentralStorageRoad : public ::testing::TestWithParam<platform::storage::testing::StoreKind> {
 protected:
     void SetUp() override {
+        REQUIRE_STORE(GetParam());
         InitRuntime();
-        std::string location = dir_.path() + (GetParam() ? "/central.db" : "/central");
+        std::string location = platform::storage::testing::StoreLocation(GetParam(), dir_.path());
         auto open = [&](ComPtr<INyStorage>* out) {
-            return GetParam() ? OpenSqliteStorage(location, 2000, out->ReleaseAndGetAddressOf())
-                              : OpenFolderStorage(location, 2000, out->ReleaseAndGetAddressOf());
+            return platform::storage::testing::OpenStoreAt(GetParam(), location, 2000, {},
+                                                           out->ReleaseAndGetAddressOf());
         };
         ASSERT_EQ(open(&first_), S_OK);
         ASSERT_EQ(open(&second_), S_OK);
@@ -291,8 +291,8 @@ TEST_P(CentralStorageRoad, ARefusedDocumentStaysAsItIsStored) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, CentralStorageRoad, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "Sqlite" : "Folder"; });
+INSTANTIATE_TEST_SUITE_P(Stores, CentralStorageRoad, platform::storage::testing::AllStoreKinds(),
+                         [](const auto& info) { return platform::storage::testing::StoreName(info.param); });
 
 } // namespace
 } // namespace backend_testing
