@@ -1,12 +1,14 @@
 // Operations of the hardware model whose ground is not laid yet: parameter values and their limits, the
 // configuration data, the binding of stored units to the types of their hardware libraries (and the
-// library visitors of the configuration), the variable connections units release, the hand-over of
-// external configuration data to the storage and the instance-name rule. Each is an internal error when
-// reached until its part of the model exists.
+// library visitors of the configuration), the variable connections units release, the signal paths of the
+// connection lists, the hand-over of external configuration data to the storage and the instance-name rule.
+// Each is an internal error when reached until its part of the model exists.
 
 #include "runtime/base/error_handler.h"
+#include "source/DataLayer/cc_objects/Connections/hw_control_sys_element.h"
+#include "source/DataLayer/cc_objects/Connections/hw_control_sys_list.h"
+#include "source/DataLayer/cc_objects/Connections/hw_var_connection.h"
 #include "source/DataLayer/cc_objects/HWConfiguration/hw_configuration.h"
-#include "source/DataLayer/cc_objects/HWConfiguration/ihw_control_sys_element.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_unit.h"
 
 namespace {
@@ -127,7 +129,32 @@ void CCO_HWConfiguration::ReplaceHWType(HWLibraryUnit*, HWLibraryUnit*, CC_Objec
     Unavailable("CCO_HWConfiguration::ReplaceHWType");
 }
 
-// Until the control-system list exists, a controller gets no element in it.
-CC_Objects::IHWControlSysElement* CC_Objects::CreateHWControlSysElement(const std::string&) {
-    return nullptr;
+// The signal paths of the controllers' applications, the project controllers' hardware trees and the
+// language texts are not reachable from the connection lists yet.
+void CC_Objects::CCO_HWControlSysElement::ResolveSignals(ControlSystem*) {
+    Unavailable("CCO_HWControlSysElement::ResolveSignals");
+}
+
+int32_t CC_Objects::CCO_HWControlSysElement::UnresolveSignals(ControlSystem*) {
+    Unavailable("CCO_HWControlSysElement::UnresolveSignals");
+}
+
+uint32_t CC_Objects::CCO_HWControlSysElement::GetNrOfApplicationConnections() {
+    Unavailable("CCO_HWControlSysElement::GetNrOfApplicationConnections");
+}
+
+void CC_Objects::CCO_HWControlSysList::ResolveSignals(ControlSystem*) {
+    Unavailable("CCO_HWControlSysList::ResolveSignals");
+}
+
+void CC_Objects::CCO_HWControlSysList::UnresolveSignals(ControlSystem*) {
+    Unavailable("CCO_HWControlSysList::UnresolveSignals");
+}
+
+bool CC_Objects::CCO_HWVarConnection::IsHWStatusChannel() {
+    Unavailable("CCO_HWVarConnection::IsHWStatusChannel");
+}
+
+std::string CC_Objects::CCO_HWVarConnection::GetDisplayName() {
+    Unavailable("CCO_HWVarConnection::GetDisplayName");
 }
