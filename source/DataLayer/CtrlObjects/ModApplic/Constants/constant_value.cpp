@@ -28,7 +28,7 @@ bool IsDuration(const char* text) {
     int32_t status = 0;
     StringToDuration(s, &duration, &status);
     DeleteString(&s);
-    return status == 0;
+    return status == kTimeTextDone;
 }
 
 bool IsTime(const char* text) {
@@ -37,7 +37,7 @@ bool IsTime(const char* text) {
     int32_t status = 0;
     StringToTime(s, &time, &status);
     DeleteString(&s);
-    return status == 0;
+    return status == kTimeTextDone;
 }
 
 void SetText(uint32_t tag, const std::string& text, TaggedValue* value) {
@@ -158,7 +158,7 @@ bool ConvertValueToType(uint32_t tag, TaggedValue* value) {
             Duration duration{};
             int32_t status = 0;
             StringToDuration(value->Value.s, &duration, &status);
-            return status == 0;
+            return status == kTimeTextDone;
         }
         return true;
     }

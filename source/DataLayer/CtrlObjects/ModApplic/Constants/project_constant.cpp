@@ -552,7 +552,7 @@ void ProjectConstant::Printout() {
                 pString time = __NewString(0, 80);
                 int32_t status = 0;
                 TimeToString(entry->GetCreationTime(), time, &status);
-                if (status == 0)
+                if (status == kTimeTextDone)
                     out += StringTextPtr(time);
                 DeleteString(&time);
                 out += "\n";

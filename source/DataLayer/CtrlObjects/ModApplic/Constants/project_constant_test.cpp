@@ -257,6 +257,7 @@ TEST(ProjectConstantLiterals, TextsParseToTheirTags) {
         {"1 2", false, 0},
         {"nan", false, 0},
         {"T#garbage", false, 0},
+        {"DT#2026-01-02-03:04:05.006", true, kValTime},
         {"BOOL#2", false, 0},
     };
     for (const Case& c : cases) {
