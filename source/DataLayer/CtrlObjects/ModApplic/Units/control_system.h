@@ -19,6 +19,8 @@ class ControlSystem final : public FileOrganizationUnit {
 public:
     MODEL_HEAP_ALLOCATION(vControlSystem)
     ControlSystem(const char* name, const char* folder);
+    // A copy must make its own configuration object and references; until it does, none is made.
+    ControlSystem(const ControlSystem&) = delete;
     ~ControlSystem() override;
 
     bool IsControlSystemUnit() const override { return true; }

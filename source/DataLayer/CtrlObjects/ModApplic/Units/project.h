@@ -17,6 +17,8 @@ class Project final : public FileOrganizationUnit {
 public:
     MODEL_HEAP_ALLOCATION(vProject)
     Project(const char* name, const char* folder);
+    // The project owns its units; it is never copied.
+    Project(const Project&) = delete;
     ~Project() override;
 
     bool IsProject() const override { return true; }
