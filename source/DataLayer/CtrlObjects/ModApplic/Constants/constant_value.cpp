@@ -31,15 +31,6 @@ bool IsDuration(const char* text) {
     return status == kTimeTextDone;
 }
 
-bool IsTime(const char* text) {
-    pString s = __CreateString(0, text);
-    TimeValue time{};
-    int32_t status = 0;
-    StringToTime(s, &time, &status);
-    DeleteString(&s);
-    return status == kTimeTextDone;
-}
-
 void SetText(uint32_t tag, const std::string& text, TaggedValue* value) {
     value->ValType = tag;
     value->Value.s = __CreateString(0, text.c_str());
@@ -129,7 +120,8 @@ bool ParseConstantValue(const char* text, TaggedValue* value) {
         return true;
     }
     if (StartsWithNoCase(t, "DT#")) {
-        if (!IsTime(t.substr(3).c_str()))
+        TimeValue time{};
+        if (!ParseProjConstTime(t.substr(3).c_str(), time))
             return false;
         SetText(kValTime, t.substr(3), value);
         return true;
@@ -202,6 +194,18 @@ bool ConvertValueToType(uint32_t tag, TaggedValue* value) {
         value->Value.u = 0;
         value->Value.b = static_cast<uint8_t>(bits);
     }
+    return true;
+}
+
+bool ParseProjConstTime(const char* text, TimeValue& time) {
+    pString s = __CreateString(0, text);
+    TimeValue read{};
+    int32_t status = 0;
+    StringToTime(s, &read, &status);
+    DeleteString(&s);
+    if (status != kTimeTextDone)
+        return false;
+    time = read;
     return true;
 }
 

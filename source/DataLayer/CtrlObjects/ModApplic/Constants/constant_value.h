@@ -5,6 +5,7 @@
 #include <cstdint>
 
 struct TaggedValue;
+struct TimeValue;
 
 // Parses a whole literal: a signed integer (tag 5) or real (tag 7), a quoted string (tag 8), true,
 // false, on, off or BOOL#... (tag 1), WORD#n and DWORD#n, T#... (tag 15, a valid duration) and DT#...
@@ -19,3 +20,6 @@ bool ConvertValueToType(uint32_t tag, TaggedValue* value);
 
 // The tag of a simple type name (case-insensitive); 0 for a blank or unknown name.
 uint32_t TypeTagFromName(const char* ident);
+
+// A time in the date-and-time format; false, time unchanged, when the text is not one.
+bool ParseProjConstTime(const char* text, TimeValue& time);

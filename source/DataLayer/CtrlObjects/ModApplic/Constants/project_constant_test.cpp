@@ -4,11 +4,9 @@
 #include "runtime/base/cstring.h"
 #include "runtime/base/list.h"
 #include "runtime/base/pstring.h"
-#include "runtime/system/text/simple_name.h"
-#include "runtime/system/text/small_helpers_test_config.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/tagged_value.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Constants/project_constants_test_util.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/project_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -17,40 +15,14 @@
 
 namespace {
 
-using project_test::ProjectFixture;
-
-const char kConstantTypeNames[] =
-    " bool\n word\n dword\n int\n dint\n uint\n real\n string\n task\n tObject\n"
-    " ArrayObject\n QueueObject\n time\n date_and_time\n AnyType\n";
-
-class ProjectConstants : public ProjectFixture {
+class ProjectConstants : public project_constants_test::ConstantTreeFixture {
 protected:
     ProjectConstants() {
-        config_.AddSection("SIMPLENAMES", kConstantTypeNames);
-        LoadSimpleNames();
         lib1 = AddLibrary("L1");
         lib2 = AddLibrary("L2");
     }
-    ~ProjectConstants() override {
-        delete root;
-        SetConfigFileReader(nullptr);
-        LoadSimpleNames();
-    }
 
     static pString Text(const char* text) { return __CreateString(0, text); }
-    void SetDefault(IProjectConstant* c, LibraryUnit* library, const char* text, const char* type) {
-        pString s = Text(text);
-        char id[kIdentLength];
-        TextToIdent(id, type);
-        c->SetLibraryValue(library, s, id);
-        DeleteString(&s);
-    }
-    void SetOverride(IProjectConstant* c, const char* text, const char* type) {
-        c->SetOverrideValue(Text(text));
-        char id[kIdentLength];
-        TextToIdent(id, type);
-        c->SetType(id, nullptr);
-    }
     static std::vector<std::string> ChildNames(const IProjectConstant* group) {
         std::vector<std::string> names;
         for (void* e = group->FirstChild(); e != nullptr; e = SuccElem(e)) {
@@ -60,11 +32,6 @@ protected:
         }
         return names;
     }
-    static const char* Id(const char* name) {
-        static char id[kIdentLength];
-        TextToIdent(id, name);
-        return id;
-    }
     IProjectConstant* Find(const char* path) const {
         pString p = Text(path);
         IProjectConstant* found = root->FindByPath(p);
@@ -72,10 +39,8 @@ protected:
         return found;
     }
 
-    system_test::TestConfigFile config_;
     LibraryUnit* lib1;
     LibraryUnit* lib2;
-    ProjectConstantRoot* root = new ProjectConstantRoot();
 };
 
 TEST_F(ProjectConstants, ChildrenStandInNaturalOrderAndPathsFindThem) {
@@ -124,11 +89,11 @@ TEST_F(ProjectConstants, TheEffectiveValueFollowsOverridesAndAgreeingDefaults) {
         SCOPED_TRACE(c.name);
         IProjectConstant* constant = root->CreateChild(CString(c.name));
         if (c.default1 != nullptr)
-            SetDefault(constant, lib1, c.default1, "int");
+            Default(constant, lib1, c.default1, "int");
         if (c.default2 != nullptr)
-            SetDefault(constant, lib2, c.default2, "int");
+            Default(constant, lib2, c.default2, "int");
         if (c.overrideText != nullptr)
-            SetOverride(constant, c.overrideText, c.overrideType);
+            Override(constant, c.overrideText, c.overrideType);
         TaggedValue value;
         constant->GetValue(value);
         EXPECT_EQ(value.ValType, c.tag);
@@ -140,9 +105,9 @@ TEST_F(ProjectConstants, TheEffectiveValueFollowsOverridesAndAgreeingDefaults) {
 
 TEST_F(ProjectConstants, AStringDefaultKeepsItsTextAndARealTakesAnInteger) {
     IProjectConstant* text = root->CreateChild(CString("Text"));
-    SetDefault(text, lib1, "'a $'quote$''", "string");
+    Default(text, lib1, "'a $'quote$''", "string");
     IProjectConstant* real = root->CreateChild(CString("Gain"));
-    SetDefault(real, lib1, "3", "real");
+    Default(real, lib1, "3", "real");
     TaggedValue value;
     text->GetValue(value);
     ASSERT_EQ(value.ValType, kValString);
@@ -155,13 +120,13 @@ TEST_F(ProjectConstants, AStringDefaultKeepsItsTextAndARealTakesAnInteger) {
 TEST_F(ProjectConstants, ResetAndLibraryRemovalKeepWhatOthersStillSupply) {
     IProjectConstant* group = root->CreateChild(CString("G"));
     IProjectConstant* own = group->CreateChild(CString("OwnOnly"));
-    SetOverride(own, "1", "int");
+    Override(own, "1", "int");
     IProjectConstant* shared = root->CreateChild(CString("Shared"));
-    SetDefault(shared, lib1, "1", "int");
-    SetDefault(shared, lib2, "1", "int");
+    Default(shared, lib1, "1", "int");
+    Default(shared, lib2, "1", "int");
     IProjectConstant* overridden = root->CreateChild(CString("Overridden"));
-    SetDefault(overridden, lib1, "1", "int");
-    SetOverride(overridden, "2", "int");
+    Default(overridden, lib1, "1", "int");
+    Override(overridden, "2", "int");
 
     root->RemoveLibrary(lib1);
     EXPECT_EQ(root->FindChild(Id("Shared")), shared); // lib2 still supplies it
@@ -175,8 +140,8 @@ TEST_F(ProjectConstants, ResetAndLibraryRemovalKeepWhatOthersStillSupply) {
 
 TEST_F(ProjectConstants, ResetKeepsDefaultsAndDropsOverrides) {
     IProjectConstant* c = root->CreateChild(CString("C"));
-    SetDefault(c, lib1, "1", "int");
-    SetOverride(c, "9", "int");
+    Default(c, lib1, "1", "int");
+    Override(c, "9", "int");
     root->ResetValues(nullptr);
     EXPECT_EQ(c->GetOverrideValue(), nullptr);
     TaggedValue value;
@@ -186,14 +151,14 @@ TEST_F(ProjectConstants, ResetKeepsDefaultsAndDropsOverrides) {
 
 TEST_F(ProjectConstants, ChangeTimeWithoutOverrideIsTheFirstDefaultsTime) {
     IProjectConstant* c = root->CreateChild(CString("C"));
-    SetDefault(c, lib2, "1", "int");
-    SetDefault(c, lib1, "1", "int");
+    Default(c, lib2, "1", "int");
+    Default(c, lib1, "1", "int");
     const TimeValue t1{100, 5}, t2{200, 6};
     c->SetChangeTime(t1, lib1);
     c->SetChangeTime(t2, lib2);
     EXPECT_EQ(c->GetChangeTime(nullptr), t1); // L1 orders first
     EXPECT_EQ(c->GetChangeTime(lib2), t2);
-    SetOverride(c, "2", "int");
+    Override(c, "2", "int");
     const TimeValue own{300, 7};
     c->SetChangeTime(own, nullptr);
     EXPECT_EQ(c->GetChangeTime(nullptr), own);
@@ -203,15 +168,15 @@ TEST_F(ProjectConstants, MergesBuildOneTreeFromLibrariesAndOverrides) {
     auto* fromLib = new ProjectConstant("");
     IProjectConstant* g = fromLib->CreateChild(CString("Plant"));
     IProjectConstant* speed = g->CreateChild(CString("Speed"));
-    SetDefault(speed, lib1, "10", "int");
+    Default(speed, lib1, "10", "int");
     speed->SetChangeTime(TimeValue{7, 7}, lib1);
     root->MergeLibraryValues(fromLib, lib1);
     delete fromLib;
 
     auto* overrides = new ProjectConstant("");
     IProjectConstant* og = overrides->CreateChild(CString("Plant"));
-    SetOverride(og->CreateChild(CString("Speed")), "12", "int");
-    SetOverride(og->CreateChild(CString("Extra")), "'x'", "string");
+    Override(og->CreateChild(CString("Speed")), "12", "int");
+    Override(og->CreateChild(CString("Extra")), "'x'", "string");
     root->MergeOverrides(overrides);
     delete overrides;
 

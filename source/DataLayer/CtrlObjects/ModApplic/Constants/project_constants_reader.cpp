@@ -2,8 +2,7 @@
 
 #include "platform/xml/xml.h"
 #include "runtime/base/guid.h"
-#include "runtime/base/pstring.h"
-#include "runtime/base/time_text.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Constants/constant_value.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Constants/project_constants_xml.h"
 
 namespace xml = platform::xml;
@@ -73,17 +72,8 @@ ReadProjectConstantsXML(std::string_view text, ProjConstDocumentHeader& header, 
     std::string attribute;
     if (root.GetAttribute("Guid", attribute))
         GuidFromString(attribute, &header.guid);
-    if (root.GetAttribute("SaveDate", attribute)) {
-        pString s = __CreateString(0, attribute.c_str());
-        TimeValue time{};
-        int32_t status = 0;
-        StringToTime(s, &time, &status);
-        DeleteString(&s);
-        if (status == kTimeTextDone) {
-            header.saveDate = time;
-            header.hasSaveDate = true;
-        }
-    }
+    if (root.GetAttribute("SaveDate", attribute) && ParseProjConstTime(attribute.c_str(), header.saveDate))
+        header.hasSaveDate = true;
     return first;
 }
 

@@ -256,15 +256,10 @@ void BuildProjConstTree(const ProjConstEditNode* first, IProjectConstant* target
                 constant->SetLibraryValue(library, value, type);
                 DeleteString(&value);
             }
-            if (node->ChangeTime().GetLength() > 0) {
-                pString text = __CreateString(0, node->ChangeTime().GetString());
-                TimeValue time{};
-                int32_t status = 0;
-                StringToTime(text, &time, &status);
-                DeleteString(&text);
-                if (status == kTimeTextDone)
-                    constant->SetChangeTime(time, library);
-            }
+            TimeValue time{};
+            if (node->ChangeTime().GetLength() > 0 &&
+                ParseProjConstTime(node->ChangeTime().GetString(), time))
+                constant->SetChangeTime(time, library);
         }
         target->AddChild(constant);
     }

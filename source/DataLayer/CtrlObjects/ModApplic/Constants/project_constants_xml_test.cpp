@@ -4,11 +4,9 @@
 #include "platform/os/fuzz_test_util.h"
 #include "runtime/base/list.h"
 #include "runtime/base/pstring.h"
-#include "runtime/system/text/simple_name.h"
-#include "runtime/system/text/small_helpers_test_config.h"
 #include "runtime/system/xml/xml_text_writer.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Constants/project_constant.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/project_test_support.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Constants/project_constants_test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -26,51 +24,26 @@ std::string ConstantsTestData(const char* name) {
     return text.str();
 }
 
-const char kConstantDocTypes[] = " bool\n word\n dword\n int\n dint\n uint\n real\n string\n task\n tObject\n"
-                                 " ArrayObject\n QueueObject\n time\n date_and_time\n AnyType\n";
-
 // A tree with a library's defaults (Lib 1.2.3) and the project's overrides, all times fixed.
-class ConstantDocuments : public project_test::ProjectFixture {
+class ConstantDocuments : public project_constants_test::ConstantTreeFixture {
 protected:
     ConstantDocuments() {
-        config_.AddSection("SIMPLENAMES", kConstantDocTypes);
-        LoadSimpleNames();
         lib = AddLibrary("Lib", CVersion(1, 2, 3));
         other = AddLibrary("Other");
         GuidFromString("0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0", &header.guid);
         header.saveDate = kTime;
         header.hasSaveDate = true;
     }
-    ~ConstantDocuments() override {
-        delete root;
-        SetConfigFileReader(nullptr);
-        LoadSimpleNames();
-    }
 
     // Plant.Speed (lib 10, override 12), Plant.Empty (lib only), Limit (lib 5), Own (project only).
     void FillTree() {
         IProjectConstant* plant = root->CreateChild(CString("Plant"));
         IProjectConstant* speed = plant->CreateChild(CString("Speed"));
-        Default(speed, lib, "10", "int");
-        Override(speed, "12", "int");
-        Default(plant->CreateChild(CString("Empty")), lib, "'a<b'", "string");
-        Default(root->CreateChild(CString("Limit")), lib, "5", "dint");
-        Override(root->CreateChild(CString("Own")), "true", "bool");
-    }
-    void Default(IProjectConstant* c, LibraryUnit* library, const char* text, const char* type) {
-        pString s = __CreateString(0, text);
-        char id[kIdentLength];
-        TextToIdent(id, type);
-        c->SetLibraryValue(library, s, id);
-        c->SetChangeTime(kTime, library);
-        DeleteString(&s);
-    }
-    void Override(IProjectConstant* c, const char* text, const char* type) {
-        c->SetOverrideValue(__CreateString(0, text));
-        char id[kIdentLength];
-        TextToIdent(id, type);
-        c->SetType(id, nullptr);
-        c->SetChangeTime(kTime, nullptr);
+        Default(speed, lib, "10", "int", &kTime);
+        Override(speed, "12", "int", &kTime);
+        Default(plant->CreateChild(CString("Empty")), lib, "'a<b'", "string", &kTime);
+        Default(root->CreateChild(CString("Limit")), lib, "5", "dint", &kTime);
+        Override(root->CreateChild(CString("Own")), "true", "bool", &kTime);
     }
     std::string Document(const LibraryUnit* library, bool versionInfo = true) {
         XMLTextWriter writer;
@@ -81,11 +54,9 @@ protected:
     }
 
     static constexpr TimeValue kTime{20000, 3723004};
-    system_test::TestConfigFile config_;
     LibraryUnit* lib;
     LibraryUnit* other;
     ProjConstDocumentHeader header;
-    ProjectConstantRoot* root = new ProjectConstantRoot();
 };
 
 TEST_F(ConstantDocuments, OverridesAndDefaultsWriteTheirGoldenDocuments) {
@@ -116,7 +87,7 @@ TEST_F(ConstantDocuments, ADocumentReadBackRebuildsTheSameTree) {
 }
 
 TEST_F(ConstantDocuments, AProjectWithoutOverridesWritesOnlyTheHeader) {
-    Default(root->CreateChild(CString("G"))->CreateChild(CString("A")), lib, "1", "int");
+    Default(root->CreateChild(CString("G"))->CreateChild(CString("A")), lib, "1", "int", &kTime);
     const std::string text = Document(nullptr, false);
     EXPECT_EQ(text.find("<ProjectConstant "), std::string::npos) << text;
     EXPECT_NE(text.find("Guid=\"0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0\""), std::string::npos) << text;
@@ -125,18 +96,18 @@ TEST_F(ConstantDocuments, AProjectWithoutOverridesWritesOnlyTheHeader) {
 
 TEST_F(ConstantDocuments, ApplyingALibraryLeavesOverridesAndOtherLibrariesAlone) {
     FillTree();
-    Default(root->FindChild("Limit                           "), other, "7", "dint");
+    Default(root->FindChild(Id("Limit")), other, "7", "dint", &kTime);
     ProjConstEditNode first;
     first.SetLeaf(CString("Limit"), CString("dint"), CString("6"), CString(""));
     first.AppendNext();
     ApplyProjConstEditTree(root, lib, &first);
-    IProjectConstant* limit = root->FindChild("Limit                           ");
+    IProjectConstant* limit = root->FindChild(Id("Limit"));
     ASSERT_NE(limit, nullptr);
     EXPECT_EQ(std::string(StringTextPtr(limit->GetLibraryValueText(lib))), "6");
     EXPECT_EQ(std::string(StringTextPtr(limit->GetLibraryValueText(other))), "7");
-    IProjectConstant* speed = root->FindChild("Plant                           ");
+    IProjectConstant* speed = root->FindChild(Id("Plant"));
     ASSERT_NE(speed, nullptr);
-    speed = speed->FindChild("Speed                           ");
+    speed = speed->FindChild(Id("Speed"));
     ASSERT_NE(speed, nullptr); // kept by its override though the library no longer supplies it
     EXPECT_EQ(std::string(StringTextPtr(speed->GetOverrideValue())), "12");
     EXPECT_EQ(speed->GetLibraryValueCount(), 0);
