@@ -35,7 +35,9 @@
 #include "source/ApplicationLayer/io_framework/HWDescription/tagged_value.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/project_model_module.h"
-#include "source/DataLayer/cc_objects/config_file.h"
+#include "source/DataLayer/cc_objects/Base/config_file.h"
+#include "source/DataLayer/cc_objects/Base/hw_model_objects.h"
+#include "source/DataLayer/cc_objects/HWUnit/hw_unit_type_info_model.h"
 #include "source/UILayer/ApplicationUI/ApplicationComponents/GraphicsEngine/interaction_loop.h"
 
 namespace {
@@ -84,10 +86,12 @@ const InitRow kInitOrder[] = {
     {"InitProductNameString", [] { InitProductNameString(); }}, // product-name buffer
     {"InitObjectOperations", InitObjectOperations},             // object operations
     {"InitObjectOperations", InitPOUModelObjects},       //   of the POU and type model, its revision counter
+    {"InitObjectOperations", InitHWModelObjects},        //   and of the hardware model's records
     {"InitByteSequences", InitByteSequences},            // byte sequences
     {"InitSystemLog", InitSystemLog},                    // system log
     {"InitHWDefinitionSettings", InitTaggedValueModule}, // hardware definitions: tagged values,
     {"InitHWDefinitionSettings", HWTypeInfoHandler::ReadSettings},        //   settings and module lists
+    {"InitHWDefinitionSettings", RegisterHWUnitTypeInfoModel},            //   and the hardware model's units
     {"InitStringPar", InitStringPar},                                     // message parameters
     {"RegisterQuorAccessCallback", [] { RegisterQuorAccessCallback(); }}, // protocol-handler access call-back
     {"RegisterCRCFacade", RegisterCRCFacade},                             // CRC call-back facade

@@ -14,7 +14,7 @@
 #include "source/ApplicationLayer/io_framework/HWDescription/Parser/hwd_parser_interface.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/Parser/hwd_parser_test_support.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_type_info_handler.h"
-#include "source/DataLayer/cc_objects/HWUnit/hw_type_identifier.h"
+#include "source/DataLayer/cc_objects/Base/hw_type_identifier.h"
 
 #include <cstdlib>
 #include <filesystem>

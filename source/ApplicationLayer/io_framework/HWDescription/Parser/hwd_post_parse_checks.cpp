@@ -16,7 +16,7 @@
 #include "source/ApplicationLayer/io_framework/HWDescription/copy_routine_table.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_unit_info.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/safety_copy_routines.h"
-#include "source/DataLayer/cc_objects/HWUnit/hw_type_identifier.h"
+#include "source/DataLayer/cc_objects/Base/hw_type_identifier.h"
 
 #include <algorithm>
 #include <cstring>

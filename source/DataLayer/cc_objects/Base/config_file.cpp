@@ -1,4 +1,4 @@
-#include "source/DataLayer/cc_objects/config_file.h"
+#include "source/DataLayer/cc_objects/Base/config_file.h"
 
 #include "platform/os/file_system.h"
 #include "platform/os/process.h"
