@@ -152,6 +152,7 @@ public:
     const char* GetIdent() const { return ident_; }
     void SetIdent(const char* ident);
     const TimeValue& GetCreationTime() const { return created_; }
+    void SetCreationTime(const TimeValue& time) { created_ = time; }
 
 private:
     CountedString* text_ = nullptr;
