@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <type_traits>
 #include <utility>
 
 namespace platform::storage {
@@ -189,18 +190,8 @@ public:
         return Bytes(kept.data(), kept.size());
     }
     Params& Utf16(const std::u16string& text) { return Bytes(text.data(), text.size() * 2); }
-    Params& Int64(int64_t value) {
-        std::string& bytes = owned_.emplace_back(8, '\0');
-        for (int i = 0; i < 8; ++i)
-            bytes[i] = static_cast<char>(static_cast<uint64_t>(value) >> (56 - 8 * i));
-        return Bytes(bytes.data(), 8);
-    }
-    Params& Int32(int32_t value) {
-        std::string& bytes = owned_.emplace_back(4, '\0');
-        for (int i = 0; i < 4; ++i)
-            bytes[i] = static_cast<char>(static_cast<uint32_t>(value) >> (24 - 8 * i));
-        return Bytes(bytes.data(), 4);
-    }
+    Params& Int64(int64_t value) { return Integer(value); }
+    Params& Int32(int32_t value) { return Integer(value); }
     Params& Null() {
         values_.push_back(nullptr);
         lengths_.push_back(0);
@@ -208,6 +199,7 @@ public:
     }
 
     int Count() const { return static_cast<int>(values_.size()); }
+
     const char* const* Values() const { return values_.data(); }
     const int* Lengths() const { return lengths_.data(); }
     const int* Formats() {
@@ -216,6 +208,15 @@ public:
     }
 
 private:
+    // The server's binary form of an integer: big-endian.
+    template <typename Int> Params& Integer(Int value) {
+        using Bits = std::make_unsigned_t<Int>;
+        std::string& bytes = owned_.emplace_back(sizeof(Int), '\0');
+        for (size_t i = 0; i < sizeof(Int); ++i)
+            bytes[i] = static_cast<char>(static_cast<Bits>(value) >> (8 * (sizeof(Int) - 1 - i)));
+        return Bytes(bytes.data(), sizeof(Int));
+    }
+
     std::vector<const char*> values_;
     std::vector<int> lengths_;
     std::vector<int> formats_;
@@ -261,24 +262,21 @@ public:
             std::memcpy(text->data(), Data(row, column), size);
         return true;
     }
-    int64_t Int64(int row, int column) const {
-        if (Size(row, column) != 8)
-            return 0;
-        uint64_t value = 0;
-        for (size_t i = 0; i < 8; ++i)
-            value = value << 8 | static_cast<unsigned char>(Data(row, column)[i]);
-        return static_cast<int64_t>(value);
-    }
-    int32_t Int32(int row, int column) const {
-        if (Size(row, column) != 4)
-            return 0;
-        uint32_t value = 0;
-        for (size_t i = 0; i < 4; ++i)
-            value = value << 8 | static_cast<unsigned char>(Data(row, column)[i]);
-        return static_cast<int32_t>(value);
-    }
+    int64_t Int64(int row, int column) const { return Integer<int64_t>(row, column); }
+    int32_t Int32(int row, int column) const { return Integer<int32_t>(row, column); }
 
 private:
+    // A column of another width reads as 0, as a null column does.
+    template <typename Int> Int Integer(int row, int column) const {
+        if (Size(row, column) != sizeof(Int))
+            return 0;
+        std::make_unsigned_t<Int> value = 0;
+        for (size_t i = 0; i < sizeof(Int); ++i)
+            value =
+                static_cast<decltype(value)>(value << 8 | static_cast<unsigned char>(Data(row, column)[i]));
+        return static_cast<Int>(value);
+    }
+
     PGresult* result_ = nullptr;
 };
 
