@@ -78,8 +78,8 @@ void AddParams(HWUnitInfo* record, const std::vector<ParamDef>& params) {
         HWxSPInfo* safeState =
             def.safeStateType >= 0 ? NewHWxSPInfo(def.safeStateType, 3, def.safeStateChannel) : nullptr;
         HWParamInfo* param = AddHWParamInfo(record, def.name, NamesList(def.compatible), "", initial,
-                                            def.dataType, 0, def.flags, def.corresponding, 0, def.paramType,
-                                            index, def.number, def.code, legacy, safeState);
+                                            def.dataType, 0, def.flags, def.corresponding, def.compileType,
+                                            def.paramType, index, def.number, def.code, legacy, safeState);
         param->Index = index;
         param->puHWParVal = ValueSet(record, def, index);
         ++record->NrOfParameters;

@@ -45,6 +45,7 @@ struct ParamDef {
     uint16_t legacyValue = 0;
     uint16_t legacyBit = 0;
     HWParamFlags flags{};
+    int32_t compileType = 0; // 1 set by the hardware configuration
 };
 
 struct ChannelDef {

@@ -53,10 +53,14 @@ int KindClass(uint32_t kind) {
 constexpr int kBinaryClass = 0;
 constexpr int kAnalogueClass = 2;
 
-// A parameter must not take an old value over when it is a configuration-area parameter or fixed by
-// the definition (a constant or computed value).
+// A parameter must not take an old value over when the hardware configuration sets it (compile type
+// "HWCONFIG") or the definition fixes it (a constant or computed value).
+constexpr int32_t kCompileTypeHWConfig = 1;
+
 bool MayCarryOver(HWParamInfo* param) {
-    return param->ParamType != kParamTypeConfArea && param->Constant == 0 && param->IsComputed == 0;
+    IHWDParameters* parameters = CHWDParameters::GetInstance();
+    return parameters->GetCompileType(param) != kCompileTypeHWConfig && param->Constant == 0 &&
+           parameters->GetIsComputed(param) == 0;
 }
 
 CString EnumText(HWParamInfo* param, uint32_t index, uint32_t& status) {

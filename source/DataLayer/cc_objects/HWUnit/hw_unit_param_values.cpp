@@ -406,19 +406,15 @@ HWParamInfo* CCO_HWUnit::FindCorrespondingParam(HWParamInfo* other) {
     return FindParamInType(other, m_pHWTypeInfo);
 }
 
+// The definitions' look-up by name also takes the target parameters' compatible names, so that a
+// parameter renamed in a newer type that lists its old name is found too.
 HWParamInfo* CCO_HWUnit::FindParamInType(HWParamInfo* param, IHWTypeInfo* target) {
     IHWDParameters* parameters = Params();
-    auto named = [&](const CString& name) -> HWParamInfo* {
-        for (HWParamInfo* p = parameters->GetFirst(target); p != nullptr; p = parameters->GetNext(p))
-            if (parameters->GetName(p) == name)
-                return p;
-        return nullptr;
-    };
-    if (HWParamInfo* found = named(parameters->GetName(param)))
+    if (HWParamInfo* found = parameters->FindParam(target, parameters->GetName(param)))
         return found;
     for (pString alias = parameters->GetNextCompatibleString(param, nullptr); alias != nullptr;
          alias = parameters->GetNextCompatibleString(param, alias))
-        if (HWParamInfo* found = named(CountedText(alias)))
+        if (HWParamInfo* found = parameters->FindParam(target, CountedText(alias)))
             return found;
     return nullptr;
 }
