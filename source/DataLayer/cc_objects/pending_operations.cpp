@@ -28,22 +28,6 @@ bool CCO_HWUnit::TypeUnitInfoFlagClear() {
     Unavailable("CCO_HWUnit::TypeUnitInfoFlagClear");
 }
 
-void CCO_HWUnit::LinkToUndefinedHWTypeInfo() {
-    Unavailable("CCO_HWUnit::LinkToUndefinedHWTypeInfo");
-}
-
-void CCO_HWUnit::SetHWTypeRef(IHWTypeInfo*) {
-    Unavailable("CCO_HWUnit::SetHWTypeRef");
-}
-
-void CCO_HWUnit::LinkToHWTypeInfo() {
-    Unavailable("CCO_HWUnit::LinkToHWTypeInfo");
-}
-
-void CCO_HWUnit::UnlinkHWTypeInfo() {
-    Unavailable("CCO_HWUnit::UnlinkHWTypeInfo");
-}
-
 CCO_HWConfiguration* CCO_HWConfiguration::CreateHWConfiguration(HWType*, ControlSystem*) {
     Unavailable("CCO_HWConfiguration::CreateHWConfiguration");
 }
