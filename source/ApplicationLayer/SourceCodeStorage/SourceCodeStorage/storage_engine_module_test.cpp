@@ -2,6 +2,7 @@
 
 #include "runtime/system/xml/xml_utility.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_test_util.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Trackers/entity_tracker_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/sc_entity_tracker.h"
 
 #include <gtest/gtest.h>
@@ -11,14 +12,9 @@
 namespace TavSourceCodeStorage {
 namespace {
 
-class CountingTracker final : public ISCEntityTracker {
+class CountingTracker final : public engine_testing::StubEntityTracker {
 public:
-    void Enable() override {}
-    void Disable() override {}
-    bool IsEnabled() override { return true; }
     void ForceFullProjectRefresh() override { ++fullRefreshes; }
-    void DumpDirtyTable(const CString&) override {}
-    void RemoveTracking(IReservable*) override {}
     int fullRefreshes = 0;
 };
 
