@@ -1,5 +1,6 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Trackers/tav_pro_entity_tracker.h"
 
+#include "platform/os/file_system.h"
 #include "platform/storage/ny_storage.h"
 #include "runtime/base/codepage_convert.h"
 #include "runtime/base/session_log.h"
@@ -222,7 +223,8 @@ void TavProEntityTracker::DumpDirtyTable(const CString& fileName) {
         return;
     const char* logs = GetEnvRef("LogFilesDir");
     const CString path = FileUtility::mergePaths(logs != nullptr ? CString(logs) : CString(), fileName);
-    const HRESULT hr = service->PrintDirtyList(AnsiToUtf16(path.GetString()));
+    // The storage writes the file itself: it takes the path in the machine's own form.
+    const HRESULT hr = service->PrintDirtyList(AnsiToUtf16(platform::os::NativePath(path.str())));
     if (FAILED(hr))
         Failed(hr, "Error in TavProEntityTracker::PrintDirtyList. Error code: %X. Native message: %s",
                nullptr, false, true);
