@@ -226,7 +226,8 @@ TEST_F(EntityTracker, AServiceThatCannotBeFetchedLeavesEverythingDirty) {
     EXPECT_TRUE(tracker.IsAnythingDirty());
     tracker.SetupTracker();
     const std::string log = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(Count(log, "Failed to retreive reference to Entity Tracker interface. Error code: 80004005."), 2);
+    EXPECT_EQ(Count(log, "Failed to retreive reference to Entity Tracker interface. Error code: 80004005."),
+              2);
     EXPECT_TRUE(tracker.IsConnectionFailure());
 }
 
