@@ -31,7 +31,8 @@ public:
     TestProjectWriter(Project* project, bool storageLists)
         : FOUWriter(project, true), project_(project), storageLists_(storageLists), translator_(storageLists),
           provider_(project) {
-        m_expectedSaveDate = project->GetSaveDate();
+        // A first write: nothing stored to compare with.
+        m_expectedSaveDate = 0;
     }
     const char* GetRootNodeName() override { return "Project"; }
     void WriteContent() override {
