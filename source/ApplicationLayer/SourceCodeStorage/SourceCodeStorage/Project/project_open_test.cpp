@@ -15,10 +15,12 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Project/project_test_util.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Trackers/change_trackers.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/container_reader_table.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/fou_reader.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/sc_entity_tracker.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/storage_engine_module.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Constants/project_constant.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Constants/project_constants_xml.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
@@ -29,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -43,6 +46,8 @@ using project_testing::TestProjectServices;
 using project_testing::TestProjectWriter;
 
 const char* RootOfKind(FileOrganizationUnit* unit) {
+    if (unit->IsProject())
+        return "Project";
     if (unit->IsLibraryUnit())
         return "Library";
     if (unit->IsHWLibraryUnit())
@@ -55,8 +60,9 @@ const char* RootOfKind(FileOrganizationUnit* unit) {
 // The frame of a unit's own document: what the project document does not say of it.
 class UnitFrameWriter final : public FOUWriter {
 public:
-    explicit UnitFrameWriter(FileOrganizationUnit* unit) : FOUWriter(unit, true), unit_(unit) {}
-    const char* GetRootNodeName() override { return RootOfKind(unit_); }
+    explicit UnitFrameWriter(FileOrganizationUnit* unit, const char* root = nullptr)
+        : FOUWriter(unit, true), unit_(unit), root_(root) {}
+    const char* GetRootNodeName() override { return root_ != nullptr ? root_ : RootOfKind(unit_); }
     void WriteContent() override {
         XMLTextWriter& text = GetTextWriter();
         text.AddAttribute("Name", unit_->GetName().str());
@@ -71,6 +77,7 @@ public:
 
 private:
     FileOrganizationUnit* unit_;
+    const char* root_;
 };
 
 // The stand-in of a container's reader: version, build version, save date and state from the frame.
@@ -366,6 +373,109 @@ TEST_P(OpeningAProject, GivesTheModelThatWasSaved) {
         EXPECT_FALSE(tracker.IsAnythingDirty());
     }
     tracker.Disable();
+    EXPECT_EQ(services.steps,
+              (std::vector<std::string>{"ResetReservationInfo", "RefreshFolders", "RebuildProject",
+                                        "RefreshProjectViews", "ReportProjectConnection"}));
+    EXPECT_TRUE(SCTypeChangeTracker::Instance().IsTracking()) << "asked to, the read starts the type tracker";
+    SCTypeChangeTracker::Instance().Stop();
+    CurrentProject = nullptr;
+}
+
+TEST_P(OpeningAProject, AProjectOfAnOlderBuildIsResetButKeepsWhatNamesIt) {
+    std::unique_ptr<CentralStorageInPlace> central;
+    if (GetParam())
+        central = std::make_unique<CentralStorageInPlace>(folder.path() + "/central.db");
+    std::unique_ptr<Project> saved = Saved();
+    CurrentProject = saved.get();
+    saved->SetBuildVersionText("5.1.22.2");
+    UnitFrameWriter older(saved.get());
+    older.WriteDocument();
+    older.Write();
+
+    std::unique_ptr<Project> opened = Fresh(*saved);
+    CurrentProject = opened.get();
+    testing::internal::CaptureStdout();
+    try {
+        SourceStorageCore::Instance().ReadProject(opened.get(), false);
+        ADD_FAILURE() << "an older project was read as it is";
+    } catch (const SourceCodeVersionError& error) {
+        EXPECT_EQ(error.GetBuildVersion(), CString("5.1.22.2"));
+    }
+    testing::internal::GetCapturedStdout();
+    EXPECT_NE(std::find(services.steps.begin(), services.steps.end(), "ReloadSystemParts"),
+              services.steps.end());
+    EXPECT_EQ(opened->GetName(), CString("Plant"));
+    EXPECT_EQ(opened->GetDirectory(), saved->GetDirectory());
+    EXPECT_EQ(opened->GetIdentityGUID(), saved->GetIdentityGUID());
+    EXPECT_FALSE(SourceStorageCore::Instance().IsStorageActive());
+    CurrentProject = nullptr;
+}
+
+TEST_P(OpeningAProject, NothingIsReadWhileOnlineUnlessAnApplicationIsForced) {
+    if (GetParam())
+        GTEST_SKIP() << "the mode decides alone";
+    std::unique_ptr<Project> saved = Saved();
+    Store(saved.get());
+    SetStorageOfflineQuery([] { return false; });
+    std::unique_ptr<Project> opened = Fresh(*saved);
+    CurrentProject = opened.get();
+    SourceStorageCore::Instance().ReadProject(opened.get(), true);
+    EXPECT_TRUE(opened->IsEmpty());
+    EXPECT_TRUE(services.steps.empty());
+
+    // The units of the saved project, emptied of what their documents say.
+    CurrentProject = saved.get();
+    ApplicationUnit* boiler = saved->GetApplication("Boiler");
+    ControlSystem* controller = saved->FirstControlSystem();
+    for (FileOrganizationUnit* unit :
+         {static_cast<FileOrganizationUnit*>(boiler), static_cast<FileOrganizationUnit*>(controller)})
+        unit->SetBuildVersionText("");
+    SourceStorageCore& core = SourceStorageCore::Instance();
+    core.SetForceRead(true);
+    testing::internal::CaptureStdout();
+    core.ReadController(controller);
+    core.ReadApplication(boiler);
+    testing::internal::GetCapturedStdout();
+    core.SetForceRead(false);
+    SetStorageOfflineQuery(nullptr);
+    EXPECT_EQ(boiler->GetBuildVersionText(), CString("6.1.0.0")) << "a forced application is read";
+    EXPECT_TRUE(controller->GetBuildVersionText().IsEmpty()) << "a controller waits until offline";
+    core.ReadController(controller);
+    EXPECT_EQ(controller->GetBuildVersionText(), CString("6.1.0.0"));
+    CurrentProject = nullptr;
+}
+
+TEST_P(OpeningAProject, AStorageThatRefusesOrCannotAnswerRefusesTheRead) {
+    if (GetParam())
+        GTEST_SKIP() << "the project's own central storage always accepts";
+    backend_testing::FakeStorage& platform = engine_testing::ProgramStorage();
+    struct Case {
+        int32_t answer;
+        bool answered; // else the storage cannot be asked at all
+        bool logged;
+    };
+    for (const Case& c : {Case{0, true, false}, Case{1, false, true}}) {
+        platform.platformAnswer = c.answer;
+        platform.quorOffered = c.answered;
+        std::unique_ptr<Project> opened(new Project("Plant", folder.path().c_str()));
+        CurrentProject = opened.get();
+        services.steps.clear();
+        testing::internal::CaptureStdout();
+        try {
+            SourceStorageCore::Instance().ReadProject(opened.get(), false);
+            ADD_FAILURE() << "read despite the storage";
+        } catch (const SourceError& error) {
+            EXPECT_EQ(error.GetCode(), E_ABORT);
+            EXPECT_EQ(error.GetSourceBlock(), CString("Plant"));
+        }
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(log.find("Failed to check loaded system extension version. Error code: 0x") !=
+                      std::string::npos,
+                  c.logged)
+            << log;
+        EXPECT_EQ(services.steps, std::vector<std::string>{"ReloadSystemParts"});
+    }
+    platform.quorOffered = true;
     CurrentProject = nullptr;
 }
 
@@ -397,7 +507,7 @@ TEST_P(OpeningAProject, ADamagedProjectDocumentIsRefusedWithTheProjectUnchanged)
         central = std::make_unique<CentralStorageInPlace>(folder.path() + "/central.db");
     std::unique_ptr<Project> saved = Saved();
     CurrentProject = saved.get();
-    UnitFrameWriter wrong(saved.get()); // a controller's frame where the project's document belongs
+    UnitFrameWriter wrong(saved.get(), "Controller"); // where the project's document belongs
     wrong.WriteDocument();
     wrong.Write();
 
