@@ -55,13 +55,7 @@ class ProjectDocument : public ::testing::Test {
 protected:
     void SetUp() override {
         engine_testing::InitEngineRuntime();
-        static bool colors = [] {
-            testing::internal::CaptureStdout();
-            InitColorTable();
-            testing::internal::GetCapturedStdout();
-            return true;
-        }();
-        (void)colors;
+        project_testing::InitColorTableOnce();
         parser = std::make_unique<CSourceCodeParser>();
     }
     ProjectXMLTranslator full{true};
@@ -274,22 +268,14 @@ struct Plant {
         constraint.Levels[1].Level = kLevelWarning;
         constraint.Levels[1].ExcludedLibraries = {"Valves"};
         CompilerSettings::GetInstance().SetAll({{2, 2}, {8, 0}});
-        for (int32_t n = kFirstUserColor; n < kColorCount; ++n)
-            SetColor(n, 0, 0, 0);
-        ResetUserColors();
+        project_testing::ClearUserColors();
         SetColor(100, 1, 0, 0);
         SetBlinkColor(101, 100, 102, 0.5f, 0.5f, 0);
         SetColor(102, 0, 0.5f, 1);
     }
     ~Plant() {
         CompilerSettings::GetInstance().SetAll({});
-        ResetUserColors();
-    }
-    static void ResetUserColors() {
-        ColorTable* table = CopyColorTable();
-        for (int32_t n = kFirstUserColor; n < kColorCount; ++n)
-            table->entries[n] = ColorEntry{};
-        InstallColorTable(table);
+        project_testing::ClearUserColors();
     }
 
     TestProjectServices services;
@@ -350,7 +336,7 @@ TEST_F(ProjectDocument, FuzzedProjectDocumentsAreReadWithoutHarm) {
         EXPECT_NO_THROW(reader.ReadRoot(root));
     });
     testing::internal::GetCapturedStdout();
-    Plant::ResetUserColors();
+    project_testing::ClearUserColors();
     CompilerSettings::GetInstance().SetAll({});
 }
 

@@ -145,13 +145,7 @@ class OpeningAProject : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         engine_testing::InitEngineRuntime();
-        static bool colors = [] {
-            testing::internal::CaptureStdout();
-            InitColorTable();
-            testing::internal::GetCapturedStdout();
-            return true;
-        }();
-        (void)colors;
+        project_testing::InitColorTableOnce();
         for (const char* name : {"BL_DEF_DIR", "HWLibraries"}) {
             const char* value = std::getenv(name);
             kept.push_back({name, value != nullptr ? value : "", value != nullptr});
@@ -181,10 +175,14 @@ protected:
         storage.TemplateReadInProgress = false;
         CurrentProject = nullptr;
         CompilerSettings::GetInstance().SetAll({});
-        ColorTable* table = CopyColorTable();
-        for (int32_t n = kFirstUserColor; n < kColorCount; ++n)
-            table->entries[n] = ColorEntry{};
-        InstallColorTable(table);
+        project_testing::ClearUserColors();
+    }
+
+    // The central storage of the test, when the test reads from it.
+    std::unique_ptr<CentralStorageInPlace> CentralStorageIfAsked() {
+        if (!GetParam())
+            return nullptr;
+        return std::make_unique<CentralStorageInPlace>(folder.path() + "/central.db");
     }
 
     // The project the engineer saved: one unit of every kind, and the project-wide settings.
@@ -279,10 +277,7 @@ protected:
         services.report = {};
         services.constraints.clear();
         CompilerSettings::GetInstance().SetAll({});
-        ColorTable* table = CopyColorTable();
-        for (int32_t n = kFirstUserColor; n < kColorCount; ++n)
-            table->entries[n] = ColorEntry{};
-        InstallColorTable(table);
+        project_testing::ClearUserColors();
         SetColor(200, 1, 1, 1);
     }
 
@@ -318,9 +313,7 @@ protected:
 };
 
 TEST_P(OpeningAProject, GivesTheModelThatWasSaved) {
-    std::unique_ptr<CentralStorageInPlace> central;
-    if (GetParam())
-        central = std::make_unique<CentralStorageInPlace>(folder.path() + "/central.db");
+    std::unique_ptr<CentralStorageInPlace> central = CentralStorageIfAsked();
     std::unique_ptr<Project> saved = Saved();
     Store(saved.get());
     Forget();
@@ -382,9 +375,7 @@ TEST_P(OpeningAProject, GivesTheModelThatWasSaved) {
 }
 
 TEST_P(OpeningAProject, AProjectOfAnOlderBuildIsResetButKeepsWhatNamesIt) {
-    std::unique_ptr<CentralStorageInPlace> central;
-    if (GetParam())
-        central = std::make_unique<CentralStorageInPlace>(folder.path() + "/central.db");
+    std::unique_ptr<CentralStorageInPlace> central = CentralStorageIfAsked();
     std::unique_ptr<Project> saved = Saved();
     CurrentProject = saved.get();
     saved->SetBuildVersionText("5.1.22.2");
@@ -480,9 +471,7 @@ TEST_P(OpeningAProject, AStorageThatRefusesOrCannotAnswerRefusesTheRead) {
 }
 
 TEST_P(OpeningAProject, AUnitWithoutAReaderStaysAsTheProjectDocumentMadeIt) {
-    std::unique_ptr<CentralStorageInPlace> central;
-    if (GetParam())
-        central = std::make_unique<CentralStorageInPlace>(folder.path() + "/central.db");
+    std::unique_ptr<CentralStorageInPlace> central = CentralStorageIfAsked();
     std::unique_ptr<Project> saved = Saved();
     Store(saved.get());
     RegisterContainerReader(ContainerKind::Controller, nullptr);
@@ -502,9 +491,7 @@ TEST_P(OpeningAProject, AUnitWithoutAReaderStaysAsTheProjectDocumentMadeIt) {
 }
 
 TEST_P(OpeningAProject, ADamagedProjectDocumentIsRefusedWithTheProjectUnchanged) {
-    std::unique_ptr<CentralStorageInPlace> central;
-    if (GetParam())
-        central = std::make_unique<CentralStorageInPlace>(folder.path() + "/central.db");
+    std::unique_ptr<CentralStorageInPlace> central = CentralStorageIfAsked();
     std::unique_ptr<Project> saved = Saved();
     CurrentProject = saved.get();
     UnitFrameWriter wrong(saved.get(), "Controller"); // where the project's document belongs

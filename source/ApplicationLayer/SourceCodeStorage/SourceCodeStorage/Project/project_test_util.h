@@ -3,6 +3,7 @@
 // project writer will write it), project-document services with a folder tree and a library catalogue
 // of the test's own, and a reader that reads a parsed root without the storage.
 
+#include "runtime/system/text/color_table.h"
 #include "runtime/system/xml/xml_text_writer.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Project/project_data_director.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Project/project_document_services.h"
@@ -14,6 +15,8 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <list>
 #include <map>
@@ -24,6 +27,25 @@
 namespace project_testing {
 
 using namespace TavSourceCodeStorage;
+
+// The colour table, made once for the test program (its set-up logs).
+inline void InitColorTableOnce() {
+    static bool done = [] {
+        testing::internal::CaptureStdout();
+        InitColorTable();
+        testing::internal::GetCapturedStdout();
+        return true;
+    }();
+    (void)done;
+}
+
+// Every user colour undefined again.
+inline void ClearUserColors() {
+    ColorTable* table = CopyColorTable();
+    for (int32_t n = kFirstUserColor; n < kColorCount; ++n)
+        table->entries[n] = ColorEntry{};
+    InstallColorTable(table);
+}
 
 // storageLists: folders, applications and controllers are left to the central storage's listing.
 class TestProjectWriter final : public FOUWriter {
