@@ -364,6 +364,18 @@ TEST_P(OpeningAProject, GivesTheModelThatWasSaved) {
         EXPECT_FALSE(tracker.IsConnectionFailure());
         EXPECT_TRUE(opened->FirstApplication()->IsTracked());
         EXPECT_FALSE(tracker.IsAnythingDirty());
+        // The diagnostics of the maintenance menu land in the log folder.
+        const std::string logs = folder.path() + "/logs";
+        ASSERT_EQ(platform::os::CreateDirectories(logs), 0u);
+        const char* before = std::getenv("LogFilesDir");
+        const std::string keptLogs = before != nullptr ? before : "";
+        ::setenv("LogFilesDir", logs.c_str(), 1);
+        tracker.DumpDirtyTable("EntityTrackerDiagnostics.txt");
+        EXPECT_TRUE(platform::os::PathExists(logs + "/EntityTrackerDiagnostics.txt"));
+        if (before != nullptr)
+            ::setenv("LogFilesDir", keptLogs.c_str(), 1);
+        else
+            ::unsetenv("LogFilesDir");
     }
     tracker.Disable();
     EXPECT_EQ(services.steps,
