@@ -19,12 +19,38 @@ function(tavrin_test target)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
     add_executable(${target})
     _tavrin_batch_sources(${target} ${ARG_SOURCES})
-    target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} GTest::gmock GTest::gtest_main)
-    target_compile_definitions(${target} PRIVATE
-        TAVRIN_TESTDATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/testdata")
+    target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} tavrin_test_path GTest::gmock GTest::gtest_main)
+    tavrin_test_paths(${target} TAVRIN_TESTDATA_DIR testdata)
     add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
     set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900)
 endfunction()
+
+# tavrin_test_paths(<test target> <name> <path> [<name> <path>...])
+# Defines each <name> in the test's files as the path of a file or folder (relative to the current
+# source folder) or of a target's file ($<TARGET_FILE:...>). The compile line carries the path
+# relative to the test executable's folder, resolved when the test runs (cmake/test_path.h): an
+# absolute path there would differ from checkout to checkout and the compiler cache would miss.
+function(tavrin_test_paths target)
+    if(NOT TAVRIN_TESTS)
+        return()
+    endif()
+    set(definitions "")
+    while(ARGN)
+        list(POP_FRONT ARGN name path)
+        if(NOT path MATCHES "^\\$<")
+            cmake_path(ABSOLUTE_PATH path BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE)
+        endif()
+        set(relative "$<PATH:RELATIVE_PATH,${path},$<TARGET_FILE_DIR:${target}>>")
+        list(APPEND definitions "${name}=::tavrin_test::PathBesideExecutable(\"${relative}\")")
+    endwhile()
+    target_compile_definitions(${target} PRIVATE ${definitions})
+endfunction()
+
+if(TAVRIN_TESTS)
+    add_library(tavrin_test_path STATIC ${CMAKE_CURRENT_LIST_DIR}/test_path.cpp)
+    target_include_directories(tavrin_test_path PRIVATE ${PROJECT_SOURCE_DIR})
+    target_compile_options(tavrin_test_path INTERFACE "SHELL:-include ${CMAKE_CURRENT_LIST_DIR}/test_path.h")
+endif()
 
 # Much of a test file's compile repeats in every test file: the test framework's and the standard
 # library's headers and the templates they instantiate. The test files of one folder of an
