@@ -1,6 +1,7 @@
 #include "platform/storage/document_store.h"
 
 #include "platform/storage/save_date.h"
+#include "platform/storage/store_internal.h"
 #include "platform/storage/store_text.h"
 
 #include <cstdio>
@@ -10,16 +11,6 @@
 namespace platform::storage {
 
 namespace {
-
-bool IsNull(const GUID& guid) {
-    return guid == GUID{};
-}
-
-std::string Describe(const GUID& target, const std::u16string& name) {
-    if (name.empty())
-        return GuidLabel(target);
-    return "'" + ToUtf8(name) + "' " + GuidLabel(target);
-}
 
 // Two texts of one instant count as one save date even when they are written differently.
 bool SameSaveDate(const std::u16string& stored, const std::u16string& expected) {
@@ -45,6 +36,8 @@ const CodeText kCodeTexts[] = {
     {NY_E_INTRANSACTION, "A transaction is open already."},
     {NY_E_STALE, "The document was saved by someone else after it was read."},
     {NY_E_BUSY, "The storage is kept busy by another writer."},
+    {NY_E_RESERVED, "The object is reserved by another workplace."},
+    {NY_E_FILENOTFOUND, "The file does not exist."},
     {NY_E_CORRUPT, "The stored data is damaged."},
     {E_INVALIDARG, "An argument is not valid."},
     {E_POINTER, "An argument is missing."},
@@ -58,6 +51,10 @@ const CodeText kCodeTexts[] = {
 bool GuidLess::operator()(const GUID& a, const GUID& b) const {
     return std::memcmp(&a, &b, sizeof a) < 0;
 }
+
+Session::Session(const NyWorkplace& who)
+    : workplace(FromUtf8(who.workplace.empty() ? HostName() : who.workplace)),
+      user(FromUtf8(who.user.empty() ? LoginName() : who.user)) {}
 
 DocumentStore::DocumentStore(std::shared_ptr<Session> session) : session_(std::move(session)) {}
 
@@ -79,6 +76,16 @@ HRESULT DocumentStore::QueryInterface(const IID& iid, void** out) {
         *out = static_cast<INyEntityTracker*>(this);
     else if (iid == IID_INyThreadProxySource)
         *out = static_cast<INyThreadProxySource*>(this);
+    else if (iid == IID_INyReservation)
+        *out = static_cast<INyReservation*>(this);
+    else if (iid == IID_INyEngineeringServices)
+        *out = static_cast<INyEngineeringServices*>(this);
+    else if (iid == IID_INyUnitOperations)
+        *out = static_cast<INyUnitOperations*>(this);
+    else if (iid == IID_INyFileStore)
+        *out = static_cast<INyFileStore*>(this);
+    else if (iid == IID_INyFileStore2)
+        *out = static_cast<INyFileStore2*>(this);
     else {
         *out = nullptr;
         return E_NOINTERFACE;
@@ -110,11 +117,12 @@ uint32_t DocumentStore::Release() {
 
 // ---- Transactions ----
 
-#define STORE_USABLE()                                                                                       \
-    std::lock_guard<std::recursive_mutex> guard(lock_);                                                      \
-    if (closed_)                                                                                             \
-        return Fail(E_UNEXPECTED, "The storage has been shut down.");                                        \
-    SetNyErrorDescription({})
+std::unique_lock<std::recursive_mutex> DocumentStore::Enter(HRESULT* hr) {
+    std::unique_lock<std::recursive_mutex> guard(lock_);
+    SetNyErrorDescription({});
+    *hr = closed_ ? Fail(E_UNEXPECTED, "The storage has been shut down.") : S_OK;
+    return guard;
+}
 
 HRESULT DocumentStore::OpenTransaction(Transaction kind) {
     STORE_USABLE();
@@ -173,9 +181,11 @@ HRESULT DocumentStore::ReadDocument(const GUID& parent, const GUID& target, int3
             document->clear();
         return Fail(NY_S_NOTSTORED, "Nothing is stored under " + GuidLabel(target) + ".");
     }
-    // Reservations are not kept yet: every document reads as not reserved.
-    if (state)
-        *state = 0;
+    if (state) {
+        hr = StateOf(target, state);
+        if (FAILED(hr))
+            return hr;
+    }
     if (saveDate)
         *saveDate = std::move(head.saveDate);
     return S_OK;
@@ -218,6 +228,9 @@ HRESULT DocumentStore::WriteDocument(const GUID& parent, const GUID& visiblePare
         StoredHead stored;
         bool found = false;
         HRESULT step = Fetch(facts.target, &stored, nullptr, &found);
+        if (FAILED(step))
+            return step;
+        step = CheckHeld(facts.target, found ? nullptr : &parent);
         if (FAILED(step))
             return step;
         if (originalSaveDate && !originalSaveDate->empty()) {
@@ -281,7 +294,8 @@ HRESULT DocumentStore::WriteSingleControlModule(const GUID& visibleParent, const
                                                 const GUID& unit, const std::u16string& document,
                                                 const NyDocumentFacts& facts) {
     NyDocumentFacts own = facts;
-    own.target = unit;
+    if (IsNull(own.target))
+        own.target = unit;
     return WriteDocument(parent, visibleParent, GUID{}, nullptr, document, nullptr, own);
 }
 
@@ -295,6 +309,11 @@ HRESULT DocumentStore::Remove(const GUID& parent, const GUID& target) {
             return step;
         if (!found || (!IsNull(parent) && !(stored.parent == parent)))
             return Fail(NY_E_NOTFOUND, "Nothing is stored under " + GuidLabel(target) + ".");
+        step = CheckHeld(target, nullptr);
+        if (SUCCEEDED(step))
+            step = CheckSubtreeFree(target);
+        if (FAILED(step))
+            return step;
         return RemoveTree(target);
     });
 }
@@ -331,23 +350,11 @@ HRESULT DocumentStore::ListDocuments(const GUID& parent, const std::u16string& k
         return Fail(E_POINTER, "ListDocuments needs a place for the entries.");
     STORE_USABLE();
     entries->clear();
-    return List(parent, kind, entries);
-}
-
-HRESULT DocumentStore::SetEnvironmentContext(const GUID& context) {
-    STORE_USABLE();
-    std::lock_guard<std::mutex> sessionGuard(session_->lock);
-    session_->environment = context;
-    return S_OK;
-}
-
-HRESULT DocumentStore::GetEnvironmentContext(GUID* context) {
-    if (context == nullptr)
-        return Fail(E_POINTER, "GetEnvironmentContext needs a place for the context.");
-    STORE_USABLE();
-    std::lock_guard<std::mutex> sessionGuard(session_->lock);
-    *context = session_->environment;
-    return S_OK;
+    std::vector<StoredEntry> children;
+    HRESULT hr = Children(&parent, kind, &children);
+    for (StoredEntry& child : children)
+        entries->push_back({child.target, std::move(child.name), std::move(child.saveDate)});
+    return hr;
 }
 
 HRESULT DocumentStore::HrToString(HRESULT code, std::u16string* text) {
@@ -360,25 +367,6 @@ HRESULT DocumentStore::HrToString(HRESULT code, std::u16string* text) {
             break;
         }
     }
-    return S_OK;
-}
-
-HRESULT DocumentStore::Shutdown() {
-    std::lock_guard<std::recursive_mutex> guard(lock_);
-    if (closed_)
-        return S_OK;
-    if (transaction_ != Transaction::None)
-        Rollback();
-    transaction_ = Transaction::None;
-    Close();
-    closed_ = true;
-    return S_OK;
-}
-
-HRESULT DocumentStore::GetRuntimeExtension(int32_t* present) {
-    if (present == nullptr)
-        return Fail(E_POINTER, "GetRuntimeExtension needs a place for the answer.");
-    *present = 0;
     return S_OK;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/storage/folder_store.h"
 
 #include "platform/storage/document_store.h"
+#include "platform/storage/store_internal.h"
 #include "platform/storage/store_text.h"
 
 #include <dirent.h>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <set>
@@ -26,7 +28,8 @@ constexpr char kCatalogue[] = "catalogue";
 constexpr char kCatalogueTemporary[] = "catalogue.tmp";
 constexpr char kLockFile[] = ".lock";
 constexpr char kHeader[] = "TavrinFolderStorage";
-constexpr int kFormat = 1;
+// Format 2 adds reservation lines ("R") and the lines of kept files ("F"); format 1 is read as well.
+constexpr int kFormat = 2;
 
 struct Entry {
     GUID parent{};
@@ -40,10 +43,30 @@ struct Entry {
     bool hasIcon = false;
 };
 
+// A file kept with an object: its text lies in a file of its own, named by object and revision.
+struct FileKey {
+    GUID object{};
+    std::u16string name;
+    friend bool operator<(const FileKey& a, const FileKey& b) {
+        if (GuidLess()(a.object, b.object))
+            return true;
+        if (GuidLess()(b.object, a.object))
+            return false;
+        return a.name < b.name;
+    }
+};
+
+struct FileEntry {
+    int32_t kind = 29;
+    int64_t revision = 0;
+};
+
 struct Catalogue {
     int64_t revisionCounter = 0;
     int64_t nextPosition = 1;
     std::map<GUID, Entry, GuidLess> entries;
+    std::map<GUID, StoredReservation, GuidLess> reservations;
+    std::map<FileKey, FileEntry> files;
 };
 
 // The catalogue's own identity on disk, to notice that a commit elsewhere replaced it.
@@ -130,6 +153,15 @@ std::string FormatCatalogue(const Catalogue& catalogue) {
                 std::to_string(e.position) + '\t' + (e.hasIcon ? '1' : '0') + '\t' + Escape(e.saveDate) +
                 '\t' + Escape(e.kind) + '\t' + Escape(e.name) + '\n';
     }
+    for (const auto& [target, r] : catalogue.reservations) {
+        text += "R\t" + GuidHex(target) + '\t' + GuidHex(r.environment) + '\t' + std::to_string(r.flag) +
+                '\t' + Escape(r.workplace) + '\t' + Escape(r.user) + '\t' + Escape(r.time) + '\t' +
+                Escape(r.comment) + '\n';
+    }
+    for (const auto& [key, f] : catalogue.files) {
+        text += "F\t" + GuidHex(key.object) + '\t' + std::to_string(f.revision) + '\t' +
+                std::to_string(f.kind) + '\t' + Escape(key.name) + '\n';
+    }
     return text;
 }
 
@@ -142,12 +174,36 @@ bool ParseCatalogue(std::string_view text, Catalogue* catalogue) {
         return false;
     std::vector<std::string_view> header = Split(lines[0], '\t');
     int64_t format = 0;
-    if (header.size() != 4 || header[0] != kHeader || !ParseNumber(header[1], &format) || format != kFormat ||
-        !ParseNumber(header[2], &catalogue->revisionCounter) ||
+    if (header.size() != 4 || header[0] != kHeader || !ParseNumber(header[1], &format) ||
+        (format != 1 && format != kFormat) || !ParseNumber(header[2], &catalogue->revisionCounter) ||
         !ParseNumber(header[3], &catalogue->nextPosition))
         return false;
     for (size_t i = 1; i < lines.size(); ++i) {
         std::vector<std::string_view> f = Split(lines[i], '\t');
+        if (format >= 2 && !f.empty() && f[0] == "R") {
+            StoredReservation r;
+            int64_t flag = 0;
+            if (f.size() != 8 || !GuidFromHex(f[1], &r.target) || !GuidFromHex(f[2], &r.environment) ||
+                !ParseNumber(f[3], &flag) || flag > INT32_MAX || !Unescape(f[4], &r.workplace) ||
+                !Unescape(f[5], &r.user) || !Unescape(f[6], &r.time) || !Unescape(f[7], &r.comment))
+                return false;
+            r.flag = static_cast<int32_t>(flag);
+            if (!catalogue->reservations.emplace(r.target, std::move(r)).second)
+                return false;
+            continue;
+        }
+        if (format >= 2 && !f.empty() && f[0] == "F") {
+            FileKey key;
+            FileEntry file;
+            int64_t kind = 0;
+            if (f.size() != 5 || !GuidFromHex(f[1], &key.object) || !ParseNumber(f[2], &file.revision) ||
+                !ParseNumber(f[3], &kind) || kind > 29 || !Unescape(f[4], &key.name))
+                return false;
+            file.kind = static_cast<int32_t>(kind);
+            if (!catalogue->files.emplace(std::move(key), file).second)
+                return false;
+            continue;
+        }
         GUID target;
         Entry e;
         if (f.size() != 10 || !GuidFromHex(f[0], &target) || !GuidFromHex(f[1], &e.parent) ||
@@ -167,6 +223,8 @@ std::string ContentName(const GUID& target, int64_t revision, const char* extens
     return GuidHex(target) + "-" + std::to_string(revision) + extension;
 }
 
+constexpr char kFileExtension[] = ".file";
+
 bool WriteAll(int fd, const void* data, size_t size) {
     const char* p = static_cast<const char*>(data);
     while (size > 0) {
@@ -179,30 +237,6 @@ bool WriteAll(int fd, const void* data, size_t size) {
         size -= static_cast<size_t>(n);
     }
     return true;
-}
-
-// 0 on success, else errno.
-int ReadAll(const std::string& path, std::string* data) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    data->clear();
-    char buffer[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            int error = errno;
-            ::close(fd);
-            return error;
-        }
-        if (n == 0)
-            break;
-        data->append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return 0;
 }
 
 class FolderStore final : public DocumentStore {
@@ -272,6 +306,8 @@ protected:
         written_.clear();
         obsolete_.clear();
         undo_.clear();
+        undoReservations_.clear();
+        undoFiles_.clear();
         working_.reset();
         Unlock();
         return S_OK;
@@ -279,6 +315,8 @@ protected:
 
     HRESULT BeginStep() override {
         undo_.clear();
+        undoReservations_.clear();
+        undoFiles_.clear();
         undoCounter_ = working_->revisionCounter;
         undoPosition_ = working_->nextPosition;
         undoWritten_ = written_.size();
@@ -295,6 +333,18 @@ protected:
                 else
                     working_->entries.erase(it->first);
             }
+            for (auto it = undoReservations_.rbegin(); it != undoReservations_.rend(); ++it) {
+                if (it->second)
+                    working_->reservations[it->first] = *it->second;
+                else
+                    working_->reservations.erase(it->first);
+            }
+            for (auto it = undoFiles_.rbegin(); it != undoFiles_.rend(); ++it) {
+                if (it->second)
+                    working_->files[it->first] = *it->second;
+                else
+                    working_->files.erase(it->first);
+            }
             working_->revisionCounter = undoCounter_;
             working_->nextPosition = undoPosition_;
             for (size_t i = undoWritten_; i < written_.size(); ++i)
@@ -303,6 +353,8 @@ protected:
             obsolete_.resize(undoObsolete_);
         }
         undo_.clear();
+        undoReservations_.clear();
+        undoFiles_.clear();
         stepping_ = false;
     }
 
@@ -323,7 +375,7 @@ protected:
             if (content == nullptr)
                 return S_OK;
             std::string bytes;
-            int error = ReadAll(Path(ContentName(target, e.revision, ".xml")), &bytes);
+            int error = ReadWholeFile(Path(ContentName(target, e.revision, ".xml")), &bytes);
             if (error == 0) {
                 if (bytes.size() % 2 != 0)
                     return Fail(NY_E_CORRUPT, "The stored text of " + GuidLabel(target) + " is damaged.");
@@ -388,11 +440,21 @@ protected:
         }
         for (const GUID& id : removed) {
             auto it = catalogue.entries.find(id);
-            if (it == catalogue.entries.end())
-                continue;
-            Remember(id, &it->second);
-            MarkObsolete(id, it->second);
-            catalogue.entries.erase(it);
+            if (it != catalogue.entries.end()) {
+                Remember(id, &it->second);
+                MarkObsolete(id, it->second);
+                catalogue.entries.erase(it);
+            }
+            if (auto r = catalogue.reservations.find(id); r != catalogue.reservations.end()) {
+                RememberReservation(id);
+                catalogue.reservations.erase(r);
+            }
+            for (auto f = catalogue.files.lower_bound(FileKey{id, {}});
+                 f != catalogue.files.end() && f->first.object == id;) {
+                RememberFile(f->first);
+                obsolete_.push_back(ContentName(id, f->second.revision, kFileExtension));
+                f = catalogue.files.erase(f);
+            }
         }
         return S_OK;
     }
@@ -402,23 +464,140 @@ protected:
         return S_OK;
     }
 
-    HRESULT List(const GUID& parent, const std::u16string& kind, std::vector<NyListEntry>* entries) override {
-        if (!working_) {
-            HRESULT hr = Refresh();
-            if (FAILED(hr))
-                return hr;
-        }
-        const Catalogue& catalogue = working_ ? *working_ : committed_;
-        std::vector<std::pair<int64_t, NyListEntry>> found;
+    HRESULT Children(const GUID* parent, const std::u16string& kind,
+                     std::vector<StoredEntry>* entries) override {
+        HRESULT hr = S_OK;
+        const Catalogue& catalogue = Current(&hr);
+        if (FAILED(hr))
+            return hr;
+        std::vector<StoredEntry> found;
         for (const auto& [id, e] : catalogue.entries) {
-            if (e.parent == parent && (kind.empty() || e.kind == kind))
-                found.push_back({e.position, NyListEntry{id, e.name, e.saveDate}});
+            if ((parent == nullptr || e.parent == *parent) && (kind.empty() || e.kind == kind))
+                found.push_back(StoredEntry{id, e.parent, e.kind, e.name, e.saveDate, e.position});
         }
-        std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (auto& [position, entry] : found)
+        std::sort(found.begin(), found.end(),
+                  [](const StoredEntry& a, const StoredEntry& b) { return a.position < b.position; });
+        for (StoredEntry& entry : found)
             entries->push_back(std::move(entry));
         return S_OK;
     }
+
+    HRESULT SetPosition(const GUID& target, int64_t position) override {
+        auto it = working_->entries.find(target);
+        if (it == working_->entries.end())
+            return S_OK;
+        Remember(target, &it->second);
+        it->second.position = position;
+        return S_OK;
+    }
+
+    HRESULT UpdateHead(const GUID& target, const GUID* parent, const std::u16string* name) override {
+        auto it = working_->entries.find(target);
+        if (it == working_->entries.end())
+            return S_OK;
+        Remember(target, &it->second);
+        if (parent)
+            it->second.parent = *parent;
+        if (name)
+            it->second.name = *name;
+        return S_OK;
+    }
+
+    HRESULT FetchReservation(const GUID& target, StoredReservation* r, bool* found) override {
+        HRESULT hr = S_OK;
+        const Catalogue& catalogue = Current(&hr);
+        if (FAILED(hr))
+            return hr;
+        auto it = catalogue.reservations.find(target);
+        *found = it != catalogue.reservations.end();
+        if (*found)
+            *r = it->second;
+        return S_OK;
+    }
+
+    HRESULT PutReservation(const StoredReservation& r) override {
+        RememberReservation(r.target);
+        working_->reservations[r.target] = r;
+        return S_OK;
+    }
+
+    HRESULT RemoveReservation(const GUID& target) override {
+        RememberReservation(target);
+        working_->reservations.erase(target);
+        return S_OK;
+    }
+
+    HRESULT ListReservations(std::vector<StoredReservation>* reservations) override {
+        HRESULT hr = S_OK;
+        const Catalogue& catalogue = Current(&hr);
+        if (FAILED(hr))
+            return hr;
+        for (const auto& [target, r] : catalogue.reservations)
+            reservations->push_back(r);
+        return S_OK;
+    }
+
+    HRESULT PutFile(const StoredFile& file, const std::string& bytes) override {
+        Catalogue& catalogue = *working_;
+        FileEntry entry{file.kind, ++catalogue.revisionCounter};
+        HRESULT hr =
+            WriteFile(ContentName(file.object, entry.revision, kFileExtension), bytes.data(), bytes.size());
+        if (FAILED(hr))
+            return hr;
+        FileKey key{file.object, file.name};
+        RememberFile(key);
+        if (auto it = catalogue.files.find(key); it != catalogue.files.end())
+            obsolete_.push_back(ContentName(file.object, it->second.revision, kFileExtension));
+        catalogue.files[key] = entry;
+        return S_OK;
+    }
+
+    HRESULT FetchFile(const GUID& object, const std::u16string& name, std::string* bytes,
+                      bool* found) override {
+        for (int attempt = 0;; ++attempt) {
+            HRESULT hr = S_OK;
+            const Catalogue& catalogue = Current(&hr);
+            if (FAILED(hr))
+                return hr;
+            auto it = catalogue.files.find(FileKey{object, name});
+            *found = it != catalogue.files.end();
+            if (!*found)
+                return S_OK;
+            int error = ReadWholeFile(Path(ContentName(object, it->second.revision, kFileExtension)), bytes);
+            if (error == 0)
+                return S_OK;
+            // A commit elsewhere replaced the file since the catalogue was read: read it again.
+            if (error != ENOENT || working_ || attempt == 3)
+                return Fail(error == ENOENT ? NY_E_CORRUPT : NY_E_DATABASE,
+                            "Cannot read the file '" + ToUtf8(name) + "' kept with " + GuidLabel(object) +
+                                ": " + std::strerror(error));
+        }
+    }
+
+    HRESULT RemoveStoredFile(const GUID& object, const std::u16string& name, bool* found) override {
+        FileKey key{object, name};
+        auto it = working_->files.find(key);
+        *found = it != working_->files.end();
+        if (!*found)
+            return S_OK;
+        RememberFile(key);
+        obsolete_.push_back(ContentName(object, it->second.revision, kFileExtension));
+        working_->files.erase(it);
+        return S_OK;
+    }
+
+    HRESULT ListStoredFiles(const GUID& object, std::vector<StoredFile>* files) override {
+        HRESULT hr = S_OK;
+        const Catalogue& catalogue = Current(&hr);
+        if (FAILED(hr))
+            return hr;
+        for (auto it = catalogue.files.lower_bound(FileKey{object, {}});
+             it != catalogue.files.end() && it->first.object == object; ++it)
+            files->push_back({object, it->first.name, it->second.kind});
+        return S_OK;
+    }
+
+    std::string Location() const override { return folder_; }
 
     HRESULT OpenProxy(ComPtr<DocumentStore>* proxy) override {
         return Open(folder_, busyMs_, session(), false, proxy);
@@ -484,6 +663,8 @@ private:
             if (e.hasIcon)
                 kept.insert(ContentName(id, e.revision, ".icon"));
         }
+        for (const auto& [key, f] : committed_.files)
+            kept.insert(ContentName(key.object, f.revision, kFileExtension));
         DIR* dir = ::opendir(folder_.c_str());
         if (dir == nullptr)
             return;
@@ -491,7 +672,8 @@ private:
             std::string name = entry->d_name;
             bool text = name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0;
             bool icon = name.size() > 5 && name.compare(name.size() - 5, 5, ".icon") == 0;
-            if (((text || icon) && !kept.count(name)) || name == kCatalogueTemporary)
+            bool file = name.size() > 5 && name.compare(name.size() - 5, 5, kFileExtension) == 0;
+            if (((text || icon || file) && !kept.count(name)) || name == kCatalogueTemporary)
                 ::unlinkat(::dirfd(dir), name.c_str(), 0);
         }
         ::closedir(dir);
@@ -527,7 +709,7 @@ private:
         if (loaded_ && now == stamp_)
             return S_OK;
         std::string text;
-        int error = ReadAll(Path(kCatalogue), &text);
+        int error = ReadWholeFile(Path(kCatalogue), &text);
         if (error != 0)
             return Fail(NY_E_DATABASE,
                         "Cannot read the storage folder's catalogue: " + std::string(std::strerror(error)));
@@ -564,6 +746,29 @@ private:
         undo_.push_back({target, before ? std::optional<Entry>(*before) : std::nullopt});
     }
 
+    void RememberReservation(const GUID& target) {
+        if (!stepping_)
+            return;
+        auto it = working_->reservations.find(target);
+        undoReservations_.push_back(
+            {target, it == working_->reservations.end() ? std::nullopt : std::optional(it->second)});
+    }
+
+    void RememberFile(const FileKey& key) {
+        if (!stepping_)
+            return;
+        auto it = working_->files.find(key);
+        undoFiles_.push_back({key, it == working_->files.end() ? std::nullopt : std::optional(it->second)});
+    }
+
+    // The catalogue as this connection sees it: its own changes inside a transaction, else the
+    // last committed one.
+    const Catalogue& Current(HRESULT* hr) {
+        if (!working_)
+            *hr = Refresh();
+        return working_ ? *working_ : committed_;
+    }
+
     // Everything written in the transaction on disk: one call for the whole file system where the
     // system offers it, else each file.
     bool SyncData(int catalogueFd) {
@@ -598,6 +803,8 @@ private:
     std::vector<std::string> written_;
     std::vector<std::string> obsolete_;
     std::vector<std::pair<GUID, std::optional<Entry>>> undo_;
+    std::vector<std::pair<GUID, std::optional<StoredReservation>>> undoReservations_;
+    std::vector<std::pair<FileKey, std::optional<FileEntry>>> undoFiles_;
     int64_t undoCounter_ = 0;
     int64_t undoPosition_ = 0;
     size_t undoWritten_ = 0;
@@ -610,12 +817,17 @@ private:
 } // namespace platform::storage
 
 HRESULT OpenFolderStorage(const std::string& folder, uint32_t busyMs, INyStorage** storage) {
+    return OpenFolderStorage(folder, busyMs, NyWorkplace{}, storage);
+}
+
+HRESULT OpenFolderStorage(const std::string& folder, uint32_t busyMs, const NyWorkplace& who,
+                          INyStorage** storage) {
     if (storage == nullptr)
         return E_POINTER;
     *storage = nullptr;
     using namespace platform::storage;
     ComPtr<DocumentStore> store;
-    HRESULT hr = FolderStore::Open(folder, busyMs, std::make_shared<Session>(), true, &store);
+    HRESULT hr = FolderStore::Open(folder, busyMs, std::make_shared<Session>(who), true, &store);
     if (FAILED(hr))
         return hr;
     *storage = static_cast<INyStorage*>(store.Detach());

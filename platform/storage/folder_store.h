@@ -11,4 +11,7 @@
 #include <string>
 
 // Opens the folder (creating it when missing). Waits up to busyMs for another writer.
+// The session works for who (this machine and the login name when empty).
 HRESULT OpenFolderStorage(const std::string& folder, uint32_t busyMs, INyStorage** storage);
+HRESULT OpenFolderStorage(const std::string& folder, uint32_t busyMs, const NyWorkplace& who,
+                          INyStorage** storage);

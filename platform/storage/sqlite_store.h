@@ -9,6 +9,9 @@
 #include <string>
 
 // Opens (creating when missing) the database at path. Waits up to busyMs for another writer.
+// The session works for who (this machine and the login name when empty).
 HRESULT OpenSqliteStorage(const std::string& path, uint32_t busyMs, INyStorage** storage);
+HRESULT OpenSqliteStorage(const std::string& path, uint32_t busyMs, const NyWorkplace& who,
+                          INyStorage** storage);
 
 inline constexpr uint32_t kDefaultStorageBusyMs = 10000;

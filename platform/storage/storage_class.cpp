@@ -39,10 +39,11 @@ public:
         if (outer != nullptr)
             return CLASS_E_NOAGGREGATION;
         ComPtr<INyStorage> storage;
-        HRESULT hr =
-            location_.kind == NyStorageLocation::Kind::Sqlite
-                ? OpenSqliteStorage(location_.path, location_.busyMs, storage.ReleaseAndGetAddressOf())
-                : OpenFolderStorage(location_.path, location_.busyMs, storage.ReleaseAndGetAddressOf());
+        HRESULT hr = location_.kind == NyStorageLocation::Kind::Sqlite
+                         ? OpenSqliteStorage(location_.path, location_.busyMs, location_.who,
+                                             storage.ReleaseAndGetAddressOf())
+                         : OpenFolderStorage(location_.path, location_.busyMs, location_.who,
+                                             storage.ReleaseAndGetAddressOf());
         if (FAILED(hr))
             return hr;
         return storage->QueryInterface(iid, out);

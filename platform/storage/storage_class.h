@@ -3,6 +3,7 @@
 // documents live: "sqlite:" and a database file, or "folder:" and a folder.
 
 #include "platform/access/component.h"
+#include "platform/storage/ny_storage.h"
 
 #include <cstdint>
 #include <string>
@@ -13,6 +14,7 @@ struct NyStorageLocation {
     Kind kind = Kind::Sqlite;
     std::string path;
     uint32_t busyMs = 10000;
+    NyWorkplace who; // empty: this machine and the login name
 };
 
 // False for another prefix or an empty path.

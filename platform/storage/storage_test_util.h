@@ -23,12 +23,13 @@ inline std::string StoreLocation(StoreKind kind, const std::string& folder) {
     return kind == StoreKind::Sqlite ? folder + "/central.db" : folder + "/central";
 }
 
-// A new session on the store at the location.
-inline ComPtr<INyStorage> OpenStore(StoreKind kind, const std::string& location, uint32_t busyMs = 2000) {
+// A new session on the store at the location, for a workplace of its own when one is named.
+inline ComPtr<INyStorage> OpenStore(StoreKind kind, const std::string& location, uint32_t busyMs = 2000,
+                                    const NyWorkplace& who = {}) {
     ComPtr<INyStorage> store;
     HRESULT hr = kind == StoreKind::Sqlite
-                     ? OpenSqliteStorage(location, busyMs, store.ReleaseAndGetAddressOf())
-                     : OpenFolderStorage(location, busyMs, store.ReleaseAndGetAddressOf());
+                     ? OpenSqliteStorage(location, busyMs, who, store.ReleaseAndGetAddressOf())
+                     : OpenFolderStorage(location, busyMs, who, store.ReleaseAndGetAddressOf());
     EXPECT_EQ(hr, S_OK) << NyErrorDescription();
     return store;
 }

@@ -1,6 +1,10 @@
 #include "platform/storage/store_text.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform::storage {
@@ -118,6 +122,60 @@ std::string GuidLabel(const GUID& g) {
                   g.Data3, g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3], g.Data4[4], g.Data4[5], g.Data4[6],
                   g.Data4[7]);
     return text;
+}
+
+bool GuidFromLabel(std::string_view text, GUID* guid) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    if (text.size() == 38 && text.front() == '{' && text.back() == '}')
+        text = text.substr(1, 36);
+    if (text.size() != 36)
+        return false;
+    unsigned char digits[16];
+    size_t n = 0;
+    for (size_t i = 0; i < 36; ++i) {
+        char c = text[i];
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (c != '-')
+                return false;
+            continue;
+        }
+        int v = c >= '0' && c <= '9'   ? c - '0'
+                : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                       : -1;
+        if (v < 0)
+            return false;
+        digits[n / 2] = static_cast<unsigned char>(n % 2 ? (digits[n / 2] | v) : v << 4);
+        ++n;
+    }
+    GUID g;
+    g.Data1 = static_cast<uint32_t>(digits[0]) << 24 | static_cast<uint32_t>(digits[1]) << 16 |
+              static_cast<uint32_t>(digits[2]) << 8 | digits[3];
+    g.Data2 = static_cast<uint16_t>(digits[4] << 8 | digits[5]);
+    g.Data3 = static_cast<uint16_t>(digits[6] << 8 | digits[7]);
+    std::memcpy(g.Data4, digits + 8, 8);
+    *guid = g;
+    return true;
+}
+
+std::string HostName() {
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0 || name[0] == 0)
+        return "localhost";
+    return name;
+}
+
+std::string LoginName() {
+    passwd entry{};
+    passwd* found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(::getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name)
+        return found->pw_name;
+    const char* user = std::getenv("USER");
+    return user ? user : "user";
 }
 
 } // namespace platform::storage

@@ -29,9 +29,11 @@
 #include "source/ApplicationLayer/Main/crash_handler.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_module.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_module.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_services.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_type_info_handler.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/tagged_value.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/project_model_module.h"
 #include "source/DataLayer/cc_objects/config_file.h"
 #include "source/UILayer/ApplicationUI/ApplicationComponents/GraphicsEngine/interaction_loop.h"
 
@@ -39,6 +41,7 @@ namespace {
 
 using ModuleInit = void (*)();
 using ModuleShutdown = void (*)(int32_t phase);
+using TavSourceCodeStorage::InitSourceStorageServices;
 
 // The order is fixed: later modules rely on what earlier ones set up (the heap before anything that
 // creates elements or lists, the system variables before the modules that define settings, the
@@ -68,12 +71,14 @@ const ModuleInit kInitOrder[] = {
     [] { InitProductNameString(); },      // product-name buffer
     InitObjectOperations,                 // object operations
     InitPOUModelObjects,                  // POU and type model: object operations, revision counter
+    InitProjectModel,                     // project model: unit services, settings, workspace unit, project
     InitByteSequences,                    // byte sequences
     InitSystemLog,                        // system log
     InitStringPar,                        // message parameters
     [] { RegisterQuorAccessCallback(); }, // protocol-handler access call-back
     RegisterCRCFacade,                    // CRC call-back facade
     InitStorageModule,                    // source-code storage back end
+    InitSourceStorageServices,            // storage services: quiet mode, reservations
     InitTaggedValueModule,                // tagged values
     HWTypeInfoHandler::ReadSettings,      // hardware definitions: settings and module lists
     InitGraphInteract,                    // interaction layer

@@ -219,6 +219,12 @@ FakeModel::FakeModel() {
 }
 
 FakeModel::~FakeModel() {
+    // Units that went to the process-wide undefined type when their type was removed leave it with the
+    // model, so that no later test finds them there.
+    if (IHWTypeInfo* undefined = HWTypeInfoHandler::GetInstance()->GetUndefinedHWTypeInfo()) {
+        for (auto& unit : units)
+            undefined->RemoveHWUnitReference(AsUnit(unit.get()));
+    }
     SetHWTypeInfoModel(nullptr);
 }
 
@@ -395,6 +401,23 @@ void FakeModel::StoreHWUnits(const HWUnitReferenceList& list, bool flag) {
     for (CC_Objects::IHWUnit* unit : list)
         stored.push_back(FromUnit(unit));
     storedLists.push_back(stored);
+}
+
+IHWTypeInfo* FakeModel::GetHWTypeInfo(CC_Objects::IHWUnit* unit) {
+    return FromUnit(unit)->type;
+}
+
+bool FakeModel::IsPositionFree(CC_Objects::IHWUnit* unit, uint16_t position) {
+    return FromUnit(unit)->taken.count(position) == 0;
+}
+
+bool FakeModel::CanAddSubUnit(CC_Objects::IHWUnit* unit, IHWTypeInfo* typeInfo, uint16_t position) {
+    return typeInfo != nullptr && !typeInfo->IsNotInsertable() &&
+           FromUnit(unit)->refused.count(position) == 0;
+}
+
+bool FakeModel::IsPositionAvailable(CC_Objects::IHWUnit* unit, IHWTypeInfo*, uint16_t position) {
+    return FromUnit(unit)->taken.count(position) == 0 && FromUnit(unit)->refused.count(position) == 0;
 }
 
 bool FakeModel::IsCompatiblePHControllerFile(const CString& path, uint32_t, uint32_t, const CString&,

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,10 @@ struct FakeUnit {
     FakeConfiguration* configuration = nullptr;
     int links = 0;
     int unlinks = 0;
+    // As a parent: positions held by a child or a child's backup, and positions where its placement
+    // rules refuse a child.
+    std::set<uint16_t> taken;
+    std::set<uint16_t> refused;
 };
 
 inline HWType* AsHWType(FakeType* type) {
@@ -154,6 +159,10 @@ public:
     void LinkToHWTypeInfo(CC_Objects::IHWUnit* unit) override;
     CC_Objects::IHWConfiguration* GetHWConfiguration(CC_Objects::IHWUnit* unit) override;
     void StoreHWUnits(const HWUnitReferenceList& units, bool flag) override;
+    IHWTypeInfo* GetHWTypeInfo(CC_Objects::IHWUnit* unit) override;
+    bool IsPositionFree(CC_Objects::IHWUnit* unit, uint16_t position) override;
+    bool CanAddSubUnit(CC_Objects::IHWUnit* unit, IHWTypeInfo* typeInfo, uint16_t position) override;
+    bool IsPositionAvailable(CC_Objects::IHWUnit* unit, IHWTypeInfo* typeInfo, uint16_t position) override;
     bool IsCompatiblePHControllerFile(const CString& path, uint32_t versionA, uint32_t versionB,
                                       const CString& buildVersion, CString& errorText) override;
     int32_t GetOnlineUpgradeState() override { return onlineUpgradeState; }

@@ -2,6 +2,9 @@
 
 #include "runtime/base/error_handler.h"
 #include "runtime/base/session_log.h"
+#include "source/ApplicationLayer/io_framework/HWDescription/Accessors/hwd_accessor_status.h"
+#include "source/ApplicationLayer/io_framework/HWDescription/Accessors/hwd_redundancy.h"
+#include "source/ApplicationLayer/io_framework/HWDescription/Accessors/hwd_topology.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_type_info_handler.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_unit_info.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_type_identifier.h"
@@ -15,6 +18,14 @@ constexpr const char* kNoVersion = "0.0.0.0";
 constexpr uint32_t kUndefinedTypeNumber = 0xFFFFFFFFu;
 constexpr uint32_t kClassicTypeNumber = 0x02400810;
 constexpr uint32_t kNeverInsertableTypes[] = {0x02430851, 0x02440852};
+
+// Types that are neither inserted nor offered as sub-types.
+bool IsNotInsertableTypeNumber(uint32_t number) {
+    if (std::find(std::begin(kNeverInsertableTypes), std::end(kNeverInsertableTypes), number) !=
+        std::end(kNeverInsertableTypes))
+        return true;
+    return number == kClassicTypeNumber && !HWTypeInfoHandler::AllowAddClassicHWTypes();
+}
 
 } // namespace
 
@@ -139,18 +150,97 @@ bool CHWTypeInfo::IsInLibrary(const GUID& libraryGUID) {
     return guid == libraryGUID;
 }
 
-// The sub-type and position queries rest on the topology and redundancy accessors, which answer
-// nothing yet: until they are in place no type offers sub-types or positions.
-void CHWTypeInfo::GetPossibleSubTypes(HWTypeInfoList&) {}
-
-void CHWTypeInfo::GetPossibleSubTypesAtPosition(HWTypeInfoList&, uint16_t) {}
-
-void CHWTypeInfo::GetPossiblePositions(CC_Objects::IHWUnit*, HWPositionList& positions) {
-    positions.clear();
+void CHWTypeInfo::GetPossibleSubTypes(HWTypeInfoList& subTypes) {
+    CString libraryName;
+    GetLibraryName(libraryName);
+    GUID libraryGUID;
+    GetLibraryGUID(libraryGUID);
+    const bool allLibraries = HWTypeInfoHandler::AllowAddHWTypesFromAllLibraries();
+    IHWDTopology* topology = CHWDTopology::GetInstance();
+    const uint32_t count = topology->GetNrOfSubUnitTypes(this);
+    for (uint32_t i = 0; i < count; ++i) {
+        const HWTypeIdentifier* unitID = topology->GetSubUnitType(this, i);
+        if (unitID == nullptr || IsNotInsertableTypeNumber(unitID->GetIntValue()))
+            continue;
+        HWTypeInfoList candidates;
+        HWTypeInfoHandler::GetInstance()->CollectHWTypeInfosByIdentifier(*unitID, candidates);
+        for (IHWTypeInfo* candidate : candidates) {
+            // Of the libraries that share this type's library name (other versions of it), only this
+            // type's own library offers sub-types, unless the setting allows all.
+            CString candidateLibraryName;
+            candidate->GetLibraryName(candidateLibraryName);
+            if (candidateLibraryName.CompareNoCase(libraryName) != 0 || allLibraries ||
+                candidate->IsInLibrary(libraryGUID))
+                subTypes.push_back(candidate);
+        }
+    }
+    CollectAutoAttachedSubTypes(subTypes, nullptr);
 }
 
-void CHWTypeInfo::GetRedundantPartnerPositions(CC_Objects::IHWUnit*, uint16_t, HWPositionList& positions) {
+void CHWTypeInfo::GetPossibleSubTypesAtPosition(HWTypeInfoList& subTypes, uint16_t position) {
+    HWTypeInfoList all;
+    GetPossibleSubTypes(all);
+    auto* topology = static_cast<CHWDTopology*>(CHWDTopology::GetInstance());
+    for (IHWTypeInfo* candidate : all) {
+        const HWUnitInfo* record = candidate->GetHWUnitInfoReference();
+        if (record != nullptr && record->pHWUnitID != nullptr &&
+            topology->IsSubUnitTypeAllowedAtPosition(this, *record->pHWUnitID, position))
+            subTypes.push_back(candidate);
+    }
+    CollectAutoAttachedSubTypes(subTypes, &position);
+}
+
+void CHWTypeInfo::GetPossiblePositions(CC_Objects::IHWUnit* parent, HWPositionList& positions) {
     positions.clear();
+    IHWTypeInfoModel& model = HWTypeInfoModel();
+    IHWTypeInfo* parentType = parent != nullptr ? model.GetHWTypeInfo(parent) : nullptr;
+    if (parentType == nullptr)
+        return;
+    IHWDTopology* topology = CHWDTopology::GetInstance();
+    uint32_t status = kHWDOk;
+    for (uint16_t position = topology->GetFirstPosition(parentType); status == kHWDOk;
+         position = topology->GetNextPosition(parentType, position, status)) {
+        if (model.IsPositionFree(parent, position) && model.CanAddSubUnit(parent, this, position))
+            positions.push_back(position);
+    }
+}
+
+void CHWTypeInfo::GetRedundantPartnerPositions(CC_Objects::IHWUnit* parent, uint16_t position,
+                                               HWPositionList& positions) {
+    positions.clear();
+    IHWTypeInfoModel& model = HWTypeInfoModel();
+    IHWDRedundancy* redundancy = CHWDRedundancy::GetInstance();
+    if (parent == nullptr || !redundancy->HasRedundancyInfo(this) ||
+        !model.IsPositionFree(parent, position) || !model.CanAddSubUnit(parent, this, position))
+        return;
+    const uint16_t offset = redundancy->GetBackupPositionOffset(this);
+    const bool inPair = redundancy->GetBackupInPair(this) != 0;
+
+    if (offset == 0 && !inPair) {
+        // The partner may go to any other position of the parent that takes it.
+        IHWTypeInfo* parentType = model.GetHWTypeInfo(parent);
+        IHWDTopology* topology = CHWDTopology::GetInstance();
+        if (parentType == nullptr || topology->GetNrOfSubUnits(parentType) == 0)
+            return;
+        const uint32_t last = topology->GetLastPosition(parentType);
+        for (uint32_t candidate = topology->GetFirstPosition(parentType); candidate <= last; ++candidate) {
+            const auto at = static_cast<uint16_t>(candidate);
+            if (at != position && model.CanAddSubUnit(parent, this, at) &&
+                model.IsPositionAvailable(parent, this, at))
+                positions.push_back(at);
+        }
+        return;
+    }
+
+    uint16_t partner = static_cast<uint16_t>(position + offset);
+    if (offset == 0) {
+        const HWPartnerPosition pairPartner = redundancy->GetPartnerPosition(position);
+        if (pairPartner.Valid == 0)
+            return;
+        partner = pairPartner.Position;
+    }
+    if (model.IsPositionAvailable(parent, this, partner))
+        positions.push_back(partner);
 }
 
 HWUnitReferenceList& CHWTypeInfo::GetHWUnitReferences() {
@@ -259,11 +349,7 @@ bool CHWTypeInfo::IsNotInsertable() {
     HWUnitInfo* unit = GetHWUnitInfoReference();
     if (unit == nullptr || unit->pHWUnitID == nullptr)
         return false;
-    uint32_t number = unit->pHWUnitID->GetIntValue();
-    if (std::find(std::begin(kNeverInsertableTypes), std::end(kNeverInsertableTypes), number) !=
-        std::end(kNeverInsertableTypes))
-        return true;
-    return number == kClassicTypeNumber && !HWTypeInfoHandler::AllowAddClassicHWTypes();
+    return IsNotInsertableTypeNumber(unit->pHWUnitID->GetIntValue());
 }
 
 CString& CHWTypeInfo::GetLibraryName(CString& name) {
@@ -298,4 +384,43 @@ void CHWTypeInfo::BuildAutoAttachedSubTypes(const std::list<CHWTypeInfo*>& candi
 void CHWTypeInfo::RemoveAutoAttachedSubType(CHWTypeInfo* subType) {
     Assert(!IsSimulationClone());
     m_AutoAttachedSubTypes.erase(subType);
+}
+
+CHWTypeInfo* CHWTypeInfo::AutoAttachOwner() {
+    if (m_pCloneSource == nullptr)
+        return this;
+    Assertion(m_AutoAttachedSubTypes.empty(), "HWTypeInfo simulation clone with AutoAttached SubTypes");
+    return m_pCloneSource;
+}
+
+bool CHWTypeInfo::IsAutoAttachPositionAllowed(IHWTypeInfo* subType, const uint16_t* position) {
+    const auto& attached = AutoAttachOwner()->m_AutoAttachedSubTypes;
+    auto found = attached.find(dynamic_cast<CHWTypeInfo*>(subType));
+    Assertion(found != attached.end(), "pSubType is not AutoAttached to this type");
+    if (position == nullptr)
+        return true;
+    const HWPositionSet& allowed = found->second->Positions;
+    if (allowed.empty())
+        return CHWDTopology::GetInstance()->IsValidPosition(this, *position);
+    return allowed.count(*position) != 0;
+}
+
+bool CHWTypeInfo::IsAutoAttachedSubTypeAt(IHWTypeInfo* subType, const uint16_t* position) {
+    auto* sub = dynamic_cast<CHWTypeInfo*>(subType);
+    if (sub != nullptr && sub->m_pCloneSource != nullptr)
+        sub = sub->m_pCloneSource;
+    const auto& attached = AutoAttachOwner()->m_AutoAttachedSubTypes;
+    if (sub == nullptr || attached.count(sub) == 0)
+        return false;
+    return IsAutoAttachPositionAllowed(sub, position);
+}
+
+void CHWTypeInfo::CollectAutoAttachedSubTypes(HWTypeInfoList& subTypes, const uint16_t* position) {
+    // Over a copy, so that the walk does not rest on the map staying as it is.
+    const std::map<CHWTypeInfo*, AutoAttachEntry*> attached = AutoAttachOwner()->m_AutoAttachedSubTypes;
+    for (const auto& [subType, entry] : attached) {
+        if (std::find(subTypes.begin(), subTypes.end(), subType) == subTypes.end() &&
+            IsAutoAttachPositionAllowed(subType, position))
+            subTypes.push_back(subType);
+    }
 }

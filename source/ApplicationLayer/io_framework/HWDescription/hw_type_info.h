@@ -129,6 +129,13 @@ public:
     const std::map<CHWTypeInfo*, AutoAttachEntry*>& AutoAttachedSubTypes() const {
         return m_AutoAttachedSubTypes;
     }
+    // The auto-attach tests; a clone answers from the type it was made from. Without a position the
+    // question is whether the sub-type is auto-attached at all. The sub-type must be auto-attached to
+    // this type (a fatal check); IsAutoAttachedSubTypeAt asks that first.
+    bool IsAutoAttachPositionAllowed(IHWTypeInfo* subType, const uint16_t* position);
+    bool IsAutoAttachedSubTypeAt(IHWTypeInfo* subType, const uint16_t* position);
+    // Appends the auto-attached sub-types allowed at the position that the list does not hold yet.
+    void CollectAutoAttachedSubTypes(HWTypeInfoList& subTypes, const uint16_t* position);
 
     // The file object of a kind; null when the kind selects none or there is no library type object.
     HWFileObject* GetFileObject(int32_t kind);
@@ -142,4 +149,7 @@ private:
     HWUnitReferenceList m_HWUnitReferences;
     std::map<CHWTypeInfo*, AutoAttachEntry*> m_AutoAttachedSubTypes;
     CHWTypeInfo* m_pCloneSource;
+
+    // The type whose auto-attach map answers: the clone source for a clone.
+    CHWTypeInfo* AutoAttachOwner();
 };

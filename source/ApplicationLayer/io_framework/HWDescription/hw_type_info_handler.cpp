@@ -9,6 +9,8 @@
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_unit_info.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_type_identifier.h"
 
+#include <algorithm>
+
 namespace {
 
 // The hardware definition syntax the parser accepts.
@@ -23,6 +25,18 @@ uint8_t* gHWDShowWarnings = nullptr;
 bool SettingOn(const uint8_t* value) {
     return value != nullptr && *value != 0;
 }
+
+// FNV-1a, continued from the hash given.
+size_t HashBytes(const void* data, size_t size, uint32_t hash = 2166136261u) {
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < size; ++i)
+        hash = (hash ^ bytes[i]) * 16777619u;
+    return hash;
+}
+
+struct GuidHash {
+    size_t operator()(const GUID& guid) const { return HashBytes(&guid, sizeof guid); }
+};
 
 CString DescriptionOf(IHWTypeInfo* typeInfo) {
     CString text;
@@ -42,6 +56,16 @@ IHWTypeInfoHandler* IHWTypeInfoHandler::GetInterface() {
 
 IHWDSafety* IHWDSafety::GetInterface() {
     return HWTypeInfoHandler::GetInstance();
+}
+
+HWTypeInfoHandler::IdentifierKey HWTypeInfoHandler::KeyOf(const HWTypeIdentifier& unitID) {
+    const uint32_t number = unitID.GetIntValue();
+    return {number, number != 0 ? GUID_NULL : unitID.GetGuidValue()};
+}
+
+size_t HWTypeInfoHandler::IdentifierKeyHash::operator()(const IdentifierKey& key) const {
+    return HashBytes(&key.guid, sizeof key.guid,
+                     static_cast<uint32_t>(HashBytes(&key.number, sizeof key.number)));
 }
 
 HWTypeInfoHandler* HWTypeInfoHandler::GetInstance() {
@@ -65,14 +89,17 @@ HWTypeInfoHandler::~HWTypeInfoHandler() {
     // The registered types themselves stay: their records went with the module lists.
     m_AutoAttachableHWTypeInfos.clear();
     m_AutoAttachingHWTypeInfos.clear();
+    m_HWTypeInfosByID.clear();
+    m_IdentifierKeys.clear();
     m_HWTypeInfos.clear();
 }
 
 IHWTypeInfo* HWTypeInfoHandler::FindHWTypeInfo(const HWTypeIdentifier& unitID, const GUID& libraryGUID) {
-    for (CHWTypeInfo* typeInfo : m_HWTypeInfos) {
-        HWUnitInfo* record = typeInfo->GetHWUnitInfoReference();
-        if (record != nullptr && record->pHWUnitID != nullptr && *record->pHWUnitID == unitID &&
-            typeInfo->IsInLibrary(libraryGUID))
+    auto found = m_HWTypeInfosByID.find(KeyOf(unitID));
+    if (found == m_HWTypeInfosByID.end())
+        return nullptr;
+    for (CHWTypeInfo* typeInfo : found->second) {
+        if (typeInfo->IsInLibrary(libraryGUID))
             return typeInfo;
     }
     return nullptr;
@@ -100,6 +127,15 @@ IHWTypeInfo* HWTypeInfoHandler::FindHWTypeInfoByGUID(const GUID& guid) {
 void HWTypeInfoHandler::RemoveHWTypeInfo(IHWTypeInfo*& typeInfo) {
     auto* removed = dynamic_cast<CHWTypeInfo*>(typeInfo);
     m_HWTypeInfos.remove(removed);
+    if (auto key = m_IdentifierKeys.find(removed); key != m_IdentifierKeys.end()) {
+        auto sameID = m_HWTypeInfosByID.find(key->second);
+        if (sameID != m_HWTypeInfosByID.end()) {
+            std::erase(sameID->second, removed);
+            if (sameID->second.empty())
+                m_HWTypeInfosByID.erase(sameID);
+        }
+        m_IdentifierKeys.erase(key);
+    }
     m_AutoAttachingHWTypeInfos.remove(removed);
     m_AutoAttachableHWTypeInfos.remove(removed);
     for (CHWTypeInfo* attaching : m_AutoAttachingHWTypeInfos)
@@ -108,9 +144,27 @@ void HWTypeInfoHandler::RemoveHWTypeInfo(IHWTypeInfo*& typeInfo) {
     typeInfo = nullptr;
 }
 
+// Each attaching type meets only the attachable types whose GUID one of its entries names, not all.
 void HWTypeInfoHandler::ResolveAutoAttachedSubTypes() {
-    for (CHWTypeInfo* attaching : m_AutoAttachingHWTypeInfos)
-        ToCHWTypeInfo(attaching)->BuildAutoAttachedSubTypes(m_AutoAttachableHWTypeInfos);
+    std::unordered_map<GUID, std::list<CHWTypeInfo*>, GuidHash> attachableByGUID;
+    for (CHWTypeInfo* attachable : m_AutoAttachableHWTypeInfos) {
+        HWUnitInfo* record = attachable->GetHWUnitInfoReference();
+        if (record != nullptr && record->pAutoAttachInfo != nullptr)
+            attachableByGUID[record->pAutoAttachInfo->AutoAttachTo].push_back(attachable);
+    }
+    std::list<CHWTypeInfo*> candidates;
+    for (CHWTypeInfo* attaching : m_AutoAttachingHWTypeInfos) {
+        HWUnitInfo* record = attaching->GetHWUnitInfoReference();
+        if (record == nullptr || record->pAutoAttachInfo == nullptr)
+            continue;
+        candidates.clear();
+        for (const AutoAttachEntry& entry : record->pAutoAttachInfo->AutoAttachEntries) {
+            auto found = attachableByGUID.find(entry.SubTypeGUID);
+            if (found != attachableByGUID.end())
+                candidates.insert(candidates.end(), found->second.begin(), found->second.end());
+        }
+        attaching->BuildAutoAttachedSubTypes(candidates);
+    }
 }
 
 uint32_t HWTypeInfoHandler::VerifyHWUnitInfoCRCs() {
@@ -141,6 +195,11 @@ void HWTypeInfoHandler::CreateHWTypeInfo(HWUnitInfo*& record, HWLibraryUnit* lib
 void HWTypeInfoHandler::AddHWTypeInfo(CHWTypeInfo* typeInfo) {
     m_HWTypeInfos.push_back(typeInfo);
     HWUnitInfo* record = typeInfo->GetHWUnitInfoReference();
+    if (record != nullptr && record->pHWUnitID != nullptr) {
+        IdentifierKey key = KeyOf(*record->pHWUnitID);
+        m_HWTypeInfosByID[key].push_back(typeInfo);
+        m_IdentifierKeys.emplace(typeInfo, key);
+    }
     if (record == nullptr || record->pAutoAttachInfo == nullptr)
         return;
     if (!record->pAutoAttachInfo->AutoAttachEntries.empty())
@@ -159,11 +218,9 @@ CHWTypeInfo* HWTypeInfoHandler::FindReplacedHWTypeInfo(CHWTypeInfo* newType) {
 
 void HWTypeInfoHandler::CollectHWTypeInfosByIdentifier(const HWTypeIdentifier& unitID,
                                                        HWTypeInfoList& typeInfos) {
-    for (CHWTypeInfo* typeInfo : m_HWTypeInfos) {
-        HWUnitInfo* record = typeInfo->GetHWUnitInfoReference();
-        if (record != nullptr && record->pHWUnitID != nullptr && *record->pHWUnitID == unitID)
-            typeInfos.push_back(typeInfo);
-    }
+    auto found = m_HWTypeInfosByID.find(KeyOf(unitID));
+    if (found != m_HWTypeInfosByID.end())
+        typeInfos.insert(typeInfos.end(), found->second.begin(), found->second.end());
 }
 
 void HWTypeInfoHandler::ReplaceHWTypeInfo(CHWTypeInfo* newType, IHWTypeInfo*& oldType, bool update) {

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <list>
+#include <unordered_map>
+#include <vector>
 
 class HWTypeIdentifier;
 
@@ -77,10 +79,24 @@ public:
     const std::list<CHWTypeInfo*>& AutoAttachableHWTypeInfos() const { return m_AutoAttachableHWTypeInfos; }
 
 private:
+    // An identifier as its comparison sees it: the number when it has one, else the GUID.
+    struct IdentifierKey {
+        uint32_t number;
+        GUID guid;
+        friend bool operator==(const IdentifierKey&, const IdentifierKey&) = default;
+    };
+    struct IdentifierKeyHash {
+        size_t operator()(const IdentifierKey& key) const;
+    };
+    static IdentifierKey KeyOf(const HWTypeIdentifier& unitID);
+
     HWTypeInfoHandler();
     ~HWTypeInfoHandler() override;
 
+    // In registration order; the index below finds them by identifier without walking it.
     std::list<CHWTypeInfo*> m_HWTypeInfos;
+    std::unordered_map<IdentifierKey, std::vector<CHWTypeInfo*>, IdentifierKeyHash> m_HWTypeInfosByID;
+    std::unordered_map<CHWTypeInfo*, IdentifierKey> m_IdentifierKeys;
     CHWTypeInfo* m_pUndefinedHWTypeInfo;
     std::list<CHWTypeInfo*> m_AutoAttachingHWTypeInfos;
     std::list<CHWTypeInfo*> m_AutoAttachableHWTypeInfos;

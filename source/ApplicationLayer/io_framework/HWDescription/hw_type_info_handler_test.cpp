@@ -70,6 +70,46 @@ TEST_F(HWTypeInfoHandlerTest, TypesAreFoundByIdentifierAndLibrary) {
     EXPECT_EQ(found, (HWTypeInfoList{inA, inB}));
 }
 
+TEST_F(HWTypeInfoHandlerTest, LookUpsFollowRegistrationOrderThroughRemovals) {
+    IHWTypeInfo* first = Register(NewUnit(0x100, "first in A"), libraryA);
+    CHWTypeInfo* inB = Register(NewUnit(0x100, "in B"), libraryB);
+    CHWTypeInfo* byGuid = Register(NewUnit(MakeGuid(0x100)), libraryA);
+    CHWTypeInfo* second = Register(NewUnit(0x100, "second in A"), libraryA);
+    EXPECT_EQ(registry->FindHWTypeInfo(HWTypeIdentifier(0x100u), MakeGuid(0xA)), first);
+    EXPECT_EQ(registry->FindHWTypeInfo(HWTypeIdentifier(MakeGuid(0x100)), MakeGuid(0xA)), byGuid);
+    EXPECT_EQ(registry->FindHWTypeInfo(HWTypeIdentifier(MakeGuid(0x100)), MakeGuid(0xB)), nullptr);
+    EXPECT_EQ(registry->FindHWTypeInfo(HWTypeIdentifier(), MakeGuid(0xA)), nullptr);
+
+    registry->RemoveHWTypeInfo(first);
+    EXPECT_EQ(registry->FindHWTypeInfo(HWTypeIdentifier(0x100u), MakeGuid(0xA)), second);
+    HWTypeInfoList found;
+    registry->CollectHWTypeInfosByIdentifier(HWTypeIdentifier(0x100u), found);
+    EXPECT_EQ(found, (HWTypeInfoList{inB, second}));
+    EXPECT_EQ(registry->HWTypeInfos(), (std::list<CHWTypeInfo*>{inB, byGuid, second}));
+    IHWTypeInfo* gone = second;
+    registry->RemoveHWTypeInfo(gone);
+    EXPECT_EQ(registry->FindHWTypeInfo(HWTypeIdentifier(0x100u), MakeGuid(0xA)), nullptr);
+}
+
+TEST_F(HWTypeInfoHandlerTest, EachAutoAttachEntryMeetsTheTypesOfItsGUID) {
+    HWUnitInfo* parentRecord = NewUnit(0x10, "parent");
+    parentRecord->pAutoAttachInfo =
+        NewAutoAttachInfo({{MakeGuid(0xA1), {0}}, {MakeGuid(0xA2), {1}}}, GUID_NULL);
+    CHWTypeInfo* parent = Register(parentRecord, libraryA);
+    std::vector<CHWTypeInfo*> attachable;
+    for (uint32_t guid : {0xA2u, 0xA3u, 0xA1u}) {
+        HWUnitInfo* record = NewUnit(0x20 + guid);
+        record->pAutoAttachInfo = NewAutoAttachInfo({}, MakeGuid(guid));
+        attachable.push_back(Register(record, libraryA));
+    }
+    registry->ResolveAutoAttachedSubTypes();
+    const auto& subTypes = parent->AutoAttachedSubTypes();
+    ASSERT_EQ(subTypes.size(), 2u);
+    const auto& entries = parentRecord->pAutoAttachInfo->AutoAttachEntries;
+    EXPECT_EQ(subTypes.at(attachable[2]), &entries[0]);
+    EXPECT_EQ(subTypes.at(attachable[0]), &entries[1]);
+}
+
 TEST_F(HWTypeInfoHandlerTest, TypesAreFoundByLibraryTypeGUIDOrUnitIdentifierGUID) {
     CHWTypeInfo* numbered = Register(NewUnit(0x100), libraryA);
     CHWTypeInfo* byGuid = Register(NewUnit(MakeGuid(0x5151)), libraryA);

@@ -33,6 +33,10 @@ public:
     void LinkToHWTypeInfo(CC_Objects::IHWUnit*) override {}
     CC_Objects::IHWConfiguration* GetHWConfiguration(CC_Objects::IHWUnit*) override { return nullptr; }
     void StoreHWUnits(const HWUnitReferenceList&, bool) override {}
+    IHWTypeInfo* GetHWTypeInfo(CC_Objects::IHWUnit*) override { return nullptr; }
+    bool IsPositionFree(CC_Objects::IHWUnit*, uint16_t) override { return false; }
+    bool CanAddSubUnit(CC_Objects::IHWUnit*, IHWTypeInfo*, uint16_t) override { return false; }
+    bool IsPositionAvailable(CC_Objects::IHWUnit*, IHWTypeInfo*, uint16_t) override { return false; }
     bool IsCompatiblePHControllerFile(const CString&, uint32_t, uint32_t, const CString&, CString&) override {
         return false;
     }

@@ -77,6 +77,16 @@ public:
     virtual CC_Objects::IHWConfiguration* GetHWConfiguration(CC_Objects::IHWUnit* unit) = 0;
     // Stamps and writes each unit of the list.
     virtual void StoreHWUnits(const HWUnitReferenceList& units, bool flag) = 0;
+    // The unit's type information; null when it has none.
+    virtual IHWTypeInfo* GetHWTypeInfo(CC_Objects::IHWUnit* unit) = 0;
+    // No child unit has the position, nor as its backup position.
+    virtual bool IsPositionFree(CC_Objects::IHWUnit* unit, uint16_t position) = 0;
+    // The unit's own placement rules accept a child of the type at the position; never a type that is
+    // not insertable.
+    virtual bool CanAddSubUnit(CC_Objects::IHWUnit* unit, IHWTypeInfo* typeInfo, uint16_t position) = 0;
+    // The position is not taken by a child or a child's backup and the topology accepts it; a controller
+    // accepts only the type's backup position offset.
+    virtual bool IsPositionAvailable(CC_Objects::IHWUnit* unit, IHWTypeInfo* typeInfo, uint16_t position) = 0;
 
     // ---- Protocol-handler binaries and online upgrade ----
     // Loads the controller protocol-handler binary and asks whether it fits; the binary's error text

@@ -8,7 +8,7 @@
 #include "runtime/base/super_str.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_callbacks.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
-#include "source/DataLayer/AppObjects/POU/Base/reservable.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/Reservation/reservable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,20 +1,53 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/file_store_kinds.h"
 
+#include "platform/storage/ny_storage.h"
 #include "runtime/base/session_log.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/Reservation/reservable.h"
 
 namespace {
 
-constexpr const char* kExtensions[] = {
-    ".cdo",    ".ctd",     ".rrs",     ".crs",     ".crv",  ".xml",  ".xml",  ".hwd",  ".hwd",    ".dll",
-    ".bin",    ".idx",     ".sbin",    ".idx",     ".bin",  ".hlp",  ".gsd",  ".gsc",  ".cdoXml", ".ctdXml",
-    ".rrsXml", ".cdoXml2", ".ctdXml2", ".rrsXml2", ".cdo2", ".ctd2", ".rrs2", ".xml2", ".xml2",
+constexpr const char* kNames[] = {
+    "ApplicationDomain",
+    "ControllerDomain",
+    "ApplicationStructure",
+    "ColdRetainStructure",
+    "ColdRetainValues",
+    "ApplicationDifferenceReport",
+    "ControllerDifferenceReport",
+    "HWDefinition",
+    "LibraryHWDefinition",
+    "ProtocolHandlerLibrary",
+    "ProtocolHandlerBinary",
+    "ProtocolHandlerIdx",
+    "Firmware",
+    "FirmwareIdx",
+    "Upgrade",
+    "HWHelp",
+    "Import",
+    "ImportConfig",
+    "ApplicationDomainXml",
+    "ControllerDomainXml",
+    "ApplicationStructureXml",
+    "ApplicationDomainXml_LEG",
+    "ControllerDomainXml_LEG",
+    "ApplicationStructureXml_LEG",
+    "ApplicationDomain_LEG",
+    "ControllerDomain_LEG",
+    "ApplicationStructure_LEG",
+    "ApplicationDifferenceReport_LEG",
+    "ControllerDifferenceReport_LEG",
 };
-static_assert(sizeof kExtensions / sizeof kExtensions[0] == NoFileStoreKind, "one extension per kind");
+static_assert(sizeof kNames / sizeof kNames[0] == NoFileStoreKind, "one name per kind");
 
 } // namespace
 
+// The platform's file store keeps files by these kinds: its table is the one table.
 const char* FileStoreKindExtension(int32_t kind) {
-    return kind >= 0 && kind < NoFileStoreKind ? kExtensions[kind] : "";
+    return NyFileKindExtension(kind);
+}
+
+const char* FileStoreKindName(int32_t kind) {
+    return kind >= 0 && kind < NoFileStoreKind ? kNames[kind] : "";
 }
 
 CString MakeFileStoreFileName(const CString& name, const CString& extension, int32_t kind) {
@@ -42,9 +75,5 @@ int32_t ToListingKind(int32_t number) {
 }
 
 uint32_t ToStateValue(uint32_t bits) {
-    if (bits & 1)
-        return 1;
-    if (bits & 2)
-        return 2;
-    return 0;
+    return static_cast<uint32_t>(ToReservationState(static_cast<int32_t>(bits)));
 }

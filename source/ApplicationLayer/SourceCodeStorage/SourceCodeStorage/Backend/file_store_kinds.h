@@ -41,6 +41,8 @@ enum FileStoreKind : int32_t {
 
 // The extension of a kind's files (".crs" ...); empty for no kind.
 const char* FileStoreKindExtension(int32_t kind);
+// The kind's name in logs ("ColdRetainValues" ...); empty for no kind.
+const char* FileStoreKindName(int32_t kind);
 
 // The name; then the extension when one is given (a "." put before it unless it has one), else the
 // extension of the kind.

@@ -186,35 +186,6 @@ INyStorage* CStorageInterface::GetDefaultStorage() {
     return storage.Detach();
 }
 
-HRESULT CStorageInterface::GetINyStorageQuor(INyStorageQuor** out) {
-    if (out == nullptr)
-        return E_POINTER;
-    *out = nullptr;
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
-    ComPtr<INyStorage> storage;
-    GetINyStorage(storage.ReleaseAndGetAddressOf());
-    if (!storage)
-        return E_POINTER;
-    return storage->QueryInterface(IID_INyStorageQuor, reinterpret_cast<void**>(out));
-}
-
-HRESULT CStorageInterface::GetEntityTracker(INyEntityTracker** out) {
-    if (out == nullptr)
-        return E_POINTER;
-    *out = nullptr;
-    if (!m_storage || !m_table)
-        return E_FAIL;
-    // The tracking belongs to the default storage's session, never to a transaction storage.
-    ComPtr<INyStorage> storage;
-    HRESULT hr = m_table->GetInterfaceFromGlobal(m_storageCookie, IID_INyStorage,
-                                                 reinterpret_cast<void**>(storage.ReleaseAndGetAddressOf()));
-    if (FAILED(hr)) {
-        m_lastErrorText = "Unable to get handle to NyStorage from Global Interface Table.";
-        return hr;
-    }
-    return storage->QueryInterface(IID_INyEntityTracker, reinterpret_cast<void**>(out));
-}
-
 HRESULT CStorageInterface::HrToString(HRESULT code, CString& text) {
     if ((!UseStorageForRead() && !UseStorageForWrite()) || !m_storage || !m_table)
         return E_FAIL;
@@ -227,17 +198,6 @@ HRESULT CStorageInterface::HrToString(HRESULT code, CString& text) {
     hr = storage->HrToString(code, &answer);
     if (SUCCEEDED(hr))
         text = CString(Utf16ToAnsi(answer));
-    return hr;
-}
-
-HRESULT CStorageInterface::GetEnvironmentContext(GUID& context) {
-    if (!m_storage) {
-        m_lastErrorText = "Failed to get environment context because default storage is not set up.";
-        return E_POINTER;
-    }
-    HRESULT hr = m_storage->GetEnvironmentContext(&context);
-    if (FAILED(hr))
-        m_lastErrorText = NyErrorDescription().c_str();
     return hr;
 }
 

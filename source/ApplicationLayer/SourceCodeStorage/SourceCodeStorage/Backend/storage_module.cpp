@@ -6,6 +6,7 @@
 #include "runtime/system/files/file_utility.h"
 #include "runtime/system/logs/settings.h"
 #include "runtime/system/logs/system_variables.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/FileStore/file_queue.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
 
 #include <atomic>
@@ -29,6 +30,7 @@ int32_t* InitStorageTrace() {
 
 void InitStorageModule() {
     InitStorageTrace();
+    InitFileStoreTrace();
 
     NyStorageLocation location;
     const char* setting = GetEnvRef(kStorageConnectionSetting);
@@ -54,5 +56,7 @@ void ShutdownStorageModule(int32_t phase) {
     if (phase != 3)
         return;
     ReleaseStorageIfCreated();
+    // The worker ends after the entry it works on; files still queued stay in the temporary folder.
+    FSD2Handler::StopFileQueue();
     RevokeNyStorageClass();
 }

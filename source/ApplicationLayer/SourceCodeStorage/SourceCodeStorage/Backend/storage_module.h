@@ -11,5 +11,5 @@ inline constexpr char kDefaultStorageFile[] = "CentralStorage.db";
 void InitStorageModule();
 // Defines the system variable SourceDebugPrintout and returns its live value.
 int32_t* InitStorageTrace();
-// Phase 3 ends the platform storage's session.
+// Phase 3 ends the platform storage's session and stops the file queue's worker.
 void ShutdownStorageModule(int32_t phase);

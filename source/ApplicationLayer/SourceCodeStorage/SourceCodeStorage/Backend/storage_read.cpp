@@ -137,10 +137,19 @@ void CStorageInterface::ReadFromPlatform(StorageReadInfo& request, HRESULT& hr, 
         case 0x0C3D0901u:
         case 0x8C3D090Bu:
             return;
-        case 0x8C3D0908u:
-            // The platform keeps the document from this user; its reservation state would tell why.
-            // Reservations come with the platform's reservation service.
+        case 0x8C3D0908u: {
+            // The platform keeps the document from this user; its reservation state tells why.
+            ComPtr<INyReservation> reservation;
+            int32_t state = 0;
+            try {
+                if (SUCCEEDED(GetINyReservation(reservation.ReleaseAndGetAddressOf())) &&
+                    SUCCEEDED(reservation->GetState(request.target, &state)))
+                    request.reservationState = ToStateValue(static_cast<uint32_t>(state));
+            } catch (const SourceStorageError&) {
+                // The state is no part of the answer: without it the read ends all the same.
+            }
             return;
+        }
         default:
             detail = FailureText(error, true);
             hr = error.Error();

@@ -29,7 +29,8 @@ struct StorageWriteInfo {
     CString name;
     GUID parent{};
     GUID target{};
-    GUID visibleParent{};        // a single control module: the unit it is shown in
+    GUID visibleParent{};        // a single control module: where it is shown
+    GUID documentTarget{};       // a single control module: its own identity, target being its unit
     GUID controller{};           // a hardware unit: its controller
     uint64_t saveDateAsRead = 0; // the save date the document had when it was read; 0: a new one
     const std::vector<uint8_t>* iconStream = nullptr; // a hardware type's icon, not owned

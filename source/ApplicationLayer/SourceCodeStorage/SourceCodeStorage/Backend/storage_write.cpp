@@ -72,8 +72,14 @@ void CStorageInterface::WriteToPlatform(StorageWriteInfo& request, HRESULT& hr, 
     // What the platform keeps beside the text comes from the plain text; the caller's text stays plain.
     const CString& text = *request.content;
     DocumentFacts scanned = ScanDocumentFacts(text.str());
-    NyDocumentFacts facts{request.target, AnsiToUtf16(scanned.kind.str()), AnsiToUtf16(scanned.name.str()),
-                          AnsiToUtf16(scanned.saveDate.str())};
+    // A library is listed under its named version, which its request names; other documents under the
+    // name they carry.
+    const bool library = scanned.kind == "Library" || scanned.kind == "HardwareLibrary";
+    NyDocumentFacts facts{
+        request.documentTarget != GUID{} ? request.documentTarget : request.target,
+        AnsiToUtf16(scanned.kind.str()),
+        AnsiToUtf16((library && !request.name.IsEmpty() ? request.name : scanned.name).str()),
+        AnsiToUtf16(scanned.saveDate.str())};
     std::u16string document = AnsiToUtf16(text.str());
     if (request.encrypt) {
         SCEncryptionDecryption cipher;

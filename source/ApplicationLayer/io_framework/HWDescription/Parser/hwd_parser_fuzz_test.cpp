@@ -83,6 +83,40 @@ const std::vector<std::string> kFragments = {
     std::string(1600, ' '),
     "\"" + std::string(1500, 'x') + "\"",
     "(*" + std::string(1500, '*') + "*)",
+    // The sections of channels, parameters, value sets and sub-units.
+    "LOGICALNUMBERS",
+    "DISCRETENUMBERS",
+    "AUTOCREATESUBUNITS",
+    "SUBUNITTYPES",
+    "SUBMENU",
+    "SEPARATOR",
+    "DEFAULTPOSITIONS",
+    "FIXEDPOSITIONS",
+    "INSTANCES",
+    "NAME",
+    "DATATYPE",
+    "STRING",
+    "ENUMRANGE",
+    "PARAMTYPE",
+    "CIGIODATA",
+    "BASICIODATA",
+    "BYTEPARAM",
+    "STRINGPARAM",
+    "OSPINFO",
+    "OSPREF",
+    "CHANNEL",
+    "OSPDATA",
+    "SAFESTATEINFO",
+    "PARVAL",
+    "PARVALINDEX",
+    "BIPOLAR",
+    "HOLDLASTVALUE",
+    "COPYPARAMETERS",
+    "EXCLUDESCHANNELS",
+    "SIL",
+    "323",
+    "16#8000",
+    "-32768",
 };
 
 // Seeds that reach every production of the unit block, the test sections among them.
@@ -107,17 +141,67 @@ std::vector<std::string> Seeds() {
     };
 }
 
+// Seeds of the grammar's own sections of channels, parameters, value sets and sub-units.
+std::vector<std::string> SectionSeeds() {
+    const std::string sections =
+        "LOGICALNUMBERS 1..3 7 END LOGICALNUMBERS\n"
+        "SUBUNITTYPES HWUNITID 16#0AB10001 POSITIONS 3 DEFAULTPOSITIONS 1 FIXEDPOSITIONS 2 INSTANCES 2\n"
+        "  SUBMENU \"m\" HWUNITID {5A1E0000-0000-4000-8000-0000000000C1} POSITIONS 7 SEPARATOR SUBMENUEND\n"
+        "END SUBUNITTYPES\n"
+        "PARAMETERS\n"
+        "  PARAMINFO NAME P1 COMPATIBLESTRINGS \"Q1\" END COMPATIBLESTRINGS DESCRIPTION \"d\" "
+        "EXTERNALVISIBLE\n"
+        "    CONSTANT ISCOMPUTED HIDEFROMPH USEINCOMPUTATION CHANGEREQUIRESRESTART CORRESPONDING 1\n"
+        "    COMPILETYPE IOCONNECT DATATYPE EnumRange DEFAULT 1 PARVALINDEX 5\n"
+        "    PARAMTYPE CIGIODATA 2 9 1 BYTEPARAM RIGHTSHIFT SCALETORANGE INTEL\n"
+        "    SAFESTATEINFO SAFESTATETYPE SAFESTATEVALUE SAFESTATEREF CHANNEL 3 END SAFESTATEINFO END "
+        "PARAMINFO\n"
+        "  PARAMINFO NAME P2 DESCRIPTION \"d\" HIDDEN DATATYPE Real DEFAULT 1.5 PARVALINDEX 2\n"
+        "    PARAMTYPE CONFAREA 4 0 WORDPARAM\n"
+        "    OSPINFO OSPTYPE OSPVALUE OSPREF CHANNEL Out_3 OSPDATA 6 2 END OSPINFO END PARAMINFO\n"
+        "  PARAMINFO NAME P3 DESCRIPTION \"d\" READONLYVISIBLE DATATYPE String DEFAULT \"abc\" 20\n"
+        "    PARAMTYPE CIGIODATA 0 0 1 STRINGPARAM END PARAMINFO\n"
+        "  PARAMINFO NAME P4 DESCRIPTION \"d\" DATATYPE Int DEFAULT -3 PARVALINDEX 1\n"
+        "    PARAMTYPE PRMDATA 2 3 BYTEOFFSET MOTOROLA END PARAMINFO\n"
+        "  PARAMINFO NAME P5 DESCRIPTION \"d\" DATATYPE Enum DEFAULT 0 PARVALINDEX 4\n"
+        "    PARAMTYPE BASICIODATA 1 2 END PARAMINFO\n"
+        "  PARAMINFO NAME P6 DESCRIPTION \"d\" DATATYPE Bool DEFAULT TRUE PARAMTYPE NUMBERED 7 END "
+        "PARAMINFO\n"
+        "END PARAMETERS\n"
+        "PARVALLIST\n"
+        "  PARVAL PARVALINDEX 1 UNITTEXT \"mA\" INT 4 20 0 27648 END PARVAL\n"
+        "  PARVAL PARVALINDEX 2 REAL -1.5 1.5E2 0.0 100.0 END PARVAL\n"
+        "  PARVAL PARVALINDEX 4 ENUM \"Off\" 0 \"On\" 1 COMPATIBLESTRINGS \"Ein\" END COMPATIBLESTRINGS END "
+        "PARVAL\n"
+        "  PARVAL PARVALINDEX 5 ENUMRANGE \"a\" 1 100 0 110 5 \"b\" 2 200 10 \"c\" 3 100 -100 BIPOLAR\n"
+        "    \"d\" 4 16#0064 16#FF9C 120 16#FF88 130 16#FF7E BIPOLAR END PARVAL\n"
+        "  PARVAL PARVALINDEX 6 ENUMCONTROL \"Hold\" 0 HOLDLASTVALUE \"Safe\" 1 USESAFEVALUE END PARVAL\n"
+        "END PARVALLIST\n"
+        "CHANNELS\n"
+        "  CHANNELINFO NUMBER 5 CHANNELNAME \"Out5\" COMPATIBLESTRINGS \"AO5\" END COMPATIBLESTRINGS\n"
+        "    DATATYPE REAL_OUT ROUTINE 183 COPYPARAMETERS 0 0 7 0 CONFLICTINFO 2 TASKRESTRICTIONGROUP 3 SIL "
+        "3\n"
+        "  END CHANNELINFO\n"
+        "  CHANNELINFO NUMBER 2 CHANNELNAME \"In2\" DATATYPE DINT_IN ROUTINE 123 COPYPARAMETERS 1 2 3 4\n"
+        "    EXCLUDESCHANNELS 1 3 END CHANNELINFO\n"
+        "  CHANNELINFO NUMBER 7 HIDDEN DATATYPE BOOL_IN ROUTINE 323 COPYPARAMETERS 4 3 5 0 0 0 0 END "
+        "CHANNELINFO\n"
+        "END CHANNELS\n";
+    return {
+        FileHeaderText() + UnitBlock(sections),
+        UnitBlock("AUTOCREATESUBUNITS DISCRETENUMBERS 10 20 30 END DISCRETENUMBERS\n"
+                  "SUBUNITTYPES HWUNITID 5 SEPARATOR HWUNITID 5 END SUBUNITTYPES\n"),
+    };
+}
+
 int FuzzSetting(const char* name, int byDefault) {
     const char* value = std::getenv(name);
     return value != nullptr ? std::atoi(value) : byDefault;
 }
 
-TEST(HWDParserFuzzTest, MutatedTextsParseToAResultAndAStableCRC) {
-    InitModules();
-    HWDSectionProductions sections = TestSections();
-    HWDParser parser(sections);
+// Mutants of the seeds parse to one of the four results, and one that parses gives its CRC again.
+void FuzzUnitTexts(HWDParser& parser, const std::vector<std::string>& seeds, const char* what) {
     std::mt19937 random(static_cast<uint32_t>(FuzzSetting("HWD_PARSER_FUZZ_SEED", 23)));
-    const std::vector<std::string> seeds = Seeds();
     for (const std::string& seed : seeds) {
         HWUnitInfo* record = nullptr;
         ASSERT_EQ(parser.Parse(seed, true, record), kHWDParseOk) << seed;
@@ -158,11 +242,27 @@ TEST(HWDParserFuzzTest, MutatedTextsParseToAResultAndAStableCRC) {
         ++tried;
     }
     log.Text();
-    std::printf("HWD parser fuzz: %d inputs, %d parsed, slowest %.3f s\n", tried, parsed, slowest);
+    std::printf("HWD parser fuzz (%s): %d inputs, %d parsed, slowest %.3f s\n", what, tried, parsed, slowest);
     EXPECT_GT(tried, 50);
     EXPECT_GT(parsed, 0);
     EXPECT_LT(slowest, 5.0);
-    RecordProperty("inputs", tried);
+    testing::Test::RecordProperty("inputs", tried);
+}
+
+TEST(HWDParserFuzzTest, MutatedTextsParseToAResultAndAStableCRC) {
+    InitModules();
+    HWDSectionProductions sections = TestSections();
+    HWDParser parser(sections);
+    FuzzUnitTexts(parser, Seeds(), "unit block");
+}
+
+// The grammar's own sections, without the checks of the finished record, which have their own.
+TEST(HWDParserFuzzTest, MutatedSectionsParseToAResultAndAStableCRC) {
+    InitModules();
+    HWDSectionProductions sections = HWDSections();
+    sections.ValidateHWUnitInfo = nullptr;
+    HWDParser parser(sections);
+    FuzzUnitTexts(parser, SectionSeeds(), "sections");
 }
 
 // Texts made to cost much: many comment openers, lexical errors, warnings and long ranges on one line.

@@ -5,6 +5,12 @@
 const HWDSectionProductions& HWDSections() {
     static const HWDSectionProductions sections = [] {
         HWDSectionProductions s;
+        s.LogicalNumbers = [](HWDParser& p) { p.LogicalNumbers(); };
+        s.DiscreteNumbers = [](HWDParser& p) { p.DiscreteNumbers(); };
+        s.SubUnitTypes = [](HWDParser& p) { p.SubUnitTypes(); };
+        s.ParamInfo = [](HWDParser& p, bool first) { p.ParamInfo(first); };
+        s.ParVal = [](HWDParser& p) { p.ParVal(); };
+        s.ChannelInfo = [](HWDParser& p) { p.ChannelInfo(); };
         return s;
     }();
     return sections;

@@ -350,8 +350,11 @@ TEST_F(HWDUnitSectionsTest, SectionsRunInTheirPlaceAndOrder) {
     EXPECT_EQ(ParseWithSections("CONNECTIONINFO END CONNECTIONINFO\nINTERFACEINFO END INTERFACEINFO\n"),
               kHWDParseSyntaxError);
     EXPECT_EQ(bucket.Texts(), Texts{"Error in input file at line 5:  CRCIdSym Expected"});
-    // Neither is a section whose production the grammar does not have yet.
-    EXPECT_EQ(Parse(UnitBlock("CHANNELS CHANNELINFO END CHANNELINFO END CHANNELS\n")), kHWDParseSyntaxError);
+    // Neither is a section whose production the grammar does not have.
+    HWDSectionProductions none;
+    HWDParser bare{none};
+    EXPECT_EQ(Parse(bare, UnitBlock("CHANNELS CHANNELINFO END CHANNELINFO END CHANNELS\n"), false),
+              kHWDParseSyntaxError);
     EXPECT_EQ(bucket.Texts(), Texts{"Error in input file at line 4:  EndSym Expected"});
     ASSERT_EQ(Parse(UnitBlock(
                   "PARAMETERS END PARAMETERS\nCHANNELS END CHANNELS\nCONFIGURATION END CONFIGURATION\n")),

@@ -7,9 +7,26 @@
 #include "source/DataLayer/AppObjects/POU/Base/placeholder_table.h"
 #include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 constexpr int32_t kIdClasses = 6;
+
+std::vector<IChangeReportListener*>& Listeners() {
+    static std::vector<IChangeReportListener*> listeners;
+    return listeners;
+}
+
+void TellListeners(SourceCodeUnit* unit, ObjType* type, int32_t code) {
+    // A copy, so that a listener may leave (or another join) while the report goes round; one that
+    // left before its turn is not told.
+    const std::vector<IChangeReportListener*> listeners = Listeners();
+    for (IChangeReportListener* listener : listeners)
+        if (std::find(Listeners().begin(), Listeners().end(), listener) != Listeners().end())
+            listener->TypeChanged(unit, type, code);
+}
 
 void MoveStamps(ObjType* type, bool newTime, bool interfaceChange) {
     CommitPendingRevision();
@@ -35,11 +52,23 @@ void ReportChangeToUnit(SourceCodeUnit* unit, ObjType* type, int32_t code) {
         return;
     if (unit != nullptr)
         ModelUnitServices().MarkChanged(unit);
-    if (type == nullptr || !IsChangeTrackingOn())
-        return;
-    const bool newTime = code == kChangeEdit || code == kChangeStructural;
-    const bool interfaceChange = code == kChangeStructural || code == kChangeStructuralRevision;
-    MoveStamps(type, newTime, interfaceChange);
+    if (type != nullptr && IsChangeTrackingOn()) {
+        const bool newTime = code == kChangeEdit || code == kChangeStructural;
+        const bool interfaceChange = code == kChangeStructural || code == kChangeStructuralRevision;
+        MoveStamps(type, newTime, interfaceChange);
+    }
+    TellListeners(unit, type, code);
+}
+
+void AddChangeReportListener(IChangeReportListener* listener) {
+    auto& listeners = Listeners();
+    if (listener != nullptr && std::find(listeners.begin(), listeners.end(), listener) == listeners.end())
+        listeners.push_back(listener);
+}
+
+void RemoveChangeReportListener(IChangeReportListener* listener) {
+    auto& listeners = Listeners();
+    listeners.erase(std::remove(listeners.begin(), listeners.end(), listener), listeners.end());
 }
 
 void MarkTypeChanged(ObjType* type, bool newTime, bool interfaceChange) {

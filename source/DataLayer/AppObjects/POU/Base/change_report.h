@@ -14,6 +14,18 @@ inline constexpr int32_t kChangeRevision = 2;
 inline constexpr int32_t kChangeStructural = 3;
 inline constexpr int32_t kChangeStructuralRevision = 4;
 
+// Hears every change report with a code from 1 to 4, after the unit was marked and the stamps moved
+// (the project explorer and the open editors update themselves from it).
+class IChangeReportListener {
+public:
+    virtual ~IChangeReportListener() = default;
+    // unit and type may be null.
+    virtual void TypeChanged(SourceCodeUnit* unit, ObjType* type, int32_t code) = 0;
+};
+// A listener is registered once however often it is added; it may remove itself while it is told.
+void AddChangeReportListener(IChangeReportListener* listener);
+void RemoveChangeReportListener(IChangeReportListener* listener);
+
 // Finds the unit through the single instances and reports to it.
 void ReportChange(ObjType* type, int32_t code);
 // The worker; the unit may be null. A code outside 1 to 4 does nothing.

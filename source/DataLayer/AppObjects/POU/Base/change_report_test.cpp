@@ -135,4 +135,60 @@ TEST_F(ChangeReports, UndefinedPlaceholdersCarryTheNewestRevision) {
     SetPlaceholderTypes(kIdClassFB, nullptr, nullptr);
 }
 
+// Counts what it hears; may leave while it is told.
+class CountingListener : public IChangeReportListener {
+public:
+    void TypeChanged(SourceCodeUnit* unit, ObjType* type, int32_t code) override {
+        ++reports;
+        lastUnit = unit;
+        lastType = type;
+        lastCode = code;
+        if (leaveWhenTold)
+            RemoveChangeReportListener(this);
+    }
+    int reports = 0;
+    SourceCodeUnit* lastUnit = nullptr;
+    ObjType* lastType = nullptr;
+    int32_t lastCode = 0;
+    bool leaveWhenTold = false;
+};
+
+TEST_F(ChangeReports, AListenerHearsEachReportOnceWithItsUnitTypeAndCode) {
+    Ptr<RootModType> root(new RootModType(Id("App")));
+    root->SetOwningUnit(app.AsUnit());
+    SingleModType* inner = pou_test::AddSubModule(root.get(), "Inner");
+    CountingListener listener;
+    AddChangeReportListener(&listener);
+    AddChangeReportListener(&listener);
+
+    ReportChange(inner, kChangeStructuralRevision);
+    EXPECT_EQ(listener.reports, 1);
+    EXPECT_EQ(listener.lastUnit, app.AsUnit());
+    EXPECT_EQ(listener.lastType, inner);
+    EXPECT_EQ(listener.lastCode, kChangeStructuralRevision);
+
+    // Code 0 reports nothing; with tracking off the listener still hears of the change.
+    ReportChange(inner, 0);
+    SetChangeTracking(false);
+    ReportChange(inner, kChangeEdit);
+    EXPECT_EQ(listener.reports, 2);
+
+    RemoveChangeReportListener(&listener);
+    ReportChange(inner, kChangeEdit);
+    EXPECT_EQ(listener.reports, 2);
+}
+
+TEST_F(ChangeReports, AListenerThatLeavesWhileToldDoesNotStopTheOthers) {
+    Ptr<SimpleType> type(new SimpleType(Id("T")));
+    CountingListener leaving, staying;
+    leaving.leaveWhenTold = true;
+    AddChangeReportListener(&leaving);
+    AddChangeReportListener(&staying);
+    ReportChange(type.get(), kChangeEdit);
+    ReportChange(type.get(), kChangeEdit);
+    EXPECT_EQ(leaving.reports, 1);
+    EXPECT_EQ(staying.reports, 2);
+    RemoveChangeReportListener(&staying);
+}
+
 } // namespace

@@ -34,6 +34,8 @@ class NoMessageServices final : public IModelMessageServices {
 public:
     void AddVariableTableMessage(MessageBucket&, const CString&, const CString&, int32_t, const CString&,
                                  const CString&) override {}
+    void AddTypeMessages(MessageBucket&, POUType*) override {}
+    void AddCodeTabMessage(MessageBucket&, const CString&, int32_t) override {}
 };
 
 NoUnitServices gNoUnits;

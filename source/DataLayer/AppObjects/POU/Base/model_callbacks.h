@@ -67,6 +67,11 @@ public:
     virtual void AddVariableTableMessage(MessageBucket& bucket, const CString& unitPath,
                                          const CString& pouName, int32_t number, const CString& first,
                                          const CString& second) = 0;
+    // The messages that name a type's unit (name and version) and the type (full name and kind).
+    virtual void AddTypeMessages(MessageBucket& bucket, POUType* type) = 0;
+    // The code-tab message: the location of a code block's messages (0 block, 1 step action, 2
+    // transition condition).
+    virtual void AddCodeTabMessage(MessageBucket& bucket, const CString& location, int32_t tabKind) = 0;
 };
 void SetModelMessageServices(IModelMessageServices* services);
 IModelMessageServices& ModelMessageServices();

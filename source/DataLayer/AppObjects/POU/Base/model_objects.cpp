@@ -170,6 +170,7 @@ void InitPOUModelObjects() {
     SetObjectOperationHandlers(vObjInst, vAliasComponent, InstanceOperation);
     SetObjectOperationHandler(vSignal, SignalOperation);
     SetObjectOperationHandler(vCodeBlockType, CodeBlockOperation);
+    DefineCodeBlockSettings();
     ResetRevisionCounters();
     SetTypeChangeCounter(TypeChangeCountForStamps, CommitPendingRevision);
 }

@@ -10,6 +10,7 @@ bool gRevisionPending = false;
 bool gChangeTracking = true;
 const int32_t* gSymTableMinLimit = &kDefaultSymTableMinLimit;
 void* gObjectUnderOperation = nullptr;
+void* gActiveObject = nullptr;
 uint32_t gReplacePass = 1; // types start marked with 0: not walked in any pass
 
 } // namespace
@@ -60,6 +61,14 @@ int32_t SymTableMinLimit() {
 
 void SetSymTableMinLimitSource(const int32_t* value) {
     gSymTableMinLimit = value != nullptr ? value : &kDefaultSymTableMinLimit;
+}
+
+void* GetActiveObject() {
+    return gActiveObject;
+}
+
+void SetActiveObject(void* object) {
+    gActiveObject = object;
 }
 
 void* GetObjectUnderOperation() {

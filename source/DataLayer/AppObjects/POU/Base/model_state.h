@@ -29,6 +29,11 @@ void SetChangeTracking(bool on);
 int32_t SymTableMinLimit();
 void SetSymTableMinLimitSource(const int32_t* value);
 
+// The active object: the POU type or instance that is the current scope of the editor or the
+// compiler; a code block makes its owner active while it compiles.
+void* GetActiveObject();
+void SetActiveObject(void* object);
+
 // The object whose operation is running; operations save the previous one and put it back.
 void* GetObjectUnderOperation();
 void SetObjectUnderOperation(void* object);

@@ -6,7 +6,7 @@
 // and reservation it takes.
 
 #include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
-#include "source/DataLayer/AppObjects/POU/Base/reservable.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/Reservation/reservable.h"
 #include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
 
 class CodeBlockType;

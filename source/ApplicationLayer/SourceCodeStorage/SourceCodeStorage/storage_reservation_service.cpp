@@ -1,0 +1,118 @@
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/storage_reservation_service.h"
+
+#include "platform/storage/ny_storage.h"
+#include "runtime/base/codepage_convert.h"
+#include "runtime/base/session_log.h"
+#include "runtime/system/xml/xml_utility.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
+
+#include <functional>
+
+namespace TavSourceCodeStorage {
+
+namespace {
+
+// The platform's text of a failure: its description, else the storage's text for the code.
+CString FailureText(CStorageInterface& storage, HRESULT hr) {
+    CString text = NyErrorDescription();
+    if (text.IsEmpty())
+        storage.HrToString(hr, text);
+    return text;
+}
+
+// A further interface of the platform through the storage's accessor; a failure gives its code and
+// text.
+template <class T>
+HRESULT Take(CStorageInterface& storage, HRESULT (CStorageInterface::*accessor)(T**), ComPtr<T>& out,
+             CString& text) {
+    try {
+        HRESULT hr = (storage.*accessor)(out.ReleaseAndGetAddressOf());
+        if (FAILED(hr)) {
+            text = storage.GetLastErrorText();
+            if (text.IsEmpty())
+                text.Format("The platform storage does not offer the interface (hr: 0x%x).",
+                            static_cast<uint32_t>(hr));
+        }
+        return hr;
+    } catch (const SourceStorageError& error) {
+        text = error.GetNativeMessage();
+        return error.GetCode();
+    }
+}
+
+// One call on the reservation interface; the message tells a failure.
+HRESULT OnReservation(CStorageInterface& storage, CString& message,
+                      const std::function<HRESULT(INyReservation&)>& call) {
+    ComPtr<INyReservation> reservation;
+    HRESULT hr = Take(storage, &CStorageInterface::GetINyReservation, reservation, message);
+    if (FAILED(hr))
+        return hr;
+    hr = call(*reservation.Get());
+    if (FAILED(hr))
+        message = FailureText(storage, hr);
+    return hr;
+}
+
+} // namespace
+
+CStorageInterface& StorageReservationService::Storage() {
+    return m_storage ? *m_storage : CStorageInterface::Instance();
+}
+
+HRESULT StorageReservationService::ReserveUnit(const GUID& unit, const CString& comment, bool flag,
+                                               CString& message) {
+    return OnReservation(Storage(), message, [&](INyReservation& r) {
+        return r.ReserveOne(unit, AnsiToUtf16(comment.str()), flag ? 1 : 0);
+    });
+}
+
+bool StorageReservationService::ReleaseUnit(const GUID& unit, const CString& comment, bool flag,
+                                            CString& message) {
+    return SUCCEEDED(OnReservation(Storage(), message, [&](INyReservation& r) {
+        return r.ReleaseOne(unit, AnsiToUtf16(comment.str()), flag ? 1 : 0);
+    }));
+}
+
+bool StorageReservationService::TakeOverUnit(const GUID& unit, const CString& comment, bool flag,
+                                             CString& message) {
+    return SUCCEEDED(OnReservation(Storage(), message, [&](INyReservation& r) {
+        return r.TakeOverOne(unit, AnsiToUtf16(comment.str()), flag ? 1 : 0);
+    }));
+}
+
+void StorageReservationService::RefreshReservationState(IReservable& unit) {
+    CStorageInterface& storage = Storage();
+    ComPtr<INyReservation> reservation;
+    CString text;
+    HRESULT hr = Take(storage, &CStorageInterface::GetINyReservation, reservation, text);
+    if (FAILED(hr)) {
+        mPrint(1, "Failed to get reservation COM interface. HRESULT: 0x%x. Message: %s",
+               static_cast<uint32_t>(hr), text.GetString());
+        return;
+    }
+    GUID guid;
+    unit.GetGUID(guid);
+    int32_t state = 0;
+    hr = reservation->GetState(guid, &state);
+    if (FAILED(hr)) {
+        mPrint(1, "Failed to get reservation state for enity %s. HRESULT: 0x%x. Message: %s",
+               XMLUtility::GuidToUpperString(guid).GetString(), static_cast<uint32_t>(hr),
+               FailureText(storage, hr).GetString());
+        return;
+    }
+    unit.SetReservationState(ToReservationState(state));
+}
+
+bool StorageReservationService::InvokeUnitOperation(const GUID& unit, CString& message) {
+    CStorageInterface& storage = Storage();
+    ComPtr<INyUnitOperations> operations;
+    if (FAILED(Take(storage, &CStorageInterface::GetINyUnitOperations, operations, message)))
+        return false;
+    HRESULT hr = operations->InvokeUnitOperation(unit);
+    if (FAILED(hr))
+        message = FailureText(storage, hr);
+    return SUCCEEDED(hr);
+}
+
+} // namespace TavSourceCodeStorage

@@ -1,0 +1,31 @@
+#pragma once
+// The storage services' side of a unit's reservation: reserve, release and take over one unit, and
+// learn its state, through the platform's reservation interface of a storage interface.
+
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/Reservation/reservable.h"
+
+class CStorageInterface;
+
+namespace TavSourceCodeStorage {
+
+class StorageReservationService final : public IReservationService {
+public:
+    // Works with the program's storage interface unless given another.
+    explicit StorageReservationService(CStorageInterface* storage = nullptr) : m_storage(storage) {}
+
+    // The message receives the platform's text of a failure, or the storage's last error text when
+    // the reservation interface cannot be had.
+    HRESULT ReserveUnit(const GUID& unit, const CString& comment, bool flag, CString& message) override;
+    bool ReleaseUnit(const GUID& unit, const CString& comment, bool flag, CString& message) override;
+    bool TakeOverUnit(const GUID& unit, const CString& comment, bool flag, CString& message) override;
+    // Leaves the state, and logs a warning, when the platform does not answer.
+    void RefreshReservationState(IReservable& unit) override;
+    bool InvokeUnitOperation(const GUID& unit, CString& message) override;
+
+private:
+    CStorageInterface& Storage();
+
+    CStorageInterface* m_storage;
+};
+
+} // namespace TavSourceCodeStorage

@@ -1,3 +1,0 @@
-#include "source/DataLayer/AppObjects/POU/Base/reservable.h"
-
-Reservable::~Reservable() = default;

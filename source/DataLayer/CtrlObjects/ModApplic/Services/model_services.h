@@ -1,0 +1,6 @@
+#pragma once
+// The project model's answers to the POU and type model: the units that hold types and the
+// init-value collections of single types. Registered at module set-up.
+
+// Registers the unit services and the init-value services with the POU and type model.
+void RegisterProjectModelServices();

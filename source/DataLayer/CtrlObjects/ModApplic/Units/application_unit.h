@@ -1,0 +1,78 @@
+#pragma once
+// Applications: source-code units with a root module instance (whose single type holds the
+// programs, diagrams and global variables), back references to the controllers that run them, the
+// application type code and the state of identifier resolution.
+
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/source_code_unit.h"
+
+class CMInst;
+class ControlSystem;
+class FOURef;
+class ProgInst;
+class RootModType;
+
+// Application type codes.
+inline constexpr int32_t kAppTypeOrdinary = 1;
+inline constexpr int32_t kAppTypeVMTest = 2;
+inline constexpr int32_t kAppTypeCompilerTest = 3;
+inline constexpr int32_t kAppTypeRetiring = 4;
+inline constexpr int32_t kAppTypeCompilerTestAlt = 5;
+
+class ApplicationUnit final : public SourceCodeUnit {
+public:
+    MODEL_HEAP_ALLOCATION(vApplicationUnit)
+    ApplicationUnit(const char* name, const char* folder);
+    // A copy with a clone of the source's root instance and type container.
+    ApplicationUnit(const ApplicationUnit& other);
+    ~ApplicationUnit() override;
+
+    bool IsApplicationUnit() const override { return true; }
+    bool IsContentLoaded() const override;
+    CString GetFileExtension() const override;
+    CString GetPrefixedFileName() const override { return "A_" + GetFileName(); }
+    void SetLoadState(int32_t state) override;
+    void Accept(IFOUVisitor& visitor) override;
+    void CreateContents() override;
+    void OpenContents() override {}
+
+    CMInst* GetRootModule() const { return rootModule_; }
+    RootModType* GetRootModType() const;
+    // Deletes the root module instance with its type.
+    void DestroyRootInstance();
+
+    // The stored type code and the effective one: 5 counts as 3, and 3 as 1 when the root module
+    // instance carries a non-zero marker word.
+    int32_t GetStoredAppType() const { return appType_; }
+    void SetAppType(int32_t type) { appType_ = type; }
+    int32_t GetAppType() const;
+
+    // Back references to the controllers (created on demand).
+    void* GetTargetSystemList() const { return targetSystems_; }
+    FOURef* FirstTargetSystemRef() const;
+    void AppendTargetSystemRef(FOURef* reference);
+    FOURef* FindTargetSystemRef(const char* name, const CVersion& version) const;
+    // Gives each controller of the project that names this application a back reference, and binds
+    // the controller's reference when it has no target.
+    void ConnectTargetSystems();
+
+    int32_t GetApplicState() const { return applicState_; }
+    void SetApplicState(int32_t state) { applicState_ = state; }
+    uint8_t GetFlagByte() const { return flag_; }
+    void SetFlagByte(uint8_t value) { flag_ = value; }
+    // The distribution's start-values control (a heap element of type vStartValuesControl), owned
+    // by the application.
+    void* GetStartValuesControlObject() const { return startValues_; }
+    void SetStartValuesControlObject(void* control);
+    // The application's current program instance.
+    ProgInst* GetCurrentProgram() const { return currentProgram_; }
+    void SetCurrentProgram(ProgInst* program) { currentProgram_ = program; }
+
+private:
+    CMInst* rootModule_ = nullptr;
+    void* targetSystems_ = nullptr;
+    uint8_t flag_ = 0;
+    int32_t appType_ = kAppTypeOrdinary;
+    int32_t applicState_ = 0;
+    void* startValues_ = nullptr;
+    ProgInst* currentProgram_ = nullptr;
+};

@@ -1,0 +1,115 @@
+#pragma once
+// Controllers: the units that run applications on hardware. A controller keeps the references to the
+// applications it runs and to the hardware libraries it uses (both sorted), its configuration object
+// from the hardware model, and the objects that the build, the distribution and the controller
+// settings keep with it.
+
+#include "runtime/base/byte_sequence.h"
+#include "source/DataLayer/AppObjects/POU/Base/message_bucket.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/file_organization_unit.h"
+
+class ApplicationUnit;
+class CCO_ControllerConfig;
+class FOURef;
+class HWLibraryRef;
+class HWLibraryUnit;
+class IHWObjectVisitor;
+
+class ControlSystem final : public FileOrganizationUnit {
+public:
+    MODEL_HEAP_ALLOCATION(vControlSystem)
+    ControlSystem(const char* name, const char* folder);
+    ~ControlSystem() override;
+
+    bool IsControlSystemUnit() const override { return true; }
+    bool IsControlSystem() const override { return true; }
+    bool IsContentLoaded() const override;
+    CString GetFileExtension() const override;
+    CString GetPrefixedFileName() const override { return "C_" + GetFileName(); }
+    // The access state must be Open and the password text empty, whatever the flags say.
+    bool CanModify(int32_t flags) override;
+    ChangeStamp& GetChangeStamp() override { return stamps_[0]; }
+    void Accept(IFOUVisitor& visitor) override;
+    void AcceptHWObjectVisitor(IHWObjectVisitor& visitor);
+
+    CCO_ControllerConfig* GetControllerConfig() const { return config_; }
+    const CString& GetHardwareText() const { return hardwareText_; }
+    // The controller's system build version, "6.1.1000.69" for a new one.
+    const CString& GetSystemBuildVersionText() const { return buildVersionText_; }
+    void SetSystemBuildVersionText(const CString& text) { buildVersionText_ = text; }
+    const GUID& GetSecondaryGUID() const { return secondaryGuid_; }
+    void SetSecondaryGUID(const GUID& guid) { secondaryGuid_ = guid; }
+    void NewSecondaryGUID();
+    const TimeValue& GetConstructionTime() const { return constructionTime_; }
+    // Stamp 0 is the unit's own; stamp 6 starts at the construction time.
+    ChangeStamp& GetStamp(int index) { return stamps_[static_cast<unsigned>(index) % 7]; }
+    MessageBucket& GetMessages(int index) { return messages_[static_cast<unsigned>(index) % 3]; }
+    bool GetOnlineSelected() const { return onlineSelected_ != 0; }
+    void SetOnlineSelected(bool on) { onlineSelected_ = on ? 1 : 0; }
+
+    // Objects of other subsystems kept with the controller (released through the controller
+    // services when it is destroyed).
+    void* GetRuntimeHWControlSysElement() const { return runtimeElement_; }
+    void SetRuntimeHWControlSysElement(void* element) { runtimeElement_ = element; }
+    void* GetTaskControlSys() const { return taskControlSys_; }
+    void SetTaskControlSys(void* object) { taskControlSys_ = object; }
+    void* GetCommonControllerSettings() const { return commonSettings_; }
+    void SetCommonControllerSettings(void* settings) { commonSettings_ = settings; }
+    // The test-application predicates of high-integrity controllers.
+    void* GetVMTTest() const { return vmtTest_; }
+    void* GetCTATest() const { return ctaTest_; }
+    void SetTestPredicates(void* vmtTest, void* ctaTest);
+    // The distribution's eleven byte sequences; released with the controller.
+    pByteSeq& DistributionSequence(int index) { return sequences_[static_cast<unsigned>(index) % 11]; }
+
+    // Application references, sorted by natural name order.
+    void* GetApplicationRefList() const { return applicationRefs_; }
+    FOURef* FirstApplicationRef() const;
+    // A reference bound to the application, with the application's back reference.
+    FOURef* ConnectApplication(ApplicationUnit* application);
+    // A reference to the application of that name with the highest version; without one, an unbound
+    // reference with version 1.0-0 fixed and no back reference.
+    FOURef* AddApplicationByName(const char* name);
+    // Inserts an existing reference, resolves it when unbound and makes the back reference.
+    void AddApplicationRef(FOURef* reference);
+    void InsertApplicationRef(FOURef* reference);
+    FOURef* FindApplicationRef(const ApplicationUnit* application) const;
+    FOURef* FindApplicationRefByGUID(const GUID& guid) const;
+    FOURef* FindApplicationRefByName(const char* name) const;
+    // Deletes the controller's reference to the application and the application's back reference.
+    void DisconnectApplication(ApplicationUnit* application);
+    void RemoveApplicationRef(FOURef* reference);
+    void RemoveAllApplicationRefs();
+
+    // Hardware-library references, sorted by natural name order and ascending version.
+    void* GetHWLibraryRefList() const { return hwLibraryRefs_; }
+    HWLibraryRef* FirstHWLibraryRef() const;
+    HWLibraryRef* AddHWLibraryReference(HWLibraryUnit* library);
+    void InsertHWLibraryRef(HWLibraryRef* reference);
+    HWLibraryRef* FindHWLibraryRef(const char* name, const CVersion& version) const;
+    bool DeleteHWLibraryRef(const char* name);
+    bool DeleteHWLibraryRef(const HWLibraryUnit* library);
+
+private:
+    // Deletes the application's back reference to this controller.
+    void DeleteBackReference(ApplicationUnit* application);
+    // The back reference from the application, unless it has one with this name and version.
+    void EnsureBackReference(ApplicationUnit* application);
+
+    CCO_ControllerConfig* config_ = nullptr;
+    pByteSeq sequences_[11] = {};
+    CString buildVersionText_ = "6.1.1000.69";
+    void* runtimeElement_ = nullptr;
+    void* taskControlSys_ = nullptr;
+    void* commonSettings_ = nullptr;
+    void* applicationRefs_ = nullptr;
+    CString hardwareText_;
+    GUID secondaryGuid_;
+    TimeValue constructionTime_{};
+    void* vmtTest_ = nullptr;
+    void* ctaTest_ = nullptr;
+    void* hwLibraryRefs_ = nullptr;
+    ChangeStamp stamps_[7];
+    MessageBucket messages_[3];
+    uint8_t onlineSelected_ = 1;
+};

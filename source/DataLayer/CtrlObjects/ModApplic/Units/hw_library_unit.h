@@ -1,0 +1,59 @@
+#pragma once
+// Hardware libraries: the units that carry hardware type definitions with their files. The hardware
+// model fills the type and file lists; the library counts the controller references bound to it.
+
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/file_organization_unit.h"
+
+class HWLibraryUnit final : public FileOrganizationUnit {
+public:
+    MODEL_HEAP_ALLOCATION(vHWLibraryUnit)
+    HWLibraryUnit(const char* name, const char* folder);
+    // The storage reads a library into an empty unit.
+    HWLibraryUnit() : HWLibraryUnit("", "") {}
+    ~HWLibraryUnit() override;
+
+    bool IsHWLibraryUnit() const override { return true; }
+    bool IsContentLoaded() const override { return hwTypes_ != nullptr; }
+    CString GetFileExtension() const override;
+    CString GetPrefixedFileName() const override { return "H_" + GetFileName(); }
+    ChangeStamp& GetChangeStamp() override { return stamp_; }
+    void Accept(IFOUVisitor& visitor) override;
+    bool SymbolicLibraryPath(CString& path) const override;
+
+    // The controller references bound to the library.
+    int32_t GetUseCount() const { return useCount_; }
+    void CountUse() { ++useCount_; }
+    void ReleaseUse() { --useCount_; }
+    bool IsReferenced() const { return useCount_ > 0; }
+
+    // The library lies in the installation's hardware-library folder ("HWLibraries:").
+    bool IsInstallationLibrary() const { return installation_ != 0; }
+    void SetInstallationLibrary(bool on) { installation_ = on ? 1 : 0; }
+    // The basic library of a controller family, with the copy-routine table.
+    bool IsBasicLibrary() const { return basic_ != 0; }
+    void SetBasicLibrary(bool on) { basic_ = on ? 1 : 0; }
+    uint8_t GetFlagByte() const { return flag_; }
+    void SetFlagByte(uint8_t value) { flag_ = value; }
+
+    // The hardware model's lists and objects, owned by the library and deleted with it through the
+    // generic delete operation.
+    void*& HWTypeList() { return hwTypes_; }
+    void*& DeviceImportFileList() { return deviceImports_; }
+    void*& HelpFile() { return helpFile_; }
+    void*& IconFileList() { return iconFiles_; }
+    void*& FirmwareFunctions() { return firmwareFunctions_; }
+    void*& CopyRoutines() { return copyRoutines_; }
+
+private:
+    int32_t useCount_ = 0;
+    uint8_t installation_ = 0;
+    uint8_t basic_ = 0;
+    ChangeStamp stamp_;
+    void* hwTypes_ = nullptr;
+    void* deviceImports_ = nullptr;
+    void* helpFile_ = nullptr;
+    void* iconFiles_ = nullptr;
+    void* firmwareFunctions_ = nullptr;
+    void* copyRoutines_ = nullptr;
+    uint8_t flag_ = 0;
+};

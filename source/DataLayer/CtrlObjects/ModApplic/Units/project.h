@@ -1,0 +1,122 @@
+#pragma once
+// The project: its four sorted unit lists (libraries, hardware libraries, applications,
+// controllers), the active program unit, the identity that the platform storage gives it, and the
+// members that other subsystems keep with it.
+
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/file_organization_unit.h"
+
+class ApplicationUnit;
+class ControlSystem;
+class HWLibraryUnit;
+class LibraryUnit;
+class SourceCodeUnit;
+class ProjectConstantRoot;
+class ApplicationFolder;
+
+class Project final : public FileOrganizationUnit {
+public:
+    MODEL_HEAP_ALLOCATION(vProject)
+    Project(const char* name, const char* folder);
+    ~Project() override;
+
+    bool IsProject() const override { return true; }
+    bool IsContentLoaded() const override { return !GetName().IsEmpty(); }
+    CString GetFileExtension() const override;
+    CString GetFileName() const override { return GetName(); }
+    CString GetSourceCodePath() const override { return GetDirectory(); }
+    ChangeStamp& GetChangeStamp() override { return stamp_; }
+    void Accept(IFOUVisitor& visitor) override;
+    void AcceptProjectConstants(IFOUVisitor& visitor);
+
+    // The unit lists (typed-heap lists, null until first used); each owns its units.
+    void* GetLibraryList() const { return libraries_; }
+    void* GetHWLibraryList() const { return hwLibraries_; }
+    void* GetApplicationList() const { return applications_; }
+    void* GetControlSystemList() const { return controllers_; }
+    LibraryUnit* FirstLibrary() const;
+    HWLibraryUnit* FirstHWLibrary() const;
+    ApplicationUnit* FirstApplication() const;
+    ControlSystem* FirstControlSystem() const;
+
+    // Sorted insertion: natural name order, equal names by ascending version, a new unit before an
+    // equal one. The unit is taken out of any list first.
+    void InsertLibrary(LibraryUnit* library);
+    void InsertHWLibrary(HWLibraryUnit* library);
+    void InsertControlSystem(ControlSystem* controller);
+    // Ordinary applications by name and version, then the virtual-machine test applications, then
+    // the compiler-test applications in the order of insertion.
+    void InsertApplication(ApplicationUnit* application);
+    // Inserts the application and adds it to the folder (the root application folder when none).
+    void AppendApplication(ApplicationUnit* application, ApplicationFolder* folder = nullptr);
+
+    // Look-ups by name (case-insensitive; the highest version wins), by name and exact version, and
+    // by identity GUID; null when none.
+    ApplicationUnit* GetApplication(const char* name) const;
+    ControlSystem* GetControlSystem(const char* name) const;
+    HWLibraryUnit* FindHWLibrary(const char* name) const;
+    // Falls back to the system library when its name matches.
+    LibraryUnit* FindLibrary(const char* name) const;
+    LibraryUnit* FindLibraryByNameAndVersion(const char* name, const CVersion& version) const;
+    HWLibraryUnit* FindHWLibraryByNameAndVersion(const char* name, const CVersion& version) const;
+    ApplicationUnit* FindApplicationByNameAndVersion(const char* name, const CVersion& version) const;
+    ApplicationUnit* FindApplicationByGUID(const GUID& guid) const;
+    ControlSystem* FindControlSystemByGUID(const GUID& guid) const;
+    LibraryUnit* FindLibraryByGUID(const GUID& guid) const;
+    HWLibraryUnit* FindHWLibraryByGUID(const GUID& guid) const;
+
+    // The application or library that the compiler and the checks work on.
+    SourceCodeUnit* GetActiveUnit() const { return activeUnit_; }
+    void SetActiveUnit(SourceCodeUnit* unit) { activeUnit_ = unit; }
+
+    // The identity the platform storage gives the project, set together.
+    void SetProjectIdentity(int32_t accessMode, const CString& identity, const GUID& storageGuid,
+                            uint8_t flag);
+    int32_t GetAccessMode() const { return accessMode_; }
+    const CString& GetIdentityText() const { return identityText_; }
+    const GUID& GetStorageGUID() const { return storageGuid_; }
+    uint8_t GetIdentityFlag() const { return identityFlag_; }
+    const GUID& GetSecondaryGUID() const { return secondaryGuid_; }
+    void SetSecondaryGUID(const GUID& guid) { secondaryGuid_ = guid; }
+    const TimeValue& GetSecondaryTime() const { return secondaryTime_; }
+    void NewSecondaryGUID();
+    bool GetProjectConstantsWritten() const { return constantsWritten_ != 0; }
+    void SetProjectConstantsWritten(bool on) { constantsWritten_ = on ? 1 : 0; }
+
+    // Members that other subsystems own and fill: the project constants, the root application
+    // folder, the build's table of entries.
+    ProjectConstantRoot* GetProjectConstantRoot() const { return constants_; }
+    void SetProjectConstantRoot(ProjectConstantRoot* root) { constants_ = root; }
+    ApplicationFolder* GetRootFolder() const { return rootFolder_; }
+    void SetRootFolder(ApplicationFolder* folder) { rootFolder_ = folder; }
+    void* GetBuildTable() const { return buildTable_; }
+    void SetBuildTable(void* table) { buildTable_ = table; }
+    // Libraries set aside while the project is read again, and hardware libraries taken out of use.
+    void*& SetAsideLibraries() { return setAside_; }
+    void*& HWLibrariesOutOfUse() { return hwOutOfUse_; }
+
+private:
+    // Takes every reference of every unit off its target, so that the units can go in any order.
+    void ReleaseAllBindings();
+
+    void* libraries_ = nullptr;
+    void* hwLibraries_ = nullptr;
+    void* applications_ = nullptr;
+    void* controllers_ = nullptr;
+    ProjectConstantRoot* constants_ = nullptr;
+    ChangeStamp stamp_;
+    SourceCodeUnit* activeUnit_ = nullptr;
+    void* buildTable_ = nullptr;
+    int32_t accessMode_ = 0;
+    CString identityText_;
+    GUID storageGuid_;
+    uint8_t identityFlag_ = 0;
+    GUID secondaryGuid_;
+    TimeValue secondaryTime_{};
+    uint8_t constantsWritten_ = 0;
+    ApplicationFolder* rootFolder_ = nullptr;
+    void* setAside_ = nullptr;
+    void* hwOutOfUse_ = nullptr;
+};
+
+// The open project; null when none is open.
+extern Project* CurrentProject;

@@ -1,0 +1,93 @@
+#pragma once
+// Source-code units: applications and libraries. Each owns its type container and its sorted list of
+// library references, and carries the resolve counters that the compiler raises while the unit is the
+// active program unit.
+
+#include "runtime/base/ident.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/file_organization_unit.h"
+
+class LibraryRef;
+class LibraryUnit;
+class TypeDefs;
+
+class SourceCodeUnit : public FileOrganizationUnit {
+public:
+    ~SourceCodeUnit() override;
+
+    bool IsSourceCodeUnit() const override { return true; }
+    bool IsApplication() const override;
+    bool IsLibrary() const override;
+    bool IsContentLoaded() const override { return typeDefs_ != nullptr; }
+    ChangeStamp& GetChangeStamp() override { return stamps_[0]; }
+    // Creates the type container when missing (an application also its root module instance).
+    virtual void CreateContents();
+    virtual void OpenContents() = 0;
+
+    TypeDefs* GetTypeDefs() const { return typeDefs_; }
+    ChangeStamp& GetStamp(int index) { return stamps_[index % 3]; }
+    uint32_t GetStateWord(int index) const { return stateWords_[index & 1]; }
+    void SetStateWord(int index, uint32_t value) { stateWords_[index & 1] = value; }
+    // The MMS identifier: a length byte and up to 32 characters.
+    const unsigned char* GetMMSIdentifier() const { return mmsIdent_; }
+    void SetMMSIdentifier(const unsigned char* lengthAndText);
+
+    // Library references, sorted by natural name order.
+    void* GetLibraryRefList() const { return libraryRefs_; }
+    LibraryRef* FirstLibraryReference() const;
+    // Reuses a reference with that name and exact version (resolving it when unbound), else makes one
+    // with the version fixed; the form with a library binds the new reference to it.
+    LibraryRef* AddLibraryReference(const char* name, const CVersion& version);
+    LibraryRef* AddLibraryReference(LibraryUnit* library);
+    // Inserts before the first reference whose name is not smaller in natural order, then resolves it
+    // when it has no target.
+    void InsertLibraryRef(LibraryRef* reference);
+    LibraryRef* FindLibraryReference(const char* name) const;
+    LibraryRef* FindLibraryRefByNameAndVersion(const char* name, const CVersion& version) const;
+    // Deletes the first reference with that name; false when there is none.
+    bool DeleteLibraryReference(const char* name);
+    // For units built outside the project: the referenced libraries leave the project's list and are
+    // deleted with the references.
+    void DeleteLibraryReferences();
+    // Deletes the reference objects without touching bindings or counts; the list head stays.
+    void DeleteLibraryRefObjects();
+    // Binds again every bound reference whose name and version no longer match its target's.
+    void RefreshLibraryReferences();
+    // Gives the target of each library reference a reference to the target of each other one.
+    bool LinkReferencedLibraries();
+
+    // Resolve counters, raised while the unit is the active program unit.
+    int32_t GetResolveErrorCount() const { return resolveErrors_; }
+    int32_t GetResolveWarningCount() const { return resolveWarnings_; }
+    int32_t GetMismatchWarningCount() const { return mismatchWarnings_; }
+    int32_t GetCountedResolveErrors() const { return countedErrors_; }
+    int32_t GetCountedResolveWarnings() const { return countedWarnings_; }
+    void IncResolveErrors(bool counted);
+    void IncResolveWarnings(bool counted);
+    void IncMismatchWarnings() { ++mismatchWarnings_; }
+    void ResetResolveCounters();
+    void ResetCountedResolveErrors() { countedErrors_ = 0; }
+    void ResetCountedResolveWarnings() { countedWarnings_ = 0; }
+    uint32_t GetRecordedChangeCount() const { return recordedChangeCount_; }
+    void SetRecordedChangeCount(uint32_t count) { recordedChangeCount_ = count; }
+
+protected:
+    SourceCodeUnit(const char* name, const char* folder);
+    // The type container is cloned for the copy; library references are copied with their binding.
+    SourceCodeUnit(const SourceCodeUnit& other);
+    void SetTypeDefs(TypeDefs* typeDefs) { typeDefs_ = typeDefs; }
+    // A unit that goes stops being the project's active program unit.
+    void ForgetActive();
+
+private:
+    TypeDefs* typeDefs_ = nullptr;
+    ChangeStamp stamps_[3];
+    uint32_t stateWords_[2] = {0, 0};
+    unsigned char mmsIdent_[kIdentLength + 1] = {};
+    void* libraryRefs_ = nullptr;
+    int32_t resolveErrors_ = 0;
+    int32_t resolveWarnings_ = 0;
+    int32_t mismatchWarnings_ = 0;
+    int32_t countedErrors_ = 0;
+    int32_t countedWarnings_ = 0;
+    uint32_t recordedChangeCount_ = 0;
+};

@@ -1,0 +1,47 @@
+#include "source/DataLayer/CtrlObjects/ModApplic/project_model_module.h"
+
+#include "runtime/system/files/file_utility.h"
+#include "runtime/system/objects/object_operation.h"
+#include "runtime/system/objects/program_context.h"
+#include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
+#include "source/DataLayer/AppObjects/POU/Base/model_state.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Services/model_services.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Services/project_settings.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/States/active_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/common_file.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+
+namespace {
+
+// Units and references answer the delete operation; their owners copy them by class.
+void UnitOperation(void** ref, int32_t operation, uint32_t*, void*) {
+    if (operation != kObjOpDelete)
+        return;
+    delete static_cast<HeapObj*>(*ref);
+    *ref = nullptr;
+}
+
+CString OpenProjectDirectory() {
+    return CurrentProject != nullptr ? CurrentProject->GetDirectory() : CString();
+}
+
+} // namespace
+
+void InitProjectModel() {
+    RegisterProjectModelServices();
+    SetObjectOperationHandlers(vFileOrganizationUnit, vHWLibraryUnit, UnitOperation);
+    SetObjectOperationHandler(vFOURef, UnitOperation);
+    SetObjectOperationHandler(vLibraryRef, UnitOperation);
+    SetObjectOperationHandler(vHWLibraryRef, UnitOperation);
+    SetObjectOperationHandler(vProjConstLibraryRef, UnitOperation);
+    DefineProjectModelSettings();
+    FileUtility::SetProjectDirectoryQuery(OpenProjectDirectory);
+    SetProgramUnitAccess([] { return static_cast<void*>(GetActiveProgramUnit()); },
+                         [](void* unit) { SetActiveProgramUnit(static_cast<SourceCodeUnit*>(unit)); });
+    SetChangeTracking(true);
+    if (GetCommonFile() == nullptr)
+        SetCommonFile(new CommonFile("wsp"));
+    if (CurrentProject == nullptr)
+        CurrentProject = new Project("", "");
+}
