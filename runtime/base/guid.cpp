@@ -4,7 +4,7 @@
 
 namespace {
 
-int HexValue(char c) {
+int GuidHexDigit(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
     if (c >= 'a' && c <= 'f')
@@ -32,8 +32,8 @@ bool GuidFromString(std::string_view text, GUID* out) {
     for (uint8_t& b : bytes) {
         if (text[pos] == '-')
             ++pos;
-        int hi = HexValue(text[pos]);
-        int lo = HexValue(text[pos + 1]);
+        int hi = GuidHexDigit(text[pos]);
+        int lo = GuidHexDigit(text[pos + 1]);
         if (hi < 0 || lo < 0)
             return false;
         b = static_cast<uint8_t>(hi << 4 | lo);
@@ -49,4 +49,6 @@ bool GuidFromString(std::string_view text, GUID* out) {
     return true;
 }
 
-bool GuidIsNull(const GUID& guid) { return guid == GUID_NULL; }
+bool GuidIsNull(const GUID& guid) {
+    return guid == GUID_NULL;
+}

@@ -36,7 +36,7 @@ SystemLogState& S() {
     return *state;
 }
 
-std::string Text(const char* key) {
+std::string LogText(const char* key) {
     const SystemLogState& s = S();
     const char* text = s.hooks.configText != nullptr ? s.hooks.configText(key) : nullptr;
     return text != nullptr ? std::string(text) : std::string();
@@ -45,14 +45,14 @@ std::string Text(const char* key) {
 std::string CategoryName(int32_t category) {
     switch (category) {
     case kSysLogPrivileges:
-        return Text("SYSLOGPRVCAT");
+        return LogText("SYSLOGPRVCAT");
     case kSysLogLogon:
-        return Text("SYSLOGLOGCAT");
+        return LogText("SYSLOGLOGCAT");
     case kSysLogSysVarManual:
     case kSysLogSysVarProgram:
-        return Text("SYSLOGVARCAT");
+        return LogText("SYSLOGVARCAT");
     case kSysLogSystemOperation:
-        return Text("SYSLOGOPCAT ");
+        return LogText("SYSLOGOPCAT ");
     default:
         return " ";
     }
@@ -121,7 +121,7 @@ bool OpenLog() {
         std::fprintf(s.stream, "%s\n", s.header.c_str());
         const char* node = s.hooks.localNodeIdentifier != nullptr ? s.hooks.localNodeIdentifier() : nullptr;
         char entry[512];
-        std::snprintf(entry, sizeof entry, "%s", Text("SYSLOGCREENT").c_str());
+        std::snprintf(entry, sizeof entry, "%s", LogText("SYSLOGCREENT").c_str());
         FillLowestPlaceholder(entry, sizeof entry, node != nullptr ? node : "");
         WriteRecord(0, kSysLogSystemOperation, entry);
     }
@@ -159,13 +159,13 @@ void SetSystemLogHooks(const SystemLogHooks& hooks) {
 
 const char* SystemLogText(const char* key) {
     static thread_local std::string text;
-    text = Text(key);
+    text = LogText(key);
     return text.c_str();
 }
 
 void InitSystemLog() {
     SystemLogState& s = S();
-    s.fileName = Text("SYSLOGFNAME ");
+    s.fileName = LogText("SYSLOGFNAME ");
     static const char kTimeDefault[] = "HH:MI:SS";
     static const char kDateDefault[] = "YYYY-MM-DD";
     pStringHolder timeDefault(kTimeDefault);
@@ -183,11 +183,12 @@ void InitSystemLog() {
     s.categoryOn[3] = DefineSysVarBool("SysLogSysVarManInLog", true);
     s.categoryOn[4] = DefineSysVarBool("SysLogSysVarPrgInLog", true);
     s.categoryOn[5] = DefineSysVarBool("SysLogSysOpCatInLog", true);
-    s.header = Text("SYSLOGSEVHDR") + "\t" + Text("SYSLOGDATHDR") + "\t" + Text("SYSLOGTIMHDR") + "\t" +
-               Text("SYSLOGCATHDR") + "\t" + Text("SYSLOGUSRHDR") + "\t" + Text("SYSLOGDESHDR");
+    s.header = LogText("SYSLOGSEVHDR") + "\t" + LogText("SYSLOGDATHDR") + "\t" + LogText("SYSLOGTIMHDR") +
+               "\t" + LogText("SYSLOGCATHDR") + "\t" + LogText("SYSLOGUSRHDR") + "\t" +
+               LogText("SYSLOGDESHDR");
     s.initialised = true;
     if (CategoryOn(kSysLogSystemOperation)) {
-        WriteSystemLogAndClose(0, kSysLogSystemOperation, Text("SYSLOGSTAENT").c_str());
+        WriteSystemLogAndClose(0, kSysLogSystemOperation, LogText("SYSLOGSTAENT").c_str());
     }
 }
 
@@ -219,7 +220,7 @@ const char* GetSystemLogName() {
 
 void LogSystemVariableChange(bool manual, const char* name, const char* valueText) {
     char entry[512];
-    std::snprintf(entry, sizeof entry, "%s", Text(manual ? "SYSLOGSV2ENT" : "SYSLOGSV1ENT").c_str());
+    std::snprintf(entry, sizeof entry, "%s", LogText(manual ? "SYSLOGSV2ENT" : "SYSLOGSV1ENT").c_str());
     FillLowestPlaceholder(entry, sizeof entry, name);
     FillLowestPlaceholder(entry, sizeof entry, valueText);
     WriteSystemLog(0, manual ? kSysLogSysVarManual : kSysLogSysVarProgram, entry);

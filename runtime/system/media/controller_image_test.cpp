@@ -62,7 +62,7 @@ public:
         CountImageFile(kImageControllerDomain, true, kImageItemNone);
     }
 
-    TempFolder temp_;
+    CardTempFolder temp_;
     fs::path root_;
 };
 
