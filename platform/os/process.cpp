@@ -18,8 +18,12 @@ namespace {
 
 bool (*g_consoleHandler)(uint32_t) = nullptr;
 
-void ConsoleSignal(int sig) {
-    uint32_t event = sig == SIGINT ? kConsoleInterruptEvent : sig == SIGQUIT ? kConsoleBreakEvent : kConsoleCloseEvent;
+// Entered with the stack realigned: qemu's user-mode emulation may deliver a signal on a stack that is
+// not 16-byte aligned, which the sanitizers' frame layout relies on.
+__attribute__((force_align_arg_pointer)) void ConsoleSignal(int sig) {
+    uint32_t event = sig == SIGINT    ? kConsoleInterruptEvent
+                     : sig == SIGQUIT ? kConsoleBreakEvent
+                                      : kConsoleCloseEvent;
     bool handled = g_consoleHandler && g_consoleHandler(event);
     if (handled && event != kConsoleCloseEvent)
         return;
@@ -41,7 +45,9 @@ bool WriteText(int fd, std::string_view text) {
 
 } // namespace
 
-uint32_t ProcessId() { return static_cast<uint32_t>(::getpid()); }
+uint32_t ProcessId() {
+    return static_cast<uint32_t>(::getpid());
+}
 
 std::string UserName() {
     struct passwd* pw = ::getpwuid(::geteuid());

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <pthread.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -88,7 +89,9 @@ TEST(ProcessTest, StartedProgramsEndOnATerminationSignalThatTheStarterBlocksOrIg
 }
 
 // Answers every event with true.
-bool SwallowInterrupts(uint32_t) { return true; }
+bool SwallowInterrupts(uint32_t) {
+    return true;
+}
 
 // The status a child ends with after raising sig under the handler.
 int StatusAfter(int sig) {
@@ -104,7 +107,29 @@ int StatusAfter(int sig) {
     return status;
 }
 
+// Whether a forked child still knows its own thread after it has handled a signal. Under qemu's
+// user-mode emulation a child forked after a thread of this process has forked loses it there:
+// pthread_getattr_np fails with ESRCH, and AddressSanitizer, which asks it for the stack bounds at every
+// call that does not return (_exit among them), stops the child with a failed check of its own.
+bool ForkedChildKnowsItsThreadAfterASignal() {
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGUSR1, [](int) {});
+        ::raise(SIGUSR1);
+        pthread_attr_t attributes;
+        const int result = ::pthread_getattr_np(::pthread_self(), &attributes);
+        ::syscall(SYS_exit_group, result);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 TEST(ProcessTest, AnsweredInterruptsAreSwallowedButTheCloseEventEndsTheProcess) {
+    if (!ForkedChildKnowsItsThreadAfterASignal())
+        GTEST_SKIP() << "a forked child loses its own thread identity when it handles a signal here (seen "
+                        "under qemu's user-mode emulation after a thread of this process forked), and the "
+                        "sanitizer's exit path needs it";
     int status = StatusAfter(SIGINT);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     status = StatusAfter(SIGQUIT);

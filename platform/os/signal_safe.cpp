@@ -103,6 +103,7 @@ bool ReadProcessMemory(uintptr_t address, void* out, size_t size) {
     if (address + size < address)
         return false;
     // The kernel copies from the address into the pipe and answers EFAULT for memory that cannot be read.
+    // The bare system call keeps the sanitizers from checking memory that is read on purpose whole.
     int probe[2];
     if (::pipe2(probe, O_CLOEXEC) != 0)
         return false;
@@ -110,7 +111,8 @@ bool ReadProcessMemory(uintptr_t address, void* out, size_t size) {
     unsigned char* target = static_cast<unsigned char*>(out);
     for (size_t done = 0; ok && done < size;) {
         size_t chunk = size - done < kProbeChunk ? size - done : kProbeChunk;
-        ssize_t written = ::write(probe[1], reinterpret_cast<const void*>(address + done), chunk);
+        ssize_t written =
+            ::syscall(SYS_write, probe[1], reinterpret_cast<const void*>(address + done), chunk);
         if (written < 0 && errno == EINTR)
             continue;
         if (written != static_cast<ssize_t>(chunk)) {

@@ -24,7 +24,10 @@ bool WellFormed(const TavResourceTable* table) {
 } // namespace
 
 std::unique_ptr<ResourceLibrary> ResourceLibrary::Load(const std::string& fileName, std::string* error) {
-    void* handle = ::dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // A bare name is looked for along the program's own library path (beside the program). The loader
+    // takes that path from whoever calls it, so the call goes straight to it: dlopen may be wrapped by a
+    // sanitizer's library, whose path would be searched instead.
+    void* handle = ::dlmopen(LM_ID_BASE, fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         if (error) {
             const char* reason = ::dlerror();

@@ -1,11 +1,16 @@
 #include "runtime/base/heap.h"
 
 #include <array>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "runtime/base/base_test_util.h"
 #include "runtime/base/list.h"
 
 namespace {
@@ -139,6 +144,32 @@ TEST_F(HeapTest, ElemTypeNames) {
     FreeElem(&elem);
 }
 
+// The whole name table against the checked-in list of names: every number names what the list says,
+// and the numbers the list leaves out are reserved.
+TEST_F(HeapTest, NameTableMatchesTheListOfNames) {
+    std::ifstream in(std::string(TAVRIN_TESTDATA_DIR) + "/element_type_names.txt");
+    ASSERT_TRUE(in) << "element_type_names.txt";
+    std::array<std::string, kElemTypeNameCount> expected{};
+    std::string line;
+    int listed = 0;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        uint32_t type = 0;
+        std::string name;
+        ASSERT_TRUE(fields >> type >> name) << line;
+        ASSERT_LT(type, kElemTypeNameCount) << line;
+        expected[type] = name;
+        ++listed;
+    }
+    EXPECT_EQ(listed, 951);
+    for (uint32_t type = 0; type < kElemTypeNameCount; ++type) {
+        const char* name = ElemTypeTableName(type);
+        EXPECT_EQ(name != nullptr ? std::string(name) : std::string(), expected[type]) << "type " << type;
+    }
+}
+
 TEST_F(HeapTest, NameTableSpotChecks) {
     EXPECT_EQ(vLastElement, 952u);
     EXPECT_STREQ(ElemTypeTableName(vFree), "vFree");
@@ -262,13 +293,38 @@ TEST_F(HeapTest, SizesAndAddresses) {
     FreeElem(&elem);
 }
 
+using base_test::LogToStderr;
+
 TEST_F(HeapTest, LiveBitStatus) {
     void* elem = NewElem(0, 4, 0, vInteger);
     EXPECT_EQ(ElemStatus(elem), 0);
-    CheckElem(elem);
+    CheckElem(elem); // a live element passes
+    EXPECT_EQ(ElemStatus(nullptr), 900);
     heap_detail::Header(elem)->typeWord &= ~kLiveBit;
     EXPECT_EQ(ElemStatus(elem), 900);
-    EXPECT_EQ(ElemStatus(nullptr), 900);
+    heap_detail::Header(elem)->typeWord |= kLiveBit;
+    FreeElem(&elem);
+}
+
+// Nil and a block without the live bit (what the check sees of a block that is no element any more)
+// are fatal.
+TEST_F(HeapTest, CheckElemOnNilOrADeadBlockIsFatal) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            LogToStderr();
+            CheckElem(nullptr);
+        },
+        testing::ExitedWithCode(2), "Assertion: <Unknown>");
+    void* elem = NewElem(0, 4, 0, vInteger);
+    heap_detail::Header(elem)->typeWord &= ~kLiveBit;
+    EXPECT_EXIT(
+        {
+            LogToStderr();
+            CheckElem(elem);
+        },
+        testing::ExitedWithCode(2), "Assertion: <Unknown>");
+    heap_detail::Header(elem)->typeWord |= kLiveBit;
     FreeElem(&elem);
 }
 

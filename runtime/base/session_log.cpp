@@ -88,15 +88,3 @@ int mPrintEx(int32_t level, uint32_t /*source1*/, uint32_t /*source2*/, const ch
     PrintLockedLine(level, "%s", text);
     return 0;
 }
-
-void WriteError() {
-    StartLine("E ");
-}
-
-void WriteWarning() {
-    StartLine("W ");
-}
-
-void WriteInfo() {
-    StartLine("I ");
-}

@@ -11,12 +11,6 @@ int mPrint(int32_t level, const char* format, ...) __attribute__((format(printf,
 // The same line with a finished text, printed unchanged; the source values are not printed.
 int mPrintEx(int32_t level, uint32_t source1, uint32_t source2, const char* text);
 
-// Older line starters: prefix and time stamp only; the caller prints the rest and the newline.
-// No lock is taken.
-void WriteError();
-void WriteWarning();
-void WriteInfo();
-
 // Body of mPrint and mPrintEx; call only with the session-log lock held.
 void PrintLogLine(int32_t level, const char* format, va_list args);
 
@@ -25,6 +19,7 @@ void LockSessionLog();
 void UnlockSessionLog();
 
 // The clock service registers the writer of the local-time stamp ("YYYY-MM-DD HH:MI:SS.TTT ").
-// Until then lines carry "1980-01-01 00:00:00.000 ".
+// Until then lines carry "1980-01-01 00:00:00.000 ". (The older line starters WriteError, WriteWarning
+// and WriteInfo, which create the clock first, are the system layer's: log_line_starters.h.)
 using LogTimeStampWriter = void (*)();
 void SetLogTimeStampWriter(LogTimeStampWriter writer);

@@ -50,22 +50,12 @@ TEST_F(SessionLogTest, LineShapesByLevel) {
 }
 #pragma GCC diagnostic pop
 
-TEST_F(SessionLogTest, OlderLineStartersPrintPrefixAndStampOnly) {
-    WriteError();
-    std::printf("disk full\n");
-    WriteWarning();
-    WriteInfo();
-    std::string s(kStamp);
-    EXPECT_EQ(Output(), "E " + s + "disk full\n" + "W " + s + "I " + s);
-}
-
 TEST_F(SessionLogTest, RegisteredClockWritesTheStamp) {
     SetLogTimeStampWriter([] { std::fputs("2024-02-29 13:05:09.007 ", stdout); });
     mPrint(0, "with clock");
     mPrint(3, "plain");
-    WriteError();
     std::string s = "2024-02-29 13:05:09.007 ";
-    EXPECT_EQ(Output(), "I " + s + "with clock\nplain\nE " + s);
+    EXPECT_EQ(Output(), "I " + s + "with clock\nplain\n");
 }
 
 // The lock is recursive: the clock may log while it writes the stamp.

@@ -634,6 +634,10 @@ void PrintLogTimeStamp() {
     }
     TimeValue local;
     source(local);
+    PrintTimeStamp(local);
+}
+
+void PrintTimeStamp(const TimeValue& local) {
     char text[64];
     if (!StampText(local, text)) {
         std::fputs(kNotValid, stdout);

@@ -61,6 +61,8 @@ void SetLocalTimeSource(LocalTimeSource source);
 
 // The session log's time stamp on standard output: "YYYY-MM-DD HH:MI:SS.TTT " in local time.
 void PrintLogTimeStamp();
+// The same stamp of a given local time.
+void PrintTimeStamp(const TimeValue& local);
 // The current local time, or a given one, as "YYYY-MM-DD HH:MI:SS.TTT", or "*** Not a valid Time ***".
 void LocalTimeText(CString& text);
 void TimeText(CString& text, const TimeValue& time);

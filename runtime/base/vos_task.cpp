@@ -174,7 +174,9 @@ int ResumeSignal() {
     return SIGRTMIN + 7;
 }
 
-void OnSuspendSignal(int) {
+// Entered with the stack realigned: qemu's user-mode emulation may deliver a signal on a stack that is
+// not 16-byte aligned, which the sanitizers' frame layout relies on.
+__attribute__((force_align_arg_pointer)) void OnSuspendSignal(int) {
     int savedErrno = errno;
     VosTask* self = tCurrent;
     if (self) {
@@ -192,7 +194,8 @@ void OnSuspendSignal(int) {
     errno = savedErrno;
 }
 
-void OnResumeSignal(int) {}
+// Realigned as the suspend handler is.
+__attribute__((force_align_arg_pointer)) void OnResumeSignal(int) {}
 
 bool InstallSignalHandlers() {
     static const bool installed = [] {

@@ -5,6 +5,7 @@
 #include "runtime/base/time_text.h"
 #include "runtime/system/clock/utc.h"
 #include "runtime/system/host/framework_common.h"
+#include "runtime/system/logs/system_variables.h"
 
 static_assert(vCSysClock_CallbackFacade1 == 677 && vCSysClock_CallbackFacade2 == 678 &&
                   vCSysClock_CallbackFacade3 == 679,
@@ -276,6 +277,7 @@ void RegisterClockFacades() {
 
 void InitClock() {
     InitTimeTexts();
+    DefineSysVarBool("EnableOSTimeChange  ", true);
     RegisterClockFacades();
 }
 

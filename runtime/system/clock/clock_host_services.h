@@ -111,7 +111,7 @@ using CSysClock_CallbackFacade3 = CSysClock_CallbackFacadeN<ISysClockCallback3, 
 // Creates the four facades and registers each under its identity with the process-wide registry.
 void RegisterClockFacades();
 
-// Module initialisation: the shared time texts, then the facades. Shut-down phases 0 and 1 register the
-// facades again; the exit phase 3 does nothing.
+// Module initialisation: the shared time texts, the setting EnableOSTimeChange (true), then the facades.
+// Shut-down phases 0 and 1 register the facades again; the exit phase 3 does nothing.
 void InitClock();
 void ShutdownClock(int32_t phase);

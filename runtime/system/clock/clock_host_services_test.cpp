@@ -6,6 +6,7 @@
 #include "runtime/base/time_text.h"
 #include "runtime/system/clock/clock_test_support.h"
 #include "runtime/system/host/framework_common.h"
+#include "runtime/system/logs/system_variables.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,10 @@ TEST_F(ClockHostServices, InitialisationRegistersEveryVersionAndTheSharedTexts) 
     EXPECT_EQ(third->Reserved7(), S_OK);
     EXPECT_NE(Query<ISysClockCallback1>(IID_ISysClockCallback1), nullptr);
     EXPECT_NE(Query<ISysClockCallback2>(IID_ISysClockCallback2), nullptr);
+
+    int32_t status = 0;
+    EXPECT_TRUE(GetSysVarBool("EnableOSTimeChange", &status));
+    EXPECT_EQ(status, kSysVarOk);
 
     const int32_t before = CFrameworkCommon::Instance()->LastIndex();
     ShutdownClock(3);

@@ -39,6 +39,7 @@ struct FilesState {
     std::string workingFolder;
     bool merge = true;
     bool mergeLog = false;
+    std::string debugFolder;
     FILE* console = nullptr;
     std::string defaultExtension;
     int32_t coding = kFileCodingPlain;
@@ -387,12 +388,18 @@ void InitFiles() {
         g.workingFolder = current + os::kPathSeparator;
     g.merge = GetEnvRef("BLDisableFilenameMerge") == nullptr;
     g.mergeLog = GetEnvRef("BLLogFilenameMerge") != nullptr;
+    const char* debugFolder = GetEnvRef("KwDebugDir");
+    g.debugFolder = debugFolder != nullptr ? debugFolder : "";
     if (!g.console)
         g.console = std::fopen("/dev/tty", "we");
     g.defaultExtension.clear();
     g.coding = kFileCodingPlain;
     g.codedVersion = 3;
     g.status = kFileStatusOk;
+}
+
+const std::string& FilesDebugFolder() {
+    return g.debugFolder;
 }
 
 bool GetFileName(char* name, bool expand) {

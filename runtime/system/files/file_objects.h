@@ -41,7 +41,11 @@ inline constexpr int32_t kFileCodingCoded = 2;
 // Resolution results are shorter than this.
 inline constexpr uint32_t kFileNameBufferSize = 260;
 
+// Module initialisation: the record list, the working folder and the settings BLDisableFilenameMerge,
+// BLLogFilenameMerge and KwDebugDir as they are now.
 void InitFiles();
+// The debug folder the setting KwDebugDir named at initialisation; empty when it was not set.
+const std::string& FilesDebugFolder();
 
 // Resolves a logical name in place (a buffer of kFileNameBufferSize characters).
 bool GetFileName(char* name, bool expand);

@@ -471,6 +471,19 @@ TEST_F(FilesTest, ResolveFileNameTellsWhetherTheResultFits) {
     BinFileObjClose(&fd);
 }
 
+TEST_F(FilesTest, TheDebugFolderSettingIsTakenAtInitialisation) {
+    EXPECT_EQ(InChild([] {
+                  ::unsetenv("KwDebugDir");
+                  InitFiles();
+                  EXPECT_EQ(FilesDebugFolder(), "");
+                  ::setenv("KwDebugDir", "/tmp/debug", 1);
+                  EXPECT_EQ(FilesDebugFolder(), "");
+                  InitFiles();
+                  EXPECT_EQ(FilesDebugFolder(), "/tmp/debug");
+              }),
+              0);
+}
+
 TEST_F(FilesTest, MergingCanBeSwitchedOffAndLogged) {
     EXPECT_EQ(InChild([this] {
                   ::setenv("BLDisableFilenameMerge", "1", 1);

@@ -23,8 +23,11 @@ HRESULT DeleteFilesIn(const std::string& native, bool recurse, bool continueOnEr
             break;
         std::error_code typeError;
         HRESULT result = S_OK;
+        // A link is never followed: a link to a folder stays with its target untouched (cleaning must not
+        // reach outside the tree), a link to a file goes as the file would, its target stays.
+        const bool link = it->is_symlink(typeError);
         if (it->is_directory(typeError)) {
-            if (!recurse)
+            if (!recurse || link)
                 continue;
             result = DeleteFilesIn(it->path().string(), true, true);
         } else {

@@ -45,6 +45,23 @@ TEST_F(FolderCleanTest, DeletesOnlyFilesAndRecursesWhenAsked) {
     EXPECT_TRUE(fs::is_directory(root_ / "f"));
 }
 
+// Links inside the cleaned tree are never followed: the files they lead to stay.
+TEST_F(FolderCleanTest, LinksAreNotFollowed) {
+    fs::create_directories(root_ / "outside" / "deep");
+    std::ofstream(root_ / "outside" / "keep.txt") << "x";
+    std::ofstream(root_ / "outside" / "deep" / "keep.txt") << "x";
+    fs::create_directory_symlink(root_ / "outside", root_ / "f" / "sub" / "folder_link");
+    fs::create_symlink(root_ / "outside" / "keep.txt", root_ / "f" / "file_link");
+
+    EXPECT_EQ(DeleteFilesInFolder("f", true, false), S_OK);
+    EXPECT_TRUE(fs::exists(root_ / "outside" / "keep.txt"));
+    EXPECT_TRUE(fs::exists(root_ / "outside" / "deep" / "keep.txt"));
+    EXPECT_TRUE(fs::is_symlink(root_ / "f" / "sub" / "folder_link"));
+    // A link to a file is a file of the folder: the link goes, its target stays.
+    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(root_ / "f" / "file_link")));
+    EXPECT_FALSE(fs::exists(root_ / "f" / "sub" / "c.txt"));
+}
+
 TEST_F(FolderCleanTest, AMissingFolderIsPathNotFound) {
     EXPECT_EQ(DeleteFilesInFolder("nothing", true, true), static_cast<HRESULT>(0x80070003u));
 }

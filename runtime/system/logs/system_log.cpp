@@ -7,6 +7,7 @@
 #include "runtime/system/clock/utc.h"
 #include "runtime/system/files/file_objects.h"
 #include "runtime/system/files/named_file.h"
+#include "runtime/system/logs/log_line_starters.h"
 #include "runtime/system/logs/system_variables.h"
 
 #include <atomic>

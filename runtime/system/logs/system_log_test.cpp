@@ -2,6 +2,7 @@
 
 #include "runtime/base/heap.h"
 #include "runtime/base/pstring.h"
+#include "runtime/system/clock/clock_test_support.h"
 #include "runtime/system/files/file_objects.h"
 #include "runtime/system/host/child_process_test_util.h"
 #include "runtime/system/logs/event_log.h"
@@ -317,12 +318,16 @@ TEST_F(LogFilesTest, EventLogWritesNothingWhileOffAndColumnsWhileOn) {
     SetSysVarBool("EventLogScreenOn", true, &status);
 }
 
+// Its lines start as WriteWarning starts them, which creates the process-wide clock: in a process of
+// its own.
 TEST_F(LogFilesTest, TaggedLinesCarryBothTags) {
-    ::testing::internal::CaptureStdout();
-    LogTagged(1, "Online", "Ctrl1", "value %d", 42);
-    const std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_THAT(out, ::testing::StartsWith("W "));
-    EXPECT_THAT(out, ::testing::EndsWith("[Online/Ctrl1] value 42\n"));
+    InFreshProcess([] {
+        ::testing::internal::CaptureStdout();
+        LogTagged(1, "Online", "Ctrl1", "value %d", 42);
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_THAT(out, ::testing::StartsWith("W "));
+        EXPECT_THAT(out, ::testing::EndsWith("[Online/Ctrl1] value 42\n"));
+    });
 }
 
 } // namespace

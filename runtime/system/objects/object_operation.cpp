@@ -5,6 +5,7 @@
 #include "runtime/base/heap.h"
 #include "runtime/system/files/pack_stream.h"
 #include "runtime/system/files/pack_stream_objects.h"
+#include "runtime/system/scheduler/scheduler.h"
 
 #include <array>
 
@@ -135,6 +136,7 @@ void DisposeObject(void* object) {
 void InitObjectOperations() {
     UnpackPlaceholder();
     CountPlaceholder();
+    SetObjectOperationSchedulingPoint([] { SchedulingPoint(); });
 }
 
 void SetObjectOperationHandler(uint32_t elemType, ObjectOperationHandler handler) {

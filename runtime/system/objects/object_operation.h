@@ -25,7 +25,8 @@ void CreatePermanentInitObject(void** ref, uint32_t elemType, void* argument, ui
 // Operation 158 on the object, then a scheduling point.
 void DisposeObject(void* object);
 
-// Module initialisation: the two placeholders of unpacking.
+// Module initialisation: the two placeholders of unpacking, and the scheduler's scheduling point after
+// every disposal.
 void InitObjectOperations();
 
 // Registration by the owning modules. The types handled here cannot be taken over (fatal assertion).

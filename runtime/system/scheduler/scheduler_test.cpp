@@ -1,5 +1,8 @@
 #include "runtime/system/scheduler/scheduler.h"
 
+#include "runtime/base/error_handler.h"
+#include "runtime/base/list.h"
+#include "runtime/system/objects/object_operation.h"
 #include "runtime/system/scheduler/scheduler_test_util.h"
 
 #include <gmock/gmock.h>
@@ -196,23 +199,32 @@ bool CountingTcpPoll() {
     return false;
 }
 
-// extra = intervals missed - 1, at most 5: one full poll and that many short polls.
+// extra = intervals missed - 1, at most 5: one full poll and that many short polls; while scheduling
+// is halted the full poll only.
 TEST_F(SchedulerTest, MissedPollIntervalsAddShortPolls) {
     struct Case {
         int intervalsMissed;
         int expectedTcpPolls;
+        bool halted = false;
     };
     SchedulerState& s = Sched();
     SetTcpPoll(&CountingTcpPoll);
     // The longest interval, and half an interval to spare for a hand-over on the way.
     const int32_t interval = *s.settings.pollingInterval;
     *s.settings.pollingInterval = 100;
-    for (const Case& c : {Case{3, 3}, Case{20, 6}, Case{1, 1}}) {
+    for (const Case& c : {Case{3, 3}, Case{20, 6}, Case{1, 1}, Case{3, 1, true}, Case{20, 1, true}}) {
         gTcpPolls = 0;
+        if (c.halted) {
+            SetSchedulingHalted(true);
+        }
         s.lastPollEnd = SchedTickMs() - static_cast<uint32_t>(c.intervalsMissed * 100 + 50);
         s.pollRequested = 1;
         ServiceScheduler();
-        EXPECT_EQ(gTcpPolls.load(), c.expectedTcpPolls) << c.intervalsMissed << " intervals missed";
+        if (c.halted) {
+            SetSchedulingHalted(false);
+        }
+        EXPECT_EQ(gTcpPolls.load(), c.expectedTcpPolls)
+            << c.intervalsMissed << " intervals missed" << (c.halted ? ", halted" : "");
     }
     *s.settings.pollingInterval = interval;
     SetTcpPoll(nullptr);
@@ -330,12 +342,61 @@ TEST_F(SchedulerTest, QuotaWaitReleasesTheMutexAndAFalseHookSkipsIt) {
     throttle = false;
     CpuQuotaWait();
     EXPECT_EQ(calls.load(), 1);
+
+    // The main thread works flat out and passes no scheduling point but the quota step: a worker waiting
+    // for the mutex gets it only there. The lowest quota makes the step wait even when a loaded machine
+    // gives this process only a small share of the processor.
     throttle = true;
-    for (int i = 0; i < 5; ++i) {
+    SchedulerState& state = Sched();
+    const SchedulerHooks savedHooks = state.hooks;
+    const int32_t savedQuota = *state.settings.cpuTimeQuota;
+    state.hooks.emulationStateWord = [] { return int32_t{1}; };
+    *state.settings.cpuTimeQuota = 5;
+    std::atomic<bool> workerHadMutex{false};
+    std::thread worker([&] {
+        SchedMutexLock();
+        workerHadMutex = true;
+        SchedMutexUnlock();
+    });
+    const auto end = Clock::now() + std::chrono::seconds(10);
+    int steps = 0;
+    while (!workerHadMutex.load() && Clock::now() < end) {
+        const auto busyUntil = Clock::now() + std::chrono::milliseconds(20);
+        while (Clock::now() < busyUntil) {
+        }
         CpuQuotaWait();
+        ++steps;
     }
-    EXPECT_EQ(calls.load(), 6);
+    state.hooks = savedHooks;
+    *state.settings.cpuTimeQuota = savedQuota;
+    EXPECT_TRUE(workerHadMutex.load()) << "the quota wait kept the mutex";
+    EXPECT_EQ(calls.load(), 1 + steps);
     EXPECT_TRUE(IsSchedMutexOwner());
+    if (!workerHadMutex.load()) {
+        const bool released = UnlockIfOwner();
+        LockIf(released);
+    }
+    worker.join();
+}
+
+// Disposing an object is a scheduling point: a requested switch is served there.
+TEST_F(SchedulerTest, DisposingAnObjectIsASchedulingPoint) {
+    InitObjectOperations();
+    for (int round = 0; round < 3; ++round) {
+        auto* task = new RecordingTask;
+        ASSERT_EQ(RegisterObjOp(task, 1, 5, 0, false, 1000, false, false, 0), 0);
+        const auto end = Clock::now() + std::chrono::seconds(5);
+        while (task->Count(1) == 0 && Clock::now() < end) {
+            void* list = nullptr;
+            __NewList(0, &list);
+            DisposeObject(list);
+        }
+        EXPECT_EQ(task->Count(1), 1) << "round " << round;
+        if (task->Count(1) == 0) {
+            PumpUntil([&] { return task->Count(1) == 1; }, 5000);
+        }
+        delete task;
+    }
 }
 
 using SchedulerDeathTest = SchedulerTest;
@@ -343,6 +404,40 @@ using SchedulerDeathTest = SchedulerTest;
 TEST_F(SchedulerDeathTest, ReleasingAMutexOneDoesNotOwnIsFatal) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::thread([] { SchedMutexUnlock(); }).join(), ::testing::ExitedWithCode(1), "");
+}
+
+// The schedule-delay watchdog: the main thread keeps the mutex far longer than an application task may
+// wait; its release measures the delay, and beyond MaxScheduleDelay the program ends through the fatal
+// exit with code 0 and a dump.
+TEST_F(SchedulerDeathTest, AScheduleDelayBeyondTheLimitEndsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            SetFatalExitHandler([](int32_t code, bool dump) {
+                std::fprintf(stderr, "fatal exit %d dump %d\n", static_cast<int>(code), dump ? 1 : 0);
+                std::fflush(nullptr);
+                std::_Exit(42);
+            });
+            SchedulerState& s = Sched();
+            *s.settings.maxScheduleDelay = 100;
+            *s.settings.calcMaxScheduleDelay = 1;
+            auto* task = new RecordingTask;
+            RegisterObjOp(task, kObjOpApplicationTask, 5, 0, true, 10, false, false, 0);
+            PumpUntil([&] { return task->Count(kObjOpApplicationTask) >= 3; }, 5000);
+            ArmScheduleWatchdog();
+            // Hold the mutex from a moment the timer was armed for a waiting task: armed while the task
+            // runs, the timer expects no application and measures no delay.
+            PumpUntil([&] { return task->Count(kObjOpApplicationTask) >= 6 && s.expectedDelay < 1000; },
+                      5000);
+            usleep(600 * 1000);
+            // The release measures only once the timer has asked for a switch; a loaded machine may
+            // run the timer late.
+            for (int waited = 0; s.switchRequested.load() == 0 && waited < 5000; waited += 10)
+                usleep(10 * 1000);
+            SchedMutexUnlock();
+            std::_Exit(3);
+        },
+        ::testing::ExitedWithCode(42), "fatal exit 0 dump 1");
 }
 
 TEST_F(SchedulerDeathTest, AnEleventhQuotaHookIsFatal) {

@@ -8,6 +8,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <vector>
 
 namespace {
 
@@ -37,7 +39,14 @@ struct Dispatcher {
     uint32_t lastReducedPass = 0;
     uint32_t nowDay = 0;
     uint32_t now = 0;
+    DispatchClock clock = nullptr; // null: the system layer's clock
+
+    // Written by the scheduler thread and around each run of the time-critical thread; every write
+    // counts, so that the time-critical thread gives back the value it replaced only when nobody has
+    // written since.
     std::atomic<int32_t> currentPeriod{0};
+    std::mutex periodLock;
+    uint32_t periodWrites = 0;
 
     int32_t scale = kScaleOne;
     int32_t reportedScale = kScaleOne;
@@ -64,9 +73,14 @@ Entry* AsEntry(void* e) {
     return static_cast<Entry*>(e);
 }
 
+uint32_t DispatchClockMs(uint32_t* day = nullptr) {
+    const DispatchClock clock = D().clock;
+    return clock != nullptr ? clock(day) : SchedClockMs(day);
+}
+
 void ReadClock() {
     Dispatcher& d = D();
-    d.now = SchedClockMs(&d.nowDay);
+    d.now = DispatchClockMs(&d.nowDay);
 }
 
 // now - then for two milliseconds of the day, as a signed distance of at most half a day.
@@ -87,6 +101,12 @@ uint32_t AddMsOfDay(uint32_t time, int32_t ms) {
         t += kMsPerDay;
     }
     return static_cast<uint32_t>(t);
+}
+
+// a * b / c in 64 bits, held within the 32-bit range.
+int32_t MulDivSaturated(int64_t a, int64_t b, int64_t c) {
+    const int64_t value = c != 0 ? a * b / c : INT32_MAX;
+    return value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : static_cast<int32_t>(value);
 }
 
 int32_t Avg10000(int32_t sum, int32_t count) {
@@ -313,7 +333,7 @@ void RescaleEntries(bool reset) {
                     const int32_t p = static_cast<int32_t>(product);
                     e->scaledInterval = (p >> 10) + ((p & 1023) >= 513 ? 1 : 0);
                 } else {
-                    e->scaledInterval = (e->interval / kScaleOne) * d.scale;
+                    e->scaledInterval = MulDivSaturated(e->interval / kScaleOne, d.scale, 1);
                 }
             }
         }
@@ -360,9 +380,9 @@ void LoadCalculation() {
             d.balancingActive = true;
             d.balancingOffReset = false;
             if (d.systemLoad > limit) {
-                d.scale = d.scale * d.systemLoad / limit;
+                d.scale = BalancedScale(d.scale, d.systemLoad, limit);
             } else if (d.scale > kScaleOne) {
-                d.scale = d.scale * d.systemLoad / limit;
+                d.scale = BalancedScale(d.scale, d.systemLoad, limit);
                 if (d.scale <= kScaleOne) {
                     d.scale = kScaleOne;
                     reset = true;
@@ -415,12 +435,12 @@ void LoadCalculation() {
         const int32_t ratio =
             static_cast<int32_t>(static_cast<int64_t>(d.scale) * kScaleOne / d.reportedScale);
         if (ratio != kScaleOne && d.hooks.postEvent != nullptr) {
-            const int32_t p = std::abs(ratio - kScaleOne) * 100;
+            const int64_t p = std::abs(static_cast<int64_t>(ratio) - kScaleOne) * 100;
             char text[160];
             std::snprintf(text, sizeof text, "%s %d.%d%% ",
                           ratio > kScaleOne ? "||CON_2001_Interval_time_in_ordinary_tasks_inc_{1}\\"
                                             : "||CON_2002_Interval_time_in_ordinary_tasks_dec_{1}\\",
-                          p / 1024, ((p % 1024) * 10) / 1024);
+                          static_cast<int>(p / 1024), static_cast<int>(((p % 1024) * 10) / 1024));
             d.hooks.postEvent(d.loadEventSource, 2, text);
         }
         d.reportedScale = d.scale;
@@ -466,6 +486,10 @@ void SetTaskDispatchHooks(const TaskDispatchHooks& hooks) {
 }
 const TaskDispatchHooks& TaskDispatchHooksRef() {
     return D().hooks;
+}
+
+int32_t BalancedScale(int32_t scale, int32_t load, int32_t limit) {
+    return MulDivSaturated(scale, load, limit > 0 ? limit : 1);
 }
 
 int32_t PercentOf(int32_t x, int32_t p) {
@@ -537,7 +561,7 @@ void InitTaskLists() {
         FillPool(d.ownPool, 10);
         FillPool(d.otherPool, 16);
     }
-    d.lastReducedPass = SchedClockMs();
+    d.lastReducedPass = DispatchClockMs();
     d.current = nullptr;
 }
 
@@ -578,7 +602,31 @@ bool SchedulerEntryHoldsProcessor() {
     return D().current != nullptr;
 }
 void SetCurrentPeriod(int32_t period) {
-    D().currentPeriod = period;
+    Dispatcher& d = D();
+    std::lock_guard<std::mutex> lock(d.periodLock);
+    d.currentPeriod = period;
+    ++d.periodWrites;
+}
+
+uint32_t ReplaceCurrentPeriod(int32_t period, int32_t* replaced) {
+    Dispatcher& d = D();
+    std::lock_guard<std::mutex> lock(d.periodLock);
+    *replaced = d.currentPeriod.load();
+    d.currentPeriod = period;
+    return ++d.periodWrites;
+}
+
+void RestoreCurrentPeriod(uint32_t write, int32_t replaced) {
+    Dispatcher& d = D();
+    std::lock_guard<std::mutex> lock(d.periodLock);
+    if (d.periodWrites == write) {
+        d.currentPeriod = replaced;
+        ++d.periodWrites;
+    }
+}
+
+void SetDispatchClock(DispatchClock clock) {
+    D().clock = clock;
 }
 int32_t GetCurrentPeriod() {
     return D().currentPeriod.load();
@@ -917,7 +965,7 @@ void DispatchPass() {
         if (e->state <= 1 && e->actualPeriod > e->maxActualPeriod) {
             e->maxActualPeriod = e->actualPeriod;
         }
-        d.currentPeriod = e->actualPeriod;
+        SetCurrentPeriod(e->actualPeriod);
         e->lastStart = d.now;
         e->sliceStart = d.now;
 
@@ -1083,7 +1131,7 @@ void DispatchPass() {
         if (resume != nullptr) {
             d.current = resume;
             resume->sliceStart = d.now;
-            d.currentPeriod = resume->actualPeriod;
+            SetCurrentPeriod(resume->actualPeriod);
         } else {
             d.current = nullptr;
             if (Empty(d.readyList)) {
@@ -1102,7 +1150,7 @@ void DispatchPass() {
 void ReducedPass() {
     Dispatcher& d = D();
     SchedulerState& s = Sched();
-    const uint32_t now = SchedClockMs();
+    const uint32_t now = DispatchClockMs();
     const int32_t elapsed = MsOfDayDiff(now, d.lastReducedPass);
     d.lastReducedPass = now;
     const bool halted = s.halted.load() != 0;
@@ -1113,14 +1161,24 @@ void ReducedPass() {
     if (s.reduced.load() != 0) {
         saved = s.currentFlag.exchange(&s.neverSet);
     }
+    // An operation may remove records (its own or others'): each record is looked at only while it is
+    // still registered.
+    std::vector<Entry*> records;
+    for (void* it = First(d.regOpList); it != nullptr; it = SuccElem(it)) {
+        records.push_back(AsEntry(it));
+    }
     int32_t smallest = 0;
-    for (void* it = First(d.regOpList); it != nullptr;) {
-        Entry* r = AsEntry(it);
-        it = SuccElem(it);
+    for (Entry* r : records) {
+        if (!InListWithHead(r, d.regOpList)) {
+            continue;
+        }
         r->delta -= elapsed;
         if (r->delta <= 0 && r->running == 0) {
             r->running = 1;
             ExecuteObjOp(r, r->operation);
+            if (!InListWithHead(r, d.regOpList)) {
+                continue;
+            }
             r->delta = r->interval;
             r->running = 0;
         }

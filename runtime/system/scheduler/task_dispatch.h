@@ -142,6 +142,8 @@ int32_t ScaledInterval(int32_t interval);
 int32_t AlignedDelay(int32_t interval, int32_t offset);
 // The same for a given day number and millisecond of the day.
 int32_t AlignedDelayAt(int32_t interval, int32_t offset, uint32_t day, uint32_t now);
+// The load balancing's next interval scale: scale x load / limit, held within the 32-bit range.
+int32_t BalancedScale(int32_t scale, int32_t load, int32_t limit);
 // x * p / 100 in 32 bits without overflow for large x.
 int32_t PercentOf(int32_t x, int32_t p);
 

@@ -1,6 +1,7 @@
 #include "runtime/system/scheduler/task_dispatch.h"
 
 #include "runtime/system/scheduler/scheduler_test_util.h"
+#include "runtime/system/scheduler/task_dispatch_internal.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -65,6 +66,25 @@ TEST(TaskDispatchArithmetic, PercentOfAvoidsOverflow) {
     EXPECT_EQ(PercentOf(15, 33), 4);
     EXPECT_EQ(PercentOf(86400000, 70), 60480000);
     EXPECT_EQ(PercentOf(21474836, 100), 21474836);
+}
+
+// The balancing multiplies the scale by load / limit each period: a scale raised to an entry's large
+// requirement, or grown over a few busy periods, must not overflow.
+TEST(TaskDispatchArithmetic, BalancedScaleStaysWithin32Bits) {
+    struct Case {
+        int32_t scale, load, limit, expected;
+    };
+    const Case cases[] = {
+        {1024, 60, 30, 2048},
+        {2048, 15, 30, 1024},
+        {1024000000, 100, 1, INT32_MAX},
+        {INT32_MAX, 100, 30, INT32_MAX},
+        {INT32_MAX, 15, 30, INT32_MAX / 2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BalancedScale(c.scale, c.load, c.limit), c.expected)
+            << c.scale << " x " << c.load << " / " << c.limit;
+    }
 }
 
 TEST_F(TaskDispatchTest, RegistrationRefusesBadIntervalAndOffset) {
@@ -224,6 +244,108 @@ TEST_F(TaskDispatchTest, ReducedModeAndHaltRunOnlyRegisteredOperations) {
         }
         ASSERT_TRUE(PumpUntil([&] { return normal->Count(1) >= normalRuns + 3; }, 5000));
     }
+}
+
+// An operation of the reduced mode that removes another entry: the removed one does not run in the
+// same pass.
+TEST_F(TaskDispatchTest, AnEntryRemovedDuringAReducedPassDoesNotRun) {
+    std::atomic<int> removedRunsReduced{0};
+    std::atomic<int32_t> removal{-1};
+    RecordingTask* removed = new RecordingTask([&](int32_t) {
+        if (IsReducedMode()) {
+            ++removedRunsReduced;
+        }
+    });
+    auto* remover = new RecordingTask([&](int32_t) {
+        if (IsReducedMode() && removal.load() == -1) {
+            removal = RemoveObjOp(removed, 1);
+        }
+    });
+    TaskGuard g1{remover, 1};
+    TaskGuard g2{removed, 1};
+    // Registered together with one interval, so that both are due in the same reduced pass, the remover
+    // first.
+    ASSERT_EQ(RegisterObjOp(remover, 1, 5, 0, true, 30, true, false, 0), 0);
+    ASSERT_EQ(RegisterObjOp(removed, 1, 5, 0, true, 30, true, false, 0), 0);
+    ASSERT_TRUE(PumpUntil([&] { return remover->Count(1) >= 1 && removed->Count(1) >= 1; }, 5000));
+    SetReducedMode(true);
+    ASSERT_TRUE(PumpUntil([&] { return removal.load() != -1; }, 5000));
+    PumpFor(100);
+    SetReducedMode(false);
+    SetSchedTimer(Sched().currentFlag.load(), 0);
+    EXPECT_EQ(removal.load(), 0);
+    EXPECT_EQ(removedRunsReduced.load(), 0);
+    EXPECT_EQ(FindReducedModeObjOp(removed, 1), nullptr);
+}
+
+// The dispatch on a clock stepped by hand: a delayed entry is released exactly when its due time comes,
+// not a millisecond later.
+std::atomic<uint32_t> gStepClockMs{0};
+std::atomic<uint32_t> gStepClockDay{0};
+uint32_t StepClock(uint32_t* day) {
+    if (day != nullptr) {
+        *day = gStepClockDay.load();
+    }
+    return gStepClockMs.load();
+}
+
+TEST_F(TaskDispatchTest, ADelayedEntryIsReleasedAtExactlyItsDueTime) {
+    uint32_t day = 0;
+    gStepClockMs = SchedClockMs(&day);
+    gStepClockDay = day;
+    SetDispatchClock(&StepClock);
+    struct ClockGuard {
+        ~ClockGuard() {
+            SetDispatchClock(nullptr);
+            SetSchedTimer(Sched().currentFlag.load(), 0);
+        }
+    } clockGuard;
+    auto* task = new RecordingTask;
+    TaskGuard guard{task, 1};
+    ASSERT_EQ(RegisterObjOp(task, 1, 5, 0, true, 100, false, false, 0), 0);
+    // Its first run, at registration; then it waits in the delay list for its phase.
+    ASSERT_TRUE(PumpUntil([&] { return task->Count(1) == 1 && FindObjOp(task, 1)->running == 0; }, 5000));
+    const uint32_t due = FindObjOp(task, 1)->nextDue;
+    ASSERT_GE(MsOfDayDiff(due, gStepClockMs.load()), 10);
+
+    gStepClockMs = due - 1;
+    SetSchedTimer(Sched().currentFlag.load(), 0);
+    PumpFor(50);
+    EXPECT_EQ(task->Count(1), 1) << "released before its due time";
+
+    gStepClockMs = due;
+    SetSchedTimer(Sched().currentFlag.load(), 0);
+    EXPECT_TRUE(PumpUntil([&] { return task->Count(1) == 2; }, 2000)) << "not released at its due time";
+}
+
+// While the time-critical task runs, the current period is its interval; a period the dispatcher set
+// meanwhile is not overwritten by the one the time-critical run had replaced.
+TEST_F(TaskDispatchTest, TheTimeCriticalRunKeepsANewerCurrentPeriod) {
+    static std::atomic<int> runs{0};
+    static std::atomic<int32_t> periodInRun{0};
+    runs = 0;
+    TaskDispatchHooks hooks;
+    hooks.runTimeCritical = [](void*) {
+        if (runs.load() == 0) {
+            periodInRun = GetCurrentPeriod();
+            SetCurrentPeriod(777); // as the scheduler thread does when an entry starts
+        }
+        ++runs;
+    };
+    SetTaskDispatchHooks(hooks);
+    // In reduced mode the dispatcher itself sets no period while this runs.
+    SetReducedMode(true);
+    SetCurrentPeriod(50);
+    int object = 0;
+    ASSERT_EQ(StartTimeCritical(&object, 10, false, 50), 0);
+    const auto start = Clock::now();
+    while (runs.load() < 3 && Clock::now() - start < std::chrono::seconds(10)) {
+        usleep(1000);
+    }
+    EXPECT_EQ(StopTimeCritical(&object), 0);
+    EXPECT_GE(runs.load(), 3);
+    EXPECT_EQ(periodInRun.load(), 10);
+    EXPECT_EQ(GetCurrentPeriod(), 777);
 }
 
 TEST_F(TaskDispatchTest, TimeCriticalTaskRunsOnItsOwnThreadAndAdaptsItsInterval) {

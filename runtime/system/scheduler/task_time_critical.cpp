@@ -194,12 +194,12 @@ void RunOnce(TimeCriticalState& tc, const TaskDispatchHooks& hooks) {
         }
     }
 
-    const int32_t savedPeriod = GetCurrentPeriod();
-    SetCurrentPeriod(interval);
+    int32_t replacedPeriod = 0;
+    const uint32_t periodMark = ReplaceCurrentPeriod(interval, &replacedPeriod);
     if (hooks.runTimeCritical != nullptr) {
         hooks.runTimeCritical(tc.object);
     }
-    SetCurrentPeriod(savedPeriod);
+    RestoreCurrentPeriod(periodMark, replacedPeriod);
     const int64_t execUs = static_cast<int64_t>(PerfMicroseconds() - start);
     const int32_t execMs = static_cast<int32_t>(execUs / 1000);
     if (tc.firstScanPending) {

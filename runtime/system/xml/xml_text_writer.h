@@ -69,6 +69,8 @@ public:
     // Hands the text over as UTF-16; the next write starts a new document in a fresh buffer.
     std::u16string GetBSTR();
     bool IsEmpty() const { return m_position == 0; }
+    // The buffer's length in characters: the growth step after a reset, then grown by at least a step.
+    int32_t Capacity() const { return m_capacity; }
 
     static constexpr std::string_view kHeader = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>";
 

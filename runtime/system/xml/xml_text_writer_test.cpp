@@ -267,6 +267,28 @@ TEST(XMLTextWriter, CopiesCarryTheOpenElements) {
     EXPECT_EQ(w.GetText(), "<Outer><Inner>x");
 }
 
+// A growth step is taken only above 1000; a reset allocates one step, and a write past the end grows
+// the buffer by a step (or by what the write needs, when that is more).
+TEST(XMLTextWriter, GrowthStepRule) {
+    XMLTextWriter w(100);
+    w.SetGrowth(1000);
+    w.StartDocument();
+    EXPECT_EQ(w.Capacity(), 100);
+    w.SetGrowth(1001);
+    w.StartDocument();
+    EXPECT_EQ(w.Capacity(), 1001);
+    w.AppendString(std::string(1001 - XMLTextWriter::kHeader.size(), 'a'));
+    EXPECT_EQ(w.Capacity(), 1001);
+    w.AppendString("b");
+    EXPECT_EQ(w.Capacity(), 2002);
+    w.AppendString(std::string(5000, 'c'));
+    EXPECT_EQ(w.Capacity(), 1002 + 5000);
+    EXPECT_EQ(XMLTextWriter(50).Capacity(), 0);
+    XMLTextWriter small(50); // a step below 100 is 100
+    small.StartDocument();
+    EXPECT_EQ(small.Capacity(), 100);
+}
+
 TEST(XMLTextWriter, GrowsPastManyGrowthSteps) {
     XMLTextWriter w(100);
     w.SetGrowth(1000); // not above 1000: the step stays 100

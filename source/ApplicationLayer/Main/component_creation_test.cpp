@@ -136,7 +136,8 @@ TEST_F(ComponentCreationTest, TheFrameOfTheKindGoesToTheWindowListWithItsManager
     CFrameWnd* second = Create(&BuildTemplate, 3, log);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(log, "");
-    EXPECT_NE(FindComponentWindow(second)->docManager.get(), entry->docManager.get());
+    // (The list may have moved: the first entry is looked up again.)
+    EXPECT_NE(FindComponentWindow(second)->docManager.get(), FindComponentWindow(frame)->docManager.get());
     EXPECT_EQ(FindComponentWindow(frame)->docManager->GetDocTemplateCount(), 1u);
     EXPECT_EQ(app_.m_pMainWnd, second);
 }

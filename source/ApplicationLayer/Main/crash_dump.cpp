@@ -20,6 +20,19 @@ constexpr uintptr_t kPointerScanBytes = 64 * 1024;
 constexpr uintptr_t kAroundPointer = 256;
 constexpr unsigned kMaxIndirectBlocks = 256;
 
+// The process's memory goes to the file through the kernel, which answers an unreadable page with EFAULT
+// instead of a fault. The bare system call also keeps the sanitizers out: what is copied whole here
+// includes the redzones they guard.
+ssize_t WriteMemoryAt(int fd, const void* data, size_t size, off_t offset) {
+    const uint64_t at = static_cast<uint64_t>(offset);
+#if defined(__i386__)
+    return ::syscall(SYS_pwrite64, fd, data, size, static_cast<uint32_t>(at),
+                     static_cast<uint32_t>(at >> 32));
+#else
+    return ::syscall(SYS_pwrite64, fd, data, size, at);
+#endif
+}
+
 class DumpWriter {
 public:
     explicit DumpWriter(int fd) : fd_(fd) {}
@@ -51,8 +64,8 @@ public:
             size_t written = 0;
             while (at + written < end) {
                 size_t want = static_cast<size_t>(end - at - written);
-                ssize_t n = ::pwrite(fd_, reinterpret_cast<const void*>(at + written), want,
-                                     offset_ + static_cast<off_t>(written));
+                ssize_t n = WriteMemoryAt(fd_, reinterpret_cast<const void*>(at + written), want,
+                                          offset_ + static_cast<off_t>(written));
                 if (n < 0 && errno == EINTR)
                     continue;
                 if (n <= 0) {

@@ -59,7 +59,10 @@ std::atomic<uint32_t> gDumpAndContinueFilterCount{0};
 std::atomic<uint32_t> gInvalidParameterCount{0};
 std::atomic<bool> gInvalidParameterInstalled{false};
 std::atomic<bool> gPureCallInstalled{false};
+std::atomic<CrashReleaseRoutine> gSignalSafeInstanceRelease{nullptr};
 std::atomic<CrashReleaseRoutine> gInstanceRelease{nullptr};
+// A fault's instance release, left for the guarded frame: it may not run in the signal handler.
+std::atomic<bool> gInstanceReleasePending{false};
 std::atomic<CrashReleaseRoutine> gMailboxClose{nullptr};
 
 // The crash message thread, started at installation and woken by the failing thread.
@@ -214,9 +217,17 @@ void SaveSessionLog(const CrashNames& names) {
         CrashLogLine(2, "Failed to rename session log file.\n");
 }
 
-Verdict UnhandledExceptionFilter(const CrashException& exception, bool inSignal) {
-    if (CrashReleaseRoutine release = gInstanceRelease.load())
+void ReleaseInstance(bool inSignal) {
+    if (CrashReleaseRoutine release = gSignalSafeInstanceRelease.load())
         release();
+    if (inSignal)
+        gInstanceReleasePending.store(true);
+    else if (CrashReleaseRoutine release = gInstanceRelease.load())
+        release();
+}
+
+Verdict UnhandledExceptionFilter(const CrashException& exception, bool inSignal) {
+    ReleaseInstance(inSignal);
     if (gShuttingDown.load())
         return Verdict::ExecuteHandler;
     FlushStandardOutput(inSignal);
@@ -293,7 +304,9 @@ uint32_t ExceptionCodeOf(int signal, const siginfo_t* info, const ucontext_t* co
     }
 }
 
-void FaultHandler(int signal, siginfo_t* info, void* raw) {
+// Entered with the stack realigned: qemu's user-mode emulation may deliver a signal on a stack that is
+// not 16-byte aligned, which the sanitizers' frame layout relies on.
+__attribute__((force_align_arg_pointer)) void FaultHandler(int signal, siginfo_t* info, void* raw) {
     // A fault inside a step of a report being written ends that step only.
     if (sigjmp_buf* guard = CurrentCrashStepGuard())
         siglongjmp(*guard, 1);
@@ -399,7 +412,8 @@ void SetCrashShuttingDown() {
     gShuttingDown.store(true);
 }
 
-void SetCrashInstanceRelease(CrashReleaseRoutine release) {
+void SetCrashInstanceRelease(CrashReleaseRoutine signalSafeRelease, CrashReleaseRoutine release) {
+    gSignalSafeInstanceRelease.store(signalSafeRelease);
     gInstanceRelease.store(release);
 }
 
@@ -433,6 +447,11 @@ bool RunCrashGuarded(void (*body)(void*), void* argument) {
     if (sigsetjmp(frame, 1) != 0) {
         tRunFrame = previous;
         ReportLock::Abandon();
+        // Out of the signal handler now: what the report could not release there.
+        if (gInstanceReleasePending.exchange(false)) {
+            if (CrashReleaseRoutine release = gInstanceRelease.load())
+                release();
+        }
         return true;
     }
     tRunFrame = &frame;

@@ -38,8 +38,12 @@ void SetCrashShuttingDown();
 
 // What the failing process gives up before its report: the application shell's single-instance
 // object and instance-table entry, and the communication stack's mailboxes to the MMS server.
+// A fault is reported inside its signal handler, where only async-signal-safe work may run: there
+// only signalSafeRelease runs (the single-instance lock), and release (the instance-table entry, with
+// its log lines and locks) follows once the guarded main body has been left. A fault outside it ends
+// the process, whose table entry the next start frees. The failures that are not signals run both.
 using CrashReleaseRoutine = void (*)();
-void SetCrashInstanceRelease(CrashReleaseRoutine release);
+void SetCrashInstanceRelease(CrashReleaseRoutine signalSafeRelease, CrashReleaseRoutine release);
 void SetCrashMailboxClose(CrashReleaseRoutine close);
 
 // Writes a crash report and returns. The sixth and later calls write none (up to the 99th they say

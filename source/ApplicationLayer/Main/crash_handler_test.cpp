@@ -332,6 +332,31 @@ TEST_F(CrashHandlerTest, FaultInsideALogLineWithoutABoxStillEnds) {
     EXPECT_NE(r.savedLog.find("  EXCEPTION_ACCESS_VIOLATION at 0x"), std::string::npos);
 }
 
+// Inside the fault's signal handler only the async-signal-safe release runs; the instance-table entry
+// (locks, log lines) is released once the guarded main body has been left, or by the next start when
+// the process ends. The failures that are not signals release both at once.
+TEST_F(CrashHandlerTest, OnlyTheSignalSafeReleaseRunsInTheHandler) {
+    struct Case {
+        const char* scenario;
+        int exit;
+        const char* trace;
+    };
+    const Case cases[] = {
+        {"release-segv", 128 + SIGSEGV, "installed\nsafe release in the handler\n"},
+        {"release-guarded", 7,
+         "installed\nsafe release in the handler\nrelease outside the handler\nguarded faulted\n"},
+        {"release-fatal", 5, "installed\nsafe release\nrelease outside the handler\n"},
+    };
+    for (const Case& c : cases) {
+        Result r = Run({c.scenario});
+        EXPECT_EQ(r.exit, c.exit) << c.scenario;
+        EXPECT_EQ(r.trace, c.trace) << c.scenario;
+        EXPECT_EQ(r.dumps.size(), 1u) << c.scenario;
+        ASSERT_EQ(std::system(("rm -f '" + logs_ + "'*").c_str()), 0);
+        ASSERT_EQ(std::system(("rm -f '" + folder_ + "/trace'").c_str()), 0);
+    }
+}
+
 TEST_F(CrashHandlerTest, NothingIsReportedDuringShutdown) {
     Result r = Run({"shutdown"});
     EXPECT_EQ(r.exit, 128 + SIGSEGV);

@@ -9,6 +9,7 @@
 #include "runtime/system/logs/message_box.h"
 #include "source/ApplicationLayer/Main/crash_handler.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,6 +37,24 @@ void RecordMessage(const char* text, const char* caption, MessageBoxIcon icon, b
     if (gMessages >= 0) {
         [[maybe_unused]] ssize_t n = ::write(gMessages, entry.data(), entry.size());
     }
+}
+
+void NoteRaw(const char* line) {
+    if (gTrace >= 0) {
+        [[maybe_unused]] ssize_t n = ::write(gTrace, line, std::strlen(line));
+    }
+}
+
+bool OnSignalStack() {
+    stack_t current{};
+    return ::sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_ONSTACK) != 0;
+}
+
+// The instance release as the application shell registers it, telling where it ran.
+void RegisterInstanceRelease() {
+    SetCrashInstanceRelease(
+        [] { NoteRaw(OnSignalStack() ? "safe release in the handler\n" : "safe release\n"); },
+        [] { NoteRaw(OnSignalStack() ? "release in the handler\n" : "release outside the handler\n"); });
 }
 
 int OpenAppend(const char* path) {
@@ -147,6 +166,18 @@ int main(int argc, char** argv) {
     } else if (scenario == "shutdown") {
         SetCrashShuttingDown();
         CrashScenario::WriteToInvalidAddress();
+    } else if (scenario == "release-segv") {
+        RegisterInstanceRelease();
+        CrashScenario::WriteToInvalidAddress();
+    } else if (scenario == "release-guarded") {
+        RegisterInstanceRelease();
+        bool faulted = RunCrashGuarded([](void*) { CrashScenario::WriteToInvalidAddress(); }, nullptr);
+        Note(faulted ? "guarded faulted" : "guarded returned");
+        return 7;
+    } else if (scenario == "release-fatal") {
+        RegisterInstanceRelease();
+        InstallFatalHook();
+        FatalExit(5, true);
     } else if (scenario == "guarded") {
         // One fault after another, each inside the frame of the main routine.
         for (int i = 1; i <= count; ++i) {

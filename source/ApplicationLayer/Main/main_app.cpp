@@ -249,11 +249,14 @@ bool CMainApp::LoadLanguageResources() {
     return true;
 }
 
-// What a crashing process gives up before its report: the single-instance object and the instance
-// table's entry.
-static void ReleaseInstanceObjects() {
+// What a crashing process gives up before its report: the single-instance object (closing its lock
+// file, safe inside a signal handler) and the instance table's entry (locks and log lines: never there).
+static void ReleaseSingleInstanceObject() {
     if (CMainApp* app = GetMainApp())
         app->ReleaseSingleInstance();
+}
+
+static void ReleaseInstanceTableEntry() {
     if (IsTerminalServer())
         ReleaseTerminalSessionEntry();
 }
@@ -261,7 +264,7 @@ static void ReleaseInstanceObjects() {
 int CMainApp::Run() {
     int32_t product = GetProductId();
     InstallCrashHandlers(GetProductShortName(product), GetProductDisplayName(product));
-    SetCrashInstanceRelease(&ReleaseInstanceObjects);
+    SetCrashInstanceRelease(&ReleaseSingleInstanceObject, &ReleaseInstanceTableEntry);
 
     if (IsTerminalServer()) {
         // A refused terminal-server start ends at once, leaving the table and the log alone.
@@ -329,6 +332,7 @@ void CMainApp::ApplicationMain(int, char**) {
     gStartingUp = false;
 
     StartLogOpen();
+    OpenConfigFileReader();
     InitLogSizeWatch();
     StartupDialog(false);
     ResumeAutomationClassObjects();

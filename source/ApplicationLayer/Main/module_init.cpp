@@ -17,6 +17,7 @@
 #include "runtime/system/files/file_objects.h"
 #include "runtime/system/host/integration_access_callback.h"
 #include "runtime/system/host/permission_manager.h"
+#include "runtime/system/logs/heap_settings.h"
 #include "runtime/system/logs/system_log.h"
 #include "runtime/system/logs/system_variables.h"
 #include "runtime/system/objects/object_operation.h"
@@ -43,69 +44,81 @@ using ModuleInit = void (*)();
 using ModuleShutdown = void (*)(int32_t phase);
 using TavSourceCodeStorage::InitSourceStorageServices;
 
+// Each row carries the name of the routine as the order table names it; a step of the same module that
+// the table does not list on its own carries its module's name.
+struct InitRow {
+    const char* name;
+    ModuleInit init;
+};
+struct ShutdownRow {
+    const char* name;
+    ModuleShutdown shutdown;
+};
+
 // The order is fixed: later modules rely on what earlier ones set up (the heap before anything that
 // creates elements or lists, the system variables before the modules that define settings, the
 // scheduler before the communication stack, the configuration file before the modules that read their
 // texts from it). A module that is not built yet has no row; the others keep their relative order.
-const ModuleInit kInitOrder[] = {
-    InitXmlParserCheck,                   // XML parser check and the open-interface schema
-    InitIdentification,                   // identification record
-    InitHeap,                             // typed heap
-    [] { UTChandl::Instance(); },         // time handling
-    InitCodePage,                         // code page and character classes
-    InitSystemServices,                   // operating-system services and batch jobs
-    InitStrings,                          // counted strings
-    InitRealFormats,                      //   and the constants of their number conversions
-    InitStringW,                          // wide strings
-    InitSuperStrings,                     // long texts
-    InitFiles,                            // file layer
-    RegisterCodedFileCoding,              //   and its coded files (the setup file may be coded)
-    [] { ReadSystemSetup(); },            // system-variable store and the system setup file
-    InitScheduler,                        // scheduler
-    InitSystemVariables,                  // system-log settings
-    InitModemChannels,                    // modem channels
-    InitSubsystemLayer,                   // subsystem poll
-    InitConfig,                           // configuration-file reader
-    InitClock,                            // clock services
-    InitColorTable,                       // colour table
-    [] { InitProductNameString(); },      // product-name buffer
-    InitObjectOperations,                 // object operations
-    InitPOUModelObjects,                  // POU and type model: object operations, revision counter
-    InitProjectModel,                     // project model: unit services, settings, workspace unit, project
-    InitByteSequences,                    // byte sequences
-    InitSystemLog,                        // system log
-    InitStringPar,                        // message parameters
-    [] { RegisterQuorAccessCallback(); }, // protocol-handler access call-back
-    RegisterCRCFacade,                    // CRC call-back facade
-    InitStorageModule,                    // source-code storage back end
-    InitSourceStorageServices,            // storage services: quiet mode, reservations
-    InitTaggedValueModule,                // tagged values
-    HWTypeInfoHandler::ReadSettings,      // hardware definitions: settings and module lists
-    InitGraphInteract,                    // interaction layer
+const InitRow kInitOrder[] = {
+    {"InitXmlParserCheck", InitXmlParserCheck},           // XML parser and open-interface schema
+    {"InitIdentification", InitIdentification},           // identification record
+    {"InitHeap", InitHeap},                               // typed heap
+    {"UTChandl::Instance", [] { UTChandl::Instance(); }}, // time handling
+    {"InitCodePage", InitCodePage},                       // code page and character classes
+    {"InitSystemServices", InitSystemServices},           // operating-system services and batch jobs
+    {"InitStrings", InitStrings},                         // counted strings
+    {"InitStrings", InitRealFormats},                     //   and the constants of their number conversions
+    {"InitStringW", InitStringW},                         // wide strings
+    {"InitSuperStrings", InitSuperStrings},               // long texts
+    {"InitFiles", InitFiles},                             // file layer
+    {"InitFiles", RegisterCodedFileCoding},         //   and its coded files (the setup file may be coded)
+    {"ReadSystemSetup", [] { ReadSystemSetup(); }}, // system-variable store and the system setup file
+    {"InitScheduler", InitScheduler},               // scheduler
+    {"InitSystemVariables", InitSystemVariables},   // system-log settings
+    {"InitModemChannels", InitModemChannels},       // modem channels
+    {"InitSubsystemLayer", InitSubsystemLayer},     // subsystem poll
+    {"InitConfig", InitConfig},                     // configuration-file reader
+    {"InitClock", InitClock},                       // clock services
+    {"InitColorTable", InitColorTable},             // colour table
+    {"InitProjectModel", InitProjectModel}, // project model: unit services, settings, workspace unit, project
+    {"InitProductNameString", [] { InitProductNameString(); }}, // product-name buffer
+    {"InitObjectOperations", InitObjectOperations},             // object operations
+    {"InitObjectOperations", InitPOUModelObjects},       //   of the POU and type model, its revision counter
+    {"InitByteSequences", InitByteSequences},            // byte sequences
+    {"InitSystemLog", InitSystemLog},                    // system log
+    {"InitHWDefinitionSettings", InitTaggedValueModule}, // hardware definitions: tagged values,
+    {"InitHWDefinitionSettings", HWTypeInfoHandler::ReadSettings},        //   settings and module lists
+    {"InitStringPar", InitStringPar},                                     // message parameters
+    {"RegisterQuorAccessCallback", [] { RegisterQuorAccessCallback(); }}, // protocol-handler access call-back
+    {"RegisterCRCFacade", RegisterCRCFacade},                             // CRC call-back facade
+    {"InitHeapSettings", InitHeapSettings},                               // the heap's settings
+    {"InitSourceCodeSchema", InitStorageModule},                          // source-code storage back end
+    {"InitSourceCodeSchema", InitSourceStorageServices}, //   and its services: quiet mode, reservations
+    {"InitGraphInteract", InitGraphInteract},            // interaction layer
 };
 
-const ModuleShutdown kShutdownOrder[] = {
-    ShutdownStorageModule,               // source-code storage back end: the platform session ends
-    HeapModuleReset,                     // typed heap
-    [](int32_t) { InstallFatalHook(); }, // operating-system services: the fatal hook again
-    ShutdownStrings,                     // counted strings
-    ShutdownSystemVariables,             // system variables
-    ResetSchedulerTimer,                 // scheduler timer
-    ShutdownScheduler,                   // scheduler
-    ShutdownModemChannels,               // modem channels
-    ShutdownClock,                       // clock services
-    ShutdownPermissionManager,           // permission manager
-    ReleaseQuorAccessCallback,           // protocol-handler access call-back
-    CRCFacadePhase,                      // CRC call-back facade
-    // hardware definitions: module lists
-    HWTypeInfoHandler::ReleaseGlobalLists,
+const ShutdownRow kShutdownOrder[] = {
+    {"HeapModuleReset", HeapModuleReset}, // typed heap
+    {"InstallFatalHook",
+     [](int32_t) { InstallFatalHook(); }},                // operating-system services: the fatal hook again
+    {"ShutdownStrings", ShutdownStrings},                 // counted strings
+    {"ShutdownSystemVariables", ShutdownSystemVariables}, // system variables
+    {"ResetSchedulerTimer", ResetSchedulerTimer},         // scheduler timer
+    {"ShutdownScheduler", ShutdownScheduler},             // scheduler
+    {"ShutdownModemChannels", ShutdownModemChannels},     // modem channels
+    {"ShutdownClock", ShutdownClock},                     // clock services
+    {"ShutdownPermissionManager", ShutdownPermissionManager},         // permission manager
+    {"ShutdownHWDefinitions", HWTypeInfoHandler::ReleaseGlobalLists}, // hardware definitions: module lists
+    {"ReleaseQuorAccessCallback", ReleaseQuorAccessCallback},         // protocol-handler access call-back
+    {"ShutdownStorageQueue", ShutdownStorageModule}, // storage back end: the platform session ends
+    {"CRCFacadePhase", CRCFacadePhase},              // CRC call-back facade
 };
 
 } // namespace
 
 void InitAllModules() {
-    for (ModuleInit init : kInitOrder) {
-        init();
+    for (const InitRow& row : kInitOrder) {
+        row.init();
         // The start-up dialog lives on this thread: let it paint between the modules.
         platform::ui::ProcessPendingEvents();
     }
@@ -115,6 +128,20 @@ void ShutdownAllModules(int32_t phase) {
     // From the end on, a crash is not reported (and the graph views know the program is ending).
     if (phase == 3)
         SetCrashShuttingDown();
-    for (ModuleShutdown shutdown : kShutdownOrder)
-        shutdown(phase);
+    for (const ShutdownRow& row : kShutdownOrder)
+        row.shutdown(phase);
+}
+
+std::vector<std::string_view> InitOrderNames() {
+    std::vector<std::string_view> names;
+    for (const InitRow& row : kInitOrder)
+        names.emplace_back(row.name);
+    return names;
+}
+
+std::vector<std::string_view> ShutdownOrderNames() {
+    std::vector<std::string_view> names;
+    for (const ShutdownRow& row : kShutdownOrder)
+        names.emplace_back(row.name);
+    return names;
 }

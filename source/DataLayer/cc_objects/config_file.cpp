@@ -208,6 +208,20 @@ void InitConfig() {
     FatalExit(1, false);
 }
 
+// Module initialisation opened the file; the reader serves the session from the top of it. A file that
+// was closed since is opened again under the name found then.
+void OpenConfigFileReader() {
+    if (!reader.file && !reader.fileName.empty() && os::IsRegularFile(reader.fileName))
+        reader.file = std::fopen(reader.fileName.c_str(), "r");
+    if (!reader.file)
+        return;
+    std::rewind(reader.file);
+    reader.line = 1;
+    reader.wrapped = false;
+    reader.sectionEnded = false;
+    SetConfigFileReader(&systemReader);
+}
+
 void CloseConfig() {
     if (reader.file)
         std::fclose(reader.file);

@@ -18,6 +18,9 @@
 // (small_helpers.h). Without a file the program stops with its message.
 void InitConfig();
 void CloseConfig();
+// The late step of start-up: the reader serves the session from the top of the file (opened again when
+// it was closed since), and the system services read through it.
+void OpenConfigFileReader();
 
 // Positions the file just behind the named section's header; found tells whether it exists (names are
 // compared without regard to case; a missing section is reported in the session log).

@@ -191,6 +191,23 @@ TEST_F(ConfigFileTest, TheSystemServicesReadThroughTheSameFile) {
     EXPECT_EQ(GetConfigFileReader(), nullptr);
 }
 
+// The late step of start-up starts the session's reads at the top of the file, and opens it again when
+// it was closed since.
+TEST_F(ConfigFileTest, TheReaderStepStartsAtTheTopAndReopens) {
+    Write("config_enu", ".FIRST\n one\n.SECOND\n two\n");
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(Text("SECOND"), "two");
+    OpenConfigFileReader();
+    ASSERT_NE(GetConfigFileReader(), nullptr);
+    EXPECT_EQ(std::ftell(ConfigFileStream()), 0);
+    CloseConfig();
+    EXPECT_EQ(ConfigFileStream(), nullptr);
+    OpenConfigFileReader();
+    ASSERT_NE(ConfigFileStream(), nullptr);
+    EXPECT_NE(GetConfigFileReader(), nullptr);
+    EXPECT_EQ(Text("FIRST"), "one");
+}
+
 TEST_F(ConfigFileTest, NoFileNoReader) {
     EXPECT_FALSE(Open());
     EXPECT_EQ(ConfigFileStream(), nullptr);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <gnu/libc-version.h>
 
 namespace os = platform::os;
 namespace reg = platform::registry;
@@ -24,9 +25,10 @@ std::string FolderOf(const std::string& path) {
 }
 
 // The folder of the system's shared libraries for this program: where its C library was loaded from.
+// Asked by a routine no sanitizer replaces (printf, say, would lead to the sanitizer's library).
 std::string SystemLibraryFolder() {
     Dl_info info = {};
-    if (::dladdr(reinterpret_cast<void*>(&std::printf), &info) == 0 || !info.dli_fname)
+    if (::dladdr(reinterpret_cast<void*>(&gnu_get_libc_version), &info) == 0 || !info.dli_fname)
         return {};
     char resolved[PATH_MAX];
     if (!::realpath(info.dli_fname, resolved))

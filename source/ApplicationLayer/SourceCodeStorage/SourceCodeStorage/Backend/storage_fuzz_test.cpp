@@ -77,7 +77,8 @@ TEST(StorageFuzz, DamagedDocumentsAreReadOrRefusedNeverAnythingElse) {
 
     const std::string seeds[] = {kDocument, Enciphered(kDocument, false), Enciphered(kDocument, true)};
     std::mt19937 random(34);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    // A few seconds at most; sanitized and emulated, a run takes some 250 ms.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(4);
     int runs = 0;
     // At least 50 mutants however slow the machine, then as many as the time allows.
     while (runs < 400 && (runs < 50 || std::chrono::steady_clock::now() < deadline)) {

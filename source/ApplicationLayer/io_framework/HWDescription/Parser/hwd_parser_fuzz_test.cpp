@@ -213,7 +213,10 @@ void FuzzUnitTexts(HWDParser& parser, const std::vector<std::string>& seeds, con
     int parsed = 0;
     double slowest = 0;
     LogCapture log; // the messages are many; they are not the point here
-    while (Clock::now() < deadline) {
+    // The first mutants are the same in every run, so a floor of them keeps the checks below from
+    // depending on how fast a loaded machine runs.
+    constexpr int kMutantFloor = 128;
+    while (tried < kMutantFloor || Clock::now() < deadline) {
         std::string text = MutateText(seeds[random() % seeds.size()], kFragments, 3, random);
         bool strict = (random() & 1) != 0;
         // Most passes without output, as the second pass runs; some with, for the message texts.
@@ -243,7 +246,6 @@ void FuzzUnitTexts(HWDParser& parser, const std::vector<std::string>& seeds, con
     }
     log.Text();
     std::printf("HWD parser fuzz (%s): %d inputs, %d parsed, slowest %.3f s\n", what, tried, parsed, slowest);
-    EXPECT_GT(tried, 50);
     EXPECT_GT(parsed, 0);
     EXPECT_LT(slowest, 5.0);
     testing::Test::RecordProperty("inputs", tried);

@@ -19,18 +19,28 @@ float* gIdleDelayInEdit = nullptr;
 std::atomic<PumpMessagesHook> gPumpMessages{nullptr};
 
 // The scheduler's 10 ms timer of the user-interface thread, delivered between the waits.
-void ServeSchedulerTimer() {
-    using Clock = std::chrono::steady_clock;
-    static Clock::time_point last = Clock::now();
-    int32_t period = SchedulerUiTimerPeriod();
-    if (period <= 0)
-        return;
-    Clock::time_point now = Clock::now();
-    if (now - last >= std::chrono::milliseconds(period)) {
-        last = now;
-        SchedulerUiTimerProc();
+class SchedulerUiTimer {
+public:
+    // Milliseconds until the next tick is due; -1 while the timer is off.
+    int32_t MsUntilDue() {
+        const int32_t period = SchedulerUiTimerPeriod();
+        if (period <= 0)
+            return -1;
+        const auto since =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - last_).count();
+        return since >= period ? 0 : static_cast<int32_t>(period - since);
     }
-}
+    void Serve() {
+        if (MsUntilDue() == 0) {
+            last_ = Clock::now();
+            SchedulerUiTimerProc();
+        }
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last_ = Clock::now();
+};
 
 } // namespace
 
@@ -54,13 +64,22 @@ int32_t IdleWaitMilliseconds() {
 // the window system's events, then lets the message pump handle the messages. An exit request (the
 // main window closed, a termination signal) is the exit command.
 void InteractionMainLoop() {
+    SchedulerUiTimer timer;
     for (;;) {
-        // Messages left for the pump (one posted while the last was handled) are not kept waiting.
+        // Messages left for the pump (one posted while the last was handled) are not kept waiting, and
+        // the scheduler's timer ends the wait as its message would.
         bool messageWaiting = platform::ui::UiMessageQueue().IsMessageWaiting();
-        platform::ui::WaitForEvents(messageWaiting ? 0 : IdleWaitMilliseconds());
+        int32_t wait = messageWaiting ? 0 : IdleWaitMilliseconds();
+        const int32_t timerDue = timer.MsUntilDue();
+        if (timerDue >= 0 && timerDue < wait)
+            wait = timerDue;
+        // Application tasks and subsystem polls go on while this thread waits.
+        const bool released = UnlockIfOwner();
+        platform::ui::WaitForEvents(wait);
+        LockIf(released);
         if (PumpMessagesHook pump = gPumpMessages.load())
             pump();
-        ServeSchedulerTimer();
+        timer.Serve();
         if (platform::ui::TakeExitRequest())
             ExitCommand();
     }

@@ -5,13 +5,18 @@
 #include "runtime/base/heap.h"
 #include "runtime/base/pstring.h"
 #include "runtime/system/logs/system_variables.h"
+#include "runtime/system/scheduler/scheduler_test_util.h"
 #include "source/ApplicationLayer/Distribution/exit_command.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -78,6 +83,49 @@ TEST(InteractionLoopTest, EveryPassLetsTheMessagePumpHandleTheMessages) {
                   });
               }),
               7);
+}
+
+// The loop's wait is a blocking wait of the main thread, which owns the scheduler mutex: it gives the
+// mutex up while it waits, and the scheduler's 10 ms timer still ends the wait, so subsystem polls
+// go on at their interval with the longest idle delay.
+TEST(InteractionLoopTest, TheWaitReleasesTheSchedulerMutexAndKeepsTheTimer) {
+    EXPECT_EQ(
+        RunLoopInChild([] {
+            schedtest::EnsureSchedulerRunning();
+            InitGraphInteract();
+            int32_t status = 0;
+            SetSysVarReal("IdleDelayInEdit", 1.0f, &status);
+            static std::atomic<int> polls{0};
+            SetTcpPoll([] {
+                ++polls;
+                return false;
+            });
+            std::thread([] {
+                using Clock = std::chrono::steady_clock;
+                ::usleep(200 * 1000);
+                long slowest = 0;
+                for (int i = 0; i < 10; ++i) {
+                    const Clock::time_point start = Clock::now();
+                    SchedMutexLock();
+                    SchedMutexUnlock();
+                    slowest = std::max<long>(
+                        slowest,
+                        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+                    ::usleep(20 * 1000);
+                }
+                const int before = polls.load();
+                ::usleep(1000 * 1000);
+                const int inASecond = polls.load() - before;
+                if (slowest > 500 || inASecond < 5) {
+                    std::fprintf(stderr, "mutex waited %ld ms at most; %d polls in a second\n", slowest,
+                                 inASecond);
+                    std::fflush(nullptr);
+                    ::_exit(3);
+                }
+                ui::RequestExit();
+            }).detach();
+        }),
+        7);
 }
 
 } // namespace
