@@ -246,14 +246,14 @@ void FillLowestPlaceholder(char* text, int32_t size, const char* value) {
     std::snprintf(text, static_cast<size_t>(size), "%s", result.c_str());
 }
 
-std::atomic<LocalTimeSource> gLocalTimeSource{nullptr};
+std::atomic<LocalTimePartsSource> gLocalTimeSource{nullptr};
 
-void SetLocalTimeSource(LocalTimeSource source) {
+void SetLocalTimeSource(LocalTimePartsSource source) {
     gLocalTimeSource = source;
 }
 
 bool SystemLocalTime(LocalTimeParts* parts) {
-    if (LocalTimeSource source = gLocalTimeSource.load()) {
+    if (LocalTimePartsSource source = gLocalTimeSource.load()) {
         return source(parts);
     }
     TimeValue local{};

@@ -1,5 +1,6 @@
 #include "runtime/system/scheduler/task_dispatch.h"
 
+#include "runtime/base/clock_values.h"
 #include "runtime/base/error_handler.h"
 #include "runtime/base/list.h"
 #include "runtime/base/session_log.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr int32_t kMsPerDay = 86400000;
 constexpr int32_t kScaleOne = 1024;
 constexpr int32_t kLargeInterval = 1800000;
 constexpr int32_t kSumLimit = 214748; // sum x 10000 still fits in 32 bits below this
