@@ -4,8 +4,8 @@
 # Reads the objects of a build that compiled each file on its own:
 #   cmake -S . -B build/single -G Ninja -DTAVRIN_LIBRARY_BATCH=1 -DTAVRIN_TEST_BATCH=1 ...
 #   cmake --build build/single && bash scripts/batch-names.sh build/single
-# Only names the compiler emitted show (functions, variables with storage, members of local
-# classes); constants and types alone the batch's compile finds.
+# Functions only, those the compiler emitted: two variables or types of one name stop the batched
+# compile on their own. Overloads for types of their own (operator<<, PrintTo) are fine.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 build="${1:-$TAVRIN_ROOT/build/single}"
@@ -13,19 +13,21 @@ build="${1:-$TAVRIN_ROOT/build/single}"
 
 found=0
 while IFS= read -r dir; do
-    objects=$(find "$dir" -name '*.o' ! -name '*_batch*' | sort)
-    [ -n "$objects" ] || continue
-    clashes=$(for object in $objects; do
-        nm -C --defined-only "$object" 2>/dev/null | awk -v file="${object#"$dir"/}" '
-            $2 ~ /^[tdbr]$/ {
-                name = substr($0, index($0, $3))
-                if (name ~ /^(typeinfo|vtable|guard variable|construction vtable|VTT)/) next
-                if (name ~ /^(_GLOBAL_|__static_initialization|__tcf_|__cxx_global|_ZL|\.)/) next
-                gsub(/\(anonymous namespace\)::/, "", name)
-                sub(/[(\[].*/, "", name)
-                if (name != "") print name "\t" file
-            }' | sort -u
-    done | sort -t$'\t' -k1,1 | awk -F'\t' '
+    mapfile -t objects < <(find "$dir" -name '*.o' ! -name '*_batch*' | sort)
+    [ "${#objects[@]}" -gt 1 ] || continue
+    # Functions only: two variables or types of one name stop the batched compile anyway.
+    clashes=$(nm -A -C --defined-only "${objects[@]}" 2>/dev/null | awk -v dir="$dir/" '
+        {
+            at = index($0, ".o:")
+            file = substr($0, 1, at + 1); sub(dir, "", file)
+            rest = substr($0, at + 3)
+            if (rest !~ /^[0-9a-f]+ t /) next
+            name = substr(rest, index(rest, " t ") + 3)
+            if (name ~ /^(_|std::|__gnu|typeinfo|vtable|guard variable|decltype|\.)/) next
+            gsub(/\(anonymous namespace\)::/, "", name)
+            sub(/[(\[].*/, "", name)
+            if (name != "") print name "\t" file
+        }' | sort -u | sort -t$'\t' -k1,1 | awk -F'\t' '
         $1 == last { if (!shown) print "  " last ":  " first; print "  " last ":  " $2; shown = 1; next }
         { last = $1; first = $2; shown = 0 }')
     if [ -n "$clashes" ]; then
@@ -34,5 +36,5 @@ while IFS= read -r dir; do
         printf '%s\n' "$clashes"
     fi
 done < <(find "$build" -type d -name '*.dir' -path '*/CMakeFiles/*' | sort)
-[ "$found" = 0 ] && echo "no file-local name defined twice in one target"
+[ "$found" = 0 ] && echo "no file-local function defined twice in one target"
 exit 0
