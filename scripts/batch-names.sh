@@ -26,6 +26,7 @@ while IFS= read -r dir; do
             if (name ~ /^(_|std::|__gnu|typeinfo|vtable|guard variable|decltype|\.)/) next
             gsub(/\(anonymous namespace\)::/, "", name)
             sub(/[(\[].*/, "", name)
+            if (name ~ /^(operator<<|PrintTo)$/) next
             if (name != "") print name "\t" file
         }' | sort -u | sort -t$'\t' -k1,1 | awk -F'\t' '
         $1 == last { if (!shown) print "  " last ":  " first; print "  " last ":  " $2; shown = 1; next }

@@ -5,7 +5,9 @@ set -euo pipefail
 packages=(
     build-essential g++-multilib cmake ninja-build ccache pkg-config
     libxerces-c-dev:i386 zlib1g-dev:i386 libxml2-dev:i386 libxslt1-dev:i386
-    libssl-dev:i386 qt6-base-dev:i386 libsqlite3-dev:i386
+    libssl-dev:i386 qt6-base-dev:i386 libsqlite3-dev:i386 libpq-dev:i386
+    # the central storage's tests start a database server of their own
+    postgresql
     libgtest-dev:i386 libgmock-dev:i386
     qemu-user
     # the card-image tests check what they write with the FAT and partition tools
@@ -29,12 +31,20 @@ enable_i386_execution() {
     "$probe" 2>/dev/null || { echo "This machine cannot run i386 programs, natively or under qemu-i386." >&2; exit 1; }
 }
 
+# The database server refuses to run as root: the tests run it as this user when started by root.
+add_database_test_user() {
+    [ "$(id -u)" -eq 0 ] || return 0
+    id -u tavrin-pg >/dev/null 2>&1 ||
+        useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin tavrin-pg
+}
+
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -eq 0 ]; then
     enable_i386_execution
+    add_database_test_user
     exit 0
 fi
 
@@ -46,3 +56,4 @@ fi
 $sudo apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 enable_i386_execution
+add_database_test_user

@@ -39,6 +39,7 @@ const CodeText kCodeTexts[] = {
     {NY_E_RESERVED, "The object is reserved by another workplace."},
     {NY_E_FILENOTFOUND, "The file does not exist."},
     {NY_E_CORRUPT, "The stored data is damaged."},
+    {NY_E_DISCONNECTED, "The connection to the storage's server is lost."},
     {E_INVALIDARG, "An argument is not valid."},
     {E_POINTER, "An argument is missing."},
     {E_UNEXPECTED, "The storage has been shut down."},
@@ -262,7 +263,13 @@ HRESULT DocumentStore::WriteDocument(const GUID& parent, const GUID& visiblePare
         record.head = {parent, facts.kind, facts.name, FormatSaveDate(date), revision};
         record.content = &document;
         record.icon = icon;
-        return Put(record);
+        if (originalSaveDate && !originalSaveDate->empty())
+            record.replaces = &stored.revision;
+        step = Put(record);
+        if (step == NY_E_STALE)
+            return Fail(NY_E_STALE, "The document " + Describe(facts.target, facts.name) +
+                                        " was saved by someone else after it was read.");
+        return step;
     });
     if (SUCCEEDED(hr)) {
         // The session's own write does not make the entity dirty for it.

@@ -54,6 +54,9 @@ struct StoredRecord {
     StoredHead head;
     const std::u16string* content = nullptr;
     const std::vector<uint8_t>* icon = nullptr;
+    // When set, the write replaces only the stored version of this revision (the one whose save date
+    // the writer checked) and is refused with NY_E_STALE otherwise, in the statement that writes.
+    const int64_t* replaces = nullptr;
 };
 
 // One document of a listing, with its place among its siblings.
@@ -246,7 +249,8 @@ protected:
 
     // found is false (and S_OK returned) when nothing is stored under target; content may be null.
     virtual HRESULT Fetch(const GUID& target, StoredHead* head, std::u16string* content, bool* found) = 0;
-    // Inserts or replaces; a new document goes after every other in storage order.
+    // Inserts or replaces (see StoredRecord::replaces); a new document goes after every other in
+    // storage order.
     virtual HRESULT Put(const StoredRecord& record) = 0;
     // The document and everything stored below it, at any depth, with their files and reservations.
     virtual HRESULT RemoveTree(const GUID& target) = 0;

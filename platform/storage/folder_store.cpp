@@ -392,6 +392,11 @@ protected:
 
     HRESULT Put(const StoredRecord& r) override {
         Catalogue& catalogue = *working_;
+        if (r.replaces) {
+            auto stored = catalogue.entries.find(r.target);
+            if (stored == catalogue.entries.end() || stored->second.revision != *r.replaces)
+                return NY_E_STALE;
+        }
         std::string name = ContentName(r.target, r.head.revision, ".xml");
         HRESULT hr = WriteFile(name, r.content->data(), r.content->size() * 2);
         if (FAILED(hr))

@@ -60,7 +60,9 @@ constexpr HRESULT NY_E_STALE = static_cast<HRESULT>(0x8C3D0906u);         // sav
 constexpr HRESULT NY_E_BUSY = static_cast<HRESULT>(0x8C3D0907u);          // another writer holds the store
 constexpr HRESULT NY_E_RESERVED = static_cast<HRESULT>(0x8C3D0909u);      // another workplace holds it
 constexpr HRESULT NY_E_CORRUPT = static_cast<HRESULT>(0x8C3D45C0u);       // the stored data is damaged
-constexpr HRESULT NY_E_FILENOTFOUND = static_cast<HRESULT>(0x80070002u);  // a local file is missing
+constexpr HRESULT NY_E_DISCONNECTED =
+    static_cast<HRESULT>(0x8C3D45C3u); // the storage's server is not reached
+constexpr HRESULT NY_E_FILENOTFOUND = static_cast<HRESULT>(0x80070002u); // a local file is missing
 
 // Who works through a session: the workplace and the user. Empty texts stand for this machine's
 // name and the login name.

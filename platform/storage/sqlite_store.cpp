@@ -64,6 +64,9 @@ constexpr const char* kPut =
     "revision = excluded.revision, visible_parent = excluded.visible_parent, controller = "
     "excluded.controller, "
     "content = excluded.content, icon = excluded.icon";
+constexpr const char* kPutOver =
+    "UPDATE documents SET parent = ?2, kind = ?3, name = ?4, save_date = ?5, revision = ?6, visible_parent "
+    "= ?7, controller = ?8, content = ?9, icon = ?10 WHERE target = ?1 AND revision = ?11";
 #define BELOW_TARGET                                                                                         \
     "WITH RECURSIVE below(t) AS (SELECT ?1 UNION SELECT d.target FROM documents d JOIN below ON d.parent = " \
     "below.t) "
@@ -154,6 +157,7 @@ enum Statement {
     kStFetchHead,
     kStFetchAll,
     kStPut,
+    kStPutOver,
     kStRemoveTree,
     kStRemoveTreeFiles,
     kStRemoveTreeReservations,
@@ -177,13 +181,28 @@ enum Statement {
 };
 
 const char* const kStatementTexts[kStatements] = {
-    kFetchHead,         kFetchAll,          kPut,
-    kRemoveTree,        kRemoveTreeFiles,   kRemoveTreeReservations,
-    kNextRevision,      kChildren,          kOfKind,
-    kSetPosition,       kUpdateHead,        kFetchReservation,
-    kPutReservation,    kRemoveReservation, kListReservations,
-    kPutFile,           kFetchFile,         kRemoveFile,
-    kListFiles,         "SAVEPOINT step",   "RELEASE step",
+    kFetchHead,
+    kFetchAll,
+    kPut,
+    kPutOver,
+    kRemoveTree,
+    kRemoveTreeFiles,
+    kRemoveTreeReservations,
+    kNextRevision,
+    kChildren,
+    kOfKind,
+    kSetPosition,
+    kUpdateHead,
+    kFetchReservation,
+    kPutReservation,
+    kRemoveReservation,
+    kListReservations,
+    kPutFile,
+    kFetchFile,
+    kRemoveFile,
+    kListFiles,
+    "SAVEPOINT step",
+    "RELEASE step",
     "ROLLBACK TO step",
 };
 
@@ -257,8 +276,10 @@ protected:
     }
 
     HRESULT Put(const StoredRecord& r) override {
-        sqlite3_stmt* s = st_[kStPut];
+        sqlite3_stmt* s = st_[r.replaces ? kStPutOver : kStPut];
         Use use(s);
+        if (r.replaces)
+            sqlite3_bind_int64(s, 11, *r.replaces);
         BindGuid(s, 1, r.target);
         BindGuid(s, 2, r.head.parent);
         BindText16(s, 3, r.head.kind);
@@ -278,7 +299,10 @@ protected:
             sqlite3_bind_zeroblob(s, 10, 0);
         else
             sqlite3_bind_blob(s, 10, r.icon->data(), static_cast<int>(r.icon->size()), SQLITE_STATIC);
-        return Done(s, "Cannot store a document");
+        HRESULT hr = Done(s, "Cannot store a document");
+        if (SUCCEEDED(hr) && r.replaces && sqlite3_changes(db_) == 0)
+            return NY_E_STALE;
+        return hr;
     }
 
     HRESULT RemoveTree(const GUID& target) override {

@@ -3,6 +3,7 @@
 #include "platform/storage/com_ptr.h"
 #include "platform/storage/folder_store.h"
 #include "platform/storage/ny_storage.h"
+#include "platform/storage/postgres_store.h"
 #include "platform/storage/sqlite_store.h"
 
 #include <atomic>
@@ -39,11 +40,19 @@ public:
         if (outer != nullptr)
             return CLASS_E_NOAGGREGATION;
         ComPtr<INyStorage> storage;
-        HRESULT hr = location_.kind == NyStorageLocation::Kind::Sqlite
-                         ? OpenSqliteStorage(location_.path, location_.busyMs, location_.who,
-                                             storage.ReleaseAndGetAddressOf())
-                         : OpenFolderStorage(location_.path, location_.busyMs, location_.who,
-                                             storage.ReleaseAndGetAddressOf());
+        INyStorage** made = storage.ReleaseAndGetAddressOf();
+        HRESULT hr = E_INVALIDARG;
+        switch (location_.kind) {
+        case NyStorageLocation::Kind::Sqlite:
+            hr = OpenSqliteStorage(location_.path, location_.busyMs, location_.who, made);
+            break;
+        case NyStorageLocation::Kind::Folder:
+            hr = OpenFolderStorage(location_.path, location_.busyMs, location_.who, made);
+            break;
+        case NyStorageLocation::Kind::Postgres:
+            hr = OpenPostgresStorage(location_.path, location_.busyMs, location_.who, made);
+            break;
+        }
         if (FAILED(hr))
             return hr;
         return storage->QueryInterface(iid, out);
@@ -62,6 +71,7 @@ private:
 bool ParseStorageConnection(std::string_view text, NyStorageLocation* location) {
     static constexpr std::string_view kSqlite = "sqlite:";
     static constexpr std::string_view kFolder = "folder:";
+    static constexpr std::string_view kPostgres = "postgres:";
     NyStorageLocation parsed = *location;
     if (text.substr(0, kSqlite.size()) == kSqlite) {
         parsed.kind = NyStorageLocation::Kind::Sqlite;
@@ -69,6 +79,9 @@ bool ParseStorageConnection(std::string_view text, NyStorageLocation* location) 
     } else if (text.substr(0, kFolder.size()) == kFolder) {
         parsed.kind = NyStorageLocation::Kind::Folder;
         parsed.path = text.substr(kFolder.size());
+    } else if (text.substr(0, kPostgres.size()) == kPostgres) {
+        parsed.kind = NyStorageLocation::Kind::Postgres;
+        parsed.path = text.substr(kPostgres.size());
     } else {
         return false;
     }

@@ -34,9 +34,7 @@ uint32_t BatchOf(const std::u16string& text) {
 
 [[noreturn]] void RunWriter(StoreKind kind, const std::string& location, int report) {
     ComPtr<INyStorage> store;
-    HRESULT hr = kind == StoreKind::Sqlite
-                     ? OpenSqliteStorage(location, 5000, store.ReleaseAndGetAddressOf())
-                     : OpenFolderStorage(location, 5000, store.ReleaseAndGetAddressOf());
+    HRESULT hr = OpenStoreAt(kind, location, 5000, {}, store.ReleaseAndGetAddressOf());
     if (FAILED(hr))
         _exit(2);
     for (uint32_t batch = 1;; ++batch) {
@@ -56,6 +54,7 @@ uint32_t BatchOf(const std::u16string& text) {
 class StorageCrashTest : public ::testing::TestWithParam<StoreKind> {};
 
 TEST_P(StorageCrashTest, AKilledWriterLeavesTheLastCommittedBatch) {
+    REQUIRE_STORE(GetParam());
     os::testing::TempDir dir("tavrin_crash");
     std::string location = StoreLocation(GetParam(), dir.path());
     for (int round = 0; round < 3; ++round) {
@@ -104,7 +103,7 @@ TEST_P(StorageCrashTest, AKilledWriterLeavesTheLastCommittedBatch) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, StorageCrashTest, ::testing::Values(StoreKind::Sqlite, StoreKind::Folder),
+INSTANTIATE_TEST_SUITE_P(Stores, StorageCrashTest, AllStoreKinds(),
                          [](const auto& info) { return StoreName(info.param); });
 
 } // namespace

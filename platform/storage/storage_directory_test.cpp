@@ -44,6 +44,7 @@ std::u16string Label16(const GUID& guid) {
 class DirectoryTest : public ::testing::TestWithParam<StoreKind> {
 protected:
     void SetUp() override {
+        REQUIRE_STORE(GetParam());
         location_ = StoreLocation(GetParam(), dir_.path());
         store_ = OpenStore(GetParam(), location_);
         ASSERT_TRUE(store_);
@@ -285,7 +286,7 @@ TEST_P(DirectoryTest, FilesByKindAreNamedByTheKind) {
     EXPECT_EQ(typed->ExtractTypedFile(kProject, U("App1"), FromUtf8(out), 0), NY_E_NOTFOUND);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, DirectoryTest, ::testing::Values(StoreKind::Sqlite, StoreKind::Folder),
+INSTANTIATE_TEST_SUITE_P(Stores, DirectoryTest, AllStoreKinds(),
                          [](const auto& info) { return StoreName(info.param); });
 
 } // namespace

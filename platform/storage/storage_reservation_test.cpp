@@ -47,6 +47,7 @@ std::u16string Text(INyStorage* store, const GUID& target) {
 class ReservationTest : public ::testing::TestWithParam<StoreKind> {
 protected:
     void SetUp() override {
+        REQUIRE_STORE(GetParam());
         location_ = StoreLocation(GetParam(), dir_.path());
         anna_ = OpenStore(GetParam(), location_, 2000, kAnna);
         bert_ = OpenStore(GetParam(), location_, 2000, kBert);
@@ -222,9 +223,7 @@ TEST_P(ReservationTest, AnotherProcessHoldsAUnitUntilItReleasesIt) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         ComPtr<INyStorage> store;
-        HRESULT hr = GetParam() == StoreKind::Sqlite
-                         ? OpenSqliteStorage(location_, 5000, kBert, store.ReleaseAndGetAddressOf())
-                         : OpenFolderStorage(location_, 5000, kBert, store.ReleaseAndGetAddressOf());
+        HRESULT hr = OpenStoreAt(GetParam(), location_, 5000, kBert, store.ReleaseAndGetAddressOf());
         ComPtr<INyReservation> reservation;
         if (FAILED(hr) || FAILED(store.As(IID_INyReservation, &reservation)) ||
             FAILED(reservation->ReserveOne(kApp, U("in the other process"), 0)))
@@ -256,7 +255,7 @@ TEST_P(ReservationTest, AnotherProcessHoldsAUnitUntilItReleasesIt) {
         ::close(fd);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, ReservationTest, ::testing::Values(StoreKind::Sqlite, StoreKind::Folder),
+INSTANTIATE_TEST_SUITE_P(Stores, ReservationTest, AllStoreKinds(),
                          [](const auto& info) { return StoreName(info.param); });
 
 // A storage of the first version, made before reservations, is brought up to date when opened.

@@ -1,6 +1,7 @@
 #include "platform/storage/interface_table.h"
 #include "platform/storage/save_date.h"
 #include "platform/storage/storage_test_util.h"
+#include "platform/storage/store_text.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@ const GUID kApp = Id(2);
 class StorageTest : public ::testing::TestWithParam<StoreKind> {
 protected:
     void SetUp() override {
+        REQUIRE_STORE(GetParam());
         ASSERT_FALSE(dir_.path().empty());
         location_ = StoreLocation(GetParam(), dir_.path());
         store_ = OpenStore(GetParam(), location_);
@@ -72,6 +74,29 @@ TEST_P(StorageTest, DocumentsRoundTripWithTheirFacts) {
     store_.Reset();
     auto other = Other();
     EXPECT_EQ(ReadText(other.Get(), Id(3)), odd);
+}
+
+TEST_P(StorageTest, NamesAndKindsAreKeptAsTheyAreNeverRead) {
+    // Names come from documents and users: a store takes them as data, whatever they hold.
+    const char* names[] = {"x'); DROP TABLE documents; --", "back\\slash \"quoted\" $1 ?1 %s",
+                           "Pr\xC3\xBC"
+                           "fung 1.0-2"};
+    uint32_t n = 10;
+    for (const char* name : names) {
+        std::u16string wide = FromUtf8(name);
+        ASSERT_EQ(store_->Write(kApp, U(""), wide, NyDocumentFacts{Id(n++), wide, wide, U("")}), S_OK)
+            << name << ": " << NyErrorDescription();
+    }
+    std::vector<NyListEntry> entries;
+    ASSERT_EQ(store_->ListDocuments(kApp, FromUtf8(names[0]), &entries), S_OK);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, FromUtf8(names[0]));
+    ASSERT_EQ(store_->ListDocuments(kApp, U(""), &entries), S_OK);
+    ASSERT_EQ(entries.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(entries[i].name, FromUtf8(names[i]));
+        EXPECT_EQ(ReadText(store_.Get(), entries[i].target), FromUtf8(names[i]));
+    }
 }
 
 TEST_P(StorageTest, AStaleWriteIsRefusedAndLosesNothing) {
@@ -328,6 +353,22 @@ TEST_P(StorageTest, AShutDownStoreRefusesFurtherWork) {
 }
 
 TEST_P(StorageTest, ADamagedStorageIsReportedNotUsed) {
+    if (GetParam() == StoreKind::Postgres) {
+        // A server's tables are not overwritten from outside; a damaged row is reported when read.
+        ASSERT_EQ(store_->Write(kProject, U(""), U("app"), Facts(2, "Application", "App1", "")), S_OK);
+        std::string schema = location_.substr(location_.find("search_path=") + 12);
+        schema = schema.substr(0, schema.find('\''));
+        ASSERT_TRUE(PostgresTestServer::Get().Admin("UPDATE " + schema + ".documents SET parent = '\\x01'"));
+        std::u16string text;
+        EXPECT_EQ(store_->Read(GUID{}, kApp, &text), NY_E_CORRUPT) << NyErrorDescription();
+        ASSERT_TRUE(PostgresTestServer::Get().Admin("UPDATE " + schema +
+                                                    ".counters SET value = 99 WHERE name = "
+                                                    "'version'"));
+        ComPtr<INyStorage> newer;
+        EXPECT_EQ(OpenPostgresStorage(location_, 100, {}, newer.ReleaseAndGetAddressOf()), NY_E_DATABASE);
+        EXPECT_NE(NyErrorDescription().find("newer version"), std::string::npos) << NyErrorDescription();
+        return;
+    }
     store_.Reset();
     std::string damaged = GetParam() == StoreKind::Sqlite ? location_ : location_ + "/catalogue";
     {
@@ -335,14 +376,12 @@ TEST_P(StorageTest, ADamagedStorageIsReportedNotUsed) {
         file << "this is not what the store wrote, and it is long enough to fill a database header page.";
     }
     ComPtr<INyStorage> store;
-    HRESULT hr = GetParam() == StoreKind::Sqlite
-                     ? OpenSqliteStorage(location_, 100, store.ReleaseAndGetAddressOf())
-                     : OpenFolderStorage(location_, 100, store.ReleaseAndGetAddressOf());
+    HRESULT hr = OpenStoreAt(GetParam(), location_, 100, {}, store.ReleaseAndGetAddressOf());
     EXPECT_EQ(hr, NY_E_CORRUPT) << NyErrorDescription();
     EXPECT_FALSE(store);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, StorageTest, ::testing::Values(StoreKind::Sqlite, StoreKind::Folder),
+INSTANTIATE_TEST_SUITE_P(Stores, StorageTest, AllStoreKinds(),
                          [](const auto& info) { return StoreName(info.param); });
 
 } // namespace

@@ -20,9 +20,17 @@ protected:
 
 CRC::CRC() : m_self(this) {}
 
+CRC::CRC(const CRC&) : m_self(this) {}
+
+CRC& CRC::operator=(const CRC&) {
+    return *this;
+}
+
 // Clearing the self pointer lets the liveness test refuse a stale handle whose memory is still
 // readable; the store is volatile so that it is not dropped as a store into a dying object.
-CRC::~CRC() { static_cast<CRC* volatile&>(m_self) = nullptr; }
+CRC::~CRC() {
+    static_cast<CRC* volatile&>(m_self) = nullptr;
+}
 
 bool CRC::IsLiveAccumulator(const void* handle) {
     if (handle == nullptr)
@@ -37,7 +45,9 @@ bool CRC::IsLiveAccumulator(const void* handle) {
     return self == handle;
 }
 
-uint16_t CRC::crc_htonus(uint16_t value) { return static_cast<uint16_t>((value >> 8) | (value << 8)); }
+uint16_t CRC::crc_htonus(uint16_t value) {
+    return static_cast<uint16_t>((value >> 8) | (value << 8));
+}
 
 int16_t CRC::crc_htonss(int16_t value) {
     return static_cast<int16_t>(crc_htonus(static_cast<uint16_t>(value)));
@@ -96,7 +106,9 @@ CRCResult CRC::AddUInt32(uint32_t value) {
     return Calculate(bytes, sizeof bytes);
 }
 
-CRCResult CRC::AddFloat(float value) { return AddUInt32(std::bit_cast<uint32_t>(value)); }
+CRCResult CRC::AddFloat(float value) {
+    return AddUInt32(std::bit_cast<uint32_t>(value));
+}
 
 CRCResult CRC::AddCRCAble(CRCAble* object) {
     if (object == nullptr)

@@ -23,6 +23,9 @@ public:
 class CRC {
 public:
     CRC();
+    // A copy is a live accumulator of its own: only the derived value is copied, never the self word.
+    CRC(const CRC& other);
+    CRC& operator=(const CRC& other);
     virtual ~CRC();
 
     virtual uint32_t GetCRC() const = 0;

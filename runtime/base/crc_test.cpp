@@ -154,3 +154,23 @@ TEST(CrcCcitt, ADestroyedAccumulatorIsNoLongerLive) {
     const uint32_t foreign[4] = {1, 2, 3, 4};
     EXPECT_FALSE(CRC::IsLiveAccumulator(foreign));
 }
+
+TEST(CrcCcitt, CopiesContinueFromTheSameValueAndAreLiveThemselves) {
+    const auto* abc = reinterpret_cast<const unsigned char*>("abc");
+    CRC_CCITT original;
+    original.AddUChar(abc, 3);
+    CRC_CCITT copy(original);
+    EXPECT_EQ(copy.GetCRC(), 0xD278u);
+    original.AddUChar(abc, 3);
+    copy.AddUChar(abc, 3);
+    EXPECT_EQ(copy.GetCRC(), original.GetCRC());
+    EXPECT_TRUE(copy.isThisYou(&copy));
+    EXPECT_FALSE(copy.isThisYou(&original));
+
+    CRC_CCITT assigned;
+    CRC_CCITT& result = (assigned = original);
+    EXPECT_EQ(&result, &assigned);
+    EXPECT_EQ(assigned.GetCRC(), original.GetCRC());
+    EXPECT_TRUE(CRC::IsLiveAccumulator(&assigned));
+    EXPECT_FALSE(assigned.isThisYou(&original));
+}

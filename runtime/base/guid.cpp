@@ -30,7 +30,8 @@ bool GuidFromString(std::string_view text, GUID* out) {
     uint8_t bytes[16];
     size_t pos = 0;
     for (uint8_t& b : bytes) {
-        if (text[pos] == '-')
+        // Only the four fixed hyphens are skipped: a hyphen elsewhere is no digit.
+        if (pos == 8 || pos == 13 || pos == 18 || pos == 23)
             ++pos;
         int hi = GuidHexDigit(text[pos]);
         int lo = GuidHexDigit(text[pos + 1]);

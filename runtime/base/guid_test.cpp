@@ -25,7 +25,9 @@ TEST(Guid, MemoryLayoutIsLittleEndianFields) {
 
 TEST(Guid, MalformedTextIsRefusedAndLeavesTargetAlone) {
     const char* bad[] = {"", "{6b29fc40-ca47-1067-b31d-00dd010662da}", "6b29fc40-ca47-1067-b31d-00dd010662d",
-                         "6b29fc40xca47-1067-b31d-00dd010662da", "6b29fc40-ca47-1067-b31d-00dd010662dg"};
+                         "6b29fc40xca47-1067-b31d-00dd010662da", "6b29fc40-ca47-1067-b31d-00dd010662dg",
+                         // A stray hyphen in the last group once made the reader step past the text.
+                         "6b29fc40-ca47-1067-b31d-00dd0106-2da"};
     for (const char* text : bad) {
         GUID g;
         g.Data1 = 7;

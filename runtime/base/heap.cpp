@@ -244,6 +244,17 @@ void SetConsistencyChecks(bool on) {
     HeapConsistencyChecks = on;
 }
 
+void* NewTypedObject(std::size_t size, uint32_t type) {
+    void* object = NewElem(0, static_cast<uint32_t>(size), 0, type);
+    std::memset(object, 0, size);
+    return object;
+}
+
+void FreeTypedObject(void* object) {
+    if (object != nullptr)
+        FreeElem(&object);
+}
+
 void* HeapObj::operator new(std::size_t size) {
     return NewElem(0, static_cast<uint32_t>(size), 0, vHeapObj);
 }

@@ -161,6 +161,20 @@ void CheckElem(const void* elem);
 int32_t ElemStatus(const void* elem);
 void SetConsistencyChecks(bool on);
 
+// A zero-filled element of the type for an object of a class that lives on the typed heap under an
+// element type of its own; FreeTypedObject gives it back (nothing for null).
+void* NewTypedObject(std::size_t size, uint32_t type);
+void FreeTypedObject(void* object);
+
+// The allocation pair of such a class.
+#define TYPED_HEAP_ALLOCATION(elemType)                                                                      \
+    static void* operator new(std::size_t size) {                                                            \
+        return NewTypedObject(size, elemType);                                                               \
+    }                                                                                                        \
+    static void operator delete(void* object) {                                                              \
+        FreeTypedObject(object);                                                                             \
+    }
+
 // Base of the classes whose objects live on the typed heap as elements of type vHeapObj.
 class HeapObj {
 public:

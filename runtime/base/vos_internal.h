@@ -19,7 +19,8 @@ inline constexpr uint32_t kDeleteCheckMs = 100;
 
 // The task of the calling thread; nil on a thread that is no task.
 VosTask* CurrentTask();
-// Ends the calling thread when its task is being deleted; the thread deleting it frees the record.
+// Ends the calling thread when its task is being deleted, unwinding to the thread's entry; the thread
+// deleting it frees the record.
 void LeaveIfDeleted(VosTask* task);
 
 // Waits on cond with mutex held, without limit or until the deadline. A task wakes every

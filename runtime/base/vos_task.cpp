@@ -9,6 +9,7 @@
 
 #include "runtime/base/error_handler.h"
 #include "runtime/base/session_log.h"
+#include "runtime/base/thread_leaving.h"
 #include "runtime/base/vos_internal.h"
 
 #include <cerrno>
@@ -226,9 +227,14 @@ void* TaskThread(void* argument) {
     // Suspended before it could take the signal.
     if (task->suspendCount.load() > 0)
         pthread_kill(pthread_self(), SuspendSignal());
-    // Until the creator has recorded the thread.
-    task->gate.Take(kVosWaitForever);
-    task->entry(task->args[0], task->args[1], task->args[2], task->args[3]);
+    try {
+        // Until the creator has recorded the thread.
+        task->gate.Take(kVosWaitForever);
+        task->entry(task->args[0], task->args[1], task->args[2], task->args[3]);
+    } catch (const ThreadLeaving& leaving) {
+        // Deleted: the record may be gone already.
+        leaving.Arrived();
+    }
     return nullptr;
 }
 
@@ -284,7 +290,7 @@ VosTask* vos_detail::CurrentTask() {
 void vos_detail::LeaveIfDeleted(VosTask* task) {
     if (task && task->deleting.load()) {
         tCurrent = nullptr;
-        pthread_exit(nullptr);
+        throw ThreadLeaving();
     }
 }
 
@@ -323,7 +329,7 @@ bool vosTaskDelete(VosTask* task) {
         pthread_detach(pthread_self());
         tCurrent = nullptr;
         delete self;
-        pthread_exit(nullptr);
+        throw ThreadLeaving();
     }
     vos_detail::ForgetTaskTimers(task);
     task->deleting = true;

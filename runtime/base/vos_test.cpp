@@ -581,6 +581,33 @@ TEST(VosTest, DeletingEndsTheTask) {
     EXPECT_LT(ElapsedMs(start), 4000);
 }
 
+// Catches everything around its wait and carries on, as a deleted task must not.
+void SwallowingEntry(uintptr_t a1, uintptr_t, uintptr_t, uintptr_t) {
+    ProbeOf(a1)->stage = 1;
+    try {
+        Park();
+    } catch (...) {
+    }
+    ProbeOf(a1)->stage = 2;
+    Park();
+}
+
+TEST(VosTest, ADeletedTaskThatSwallowsItsEndEndsTheProcess) {
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            std::fflush(stdout);
+            dup2(2, 1);
+            Probe probe;
+            VosTask* task = Start(SwallowingEntry, probe);
+            WaitUntil([&] { return probe.stage == 1; });
+            vosTaskDelete(task);
+        },
+        "not thrown on");
+    GTEST_FLAG_SET(death_test_style, style);
+}
+
 TEST(VosTest, DeletingAWaitingTaskLeavesTheObjectUsable) {
     VosSem* sem = vosSemCreate(0, 0);
     Probe probe;

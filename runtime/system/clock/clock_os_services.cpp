@@ -3,6 +3,7 @@
 #include "platform/os/process.h"
 #include "platform/os/win_error.h"
 #include "runtime/base/error_handler.h"
+#include "runtime/base/thread_leaving.h"
 
 #include <sched.h>
 #include <sys/resource.h>
@@ -137,6 +138,9 @@ private:
     uint32_t m_exitCode = 0;
 };
 
+// Set on the threads CreateThreadRoutine starts.
+thread_local bool tRoutineThread = false;
+
 // Marks the thread finished however it ends: by returning, or by ExitCurrentThread's unwinding.
 struct ThreadEnd {
     Thread* thread;
@@ -155,7 +159,12 @@ void* Thread::Run(void* self) {
     }
     thread->m_signal.notify_all();
     ThreadEnd end{thread};
-    end.code = thread->m_routine(thread->m_argument);
+    tRoutineThread = true;
+    try {
+        end.code = thread->m_routine(thread->m_argument);
+    } catch (const ThreadLeaving& leaving) {
+        leaving.Arrived();
+    }
     return nullptr;
 }
 
@@ -285,7 +294,10 @@ OsHandle CreateThreadRoutine(ThreadRoutine routine, void* argument) {
 }
 
 void ExitCurrentThread() {
-    // The unwinding runs the thread's end marker, which records exit code 0.
+    // The unwinding ends at the thread's entry, whose end marker records exit code 0.
+    if (tRoutineThread)
+        throw ThreadLeaving();
+    // A thread started elsewhere has no entry of ours to return to.
     pthread_exit(nullptr);
 }
 

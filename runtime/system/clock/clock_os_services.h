@@ -27,7 +27,8 @@ void CloseHandleOf(OsHandle handle);
 using ThreadRoutine = uint32_t (*)(void* argument);
 // Nil when the thread could not be started.
 OsHandle CreateThreadRoutine(ThreadRoutine routine, void* argument);
-// Ends the calling thread (one started by CreateThreadRoutine, exit code 0).
+// Ends the calling thread (one started by CreateThreadRoutine, exit code 0) by unwinding to its routine's
+// start; code between that catches everything must throw on.
 [[noreturn]] void ExitCurrentThread();
 inline constexpr uint32_t kThreadStillActive = 259;
 // kThreadStillActive while the thread runs; false for a handle that is not a thread.

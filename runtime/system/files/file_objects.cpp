@@ -64,7 +64,7 @@ std::string FileObjectSetting(const char* name) {
     return value ? std::string(value) : std::string();
 }
 
-std::string CountedText(const CountedString* s) {
+std::string CountedTextCopy(const CountedString* s) {
     return s ? std::string(StringTextPtr(s), StringLength(s)) : std::string();
 }
 
@@ -193,7 +193,7 @@ FileObj* FindByDescriptor(const int32_t* descriptor) {
 }
 
 std::string WithExtension(const CountedString* name, const char* extension) {
-    std::string full = CountedText(name);
+    std::string full = CountedTextCopy(name);
     if (extension) {
         full += '.';
         full += extension;
@@ -495,7 +495,7 @@ bool MergePaths(const char* folderText, const char* nameText, char* out) {
 bool MergePathStrings(const CountedString* folderString, const CountedString* nameString, pString out) {
     if (!folderString || !nameString || !out)
         return false;
-    std::string folder = CountedText(folderString), name = CountedText(nameString), result;
+    std::string folder = CountedTextCopy(folderString), name = CountedTextCopy(nameString), result;
     if (folder.empty()) {
         result = name;
     } else if (name.empty()) {
@@ -532,7 +532,7 @@ bool ResolveFileName(const CountedString* name, pString out) {
         return false;
     ClearString(out);
     ClearDefaultExtension();
-    std::string text = CountedText(name);
+    std::string text = CountedTextCopy(name);
     if (text.size() >= kFileNameBufferSize)
         return false;
     char buffer[kFileNameBufferSize];
@@ -547,7 +547,7 @@ bool ResolveFileName(const CountedString* name, pString out) {
 }
 
 FileObj* NewFileObj(const CountedString* name, bool expand) {
-    return NewFileObjText(CountedText(name), expand);
+    return NewFileObjText(CountedTextCopy(name), expand);
 }
 
 bool DeleteFileObj(FileObj** record) {
@@ -724,7 +724,7 @@ int32_t ReadTextLine(FILE* stream, pString line) {
 }
 
 int32_t WriteString(FILE* stream, const CountedString* text) {
-    std::string line = CountedText(text) + "\n";
+    std::string line = CountedTextCopy(text) + "\n";
     if (!stream || std::fwrite(line.data(), 1, line.size(), stream) != line.size()) {
         mPrint(3, "WriteString error");
         g.status = kFileStatusFailed;
@@ -734,7 +734,7 @@ int32_t WriteString(FILE* stream, const CountedString* text) {
 }
 
 int32_t WriteStringItem(FILE* stream, const CountedString* text) {
-    std::string item = CountedText(text);
+    std::string item = CountedTextCopy(text);
     if (item.empty())
         return 1;
     if (!stream || std::fwrite(item.data(), 1, item.size(), stream) != item.size()) {
@@ -752,7 +752,7 @@ void RewindFile(FILE** stream) {
 int32_t OpenBinFile(int32_t* descriptor, const CountedString* name, const char* extension, int32_t mode,
                     int32_t flags) {
     *descriptor = -1;
-    std::string full = CountedText(name);
+    std::string full = CountedTextCopy(name);
     if (full.size() >= kFileNameBufferSize) {
         mPrint(2, "File path to long '%s'", full.c_str());
         g.status = kFileStatusFailed;
@@ -854,7 +854,7 @@ void GetFileLength(int32_t descriptor, int32_t* length) {
 }
 
 void SetDefaultExtension(const CountedString* extension) {
-    g.defaultExtension = CountedText(extension).substr(0, kSettingValueMax);
+    g.defaultExtension = CountedTextCopy(extension).substr(0, kSettingValueMax);
 }
 
 void ClearDefaultExtension() {

@@ -18,8 +18,9 @@ constexpr std::string_view kNewLine = "\r\n";
 constexpr int32_t kRealAttributeLength = 50;
 constexpr int32_t kTimeAttributeLength = 23; // "YYYY-MM-DD-HH:MI:SS.TTT"
 
+// Tabs and line ends go out as character references: a reader normalises them to blanks otherwise.
 bool NeedsAttributeEscape(std::string_view text) {
-    return text.find_first_of("&<>\"'") != std::string_view::npos;
+    return text.find_first_of("&<>\"'\t\n\r") != std::string_view::npos;
 }
 
 bool NeedsTextEscape(std::string_view text) {
@@ -147,6 +148,15 @@ void XMLTextWriter::AppendEscapedAttribute(std::string_view value) {
             break;
         case '\'':
             entity = "&apos;";
+            break;
+        case '\t':
+            entity = "&#9;";
+            break;
+        case '\n':
+            entity = "&#10;";
+            break;
+        case '\r':
+            entity = "&#13;";
             break;
         default:
             continue;

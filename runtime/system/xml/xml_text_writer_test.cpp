@@ -79,6 +79,13 @@ TEST(XMLTextWriter, WritesElementsAttributesAndTextExactly) {
              w.EndElement();
          },
          "<A v=\"a&amp;&lt;&gt;&quot;&apos;b\" r=\"&<\" s=\"&quot;\"/>"},
+        {"attribute tabs and line ends survive a reader's normalisation",
+         [](XMLTextWriter& w) {
+             w.StartElement("A");
+             w.AddAttribute("v", "a\tb\r\nc");
+             w.EndElement();
+         },
+         "<A v=\"a&#9;b&#13;&#10;c\"/>"},
         {"character data keeps quotes",
          [](XMLTextWriter& w) {
              w.StartElement("A");

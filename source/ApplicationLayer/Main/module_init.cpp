@@ -31,11 +31,14 @@
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_module.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_module.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_services.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/storage_engine_module.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_type_info_handler.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/tagged_value.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/project_model_module.h"
-#include "source/DataLayer/cc_objects/config_file.h"
+#include "source/DataLayer/cc_objects/Base/config_file.h"
+#include "source/DataLayer/cc_objects/Base/hw_model_objects.h"
+#include "source/DataLayer/cc_objects/HWUnit/hw_unit_type_info_model.h"
 #include "source/UILayer/ApplicationUI/ApplicationComponents/GraphicsEngine/interaction_loop.h"
 
 namespace {
@@ -84,17 +87,20 @@ const InitRow kInitOrder[] = {
     {"InitProductNameString", [] { InitProductNameString(); }}, // product-name buffer
     {"InitObjectOperations", InitObjectOperations},             // object operations
     {"InitObjectOperations", InitPOUModelObjects},       //   of the POU and type model, its revision counter
+    {"InitObjectOperations", InitHWModelObjects},        //   and of the hardware model's records
     {"InitByteSequences", InitByteSequences},            // byte sequences
     {"InitSystemLog", InitSystemLog},                    // system log
     {"InitHWDefinitionSettings", InitTaggedValueModule}, // hardware definitions: tagged values,
     {"InitHWDefinitionSettings", HWTypeInfoHandler::ReadSettings},        //   settings and module lists
+    {"InitHWDefinitionSettings", RegisterHWUnitTypeInfoModel},            //   and the hardware model's units
     {"InitStringPar", InitStringPar},                                     // message parameters
     {"RegisterQuorAccessCallback", [] { RegisterQuorAccessCallback(); }}, // protocol-handler access call-back
     {"RegisterCRCFacade", RegisterCRCFacade},                             // CRC call-back facade
     {"InitHeapSettings", InitHeapSettings},                               // the heap's settings
     {"InitSourceCodeSchema", InitStorageModule},                          // source-code storage back end
     {"InitSourceCodeSchema", InitSourceStorageServices}, //   and its services: quiet mode, reservations
-    {"InitGraphInteract", InitGraphInteract},            // interaction layer
+    {"InitSourceCodeSchema", InitSourceStorageEngine}, //   and the engine: the source-code schema, call-backs
+    {"InitGraphInteract", InitGraphInteract},          // interaction layer
 };
 
 const ShutdownRow kShutdownOrder[] = {

@@ -7,7 +7,7 @@
 #include "platform/storage/storage_class.h"
 #include "runtime/base/codepage_convert.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/UnitDocuments/unit_documents.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/backend_test_util.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/sc_entity_tracker.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/storage_reservation_service.h"
 
@@ -18,16 +18,9 @@ namespace {
 using namespace backend_testing;
 using TavSourceCodeStorage::SourceStorageServices;
 
-// The program's storage interface, made once, on a scripted platform.
+// The program's storage interface, made once, on the scripted platform every test of the engine shares.
 FakeStorage& Platform() {
-    static FakeStorage platform;
-    static FakeStorageClass registered(&platform);
-    static bool connected = [] {
-        CStorageInterface::Instance();
-        return true;
-    }();
-    (void)connected;
-    return platform;
+    return engine_testing::ProgramStorage();
 }
 
 class StorageServices : public ::testing::Test {

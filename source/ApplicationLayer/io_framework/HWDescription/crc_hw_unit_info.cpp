@@ -6,7 +6,7 @@
 #include "runtime/base/pstring.h"
 #include "runtime/base/session_log.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_unit_info.h"
-#include "source/DataLayer/cc_objects/HWUnit/hw_type_identifier.h"
+#include "source/DataLayer/cc_objects/Base/hw_type_identifier.h"
 
 #include <cstdio>
 

@@ -8,7 +8,7 @@
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_type_info_handler.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_unit_info.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/tagged_value.h"
-#include "source/DataLayer/cc_objects/HWUnit/hw_type_identifier.h"
+#include "source/DataLayer/cc_objects/Base/hw_type_identifier.h"
 
 #include <gtest/gtest.h>
 

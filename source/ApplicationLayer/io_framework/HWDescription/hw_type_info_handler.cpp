@@ -7,7 +7,7 @@
 #include "runtime/system/logs/system_variables.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/crc_hw_unit_info.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_unit_info.h"
-#include "source/DataLayer/cc_objects/HWUnit/hw_type_identifier.h"
+#include "source/DataLayer/cc_objects/Base/hw_type_identifier.h"
 
 #include <algorithm>
 

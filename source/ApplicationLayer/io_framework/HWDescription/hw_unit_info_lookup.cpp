@@ -5,7 +5,7 @@
 #include "runtime/base/error_handler.h"
 #include "runtime/base/list.h"
 #include "runtime/base/string_convert.h"
-#include "source/DataLayer/cc_objects/HWUnit/hw_type_identifier.h"
+#include "source/DataLayer/cc_objects/Base/hw_type_identifier.h"
 
 HWConfigInfo* GetConfigInfo(const HWUnitInfo* unit, uint8_t empty) {
     if (unit == nullptr)

@@ -6,7 +6,7 @@
 #include "runtime/base/heap.h"
 #include "runtime/base/list.h"
 #include "runtime/base/session_log.h"
-#include "source/DataLayer/cc_objects/HWUnit/hw_type_identifier.h"
+#include "source/DataLayer/cc_objects/Base/hw_type_identifier.h"
 
 #include <cstring>
 

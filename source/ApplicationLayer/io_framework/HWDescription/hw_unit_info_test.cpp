@@ -5,7 +5,7 @@
 #include "runtime/base/list.h"
 #include "runtime/base/pstring.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_description_test_support.h"
-#include "source/DataLayer/cc_objects/HWUnit/hw_type_identifier.h"
+#include "source/DataLayer/cc_objects/Base/hw_type_identifier.h"
 
 #include <gtest/gtest.h>
 

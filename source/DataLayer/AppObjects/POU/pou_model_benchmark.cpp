@@ -1,13 +1,16 @@
 // Measures the model at the scale of a large project: creates, clones and destroys 10,000 POU types
 // holding 1,000,000 instances, and reports the time per object and the heap bytes per instance beside a
-// reference run in the same process (plain operator new and delete of blocks of the same sizes).
+// reference run in the same process (plain operator new and delete of blocks of the same sizes). Then
+// looks types up by name in a type container of 100,000 data types, beside a walk of its list and a
+// standard hash map of the same names.
 //
-//     pou_model_benchmark [types] [instances per type]
+//     pou_model_benchmark [types] [instances per type] [types in the container]
 #include "runtime/base/heap.h"
 #include "runtime/base/ident.h"
 #include "runtime/base/list.h"
 #include "runtime/base/pstring.h"
 #include "runtime/base/super_str.h"
+#include "source/DataLayer/AppObjects/POU/Base/ident_equal.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
 #include "source/DataLayer/AppObjects/POU/Instances/parameter.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
@@ -15,6 +18,8 @@
 #include "source/DataLayer/AppObjects/POU/POUTypes/cm_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/fb_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/prog_type.h"
+#include "source/DataLayer/AppObjects/POU/TypeContainer/type_defs.h"
+#include "source/DataLayer/AppObjects/POU/Types/data_type.h"
 
 #include <array>
 #include <chrono>
@@ -23,6 +28,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -150,13 +157,60 @@ void Report(const char* what, double seconds, double objects, double referenceNs
     std::printf("\n");
 }
 
+// Look-ups by name in a container of that many data types: through the container, by a walk of its
+// list (what a container without an index would do), and in a standard hash map of the names.
+void MeasureLookups(int containerTypes) {
+    auto* defs = new TypeDefs(nullptr);
+    std::vector<std::array<char, kIdentLength>> names(static_cast<size_t>(containerTypes));
+    std::unordered_map<std::string, ObjType*> reference;
+    for (int t = 0; t < containerTypes; ++t) {
+        std::memcpy(names[static_cast<size_t>(t)].data(), Ident("Type_", t), kIdentLength);
+        auto* type = new SimpleType(names[static_cast<size_t>(t)].data());
+        defs->Insert(type);
+        reference.emplace(IdentFoldKey(type->OwnIdent()), type);
+    }
+    const int lookups = 100000;
+    const int walks = 200;
+    size_t found = 0;
+    auto start = Clock::now();
+    for (int i = 0; i < lookups; ++i)
+        found += defs->FindObjType(names[static_cast<size_t>(i * 7919 % containerTypes)].data(),
+                                   kIdClassData) != nullptr;
+    const double indexed = Seconds(start) / lookups * 1e9;
+    start = Clock::now();
+    for (int i = 0; i < lookups; ++i)
+        found += reference.count(IdentFoldKey(names[static_cast<size_t>(i * 7919 % containerTypes)].data()));
+    const double hashed = Seconds(start) / lookups * 1e9;
+    start = Clock::now();
+    for (int i = 0; i < walks; ++i) {
+        const char* name = names[static_cast<size_t>(i * 7919 % containerTypes)].data();
+        for (void* e = defs->GetList(kIdClassData) ? First(defs->GetList(kIdClassData)) : nullptr;
+             e != nullptr; e = SuccElem(e))
+            if (IdentEqual(static_cast<ObjType*>(e)->OwnIdent(), name)) {
+                ++found;
+                break;
+            }
+    }
+    const double walked = Seconds(start) / walks * 1e9;
+    start = Clock::now();
+    delete defs;
+    const double destroy = Seconds(start);
+    std::printf("type container of %d data types, look-up by name (%zu found):\n", containerTypes, found);
+    std::printf("  container %9.0f ns/look-up  %6.2f x hash map reference  1/%.0f of a list walk\n", indexed,
+                indexed / hashed, walked / indexed);
+    std::printf("  reference: hash map %7.0f ns, list walk %9.0f ns; destroy container %.3f s\n", hashed,
+                walked, destroy);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const int typeCount = argc > 1 ? std::atoi(argv[1]) : 10000;
     const int perType = argc > 2 ? std::atoi(argv[2]) : 100;
-    if (typeCount < 20 || perType < 1) {
-        std::fprintf(stderr, "usage: pou_model_benchmark [types >= 20] [instances per type >= 1]\n");
+    const int containerTypes = argc > 3 ? std::atoi(argv[3]) : 100000;
+    if (typeCount < 20 || perType < 1 || containerTypes < 1) {
+        std::fprintf(stderr, "usage: pou_model_benchmark [types >= 20] [instances per type >= 1] "
+                             "[types in the container >= 1]\n");
         return 2;
     }
     InitHeap();
@@ -238,5 +292,6 @@ int main(int argc, char** argv) {
                 typeBytes, instanceBytes, referenceBytes, instanceBytes / referenceBytes, cloneBytes);
     std::printf("heap in use after destroying everything: %ld bytes above the start\n",
                 static_cast<long>(HeapInUse()) - static_cast<long>(base));
+    MeasureLookups(containerTypes);
     return 0;
 }

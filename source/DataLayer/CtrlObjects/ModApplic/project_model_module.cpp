@@ -5,6 +5,7 @@
 #include "runtime/system/objects/program_context.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_state.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/BuiltInTypes/built_in_type_resources.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/model_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/project_settings.h"
@@ -36,6 +37,7 @@ void InitProjectModel() {
     SetObjectOperationHandler(vHWLibraryRef, UnitOperation);
     SetObjectOperationHandler(vProjConstLibraryRef, UnitOperation);
     DefineProjectModelSettings();
+    RegisterBuiltInTypeDocuments();
     FileUtility::SetProjectDirectoryQuery(OpenProjectDirectory);
     SetProgramUnitAccess([] { return static_cast<void*>(GetActiveProgramUnit()); },
                          [](void* unit) { SetActiveProgramUnit(static_cast<SourceCodeUnit*>(unit)); });

@@ -7,6 +7,7 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/project_model_module.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace project_test {
 
@@ -31,8 +32,11 @@ public:
     }
     uint32_t AddRef() override { return 2; }
     uint32_t Release() override { return 1; }
-    HRESULT HasPermission(int32_t, GUID object, int32_t* allowed) override {
-        *allowed = std::find(refused.begin(), refused.end(), object) == refused.end() ? 1 : 0;
+    HRESULT HasPermission(int32_t operation, GUID object, int32_t* allowed) override {
+        const bool refusedOperation = std::find(refusedOperations.begin(), refusedOperations.end(),
+                                                std::make_pair(object, operation)) != refusedOperations.end();
+        *allowed =
+            refusedOperation || std::find(refused.begin(), refused.end(), object) != refused.end() ? 0 : 1;
         return S_OK;
     }
     HRESULT GetUserInfo(std::u16string* user, std::u16string* display, std::u16string* account) override {
@@ -55,6 +59,7 @@ public:
         return S_OK;
     }
     std::vector<GUID> refused;
+    std::vector<std::pair<GUID, int32_t>> refusedOperations;
 };
 
 RefusingSecurity gSecurity;
@@ -125,10 +130,10 @@ std::vector<std::string> NamedVersions(const void* list) {
     return names;
 }
 
-void RefuseUnits(const std::set<const FileOrganizationUnit*>& units) {
-    gSecurity.refused.clear();
-    for (const FileOrganizationUnit* unit : units)
-        gSecurity.refused.push_back(unit->GetIdentityGUID());
+namespace {
+
+// The refusing security answers from now on, with no answer cached from before.
+void UseRefusingSecurity() {
     platform::security::SetUserSecuritySource([](IUserSecurity** out) {
         *out = &gSecurity;
         return S_OK;
@@ -136,8 +141,24 @@ void RefuseUnits(const std::set<const FileOrganizationUnit*>& units) {
     ShutdownPermissionManager(3);
 }
 
+} // namespace
+
+void RefuseUnits(const std::set<const FileOrganizationUnit*>& units) {
+    gSecurity.refused.clear();
+    for (const FileOrganizationUnit* unit : units)
+        gSecurity.refused.push_back(unit->GetIdentityGUID());
+    UseRefusingSecurity();
+}
+
+void RefuseOperation(const FileOrganizationUnit& unit, int32_t operation) {
+    // The platform numbers the operations from 1.
+    gSecurity.refusedOperations.emplace_back(unit.GetIdentityGUID(), operation + 1);
+    UseRefusingSecurity();
+}
+
 void AllowAllUnits() {
     gSecurity.refused.clear();
+    gSecurity.refusedOperations.clear();
     platform::security::SetUserSecuritySource(nullptr);
     ShutdownPermissionManager(3);
 }

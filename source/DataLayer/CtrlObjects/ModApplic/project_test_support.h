@@ -73,6 +73,8 @@ std::vector<std::string> NamedVersions(const void* list);
 
 // Refuses every operation on the units whose GUIDs it holds; everything else is allowed.
 void RefuseUnits(const std::set<const FileOrganizationUnit*>& units);
+// Refuses one operation on the unit, in addition to what is refused already.
+void RefuseOperation(const FileOrganizationUnit& unit, int32_t operation);
 void AllowAllUnits();
 
 } // namespace project_test

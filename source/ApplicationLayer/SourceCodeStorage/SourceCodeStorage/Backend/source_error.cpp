@@ -82,7 +82,7 @@ void SourceError::Report() const {
 }
 
 void SourceError::ShowMessage() const {
-    if (m_code == static_cast<HRESULT>(0x8C3D45C0u) || m_code == kSourceErrorCheckSumCodePage ||
+    if (m_code == kPlatformDocumentCorrupted || m_code == kSourceErrorCheckSumCodePage ||
         m_code == kSourceErrorDeclined)
         return;
     if (StorageQuietQuery quiet = gQuietQuery.load(); quiet != nullptr && quiet())
@@ -119,6 +119,32 @@ SourceStorageError::SourceStorageError(uint32_t messageId, const CString& source
     : SourceError(messageId, sourceBlock, nativeMessage, inner, false) {}
 
 SourceStorageError::~SourceStorageError() = default;
+
+CheckSumCodePageError::CheckSumCodePageError(uint32_t messageId, const char* sourceFile, const char* method,
+                                             int line, const CString& sourceBlock,
+                                             const CString& nativeMessage)
+    : SourceError(kSourceErrorCheckSumCodePage, messageId, sourceFile, method, line, sourceBlock,
+                  nativeMessage, true) {}
+
+CheckSumCodePageError::~CheckSumCodePageError() = default;
+
+ProjectCorruptedError::ProjectCorruptedError(uint32_t messageId, const char* sourceFile, const char* method,
+                                             int line, const CString& sourceBlock,
+                                             const CString& nativeMessage)
+    : SourceError(kSourceErrorProjectCorrupted, messageId, sourceFile, method, line, sourceBlock,
+                  nativeMessage, true) {}
+
+ProjectCorruptedError::~ProjectCorruptedError() = default;
+
+SourceCodeVersionError::SourceCodeVersionError(uint32_t messageId, const char* sourceFile, const char* method,
+                                               int line, const CString& sourceBlock,
+                                               const CString& nativeMessage, const CString& upgradeHint,
+                                               const CString& buildVersion)
+    : SourceError(kSourceErrorVersion, messageId, sourceFile, method, line, sourceBlock, nativeMessage,
+                  false),
+      m_upgradeHint(upgradeHint), m_buildVersion(buildVersion) {}
+
+SourceCodeVersionError::~SourceCodeVersionError() = default;
 
 void SetStorageOutputPane(StorageOutputPaneSink sink) {
     gOutputPane = sink;

@@ -23,6 +23,8 @@ constexpr HRESULT kSourceErrorMissing = static_cast<HRESULT>(0x8004C3D8u);      
 constexpr HRESULT kSourceErrorNameConflict = static_cast<HRESULT>(0x8004C3D9u);     // identity taken
 constexpr HRESULT kSourceErrorDecryption = static_cast<HRESULT>(0x8004C3DAu);       // cannot decipher
 constexpr HRESULT kSourceErrorReserved = static_cast<HRESULT>(0x8004C3DBu);         // reserved elsewhere
+// The central storage's own answer for a document it holds as damaged.
+constexpr HRESULT kPlatformDocumentCorrupted = static_cast<HRESULT>(0x8C3D45C0u);
 
 // The user-interface texts the storage errors name.
 constexpr uint32_t kIdsStorageAccess = 10134;
@@ -36,6 +38,7 @@ constexpr uint32_t kIdsSourceReadIntro = 23039;
 constexpr uint32_t kIdsSourceErrorIntro = 23040;
 constexpr uint32_t kIdsDocumentNotXml = 23051;
 constexpr uint32_t kIdsDocumentEmpty = 23052;
+constexpr uint32_t kIdsTranslation = 23080;
 // The source block a storage error names when the unit's name is not known.
 constexpr char kUnknownUnit[] = "Unit name unknown";
 
@@ -69,7 +72,8 @@ public:
     // The user message, ": " and the native message, for automation clients.
     const CString& GetMessage() const;
 
-    // One session-log entry and one output-pane line.
+    // One session-log entry and one output-pane line; a user message without text reads "Sourceblock
+    // error". Cannot fail: without an output pane only the log entry is written.
     void Report() const;
     // The message box of the public storage interface; nothing for the codes whose message the user
     // has seen already, or while the storage works quietly for an automation client.
@@ -95,6 +99,46 @@ public:
                        const SourceError& inner);
     SourceStorageError(const SourceStorageError& other) = default;
     ~SourceStorageError() override;
+};
+
+// A stored document failed its check sum or code-page check and the project was closed. Always
+// reported when made.
+class CheckSumCodePageError : public SourceError {
+public:
+    CheckSumCodePageError(uint32_t messageId, const char* sourceFile, const char* method, int line,
+                          const CString& sourceBlock, const CString& nativeMessage);
+    CheckSumCodePageError(const CheckSumCodePageError& other) = default;
+    ~CheckSumCodePageError() override;
+};
+
+// The central storage holds the document as damaged. Always reported when made.
+class ProjectCorruptedError : public SourceError {
+public:
+    ProjectCorruptedError(uint32_t messageId, const char* sourceFile, const char* method, int line,
+                          const CString& sourceBlock, const CString& nativeMessage);
+    ProjectCorruptedError(const ProjectCorruptedError& other) = default;
+    ~ProjectCorruptedError() override;
+};
+
+// The unit was stored by an older build and needs an upgrade, or its version cannot be read. Never
+// reported when made: the project read offers the upgrade instead.
+class SourceCodeVersionError : public SourceError {
+public:
+    // The hint tells which upgrade the unit needs: a text and, in parentheses, the detail (the build
+    // version the document was stored with). The build version itself, where the raiser read it, is
+    // what the upgrade read starts from.
+    SourceCodeVersionError(uint32_t messageId, const char* sourceFile, const char* method, int line,
+                           const CString& sourceBlock, const CString& nativeMessage,
+                           const CString& upgradeHint, const CString& buildVersion = CString());
+    SourceCodeVersionError(const SourceCodeVersionError& other) = default;
+    ~SourceCodeVersionError() override;
+
+    const CString& GetUpgradeHint() const { return m_upgradeHint; }
+    const CString& GetBuildVersion() const { return m_buildVersion; }
+
+private:
+    CString m_upgradeHint;
+    CString m_buildVersion;
 };
 
 // Where the errors' reports go beyond the session log: the project explorer's output pane, and the

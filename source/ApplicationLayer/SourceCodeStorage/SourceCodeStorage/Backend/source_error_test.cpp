@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace backend_testing {
 namespace {
 
@@ -98,6 +100,50 @@ TEST_F(SourceErrors, NoBoxForWhatTheUserKnowsOrWhileAClientWorks) {
     SourceError(E_FAIL, 23001, "f", "m", 1, "", CString(), false).ShowMessage();
     SetStorageQuietQuery(nullptr);
     EXPECT_TRUE(MessageBoxes().empty());
+}
+
+TEST_F(SourceErrors, TheSpecialErrorsCarryTheirCodesAndReportAsTheirKindSays) {
+    struct Case {
+        const char* kind;
+        std::function<SourceError()> make;
+        HRESULT code;
+        bool reported;
+    };
+    const Case kCases[] = {
+        {"check sum and code page",
+         [] { return CheckSumCodePageError(23002, "r.cpp", "R::Read", 3, "L1 (L1.lbr)", "closed"); },
+         kSourceErrorCheckSumCodePage, true},
+        {"project corrupted",
+         [] { return ProjectCorruptedError(23001, "r.cpp", "R::Read", 3, "P (P.prj)", "damaged"); },
+         kSourceErrorProjectCorrupted, true},
+        {"version",
+         [] {
+             return SourceCodeVersionError(23001, "r.cpp", "R::Check", 3, "P (P.prj)", "Upgrade required",
+                                           "Upgrade required (6.0.0.0)");
+         },
+         kSourceErrorVersion, false},
+    };
+    for (const Case& c : kCases) {
+        OutputPane().clear();
+        testing::internal::CaptureStdout();
+        SourceError error = c.make();
+        std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(error.GetCode(), c.code) << c.kind;
+        EXPECT_EQ(Count(log, "Source code error when accessing"), c.reported ? 1 : 0) << c.kind;
+        EXPECT_EQ(OutputPane().size(), c.reported ? 1u : 0u) << c.kind;
+    }
+}
+
+TEST_F(SourceErrors, AVersionErrorSaysItsMessageAndKeepsTheHintApart) {
+    try {
+        throw SourceCodeVersionError(23001, "r.cpp", "R::Check", 3, "P (P.prj)", "Upgrade required",
+                                     "Upgrade required (6.0.0.0)");
+    } catch (const SourceError& error) {
+        EXPECT_STREQ(error.what(), "Upgrade required");
+        const auto* version = dynamic_cast<const SourceCodeVersionError*>(&error);
+        ASSERT_NE(version, nullptr);
+        EXPECT_EQ(version->GetUpgradeHint(), CString("Upgrade required (6.0.0.0)"));
+    }
 }
 
 } // namespace

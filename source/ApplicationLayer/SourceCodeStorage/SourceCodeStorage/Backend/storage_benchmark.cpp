@@ -1,8 +1,11 @@
 // Reading and writing a project of many unit documents through the storage interface: from and to
-// the files of a project folder, and in the central storage on SQLite and on a folder, each beside
-// "cp -r" of the same project folder, measured in one run.
+// the files of a project folder, and in the central storage on SQLite, on a folder and on a database
+// server, each beside "cp -r" of the same project folder, measured in one run.
 //
-//   storage_benchmark [documents]      (10000 when not given)
+//   storage_benchmark [documents [connection]]   (10000 documents when not given)
+//
+// The server is the one the connection names ("postgres:" and the database client's text), else a
+// throwaway server on this machine (scripts/pg-test-cluster.sh, flushing to disk as a real one does).
 
 #include "platform/storage/storage_class.h"
 #include "runtime/base/heap.h"
@@ -19,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <random>
@@ -137,11 +141,32 @@ int main(int argc, char** argv) {
             std::ifstream in(unitFolder + "/" + names[i], std::ios::binary);
             texts.emplace_back(std::string(std::istreambuf_iterator<char>(in), {}));
         }
-        for (const char* kind : {"sqlite", "folder"}) {
+        std::string server = argc > 2 ? argv[2] : "";
+        std::string cluster;
+        if (server.empty()) {
+            ::setenv("TAVRIN_PG_DURABLE", "1", 1);
+            std::string start =
+                std::string("bash '") + TAVRIN_PG_CLUSTER_SCRIPT + "' start " + std::to_string(::getpid());
+            if (FILE* pipe = ::popen(start.c_str(), "r")) {
+                char line[512] = {};
+                if (std::fgets(line, sizeof line, pipe))
+                    cluster = std::string(line, std::strcspn(line, "\n"));
+                if (::pclose(pipe) != 0)
+                    cluster.clear();
+            }
+            if (!cluster.empty())
+                server = "postgres:host=" + cluster + " user=tavrin dbname=postgres";
+            else
+                std::printf("no database server: the server's figures are left out\n");
+        }
+        for (const char* kind : {"sqlite", "folder", "postgres"}) {
             NyStorageLocation location;
             std::string spec =
                 std::string(kind) + ":" + root + "/central_" + kind + (kind[0] == 's' ? ".db" : "");
-            ParseStorageConnection(spec, &location);
+            if (kind[0] == 'p')
+                spec = server;
+            if (!ParseStorageConnection(spec, &location))
+                continue;
             RegisterNyStorageClass(location);
             BenchStorageInterface central;
             if (FAILED(central.ConnectStorage()))
@@ -182,6 +207,12 @@ int main(int argc, char** argv) {
                                })});
             central.ReleaseStorage();
             RevokeNyStorageClass();
+        }
+        if (!cluster.empty()) {
+            std::string remove =
+                std::string("bash '") + TAVRIN_PG_CLUSTER_SCRIPT + "' remove '" + cluster + "'";
+            if (std::system(remove.c_str()) != 0)
+                std::printf("the database server in %s was not removed\n", cluster.c_str());
         }
     } catch (const SourceError& e) {
         std::printf("storage error 0x%X: %s\n", static_cast<unsigned>(e.GetCode()), e.what());

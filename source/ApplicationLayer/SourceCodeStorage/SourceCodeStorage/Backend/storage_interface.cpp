@@ -35,12 +35,23 @@ void CheckPlatformCall(HRESULT hr) {
 namespace {
 
 std::atomic<CStorageInterface*> gInstance{nullptr};
+std::atomic<IStorageEngineCallback*> gEngineCallback{nullptr};
 
 } // namespace
 
+void SetStorageEngineCallback(IStorageEngineCallback* callback) {
+    gEngineCallback = callback;
+    if (CStorageInterface* instance = gInstance.load())
+        instance->SetEngineCallback(callback);
+}
+
 CStorageInterface& CStorageInterface::Instance() {
-    static CStorageInterface instance(true);
-    gInstance = &instance;
+    static CStorageInterface& instance = []() -> CStorageInterface& {
+        static CStorageInterface made(true);
+        made.SetEngineCallback(gEngineCallback.load());
+        gInstance = &made;
+        return made;
+    }();
     return instance;
 }
 

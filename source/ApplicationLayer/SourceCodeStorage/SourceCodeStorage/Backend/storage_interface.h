@@ -61,6 +61,10 @@ protected:
     ~IStorageEngineCallback() = default;
 };
 
+// The engine's call-backs for the program's storage interface, given to it now or when it is made:
+// the engine registers them at start-up without connecting to the central storage.
+void SetStorageEngineCallback(IStorageEngineCallback* callback);
+
 // The bits of the setting SourceDebugPrintout that switch the storage's session-log lines on.
 constexpr int32_t kTraceTransactions = 1;
 constexpr int32_t kTraceWrites = 2;

@@ -39,14 +39,14 @@ void InitStorageModule() {
         location.path =
             FileUtility::mergePaths(FileUtility::getProjectDirectory(), kDefaultStorageFile).str();
     } else if (!ParseStorageConnection(setting, &location)) {
-        mPrint(
-            2,
-            "The setting %s is neither \"sqlite:\" nor \"folder:\" followed by a path; the central storage "
-            "is not available.",
-            kStorageConnectionSetting);
+        mPrint(2,
+               "The setting %s is neither \"sqlite:\" nor \"folder:\" followed by a path nor \"postgres:\" "
+               "followed by a connection; the central storage is not available.",
+               kStorageConnectionSetting);
         return;
     }
-    location.path = platform::os::NativePath(location.path);
+    if (location.kind != NyStorageLocation::Kind::Postgres)
+        location.path = platform::os::NativePath(location.path);
     HRESULT hr = RegisterNyStorageClass(location);
     if (FAILED(hr))
         mPrint(2, "The central storage could not be registered. hr = 0x%X", static_cast<uint32_t>(hr));

@@ -1,7 +1,8 @@
 #pragma once
 // Start-up and shut-down of the storage back end: its trace setting, and the central storage the
-// setting Tav_StorageConnection names ("sqlite:" and a database file, or "folder:" and a folder;
-// unset, the database "CentralStorage.db" in the projects folder).
+// setting Tav_StorageConnection names ("sqlite:" and a database file, "folder:" and a folder, or
+// "postgres:" and the connection to a team's database server; unset, the database
+// "CentralStorage.db" in the projects folder).
 
 #include <cstdint>
 

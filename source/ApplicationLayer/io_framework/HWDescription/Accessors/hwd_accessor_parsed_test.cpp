@@ -14,7 +14,7 @@
 #include "source/ApplicationLayer/io_framework/HWDescription/Parser/hwd_parser_interface.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/Parser/hwd_parser_test_support.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_type_info_handler.h"
-#include "source/DataLayer/cc_objects/HWUnit/hw_type_identifier.h"
+#include "source/DataLayer/cc_objects/Base/hw_type_identifier.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -88,7 +88,7 @@ TEST_F(HWDAccessorParsedTest, AStoredFileReadThroughTheAccessors) {
     EXPECT_TRUE(unitInfo->IsInstanceNameEnabled(ci));
     XMLTextWriter writer;
     unitInfo->WriteXML(ci, writer);
-    EXPECT_NE(writer.GetText().find("<HWDCRCs CRC=\"59993\" HWDCRC=\"17421\"/>"), std::string::npos)
+    EXPECT_NE(writer.GetText().find("<HWDCRCs CRC=\"49416\" HWDCRC=\"17421\"/>"), std::string::npos)
         << writer.GetText();
 
     IHWDTopology* topology = CHWDTopology::GetInstance();

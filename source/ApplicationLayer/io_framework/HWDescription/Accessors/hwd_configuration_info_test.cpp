@@ -7,7 +7,7 @@
 #include "source/ApplicationLayer/io_framework/HWDescription/Accessors/hwd_external_config.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/Accessors/hwd_interface_info.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_unit_info.h"
-#include "source/DataLayer/cc_objects/HWUnit/hw_type_identifier.h"
+#include "source/DataLayer/cc_objects/Base/hw_type_identifier.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 #include "runtime/base/error_handler.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/Accessors/hwd_accessor_status.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_type_info.h"
-#include "source/DataLayer/cc_objects/HWUnit/hw_type_identifier.h"
+#include "source/DataLayer/cc_objects/Base/hw_type_identifier.h"
 
 namespace {
 

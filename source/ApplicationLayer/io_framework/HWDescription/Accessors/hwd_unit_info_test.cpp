@@ -5,7 +5,7 @@
 #include "source/ApplicationLayer/io_framework/HWDescription/Accessors/hwd_accessor_status.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/Accessors/hwd_accessor_test_support.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_unit_info.h"
-#include "source/DataLayer/cc_objects/HWUnit/hw_type_identifier.h"
+#include "source/DataLayer/cc_objects/Base/hw_type_identifier.h"
 
 namespace {
 

@@ -116,7 +116,9 @@ protected:
     // The range numbers of the entries of the first value set.
     std::vector<std::vector<uint16_t>> Ranges() {
         std::vector<std::vector<uint16_t>> ranges;
-        for (const Entry& e : ValueSets().at(0).entries)
+        // The value sets are held here: the loop would otherwise walk a temporary's entries.
+        const auto sets = ValueSets();
+        for (const Entry& e : sets.at(0).entries)
             ranges.emplace_back(e.range, e.range + 6);
         return ranges;
     }
@@ -290,7 +292,7 @@ TEST_F(HWDParValTest, ListsKeep256Entries) {
         ASSERT_EQ(ParseValueSet(values), kHWDParseOk) << c.keyword;
         EXPECT_EQ(bucket.Texts(), Texts{"Warning in input file at line 261: " + std::string(c.warning)})
             << c.keyword;
-        const std::vector<Entry>& entries = ValueSets().at(0).entries;
+        const std::vector<Entry> entries = ValueSets().at(0).entries;
         ASSERT_EQ(entries.size(), 256u) << c.keyword;
         EXPECT_EQ(entries.back().text, "e255") << c.keyword;
         EXPECT_EQ(entries.back().compatibleNames, Texts{"x"}) << c.keyword;

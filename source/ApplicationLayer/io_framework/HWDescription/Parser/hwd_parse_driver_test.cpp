@@ -7,7 +7,7 @@
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_description_test_support.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_unit_info.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hwd_message_sink.h"
-#include "source/DataLayer/cc_objects/HWUnit/hw_type_identifier.h"
+#include "source/DataLayer/cc_objects/Base/hw_type_identifier.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -117,6 +119,33 @@ const std::vector<std::string> kFragments = {
     "323",
     "16#8000",
     "-32768",
+    "INTERFACEINFO",
+    "CIGINTERFACE",
+    "IOSYSTYPE",
+    "CONNECTIONINFO",
+    "CONNECTTYPE",
+    "ALLUNITS",
+    "REDUNDANCYINFO",
+    "CONSEQUENCE",
+    "REDUNDANCYDATA",
+    "EXTERNALCONFIGINFO",
+    "DIAGNOSTICS",
+    "DIAGINFO",
+    "ENUMDIAG",
+    "DIAGVALUELIST",
+    "DIAGVALUE",
+    "IOUNITSTATUS",
+    "STATUSTYPE",
+    "STATUSDATA",
+    "UNITSTATUSTEXT",
+    "UNITSTATUSSEVERITY",
+    "NE107",
+    "TRIGGERALARM",
+    "CIGIOCONNDATA",
+    "INWORD",
+    "BYTE",
+    "STATUS_IN",
+    "900",
 };
 
 // Seeds that reach every production of the unit block, the test sections among them.
@@ -194,6 +223,36 @@ std::vector<std::string> SectionSeeds() {
     };
 }
 
+// The fixtures of the configuration, interface, redundancy, diagnostics and unit-status sections;
+// each passes the checks of the finished record too.
+std::vector<std::string> CheckedSectionSeeds() {
+    std::vector<std::string> seeds;
+    for (const char* name :
+         {"configuration.hwd", "interface_redundancy.hwd", "diagnostics.hwd", "unit_status.hwd"}) {
+        std::ifstream in(std::string(TAVRIN_TESTDATA_DIR) + "/sections/" + name, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        seeds.push_back(text.str());
+    }
+    seeds.push_back(UnitBlock(
+        "CONNECTIONINFO CONNECTTYPE OWNUNIT IOCONNECT NOFAIL IOCONFIG NOFAIL END CONNECTIONINFO\n"
+        "PARAMETERS PARAMINFO NAME R DESCRIPTION \"r\" HIDDEN DATATYPE EnumRange DEFAULT 0 PARVALINDEX 1\n"
+        "  PARAMTYPE NUMBERED 1 END PARAMINFO\n"
+        "  PARAMINFO NAME C DESCRIPTION \"c\" CORRESPONDING 0 DATATYPE Bool DEFAULT TRUE PARAMTYPE CIGIODATA "
+        "0 0 0\n"
+        "  END PARAMINFO END PARAMETERS\n"
+        "PARVALLIST PARVAL PARVALINDEX 1 ENUMRANGE \"a\" 1 100 0 END PARVAL END PARVALLIST\n"
+        "CHANNELS CHANNELINFO NUMBER 1 CHANNELNAME \"In1\" DATATYPE BOOL_IN ROUTINE 100 COPYPARAMETERS "
+        "16#30001 1 2\n"
+        "  END CHANNELINFO END CHANNELS\n"
+        "DIAGNOSTICS MODULEOFFSET 1 DIAGINFO NUMBER 9 DATATYPE BOOL DIAGAREAOFFSET 0 0 0 END DIAGINFO END "
+        "DIAGNOSTICS\n"
+        "CONFIGURATION CONFIGINFO MODULEKEY 1 INAREASIZE 2 CIGIOCONNDATA CIGIODATA 1 2 END CIGIOCONNDATA END "
+        "CONFIGINFO\n"
+        "  CONFIGINFO EMPTYCONFIG MODULEKEY 1 END CONFIGINFO END CONFIGURATION\n"));
+    return seeds;
+}
+
 int FuzzSetting(const char* name, int byDefault) {
     const char* value = std::getenv(name);
     return value != nullptr ? std::atoi(value) : byDefault;
@@ -265,6 +324,18 @@ TEST(HWDParserFuzzTest, MutatedSectionsParseToAResultAndAStableCRC) {
     sections.ValidateHWUnitInfo = nullptr;
     HWDParser parser(sections);
     FuzzUnitTexts(parser, SectionSeeds(), "sections");
+}
+
+// The new sections' texts, mutated, through the section productions alone and through the whole
+// grammar with the checks of the finished record.
+TEST(HWDParserFuzzTest, MutatedCheckedSectionsParseToAResultAndAStableCRC) {
+    InitModules();
+    HWDSectionProductions sections = HWDSections();
+    HWDParser checked(sections);
+    FuzzUnitTexts(checked, CheckedSectionSeeds(), "checked sections");
+    sections.ValidateHWUnitInfo = nullptr;
+    HWDParser unchecked(sections);
+    FuzzUnitTexts(unchecked, CheckedSectionSeeds(), "unchecked sections");
 }
 
 // Texts made to cost much: many comment openers, lexical errors, warnings and long ranges on one line.

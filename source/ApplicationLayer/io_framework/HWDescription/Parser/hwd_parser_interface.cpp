@@ -13,7 +13,7 @@
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_type_model.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_unit_info.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hwd_file_handler.h"
-#include "source/DataLayer/cc_objects/HWUnit/hw_type_identifier.h"
+#include "source/DataLayer/cc_objects/Base/hw_type_identifier.h"
 
 #include <deque>
 

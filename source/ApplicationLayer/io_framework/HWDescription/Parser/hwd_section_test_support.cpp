@@ -1,7 +1,6 @@
 #include "source/ApplicationLayer/io_framework/HWDescription/Parser/hwd_section_test_support.h"
 
 #include "runtime/base/cstring.h"
-#include "runtime/base/guid.h"
 #include "runtime/base/list.h"
 #include "runtime/base/string_convert.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_description_test_support.h"
@@ -16,35 +15,6 @@ namespace hwd_test {
 HWDSectionProductions GrammarSections() {
     HWDSectionProductions s = HWDSections();
     s.ValidateHWUnitInfo = nullptr;
-    s.InterfaceInfo = [](HWDParser& p) {
-        uint32_t interfaceCode = 0;
-        GUID clsid = GUID_NULL;
-        p.Advance();
-        if (p.Check(IntSym, "Int")) {
-            interfaceCode = p.Running() ? p.hw_GetULong() : 0;
-            p.Advance();
-        }
-        if (p.Check(GUIDSym, "Guid")) {
-            p.GetGUID(clsid);
-            p.Advance();
-        }
-        p.Expect(ENDSym, "End");
-        p.Expect(INTERFACEINFOSym, "InterfaceInfo");
-        if (p.Running())
-            SetInterfaceInfo(p.Unit(), interfaceCode, 0, 1, clsid, GUID_NULL);
-    };
-    s.ConnectionInfo = [](HWDParser& p) {
-        int32_t connectType = 0;
-        p.Advance();
-        if (p.Check(IntSym, "Int")) {
-            connectType = p.Running() ? p.hw_GetLong() : 0;
-            p.Advance();
-        }
-        p.Expect(ENDSym, "End");
-        p.Expect(CONNECTIONINFOSym, "ConnectionInfo");
-        if (p.Running())
-            SetConnectionInfo(p.Unit(), connectType, 1, 1);
-    };
     return s;
 }
 
@@ -107,5 +77,7 @@ template <class T> std::vector<T*> RecordElements(void* list) {
 template std::vector<HWChannelInfo*> RecordElements<HWChannelInfo>(void*);
 template std::vector<HWParamInfo*> RecordElements<HWParamInfo>(void*);
 template std::vector<HWParVal*> RecordElements<HWParVal>(void*);
+template std::vector<HWDiagInfo*> RecordElements<HWDiagInfo>(void*);
+template std::vector<HWDiagVal*> RecordElements<HWDiagVal>(void*);
 
 } // namespace hwd_test

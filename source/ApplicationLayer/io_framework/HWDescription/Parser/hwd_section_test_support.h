@@ -1,6 +1,6 @@
 #pragma once
-// Shared pieces of the tests of the channel, parameter, value-set and sub-unit sections: a parser with
-// the grammar's own productions, the fixture texts, and the parsed records as plain values.
+// Shared pieces of the tests of the grammar's sections: a parser with the grammar's own productions,
+// the fixture texts, and the parsed records as plain values.
 
 #include "source/ApplicationLayer/io_framework/HWDescription/Parser/hwd_parser.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/Parser/hwd_parser_test_support.h"
@@ -15,9 +15,7 @@ struct CountedString;
 namespace hwd_test {
 
 // The grammar's section productions without the checks of the finished record, so that a test sees
-// what a section built as the section built it. Interface and connection values come from stand-ins:
-// "INTERFACEINFO <interface> <class GUID> END INTERFACEINFO" and
-// "CONNECTIONINFO <connect type> END CONNECTIONINFO".
+// what a section built as the section built it.
 HWDSectionProductions GrammarSections();
 
 class HWDSectionTest : public testing::Test {
@@ -29,6 +27,8 @@ protected:
     // A unit block around the body.
     int32_t Parse(const std::string& body, bool strict = false);
     int32_t ParseText(const std::string& text, bool strict = false);
+    // The bucket's messages of the last parse.
+    std::vector<std::string> Messages() const { return bucket.Texts(); }
     // A fixture text of testdata/sections.
     static std::string Fixture(const char* name);
 

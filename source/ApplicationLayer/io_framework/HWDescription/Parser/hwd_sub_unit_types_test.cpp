@@ -5,7 +5,7 @@
 #include "source/ApplicationLayer/io_framework/HWDescription/Parser/hwd_section_test_support.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_description_test_support.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_unit_info.h"
-#include "source/DataLayer/cc_objects/HWUnit/hw_type_identifier.h"
+#include "source/DataLayer/cc_objects/Base/hw_type_identifier.h"
 
 #include <gtest/gtest.h>
 
@@ -339,7 +339,9 @@ TEST_F(HWDSubUnitTypesTest, AtMost256Types) {
 
 TEST_F(HWDSubUnitTypesTest, EmptySlotsBecomeAutoAttachInformation) {
     const GUID clsid = MakeGuid(0x5A1E);
-    const std::string cig = "INTERFACEINFO 24 {00005a1e-0000-0000-0000-000000000000} END INTERFACEINFO\n";
+    const std::string cig =
+        "INTERFACEINFO INTERFACE CIGINTERFACE CLSID_Tav {00005a1e-0000-0000-0000-000000000000} CLSID_CTRL "
+        "{00000000-0000-0000-0000-000000000000} END INTERFACEINFO\n";
     struct Case {
         std::string before;
         std::string items;
@@ -367,14 +369,15 @@ TEST_F(HWDSubUnitTypesTest, EmptySlotsBecomeAutoAttachInformation) {
          {"Warning in input file at line 6: Instances constraint is not allowed on Empty slots.",
           "Warning in input file at line 6: Empty slot positions constraint mismatch. Using first "
           "definition."}},
-        {cig + "CONNECTIONINFO 1 END CONNECTIONINFO\n",
+        {cig + "CONNECTIONINFO CONNECTTYPE OWNUNIT IOCONNECT NOFAIL IOCONFIG NOFAIL END CONNECTIONINFO\n",
          "HWUNITID 0",
          kHWDParseOk,
          false,
          {},
          {},
          {"Warning in input file at line 6: Reinterpretation of the deprecated Empty slots failed."}},
-        {"INTERFACEINFO 23 {00005a1e-0000-0000-0000-000000000000} END INTERFACEINFO\n",
+        {"INTERFACEINFO INTERFACE TCPIPDRIVER CLSID_Tav {00005a1e-0000-0000-0000-000000000000} CLSID_CTRL "
+         "{00000000-0000-0000-0000-000000000000} END INTERFACEINFO\n",
          "HWUNITID 0",
          kHWDParseOk,
          false,

@@ -6,7 +6,7 @@
 #include "runtime/base/error_handler.h"
 #include "runtime/base/guid.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_unit_info.h"
-#include "source/DataLayer/cc_objects/HWUnit/hw_type_identifier.h"
+#include "source/DataLayer/cc_objects/Base/hw_type_identifier.h"
 
 #include <cstring>
 #include <memory>
@@ -230,11 +230,11 @@ void HWDParser::UnitInfo() {
         for (; configurations < 2 && m_sym == CONFIGINFOSym && sections.ConfigInfo != nullptr;
              ++configurations)
             sections.ConfigInfo(*this);
-        Expect(ENDSym, "End");
-        Expect(CONFIGURATIONSym, "Configuration");
         if (configurations == 2 && m_bRunning &&
             (m_pUnit->puHWConfigInfo == nullptr || m_pUnit->puHWEmptyConfigInfo == nullptr))
             ErrOrWarn("Invalid ConfigInfo combination");
+        Expect(ENDSym, "End");
+        Expect(CONFIGURATIONSym, "Configuration");
     }
 
     Expect(HWUNITINFOCRCSym, "CRCId");

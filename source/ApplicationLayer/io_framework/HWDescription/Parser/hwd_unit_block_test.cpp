@@ -7,7 +7,7 @@
 #include "source/ApplicationLayer/io_framework/HWDescription/Parser/hwd_parser_test_support.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_description_test_support.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_unit_info.h"
-#include "source/DataLayer/cc_objects/HWUnit/hw_type_identifier.h"
+#include "source/DataLayer/cc_objects/Base/hw_type_identifier.h"
 
 #include <gtest/gtest.h>
 
@@ -126,7 +126,10 @@ TEST_F(HWDUnitBlockTest, DefaultsAndTheOtherIdentifierForm) {
     ASSERT_EQ(Parse(UnitBlock("ATTRIBUTES AutoAttach SafetyIO\nDOWNLOADINSTANCENAMESFORSUBUNITS\n")),
               kHWDParseOk);
     EXPECT_EQ(record->DownloadNamesForSubUnits, 1);
-    EXPECT_EQ(record->Attributes, 0x8000u);
+    // The checks of the record take the deprecated AutoAttach attribute away again; without a class
+    // identifier to attach to it cannot be reinterpreted.
+    EXPECT_EQ(record->Attributes, 0u);
+    EXPECT_EQ(log.Count("Warning: Reinterpretation of deprecated Attribute AutoAttach failed."), 1);
     EXPECT_TRUE(parser.SafetyIO());
     EXPECT_EQ(log.Count("AutoAttach is deprecated, please consider using AutoAttachInfo instead."), 1);
     EXPECT_EQ(log.Count("SafetyIO is deprecated, please consider using SIL on each channel instead."), 1);
@@ -374,7 +377,7 @@ TEST_F(HWDUnitSectionsTest, AtMostTwoConfigurationsOfDifferentKinds) {
     EXPECT_EQ(ParseWithSections(
                   "CONFIGURATION CONFIGINFO END CONFIGINFO CONFIGINFO END CONFIGINFO END CONFIGURATION\n"),
               kHWDParseOk);
-    EXPECT_EQ(bucket.Texts(), Texts{"Warning in input file at line 5: Invalid ConfigInfo combination"});
+    EXPECT_EQ(bucket.Texts(), Texts{"Warning in input file at line 4: Invalid ConfigInfo combination"});
     EXPECT_EQ(
         ParseWithSections(
             "CONFIGURATION CONFIGINFO END CONFIGINFO CONFIGINFO END CONFIGINFO END CONFIGURATION\n", true),
@@ -382,7 +385,9 @@ TEST_F(HWDUnitSectionsTest, AtMostTwoConfigurationsOfDifferentKinds) {
     EXPECT_EQ(ParseWithSections("CONFIGURATION CONFIGINFO END CONFIGINFO CONFIGINFO END CONFIGINFO\n"
                                 "CONFIGINFO EMPTYCONFIG END CONFIGINFO END CONFIGURATION\n"),
               kHWDParseSyntaxError);
-    EXPECT_EQ(bucket.Texts(), Texts{"Error in input file at line 5:  EndSym Expected"});
+    // The two read first are judged before the third is refused.
+    EXPECT_EQ(bucket.Texts(), (Texts{"Warning in input file at line 5: Invalid ConfigInfo combination",
+                                     "Error in input file at line 5:  EndSym Expected"}));
 }
 
 TEST_F(HWDUnitSectionsTest, CompatibleStrings) {

@@ -135,6 +135,44 @@ TEST_F(ChangeReports, UndefinedPlaceholdersCarryTheNewestRevision) {
     SetPlaceholderTypes(kIdClassFB, nullptr, nullptr);
 }
 
+TEST_F(ChangeReports, TheTypeChangeCountOnlyGrows) {
+    Ptr<SimpleType> type(new SimpleType(Id("T")));
+    type->SetOwningUnit(app.AsUnit());
+    uint32_t count = GetTypeChangeCount();
+    int32_t declaration = type->GetDeclarationStamp().ModelVersion();
+    // Each step may raise the count by the one pending step at most, and never lowers it or a stamp.
+    const auto expectGrowth = [&](const char* step, bool pending) {
+        EXPECT_EQ(GetTypeChangeCount(), count + (pending ? 1 : 0)) << step;
+        EXPECT_GE(type->GetDeclarationStamp().ModelVersion(), declaration) << step;
+        count = GetTypeChangeCount();
+        declaration = type->GetDeclarationStamp().ModelVersion();
+    };
+    for (int32_t code = kChangeEdit; code <= kChangeStructuralRevision; ++code) {
+        SetPendingRevision();
+        ReportChange(type.get(), code);
+        expectGrowth("a report commits the pending step", true);
+        ReportChange(type.get(), code);
+        expectGrowth("a second report finds nothing pending", false);
+    }
+    SetPendingRevision();
+    Ptr<SimpleType> fresh(new SimpleType(Id("U")));
+    expectGrowth("a new type commits the pending step", true);
+    InvalidateUndefinedPlaceholders();
+    ReportChange(fresh.get(), kChangeEdit);
+    expectGrowth("a compile's step is counted once", true);
+    SetPendingRevision();
+    SetChangeTracking(false);
+    ReportChange(type.get(), kChangeStructural);
+    expectGrowth("without tracking nothing is committed", false);
+    SetChangeTracking(true);
+    type->GetDeclarationStamp().SetModelVersion(1);
+    expectGrowth("a stamp is never set back", false);
+    MarkTypeChanged(type.get(), false, false);
+    expectGrowth("the editor's marking commits the step left pending", true);
+    ResetRevisionCounters();
+    expectGrowth("setting the model up again does not set the count back", false);
+}
+
 // Counts what it hears; may leave while it is told.
 class CountingListener : public IChangeReportListener {
 public:

@@ -34,6 +34,7 @@ public:
     // A data type by identifier in the active application and the libraries it uses (the system
     // library when no application is active); null when there is none.
     virtual ObjType* FindDataTypeInScope(const char* ident) = 0;
+    virtual bool HasSystemLibrary() { return false; }
 };
 void SetModelUnitServices(IModelUnitServices* services);
 IModelUnitServices& ModelUnitServices();

@@ -43,7 +43,9 @@ void CommitPendingRevision() {
 }
 
 void ResetRevisionCounters() {
-    gTypeChangeCount = 1;
+    // Stamps made before keep their counts, so the count is never set back below them.
+    if (gTypeChangeCount < 1)
+        gTypeChangeCount = 1;
     gRevisionPending = false;
 }
 

@@ -16,7 +16,7 @@ uint32_t GetTypeChangeCount();
 void SetPendingRevision();
 bool IsRevisionPending();
 void CommitPendingRevision();
-// Module set-up: the count at 1, nothing pending.
+// Module set-up: the count at least 1, nothing pending; a count already above it stays.
 void ResetRevisionCounters();
 
 // Whether reported changes move the change stamps of types (the project model switches it off around

@@ -2,6 +2,7 @@
 // The companions of instances (see the type companions): where an instance was placed in its holder.
 
 #include <cstdint>
+#include <vector>
 
 class ObjInstCompilerData {
 public:
@@ -32,8 +33,9 @@ public:
 };
 class FBInstCompilerData : public POUInstCompilerData {
 public:
+    ~FBInstCompilerData() override;
     uint32_t value2 = 0;
-    void* records = nullptr; // the POU compiler's records of the instance
+    std::vector<void*> records; // the POU compiler's records of the instance, owned
 };
 class ProgInstCompilerData : public FBInstCompilerData {};
 class ModInstCompilerData : public POUInstCompilerData {

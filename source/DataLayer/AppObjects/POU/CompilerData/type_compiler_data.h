@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <set>
+#include <vector>
 
 class POUType;
 
@@ -99,4 +100,14 @@ public:
     void SetRootWord(uint16_t word) override { rootWord = word; }
 
     uint16_t rootWord = 0;
+    // The download step's records, each with a 16-bit key and entries that carry a flag byte.
+    struct RootTableEntry {
+        uint8_t flag = 0;
+        uint32_t value = 0;
+    };
+    struct RootTableRecord {
+        uint16_t key = 0;
+        std::vector<RootTableEntry> entries;
+    };
+    std::vector<RootTableRecord> rootTable;
 };

@@ -4,7 +4,7 @@
 #include "source/DataLayer/AppObjects/POU/CompilerData/inst_compiler_data.h"
 
 StructComponent::StructComponent(const StructComponent& other)
-    : DataInst(other), isForcedComponent(other.isForcedComponent),
+    : DataInst(other), isForcedComponent(other.isForcedComponent), isValueComponent(other.isValueComponent),
       isSignalParComponent(other.isSignalParComponent),
       componentValue_(DuplicateTaggedValue(other.componentValue_)), componentText_(other.componentText_) {}
 

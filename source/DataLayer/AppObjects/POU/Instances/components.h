@@ -15,6 +15,7 @@ public:
     ObjInstCompilerData* CreateCompilerData() override;
 
     bool isForcedComponent = false;
+    bool isValueComponent = false; // the value part of a hardware I/O structure
     bool isSignalParComponent = false;
 
     const TaggedValue& GetComponentValue() const { return componentValue_; }

@@ -2,6 +2,7 @@
 
 #include "runtime/base/list.h"
 #include "runtime/base/super_str.h"
+#include "source/DataLayer/AppObjects/POU/Base/model_callbacks.h"
 #include "source/DataLayer/AppObjects/POU/CompilerData/inst_compiler_data.h"
 #include "source/DataLayer/AppObjects/POU/CompilerData/type_compiler_data.h"
 #include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
@@ -63,12 +64,19 @@ void ObjInst::SetType(ObjType* type) {
 }
 
 CString ObjInst::GetName() const {
+    char ident[kIdentLength];
+    GetIdent(ident);
     CString name;
-    IdentToCString(name_, name);
+    IdentToCString(ident, name);
     return name;
 }
 
 void ObjInst::GetIdent(char* ident) const {
+    // The root instance is named after its application, whatever its own identifier holds.
+    if (type_ != nullptr && type_->IsRootModType() && type_->GetOwningUnit() != nullptr) {
+        CStringToIdent(ModelUnitServices().GetName(type_->GetOwningUnit()), ident);
+        return;
+    }
     CopyIdent(name_, ident);
 }
 

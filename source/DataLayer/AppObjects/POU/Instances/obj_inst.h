@@ -88,7 +88,24 @@ public:
     ObjType* GetSingleType() const { return singleType_; }
     void SetSingleType(ObjType* type);
 
+    // The own name; the root instance answers its application's name.
     CString GetName() const;
+    // The holder type's qualified name, ".", the own name (the own name alone without holder).
+    CString GetFullInstanceName() const;
+    // The holder type's qualified full name, ".", the own name.
+    CString GetQualifiedInstanceName() const;
+    // The bound type's qualified full name; for an unbound instance or one bound to a placeholder
+    // the stored type reference (GetTypeRefName).
+    CString GetTypeName() const;
+    // The stored type name, with the stored unit name and "." in front when there is one.
+    CString GetTypeRefName() const;
+    void GetTypeNames(CString* unitText, CString* name) const;
+    // The bound type's identifier (a single type's: its single instance's), else the stored one.
+    void GetTypeIdent(char* ident) const;
+    CString GetTypeDisplayName() const;
+    // The whole description, and its first part.
+    CString CopyDescription() const;
+    void GetDescriptionString(pString text) const;
     // The name under which the member index finds the instance.
     virtual CString GetIndexName() const { return GetName(); }
     const char* OwnIdent() const { return name_; }

@@ -5,8 +5,8 @@
 // container; a single type is the private type of exactly one instance, whose name, unit, protection
 // and reservation it takes.
 
-#include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/Reservation/reservable.h"
+#include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
 #include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
 
 class CodeBlockType;
@@ -35,6 +35,9 @@ class Signal;
     }                                                                                                        \
     void Prepend##Name(Element* element) {                                                                   \
         PrependMember(MemberList::Which, element);                                                           \
+    }                                                                                                        \
+    void Insert##Name##After(Element* element, Element* predecessor) {                                       \
+        LinkMemberAfter(MemberList::Which, element, predecessor);                                            \
     }                                                                                                        \
     void Adopt##Name##List(void** list) {                                                                    \
         AdoptMemberList(MemberList::Which, list);                                                            \

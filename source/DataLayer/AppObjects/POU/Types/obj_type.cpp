@@ -12,6 +12,7 @@
 #include "source/DataLayer/AppObjects/POU/CompilerData/type_compiler_data.h"
 #include "source/DataLayer/AppObjects/POU/Instances/obj_inst.h"
 #include "source/DataLayer/AppObjects/POU/Instances/signal.h"
+#include "source/DataLayer/AppObjects/POU/TypeContainer/type_defs.h"
 #include "source/DataLayer/AppObjects/POU/Types/member_index.h"
 
 #include <cstring>
@@ -49,6 +50,8 @@ void ObjType::StartIdentity() {
 }
 
 ObjType::~ObjType() {
+    if (container_ != nullptr)
+        container_->Forget(this);
     TakeOut(this);
     InvalidationObj::NotifyProgUnitDeleted(this);
     if (lastInstance_ != nullptr && lastInstance_->singleType_ == this) {
@@ -120,7 +123,11 @@ void ObjType::GetIdent(char* ident) const {
 }
 
 void ObjType::SetIdent(const char* ident) {
+    char old[kIdentLength];
+    CopyIdent(name_, old);
     CopyIdent(ident, name_);
+    if (container_ != nullptr)
+        container_->Renamed(this, old);
 }
 
 void ObjType::GetNameString(pString text) const {
@@ -382,6 +389,21 @@ void ObjType::LinkMember(MemberList list, void* element, bool atFront) {
         PrependToList(slot, element);
     else
         AppendToList(slot, element);
+}
+
+void ObjType::LinkMemberAfter(MemberList list, void* element, void* predecessor) {
+    void** slot = ListSlot(list);
+    if (slot == nullptr || element == nullptr)
+        return;
+    if (predecessor == nullptr || *slot == nullptr || predecessor == element ||
+        ListHeadOf(predecessor) != *slot) {
+        LinkMember(list, element, predecessor == nullptr);
+        return;
+    }
+    SetHoldingType(list, element);
+    TakeOut(element);
+    BeforeLinkMember(list, element);
+    IntoAfter(element, predecessor);
 }
 
 void ObjType::AdoptMemberList(MemberList list, void** from) {

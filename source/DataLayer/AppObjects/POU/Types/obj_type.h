@@ -21,6 +21,7 @@ class ProjGenVar;
 class SourceCodeUnit;
 class ObjTypeCompilerData;
 class MemberIndex;
+class TypeDefs;
 
 // Id classes of types: which list of a type container a type belongs to.
 inline constexpr int32_t kIdClassData = 0;
@@ -91,6 +92,16 @@ public:
     // The unit's name (empty in the system library or without unit) and the name with the owners of a
     // nested single type in front (CM1.CM2), up to a reusable type or the root module type.
     void GetFullName(CString* unitText, CString* name) const;
+    // The full name with the owning unit's name and "." in front, except in the system library and
+    // for the root module type; the unit-qualified form keeps the prefix in the system library too.
+    CString GetQualifiedFullName() const;
+    CString GetUnitQualifiedFullName() const;
+    // For a single type, the type that holds its single instance; null for reusable or unbound types.
+    ObjType* GetOwnerType() const;
+    // The owning unit is the system library; without unit, true only when there is no system library.
+    bool IsInSystemLibrary() const;
+    // The first part of the description (empty when none).
+    void GetDescriptionString(pString text) const;
     virtual void GetNameString(pString text) const;
     virtual const char* GetKindAbbreviation() const = 0;
     virtual CString GetStorageBaseName() const;
@@ -148,6 +159,9 @@ public:
     SourceCodeUnit* GetOwningUnit() const { return unit_; }
     void SetOwningUnit(SourceCodeUnit* unit) { unit_ = unit; }
     SourceCodeUnit* GetSourceCodeUnit() const;
+    // The type container whose lists hold the type (set by the container).
+    TypeDefs* GetContainer() const { return container_; }
+    void SetContainer(TypeDefs* container) { container_ = container; }
 
     // The chain of bound instances; a single type's chain holds its single instance.
     ObjInst* FirstInstance() const { return firstInstance_; }
@@ -222,6 +236,8 @@ protected:
     int32_t CountMembers(MemberList list) const;
     void AppendMember(MemberList list, void* element) { LinkMember(list, element, false); }
     void PrependMember(MemberList list, void* element) { LinkMember(list, element, true); }
+    // After the predecessor when it is a member of that list; first without one, last with another.
+    void LinkMemberAfter(MemberList list, void* element, void* predecessor);
     void AdoptMemberList(MemberList list, void** from);
     // Deletes every element of the lists, in order, through the delete operation and frees the heads.
     void DeleteMembers(std::initializer_list<MemberList> lists);
@@ -274,4 +290,5 @@ private:
     pString secondText_ = nullptr;
     ObjTypeCompilerData* compilerData_ = nullptr;
     uint32_t spareWord_ = 0;
+    TypeDefs* container_ = nullptr;
 };

@@ -59,6 +59,8 @@ public:
     // Takes this record out (not deleted); true when it was there.
     bool RemoveRecord(ISDataPOU* record);
     void SetModified(bool notify);
+    // Changes are no longer reported until SetModified (a reader builds a collection this way).
+    void ClearModified() { modified_ = false; }
     bool IsModified() const { return modified_; }
 
     void Accept(ISDataCollectionVisitor& visitor);

@@ -1,5 +1,6 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
 
+#include "runtime/base/error_handler.h"
 #include "runtime/base/ident.h"
 #include "runtime/base/list.h"
 #include "runtime/base/pstring.h"
@@ -11,13 +12,12 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
 
-#include <cstdlib>
-
 namespace {
 
-// A version number from a decimal text (the standard conversion; no digits give 0).
+// A version number from a decimal text: the standard conversion (no digits give 0), kept within 32
+// bits for texts from documents that overflow.
 int32_t VersionNumber(const char* text) {
-    return text != nullptr ? static_cast<int32_t>(std::atol(text)) : 0;
+    return CVersion(text).GetMajor();
 }
 
 } // namespace
@@ -194,8 +194,13 @@ void ProjConstLibraryRef::SetIdent(const char* ident) {
 }
 
 void InsertProjConstLibraryRef(void* list, ProjConstLibraryRef* entry) {
+    Assertion(list != nullptr, "No list for the entry");
+    InsertProjConstLibraryRef(&list, entry);
+}
+
+void InsertProjConstLibraryRef(void** list, ProjConstLibraryRef* entry) {
     const LibraryUnit* library = entry->GetLibrary();
-    InsertBeforeFirst(&list, entry, [library](const ProjConstLibraryRef* other) {
+    InsertBeforeFirst(list, entry, [library](const ProjConstLibraryRef* other) {
         const LibraryUnit* otherLibrary = other->GetLibrary();
         return library != nullptr && otherLibrary != nullptr &&
                GoesAfter(otherLibrary->GetName(), otherLibrary->GetVersion(), library->GetName(),

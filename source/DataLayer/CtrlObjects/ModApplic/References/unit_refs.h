@@ -152,6 +152,7 @@ public:
     const char* GetIdent() const { return ident_; }
     void SetIdent(const char* ident);
     const TimeValue& GetCreationTime() const { return created_; }
+    void SetCreationTime(const TimeValue& time) { created_ = time; }
 
 private:
     CountedString* text_ = nullptr;
@@ -161,5 +162,7 @@ private:
 };
 
 // Inserts before the first entry whose library has a greater name in natural order, or the same
-// name and a version not smaller; at the end otherwise.
+// name and a version not smaller; at the end otherwise. The list must exist.
 void InsertProjConstLibraryRef(void* list, ProjConstLibraryRef* entry);
+// The same, creating the list when *list is null.
+void InsertProjConstLibraryRef(void** list, ProjConstLibraryRef* entry);

@@ -336,8 +336,9 @@ TEST_F(ProjectInMemory, ProjectConstantLibraryEntriesFollowTheirLibraries) {
     LibraryUnit* a2 = AddLibrary("A", CVersion(2, 0, 0));
     LibraryUnit* a1 = AddLibrary("A", CVersion(1, 0, 0));
     void* list = nullptr;
-    __NewList(0, &list);
-    for (LibraryUnit* library : {b, a2, a1})
+    InsertProjConstLibraryRef(&list, new ProjConstLibraryRef(b));
+    ASSERT_NE(list, nullptr) << "the first entry makes the list";
+    for (LibraryUnit* library : {a2, a1})
         InsertProjConstLibraryRef(list, new ProjConstLibraryRef(library));
     Names names;
     for (void* e = First(list); e != nullptr; e = SuccElem(e))
@@ -348,6 +349,28 @@ TEST_F(ProjectInMemory, ProjectConstantLibraryEntriesFollowTheirLibraries) {
     EXPECT_EQ(first->GetText(), nullptr);
     first->SetText("constants");
     DeleteObjectList(&list);
+}
+
+TEST(UnitReferenceVersions, DecimalTextsFromDocumentsReadAsNumbers) {
+    const struct {
+        const char* major;
+        const char* minor;
+        const char* build;
+        CVersion expected;
+    } cases[] = {
+        {"2", "1", "7", {2, 1, 7}},
+        {" 3", "+4", "-5", {3, 4, -5}},
+        {"x", "", nullptr, {0, 0, 0}},
+        {"12abc", "1.9", "99999999999", {12, 1, 2147483647}},
+        {"-99999999999", "0", "0", {-2147483647 - 1, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        auto* reference = new LibraryRef;
+        reference->SetVersion(c.major, c.minor, c.build, false);
+        EXPECT_EQ(reference->GetVersion(), c.expected) << c.major << " " << c.minor;
+        EXPECT_FALSE(reference->IsVersionFixed());
+        delete reference;
+    }
 }
 
 } // namespace

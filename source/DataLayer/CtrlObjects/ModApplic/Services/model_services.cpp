@@ -33,6 +33,7 @@ public:
     }
     Reservable* GetReservable(SourceCodeUnit* unit) override { return unit; }
     bool IsSystemLibrary(const SourceCodeUnit* unit) override { return IsSystemLib(unit); }
+    bool HasSystemLibrary() override { return GetSystemLib() != nullptr; }
     void MarkChanged(SourceCodeUnit* unit) override { unit->MarkChanged(); }
     const char* GetApplicationFileExtension() override { return FileExtensions().application.GetString(); }
     ObjType* FindDataTypeInScope(const char* ident) override {

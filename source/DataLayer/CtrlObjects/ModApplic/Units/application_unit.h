@@ -6,6 +6,7 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/source_code_unit.h"
 
 class CMInst;
+class DiagramInst;
 class ControlSystem;
 class FOURef;
 class ProgInst;
@@ -51,6 +52,28 @@ public:
     FOURef* FirstTargetSystemRef() const;
     void AppendTargetSystemRef(FOURef* reference);
     FOURef* FindTargetSystemRef(const char* name, const CVersion& version) const;
+    FOURef* FindTargetSystemRef(const char* name) const;
+    // The controller of the first controller reference.
+    ControlSystem* FirstTargetSystem() const;
+
+    // Navigation in the root module type's member lists; null without a root module.
+    CMInst* GetRootMod() const; // asserts that there is one
+    ProgInst* FirstProgram() const;
+    CMInst* FirstSubModule() const;
+    DiagramInst* FirstDiagram() const;
+    // Names are 32-character identifiers.
+    ProgInst* FindProgram(const char* name) const;
+    CMInst* FindSubModule(const char* name) const;
+    DiagramInst* FindDiagram(const char* name) const;
+    // The instance whose single type has that GUID.
+    ProgInst* FindProgramByTypeGUID(const GUID& guid) const;
+    DiagramInst* FindDiagramByTypeGUID(const GUID& guid) const;
+    // The SIL level of the root module type; 0 without one.
+    int32_t GetSILLevel() const;
+    // Compiler-test applications (stored codes 3 and 5).
+    bool IsCTAAppType() const {
+        return appType_ == kAppTypeCompilerTest || appType_ == kAppTypeCompilerTestAlt;
+    }
     // Gives each controller of the project that names this application a back reference, and binds
     // the controller's reference when it has no target.
     void ConnectTargetSystems();

@@ -8,6 +8,7 @@ class CommonFile final : public FileOrganizationUnit {
 public:
     MODEL_HEAP_ALLOCATION(vFileOrganizationUnit)
     explicit CommonFile(const char* extension);
+    CommonFile(const CommonFile&) = delete;
 
     bool IsCommonFile() const override { return true; }
     CString GetFileExtension() const override { return extension_; }

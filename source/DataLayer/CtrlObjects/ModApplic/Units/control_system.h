@@ -19,6 +19,8 @@ class ControlSystem final : public FileOrganizationUnit {
 public:
     MODEL_HEAP_ALLOCATION(vControlSystem)
     ControlSystem(const char* name, const char* folder);
+    // A copy must make its own configuration object and references; until it does, none is made.
+    ControlSystem(const ControlSystem&) = delete;
     ~ControlSystem() override;
 
     bool IsControlSystemUnit() const override { return true; }
@@ -76,6 +78,11 @@ public:
     FOURef* FindApplicationRef(const ApplicationUnit* application) const;
     FOURef* FindApplicationRefByGUID(const GUID& guid) const;
     FOURef* FindApplicationRefByName(const char* name) const;
+    FOURef* FindApplicationRefByNameAndVersion(const char* name, const CVersion& version) const;
+    // The applications of the references in order, resolving unresolved references on the way
+    // (references that stay unresolved are skipped); Next continues after the application's reference.
+    ApplicationUnit* FirstApplication();
+    ApplicationUnit* NextApplication(const ApplicationUnit* current);
     // Deletes the controller's reference to the application and the application's back reference.
     void DisconnectApplication(ApplicationUnit* application);
     void RemoveApplicationRef(FOURef* reference);
@@ -87,6 +94,13 @@ public:
     HWLibraryRef* AddHWLibraryReference(HWLibraryUnit* library);
     void InsertHWLibraryRef(HWLibraryRef* reference);
     HWLibraryRef* FindHWLibraryRef(const char* name, const CVersion& version) const;
+    HWLibraryRef* FindHWLibraryRef(const char* name) const;
+    HWLibraryRef* FindHWLibraryRefByGUID(const GUID& guid) const;
+    // The resolved hardware library of a reference by name (and version).
+    HWLibraryUnit* FindHWLibrary(const char* name) const;
+    HWLibraryUnit* FindHWLibraryByNameAndVersion(const char* name, const CVersion& version) const;
+    // The first resolved hardware library marked as the basic library of the controller family.
+    HWLibraryUnit* GetBasicHWLibrary() const;
     bool DeleteHWLibraryRef(const char* name);
     bool DeleteHWLibraryRef(const HWLibraryUnit* library);
 

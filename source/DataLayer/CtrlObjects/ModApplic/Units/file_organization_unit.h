@@ -150,6 +150,15 @@ public:
     uint8_t GetSecondFlag() const { return secondFlag_; }
     void SetSecondFlag(uint8_t value) { secondFlag_ = value; }
 
+    // What the storage keeps of the unit's document: the build version it was stored with, its save
+    // date (0 until the unit was read) and its source-code status (1 read or written, 2 refused).
+    const CString& GetBuildVersionText() const { return buildVersion_; }
+    void SetBuildVersionText(const CString& text) { buildVersion_ = text; }
+    uint64_t GetSaveDate() const { return saveDate_; }
+    void SetSaveDate(uint64_t date) { saveDate_ = date; }
+    int32_t GetSourceCodeStatus() const { return sourceCodeStatus_; }
+    virtual void SetSourceCodeStatus(int32_t status) { sourceCodeStatus_ = status; }
+
 protected:
     // A copy takes identity texts, version, long text and load state; a new GUID and distribution
     // record; access state Open, nothing overridden, no entered password.
@@ -180,6 +189,9 @@ private:
     TimeValue timeValue_{};
     uint8_t secondFlag_ = 0;
     int32_t loadState_ = 0;
+    CString buildVersion_;
+    uint64_t saveDate_ = 0;
+    int32_t sourceCodeStatus_ = 0;
 };
 
 // A heap object is a unit exactly when its element type lies in the units' range.

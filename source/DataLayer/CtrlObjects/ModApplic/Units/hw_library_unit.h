@@ -10,6 +10,8 @@ public:
     HWLibraryUnit(const char* name, const char* folder);
     // The storage reads a library into an empty unit.
     HWLibraryUnit() : HWLibraryUnit("", "") {}
+    // A copy must clone the hardware model's lists it owns; until it does, none is made.
+    HWLibraryUnit(const HWLibraryUnit&) = delete;
     ~HWLibraryUnit() override;
 
     bool IsHWLibraryUnit() const override { return true; }

@@ -5,6 +5,8 @@
 
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/file_organization_unit.h"
 
+#include <vector>
+
 class ApplicationUnit;
 class ControlSystem;
 class HWLibraryUnit;
@@ -17,6 +19,8 @@ class Project final : public FileOrganizationUnit {
 public:
     MODEL_HEAP_ALLOCATION(vProject)
     Project(const char* name, const char* folder);
+    // The project owns its units; it is never copied.
+    Project(const Project&) = delete;
     ~Project() override;
 
     bool IsProject() const override { return true; }
@@ -63,6 +67,22 @@ public:
     ControlSystem* FindControlSystemByGUID(const GUID& guid) const;
     LibraryUnit* FindLibraryByGUID(const GUID& guid) const;
     HWLibraryUnit* FindHWLibraryByGUID(const GUID& guid) const;
+    ControlSystem* FindControlSystemByNameAndVersion(const char* name, const CVersion& version) const;
+    int32_t GetApplicationCount() const;
+    int32_t GetControlSystemCount() const;
+    int32_t GetLibraryCount() const;
+    // An application of that name, else a library, else the system library when its name matches.
+    SourceCodeUnit* FindSourceCodeUnitByName(const char* name) const;
+    // The same by name and exact version (the system library by name alone).
+    SourceCodeUnit* GetSourceCodeUnit(const char* name, const CVersion& version) const;
+    SourceCodeUnit* FindSourceCodeUnitByGUID(const GUID& guid) const;
+    // No application, library, hardware library or the system library carries the name.
+    bool IsNameFree(const char* name) const;
+    // No application, library, hardware library or controller.
+    bool IsEmpty() const;
+    // Every controller with a fixed-version reference to the application's name and version.
+    void GetControlSystemsOfApplication(const ApplicationUnit* application,
+                                        std::vector<ControlSystem*>& out) const;
 
     // The application or library that the compiler and the checks work on.
     SourceCodeUnit* GetActiveUnit() const { return activeUnit_; }

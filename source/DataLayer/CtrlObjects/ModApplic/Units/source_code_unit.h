@@ -8,6 +8,7 @@
 
 class LibraryRef;
 class LibraryUnit;
+class ObjType;
 class TypeDefs;
 
 class SourceCodeUnit : public FileOrganizationUnit {
@@ -70,6 +71,52 @@ public:
     uint32_t GetRecordedChangeCount() const { return recordedChangeCount_; }
     void SetRecordedChangeCount(uint32_t count) { recordedChangeCount_ = count; }
 
+    // Type look-ups (names are 32-character identifiers). The local ones search the unit's own
+    // container and leave its cursor after the hit; null without a container.
+    ObjType* FindObjTypeLocal(const char* name, int32_t idClass) const;
+    ObjType* FindDataType(const char* name) const;
+    ObjType* FindCMType(const char* name) const;
+    ObjType* FindDiagramType(const char* name) const;
+    ObjType* FindFBType(const char* name) const;
+    ObjType* FindProgType(const char* name) const;
+    ObjType* FindFuncType(const char* name) const;
+    ObjType* FindObjTypeByGUID(const GUID& guid, int32_t idClass) const;
+    // The first type of an id class (0 to 5; another is fatal, "Wrong IdClass").
+    ObjType* FirstObjTypeOfKind(int32_t idClass) const;
+    ObjType* FirstDataType() const { return FirstObjTypeOfKind(0); }
+    ObjType* FirstCMType() const { return FirstObjTypeOfKind(1); }
+    ObjType* FirstDiagramType() const { return FirstObjTypeOfKind(2); }
+    ObjType* FirstFBType() const { return FirstObjTypeOfKind(3); }
+    ObjType* FirstProgType() const { return FirstObjTypeOfKind(4); }
+    ObjType* FirstFuncType() const { return FirstObjTypeOfKind(5); }
+    // The system library, this unit, then the visible types of the referenced libraries; localOnly
+    // searches this unit alone.
+    ObjType* FindObjType(const char* name, int32_t idClass, bool localOnly);
+    // Continues from the cursors: the system library, this unit, then each referenced library
+    // (visible types only).
+    ObjType* FindNextObjTypeByName(const char* name);
+    // The system library, this unit, then every library of the project (visible types only).
+    ObjType* FindObjTypeInAllUnits(const char* name, int32_t idClass);
+    // The project's libraries that the unit does not reference (or only through an unresolved
+    // reference).
+    ObjType* FindObjTypeInProjectLibraries(const char* name, int32_t idClass);
+    // A type named with a qualifier: this unit, the system library, blank (unique among the units
+    // searched, functions excepted) or a referenced library; notFound is set when the qualifier
+    // names no library the unit can reach.
+    ObjType* ResolveQualifiedTypeRef(const char* qualifier, const char* name, int32_t idClass,
+                                     bool* notFound);
+    // "Lib.Type" or "Type"; a text of more components finds nothing.
+    ObjType* ResolveQualifiedTypeName(const char* text, int32_t idClass, bool* notFound);
+    LibraryUnit* FindReferencedLibrary(const char* name) const;
+    LibraryRef* FindLibraryRefByGUID(const GUID& guid) const;
+    // This unit, the system library or a library reached through resolved references whose name is
+    // the text; each unit is visited once per search (the caller clears the visited flags first).
+    SourceCodeUnit* FindDefiningUnit(const char* name);
+    bool IsVisited() const { return visited_; }
+    void SetVisited(bool on) { visited_ = on; }
+    // The single control-module type that a dotted instance path names; null for anything else.
+    ObjType* FindTypeOfPath(const char* path);
+
 protected:
     SourceCodeUnit(const char* name, const char* folder);
     // The type container is cloned for the copy; library references are copied with their binding.
@@ -90,4 +137,5 @@ private:
     int32_t countedErrors_ = 0;
     int32_t countedWarnings_ = 0;
     uint32_t recordedChangeCount_ = 0;
+    bool visited_ = false;
 };

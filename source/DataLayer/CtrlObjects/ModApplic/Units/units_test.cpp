@@ -77,6 +77,42 @@ TEST_F(Units, TheModificationTestChecksItsConditionsInTurn) {
     }
 }
 
+TEST_F(Units, ThePermissionQuestionNamesTheOperationAndTheUnitsIdentity) {
+    constexpr int32_t kDelete = 3;
+    LibraryUnit* library = AddLibrary("Base");
+    const struct {
+        const char* kind;
+        FileOrganizationUnit* unit;
+        FileOrganizationUnit* twin; // the same name and version, another identity
+    } cases[] = {
+        {"project", project, nullptr},
+        {"library", library, new LibraryUnit(*library)},
+        {"application", AddApplication("Tank"), AddApplication("Tank")},
+        {"controller", AddController("PM1"), AddController("PM1")},
+        {"hardware library", AddHWLibrary("IO"), AddHWLibrary("IO")},
+    };
+    for (const auto& c : cases) {
+        c.unit->SetReservationState(ReservedByMe);
+        project_test::RefuseOperation(*c.unit, kDelete);
+        Reservable& reservable = *c.unit;
+        EXPECT_FALSE(c.unit->UserAllowed(kDelete)) << c.kind;
+        EXPECT_FALSE(reservable.HasPermission(kDelete)) << c.kind << ": the reservation part asks the same";
+        EXPECT_TRUE(c.unit->UserAllowed(0)) << c.kind;
+        if (c.twin != nullptr) {
+            EXPECT_TRUE(c.twin->UserAllowed(kDelete)) << c.kind << ": permissions go by identity, not name";
+        }
+        EXPECT_EQ(c.unit->CanModify(kModifyIgnoreLoadState), true) << c.kind << ": changing is operation 0";
+
+        project_test::RefuseOperation(*c.unit, 0);
+        EXPECT_FALSE(reservable.HasPermission(0)) << c.kind;
+        EXPECT_FALSE(c.unit->CanModify(kModifyIgnoreLoadState | kModifyIgnoreReservation |
+                                       kModifyIgnorePassword | kModifyClosedToo))
+            << c.kind << ": no flag lifts the permission";
+        project_test::AllowAllUnits();
+    }
+    delete cases[1].twin;
+}
+
 TEST_F(Units, AProtectedControllerNeverPassesAndAClosedOneNeither) {
     ControlSystem* controller = AddController("PM1");
     controller->SetReservationState(ReservedByMe);

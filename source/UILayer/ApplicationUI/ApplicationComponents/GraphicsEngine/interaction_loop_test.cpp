@@ -85,47 +85,63 @@ TEST(InteractionLoopTest, EveryPassLetsTheMessagePumpHandleTheMessages) {
               7);
 }
 
+// Whether the scheduler's 10 ms timer of the main thread is on in the loop's child.
+bool gUiTimerOn = true;
+
 // The loop's wait is a blocking wait of the main thread, which owns the scheduler mutex: it gives the
 // mutex up while it waits, and the scheduler's 10 ms timer still ends the wait, so subsystem polls
-// go on at their interval with the longest idle delay.
+// go on at their interval with the longest idle delay. With the timer off the loop waits the whole
+// idle delay, and only the released mutex lets the other threads on.
 TEST(InteractionLoopTest, TheWaitReleasesTheSchedulerMutexAndKeepsTheTimer) {
-    EXPECT_EQ(
-        RunLoopInChild([] {
-            schedtest::EnsureSchedulerRunning();
-            InitGraphInteract();
-            int32_t status = 0;
-            SetSysVarReal("IdleDelayInEdit", 1.0f, &status);
-            static std::atomic<int> polls{0};
-            SetTcpPoll([] {
-                ++polls;
-                return false;
-            });
-            std::thread([] {
-                using Clock = std::chrono::steady_clock;
-                ::usleep(200 * 1000);
-                long slowest = 0;
-                for (int i = 0; i < 10; ++i) {
-                    const Clock::time_point start = Clock::now();
-                    SchedMutexLock();
-                    SchedMutexUnlock();
-                    slowest = std::max<long>(
-                        slowest,
-                        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
-                    ::usleep(20 * 1000);
-                }
-                const int before = polls.load();
-                ::usleep(1000 * 1000);
-                const int inASecond = polls.load() - before;
-                if (slowest > 500 || inASecond < 5) {
-                    std::fprintf(stderr, "mutex waited %ld ms at most; %d polls in a second\n", slowest,
-                                 inASecond);
-                    std::fflush(nullptr);
-                    ::_exit(3);
-                }
-                ui::RequestExit();
-            }).detach();
-        }),
-        7);
+    for (bool timerOn : {true, false}) {
+        gUiTimerOn = timerOn;
+        EXPECT_EQ(RunLoopInChild([] {
+                      int32_t status = 0;
+                      if (!gUiTimerOn) {
+                          InitHeap();
+                          InitStrings();
+                          DefineSysVarInt("WindowsScheduleTimer", 100, 0, 10000);
+                          SetSysVarValue("WindowsScheduleTimer", 0, &status);
+                      }
+                      schedtest::EnsureSchedulerRunning();
+                      if (SchedulerUiTimerPeriod() != (gUiTimerOn ? 10 : 0))
+                          ::_exit(4);
+                      InitGraphInteract();
+                      SetSysVarReal("IdleDelayInEdit", 1.0f, &status);
+                      static std::atomic<int> polls{0};
+                      SetTcpPoll([] {
+                          ++polls;
+                          return false;
+                      });
+                      std::thread([] {
+                          using Clock = std::chrono::steady_clock;
+                          ::usleep(200 * 1000);
+                          long slowest = 0;
+                          for (int i = 0; i < 10; ++i) {
+                              const Clock::time_point start = Clock::now();
+                              SchedMutexLock();
+                              SchedMutexUnlock();
+                              slowest = std::max<long>(
+                                  slowest,
+                                  std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start)
+                                      .count());
+                              ::usleep(20 * 1000);
+                          }
+                          const int before = polls.load();
+                          ::usleep(1000 * 1000);
+                          const int inASecond = polls.load() - before;
+                          if (slowest > 500 || (gUiTimerOn && inASecond < 5)) {
+                              std::fprintf(stderr, "mutex waited %ld ms at most; %d polls in a second\n",
+                                           slowest, inASecond);
+                              std::fflush(nullptr);
+                              ::_exit(3);
+                          }
+                          ui::RequestExit();
+                      }).detach();
+                  }),
+                  7)
+            << (timerOn ? "timer on" : "timer off");
+    }
 }
 
 } // namespace

@@ -1,0 +1,31 @@
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/container_documents.h"
+
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/UnitDocuments/unit_documents.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+
+namespace TavSourceCodeStorage {
+
+ContainerDocument DescribeContainer(FileOrganizationUnit* unit) {
+    ContainerDocument document;
+    document.directory = unit->GetSourceCodePath();
+    document.fileName = unit->GetFileNameWithExtension();
+    document.unit = unit->GetIdentityGUID();
+    if (!unit->IsProject() && CurrentProject != nullptr)
+        document.project = CurrentProject->GetIdentityGUID();
+    document.isApplication = unit->IsApplicationUnit();
+    document.isLibrary = unit->IsLibraryUnit();
+    document.name = unit->GetName();
+    document.namedVersion = unit->GetNamedVersion();
+    document.hasPassword = !unit->GetPassword().IsEmpty();
+    return document;
+}
+
+void IdentifyContainer(FileOrganizationUnit* unit, bool writing, CString& name, CString& location) {
+    name = unit->IsLibraryUnit() || unit->IsHWLibraryUnit() ? unit->GetNamedVersion() : unit->GetName();
+    CStorageInterface& storage = CStorageInterface::Instance();
+    const bool central = writing ? storage.UseStorageForWrite() : storage.UseStorageForRead();
+    location = central ? unit->GetGUIDString() : unit->GetFileNameWithExtension();
+}
+
+} // namespace TavSourceCodeStorage

@@ -1,0 +1,78 @@
+#pragma once
+// Tests only: the runtime the storage engine stands on (that of the back end, with its captured
+// message boxes and output-pane lines) and the source-code schema registered as the program does.
+
+#include "runtime/base/ident.h"
+#include "runtime/base/super_str.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/backend_test_util.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/storage_engine_module.h"
+#include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace engine_testing {
+
+using backend_testing::MessageBoxes;
+using backend_testing::OutputPane;
+
+// The central storage of the program's storage interface, which every test of the engine shares: a
+// scripted one, made the platform's storage class before the interface connects to it.
+inline backend_testing::FakeStorage& ProgramStorage() {
+    static backend_testing::FakeStorage storage;
+    static backend_testing::FakeStorageClass storageClass(&storage);
+    static bool connected = [] {
+        CStorageInterface::Instance();
+        return true;
+    }();
+    (void)connected;
+    return storage;
+}
+
+// The program's storage interface ends its session while the test program still runs: at exit its
+// storage would set error texts that live per thread and are gone by then.
+class EngineTestEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override { ReleaseStorageIfCreated(); }
+};
+inline ::testing::Environment* const gEngineTestEnvironment =
+    ::testing::AddGlobalTestEnvironment(new EngineTestEnvironment);
+
+inline void InitEngineRuntime() {
+    backend_testing::InitRuntime();
+    static bool done = [] {
+        ProgramStorage();
+        InitSuperStrings();
+        InitPOUModelObjects();
+        InitSourceStorageEngine();
+        return true;
+    }();
+    (void)done;
+}
+
+// A 32-character identifier from a text, as the model's constructors take names.
+struct Id {
+    explicit Id(const char* text) { TextToIdent(chars, text); }
+    operator const char*() const { return chars; }
+    char chars[kIdentLength];
+};
+
+// A file's bytes as they stand; empty when it cannot be read.
+inline std::string ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline int Count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+} // namespace engine_testing

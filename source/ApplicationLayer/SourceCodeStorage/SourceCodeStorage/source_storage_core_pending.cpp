@@ -1,0 +1,530 @@
+// The operations of the engine whose work is not built yet: each fails with E_NOTIMPL, reported and
+// shown like any storage failure, so that a caller learns that nothing was stored or read.
+
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_core.h"
+
+#include "runtime/base/hresult.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
+
+namespace TavSourceCodeStorage {
+
+namespace {
+
+[[noreturn]] void NotAvailable(const char* operation, int line) {
+    const CString method = CString("TavSourceCodeStorage::SourceStorageCore::") + operation;
+    throw SourceError(E_NOTIMPL, 0, __FILE__, method.GetString(), line, CString(),
+                      CString("The storage cannot do this yet: ") + operation, true);
+}
+
+} // namespace
+
+void SourceStorageCore::NewProject(const CString&, const CString&, const GUID&, const CString&) {
+    NotAvailable("NewProject", __LINE__);
+}
+
+void SourceStorageCore::NewLibrary(const CString&, const CString&, const GUID&, const CVersion&) {
+    NotAvailable("NewLibrary", __LINE__);
+}
+
+void SourceStorageCore::NewHWLibrary(const CString&, const CString&, const GUID&, const CVersion&) {
+    NotAvailable("NewHWLibrary", __LINE__);
+}
+
+void SourceStorageCore::NewApplication(const CString&, const CString&, const GUID&, SimpleFolder*,
+                                       const CString&) {
+    NotAvailable("NewApplication", __LINE__);
+}
+
+void SourceStorageCore::NewApplicationWithProgramGUIDs(const CString&, const GUID&, const ProgramGuidList&,
+                                                       const CString&) {
+    NotAvailable("NewApplicationWithProgramGUIDs", __LINE__);
+}
+
+void SourceStorageCore::NewController(const CString&, const CString&, const GUID&, const CString&,
+                                      const CString&, const CString&) {
+    NotAvailable("NewController", __LINE__);
+}
+
+void SourceStorageCore::NewFolder(FileOrganizationUnit*, int32_t, SimpleFolder*) {
+    NotAvailable("NewFolder", __LINE__);
+}
+
+void SourceStorageCore::New(Task*) {
+    NotAvailable("New", __LINE__);
+}
+
+void SourceStorageCore::New(CCO_HWUnit*, bool) {
+    NotAvailable("New", __LINE__);
+}
+
+void SourceStorageCore::New(SingleProgType*) {
+    NotAvailable("New", __LINE__);
+}
+
+void SourceStorageCore::New(FBType*) {
+    NotAvailable("New", __LINE__);
+}
+
+void SourceStorageCore::New(SingleDiagramType*) {
+    NotAvailable("New", __LINE__);
+}
+
+void SourceStorageCore::New(DiagramType*) {
+    NotAvailable("New", __LINE__);
+}
+
+void SourceStorageCore::New(SingleModType*) {
+    NotAvailable("New", __LINE__);
+}
+
+void SourceStorageCore::New(ReusableModType*) {
+    NotAvailable("New", __LINE__);
+}
+
+void SourceStorageCore::New(DataType*) {
+    NotAvailable("New", __LINE__);
+}
+
+void SourceStorageCore::ReadHWUnit(CCO_HWUnit*) {
+    NotAvailable("ReadHWUnit", __LINE__);
+}
+
+void SourceStorageCore::ReadHWType(HWType*) {
+    NotAvailable("ReadHWType", __LINE__);
+}
+
+void SourceStorageCore::ReloadType(ObjType*, bool) {
+    NotAvailable("ReloadType", __LINE__);
+}
+
+void SourceStorageCore::ReadController(ControlSystem*) {
+    NotAvailable("ReadController", __LINE__);
+}
+
+void SourceStorageCore::ReadApplication(ApplicationUnit*) {
+    NotAvailable("ReadApplication", __LINE__);
+}
+
+void SourceStorageCore::ReadHWLibrary(HWLibraryUnit*) {
+    NotAvailable("ReadHWLibrary", __LINE__);
+}
+
+void SourceStorageCore::ReadLibrary(LibraryUnit*) {
+    NotAvailable("ReadLibrary", __LINE__);
+}
+
+void SourceStorageCore::ReadProject(Project*, bool) {
+    NotAvailable("ReadProject", __LINE__);
+}
+
+void SourceStorageCore::ReReadProject(Project*) {
+    NotAvailable("ReReadProject", __LINE__);
+}
+
+void SourceStorageCore::RefreshTask(Task*) {
+    NotAvailable("RefreshTask", __LINE__);
+}
+
+void SourceStorageCore::RefreshHWUnit(CCO_HWUnit*) {
+    NotAvailable("RefreshHWUnit", __LINE__);
+}
+
+void SourceStorageCore::RefreshHWType(HWType*) {
+    NotAvailable("RefreshHWType", __LINE__);
+}
+
+void SourceStorageCore::RefreshPOUType(ObjType*) {
+    NotAvailable("RefreshPOUType", __LINE__);
+}
+
+void SourceStorageCore::RefreshUnit(FileOrganizationUnit*) {
+    NotAvailable("RefreshUnit", __LINE__);
+}
+
+void SourceStorageCore::RefreshSourceCodeUnit(SourceCodeUnit*) {
+    NotAvailable("RefreshSourceCodeUnit", __LINE__);
+}
+
+void SourceStorageCore::RefreshHWUnits(const HWUnitList&, bool) {
+    NotAvailable("RefreshHWUnits", __LINE__);
+}
+
+void SourceStorageCore::RefreshController(ControlSystem*, bool) {
+    NotAvailable("RefreshController", __LINE__);
+}
+
+void SourceStorageCore::RefreshApplication(ApplicationUnit*) {
+    NotAvailable("RefreshApplication", __LINE__);
+}
+
+void SourceStorageCore::RefreshHWLibrary(HWLibraryUnit*) {
+    NotAvailable("RefreshHWLibrary", __LINE__);
+}
+
+void SourceStorageCore::RefreshLibrary(LibraryUnit*) {
+    NotAvailable("RefreshLibrary", __LINE__);
+}
+
+void SourceStorageCore::RefreshProject(Project*, bool, bool) {
+    NotAvailable("RefreshProject", __LINE__);
+}
+
+void SourceStorageCore::RefreshLibraryProjectConstants(LibraryUnit*) {
+    NotAvailable("RefreshLibraryProjectConstants", __LINE__);
+}
+
+void SourceStorageCore::RefreshProjectConstants(Project*) {
+    NotAvailable("RefreshProjectConstants", __LINE__);
+}
+
+void SourceStorageCore::RefreshAccessVariables(ControlSystem*) {
+    NotAvailable("RefreshAccessVariables", __LINE__);
+}
+
+void SourceStorageCore::RefreshControllersByName(const NameList&) {
+    NotAvailable("RefreshControllersByName", __LINE__);
+}
+
+CCO_HWUnit* SourceStorageCore::RefreshAndFindHWUnit(CCO_HWUnit*) {
+    NotAvailable("RefreshAndFindHWUnit", __LINE__);
+}
+
+DiagramInst* SourceStorageCore::RefreshAndFindDiagram(DiagramInst*) {
+    NotAvailable("RefreshAndFindDiagram", __LINE__);
+}
+
+CMInst* SourceStorageCore::RefreshAndFindSubModule(CMInst*) {
+    NotAvailable("RefreshAndFindSubModule", __LINE__);
+}
+
+FBType* SourceStorageCore::RefreshAndFindFBType(FBType*) {
+    NotAvailable("RefreshAndFindFBType", __LINE__);
+}
+
+DiagramType* SourceStorageCore::RefreshAndFindDiagramType(DiagramType*) {
+    NotAvailable("RefreshAndFindDiagramType", __LINE__);
+}
+
+CMType* SourceStorageCore::RefreshAndFindCMType(CMType*) {
+    NotAvailable("RefreshAndFindCMType", __LINE__);
+}
+
+ControlSystem* SourceStorageCore::RefreshAndFindController(ControlSystem*) {
+    NotAvailable("RefreshAndFindController", __LINE__);
+}
+
+ApplicationUnit* SourceStorageCore::RefreshAndFindApplication(ApplicationUnit*) {
+    NotAvailable("RefreshAndFindApplication", __LINE__);
+}
+
+HWLibraryUnit* SourceStorageCore::RefreshAndFindHWLibrary(HWLibraryUnit*) {
+    NotAvailable("RefreshAndFindHWLibrary", __LINE__);
+}
+
+LibraryUnit* SourceStorageCore::RefreshAndFindLibrary(LibraryUnit*) {
+    NotAvailable("RefreshAndFindLibrary", __LINE__);
+}
+
+void SourceStorageCore::WriteTask(Task*) {
+    NotAvailable("WriteTask", __LINE__);
+}
+
+void SourceStorageCore::Write(CCO_HWUnit*, bool) {
+    NotAvailable("Write", __LINE__);
+}
+
+void SourceStorageCore::Write(HWType*) {
+    NotAvailable("Write", __LINE__);
+}
+
+void SourceStorageCore::Write(FBType*) {
+    NotAvailable("Write", __LINE__);
+}
+
+void SourceStorageCore::Write(DiagramType*) {
+    NotAvailable("Write", __LINE__);
+}
+
+void SourceStorageCore::Write(CMType*, bool) {
+    NotAvailable("Write", __LINE__);
+}
+
+void SourceStorageCore::Write(DataType*) {
+    NotAvailable("Write", __LINE__);
+}
+
+void SourceStorageCore::Write(FileOrganizationUnit*, bool) {
+    NotAvailable("Write", __LINE__);
+}
+
+void SourceStorageCore::Write(SourceCodeUnit*, bool) {
+    NotAvailable("Write", __LINE__);
+}
+
+void SourceStorageCore::Write(ControlSystem*, bool) {
+    NotAvailable("Write", __LINE__);
+}
+
+void SourceStorageCore::Write(ApplicationUnit*, bool) {
+    NotAvailable("Write", __LINE__);
+}
+
+void SourceStorageCore::Write(HWLibraryUnit*, bool) {
+    NotAvailable("Write", __LINE__);
+}
+
+void SourceStorageCore::Write(LibraryUnit*, bool) {
+    NotAvailable("Write", __LINE__);
+}
+
+void SourceStorageCore::Write(Project*, bool) {
+    NotAvailable("Write", __LINE__);
+}
+
+void SourceStorageCore::WriteProjectConstants(LibraryUnit*) {
+    NotAvailable("WriteProjectConstants", __LINE__);
+}
+
+void SourceStorageCore::WriteProjectConstants(Project*) {
+    NotAvailable("WriteProjectConstants", __LINE__);
+}
+
+void SourceStorageCore::WriteHWTypes(HWLibraryUnit*, bool) {
+    NotAvailable("WriteHWTypes", __LINE__);
+}
+
+void SourceStorageCore::WriteAccessVariables(ControlSystem*) {
+    NotAvailable("WriteAccessVariables", __LINE__);
+}
+
+void SourceStorageCore::WriteChangedObjects(const NameList&) {
+    NotAvailable("WriteChangedObjects", __LINE__);
+}
+
+void SourceStorageCore::WriteControllerAfterReplace(ControlSystem*, const HWUnitList&, const HWUnitList&,
+                                                    const HWUnitList&) {
+    NotAvailable("WriteControllerAfterReplace", __LINE__);
+}
+
+void SourceStorageCore::WriteRedefinedHWUnits(ControlSystem*, const HWUnitList&) {
+    NotAvailable("WriteRedefinedHWUnits", __LINE__);
+}
+
+void SourceStorageCore::WriteReplacedHardwareUnit(CCO_HWUnit*, bool, bool) {
+    NotAvailable("WriteReplacedHardwareUnit", __LINE__);
+}
+
+void SourceStorageCore::WriteContainerOnly(FileOrganizationUnit*) {
+    NotAvailable("WriteContainerOnly", __LINE__);
+}
+
+void SourceStorageCore::WriteContainerOnlyAgain(FileOrganizationUnit*) {
+    NotAvailable("WriteContainerOnlyAgain", __LINE__);
+}
+
+void SourceStorageCore::WriteInstanceType(POUInst*) {
+    NotAvailable("WriteInstanceType", __LINE__);
+}
+
+void SourceStorageCore::RewriteUnit(FileOrganizationUnit*) {
+    NotAvailable("RewriteUnit", __LINE__);
+}
+
+void SourceStorageCore::InsertLibrary(const CString&, const CString&, const GUID&, const CVersion&) {
+    NotAvailable("InsertLibrary", __LINE__);
+}
+
+void SourceStorageCore::InsertHWLibrary(const CString&, const CString&, const GUID&, const CVersion&) {
+    NotAvailable("InsertHWLibrary", __LINE__);
+}
+
+void SourceStorageCore::InsertApplication(const CString&, const CString&, const GUID&) {
+    NotAvailable("InsertApplication", __LINE__);
+}
+
+void SourceStorageCore::InsertController(const CString&, const CString&, const GUID&) {
+    NotAvailable("InsertController", __LINE__);
+}
+
+void SourceStorageCore::InsertDataType(const CString&, const CString&, ApplicationUnit*) {
+    NotAvailable("InsertDataType", __LINE__);
+}
+
+void SourceStorageCore::InsertControlModuleType(const CString&, const CString&, ApplicationUnit*) {
+    NotAvailable("InsertControlModuleType", __LINE__);
+}
+
+void SourceStorageCore::InsertFunctionBlockType(const CString&, const CString&, ApplicationUnit*) {
+    NotAvailable("InsertFunctionBlockType", __LINE__);
+}
+
+void SourceStorageCore::InsertDiagramType(const CString&, const CString&, ApplicationUnit*) {
+    NotAvailable("InsertDiagramType", __LINE__);
+}
+
+void SourceStorageCore::InsertDiagram(const CString&, const CString&, ApplicationUnit*) {
+    NotAvailable("InsertDiagram", __LINE__);
+}
+
+void SourceStorageCore::InsertProgram(const CString&, const CString&, ApplicationUnit*) {
+    NotAvailable("InsertProgram", __LINE__);
+}
+
+void SourceStorageCore::Rename(Task*, const CString&) {
+    NotAvailable("Rename", __LINE__);
+}
+
+void SourceStorageCore::Rename(ObjType*, const CString&) {
+    NotAvailable("Rename", __LINE__);
+}
+
+void SourceStorageCore::Rename(SimpleFolder*, FileOrganizationUnit*, int32_t) {
+    NotAvailable("Rename", __LINE__);
+}
+
+void SourceStorageCore::Rename(ControlSystem*, const CString&, const CVersion&) {
+    NotAvailable("Rename", __LINE__);
+}
+
+void SourceStorageCore::Rename(ApplicationUnit*, const CString&, const CVersion&) {
+    NotAvailable("Rename", __LINE__);
+}
+
+void SourceStorageCore::Rename(HWLibraryUnit*, const CString&, const CVersion&) {
+    NotAvailable("Rename", __LINE__);
+}
+
+void SourceStorageCore::Rename(LibraryUnit*, const CString&, const CVersion&) {
+    NotAvailable("Rename", __LINE__);
+}
+
+void SourceStorageCore::Delete(Task*) {
+    NotAvailable("Delete", __LINE__);
+}
+
+void SourceStorageCore::Delete(CCO_HWUnit*) {
+    NotAvailable("Delete", __LINE__);
+}
+
+void SourceStorageCore::Delete(HWType*) {
+    NotAvailable("Delete", __LINE__);
+}
+
+void SourceStorageCore::Delete(DiagramInst*) {
+    NotAvailable("Delete", __LINE__);
+}
+
+void SourceStorageCore::Delete(ProgInst*) {
+    NotAvailable("Delete", __LINE__);
+}
+
+void SourceStorageCore::Delete(CMInst*, bool) {
+    NotAvailable("Delete", __LINE__);
+}
+
+void SourceStorageCore::Delete(FBInst*) {
+    NotAvailable("Delete", __LINE__);
+}
+
+void SourceStorageCore::Delete(ObjType*) {
+    NotAvailable("Delete", __LINE__);
+}
+
+void SourceStorageCore::Delete(SimpleFolder*, FileOrganizationUnit*) {
+    NotAvailable("Delete", __LINE__);
+}
+
+void SourceStorageCore::DeleteDocuments(ControlSystem*) {
+    NotAvailable("DeleteDocuments", __LINE__);
+}
+
+void SourceStorageCore::DeleteDocuments(ApplicationUnit*) {
+    NotAvailable("DeleteDocuments", __LINE__);
+}
+
+void SourceStorageCore::Delete(HWLibraryUnit*) {
+    NotAvailable("Delete", __LINE__);
+}
+
+void SourceStorageCore::Delete(LibraryUnit*) {
+    NotAvailable("Delete", __LINE__);
+}
+
+void SourceStorageCore::Export(ControlSystem*, const CString&) {
+    NotAvailable("Export", __LINE__);
+}
+
+void SourceStorageCore::Export(ApplicationUnit*, const CString&) {
+    NotAvailable("Export", __LINE__);
+}
+
+void SourceStorageCore::Export(LibraryUnit*, const CString&) {
+    NotAvailable("Export", __LINE__);
+}
+
+void SourceStorageCore::Export(Project*, const CString&) {
+    NotAvailable("Export", __LINE__);
+}
+
+void SourceStorageCore::ExportLibraries(const CString&) {
+    NotAvailable("ExportLibraries", __LINE__);
+}
+
+void SourceStorageCore::ExportHWLibraries(const CString&) {
+    NotAvailable("ExportHWLibraries", __LINE__);
+}
+
+void SourceStorageCore::Import(Project*) {
+    NotAvailable("Import", __LINE__);
+}
+
+void SourceStorageCore::UpgradeRead(Project*, const CString&) {
+    NotAvailable("UpgradeRead", __LINE__);
+}
+
+void SourceStorageCore::UpgradeReadDocument(Project*) {
+    NotAvailable("UpgradeReadDocument", __LINE__);
+}
+
+void SourceStorageCore::UpgradeWrite(Project*) {
+    NotAvailable("UpgradeWrite", __LINE__);
+}
+
+void SourceStorageCore::SetDiagramOrder(ApplicationUnit*) {
+    NotAvailable("SetDiagramOrder", __LINE__);
+}
+
+void SourceStorageCore::SetProgramOrder(ApplicationUnit*) {
+    NotAvailable("SetProgramOrder", __LINE__);
+}
+
+void SourceStorageCore::CopyHWLibrary(HWLibraryUnit*, const CString&) {
+    NotAvailable("CopyHWLibrary", __LINE__);
+}
+
+void SourceStorageCore::MakeSpareCopy(FileOrganizationUnit*) {
+    NotAvailable("MakeSpareCopy", __LINE__);
+}
+
+void SourceStorageCore::RestoreSpareCopy(FileOrganizationUnit*) {
+    NotAvailable("RestoreSpareCopy", __LINE__);
+}
+
+void SourceStorageCore::MoveFolderItem(FileOrganizationUnit*, int32_t, SimpleFolder*, SimpleFolder*,
+                                       const CString&) {
+    NotAvailable("MoveFolderItem", __LINE__);
+}
+
+void SourceStorageCore::MoveHWUnitToPosition(CCO_HWUnit*, CCO_HWUnit*, uint16_t, bool) {
+    NotAvailable("MoveHWUnitToPosition", __LINE__);
+}
+
+void SourceStorageCore::PreMoveHardwareUnit(CCO_HWUnit*, CCO_HWUnit*) {
+    NotAvailable("PreMoveHardwareUnit", __LINE__);
+}
+
+void SourceStorageCore::PostMoveHardwareUnit(CCO_HWUnit*, CCO_HWUnit*) {
+    NotAvailable("PostMoveHardwareUnit", __LINE__);
+}
+
+} // namespace TavSourceCodeStorage

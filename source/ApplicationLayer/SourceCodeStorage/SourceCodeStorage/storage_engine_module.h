@@ -1,0 +1,9 @@
+#pragma once
+// Start-up of the storage engine: the source-code schema the program carries (resource 701) is
+// registered for the readers of stored documents, and the storage interface below learns what the
+// engine does for it.
+
+void InitSourceStorageEngine();
+
+// The carried schema's text, for tests that validate documents against it.
+const char* SourceCodeSchemaText();

@@ -1,0 +1,202 @@
+#include "source/DataLayer/cc_objects/HWUnit/hw_model_test_util.h"
+
+#include "runtime/base/heap.h"
+#include "runtime/base/list.h"
+#include "runtime/base/pstring.h"
+#include "runtime/system/files/file_objects.h"
+#include "source/ApplicationLayer/io_framework/HWDescription/hw_type_info.h"
+#include "source/ApplicationLayer/io_framework/HWDescription/hw_type_info_handler.h"
+#include "source/ApplicationLayer/io_framework/HWDescription/hw_unit_info.h"
+#include "source/ApplicationLayer/io_framework/HWDescription/tagged_value.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
+#include "source/DataLayer/cc_objects/Base/hw_type_identifier.h"
+#include "source/DataLayer/cc_objects/HWConfiguration/hw_configuration.h"
+#include "source/DataLayer/cc_objects/HWUnit/hw_unit_type_info_model.h"
+#include "source/DataLayer/cc_objects/HWUnit/ihw_unit.h"
+
+#include <cstdio>
+#include <sstream>
+
+#include <unistd.h>
+
+namespace hw_model_testing {
+
+namespace {
+
+struct FakeLibrary {
+    GUID guid;
+};
+
+struct FakeType {
+    GUID guid;
+    FakeLibrary* library;
+};
+
+// Libraries 0 to 3 and the library type objects of the test's types, below the hardware model's own
+// answers about units; the rest answers as no model does.
+class FakeModel : public CCO_HWUnitTypeInfoModel {
+public:
+    FakeModel() : CCO_HWUnitTypeInfoModel(HWTypeInfoModel()) {}
+    GUID GetLibraryGUID(const HWLibraryUnit* library) override {
+        return reinterpret_cast<const FakeLibrary*>(library)->guid;
+    }
+    CString GetLibraryName(const HWLibraryUnit*) override { return "Lib"; }
+    GUID GetHWTypeGUID(const HWType* type) override { return reinterpret_cast<const FakeType*>(type)->guid; }
+    HWLibraryUnit* GetHWLibrary(const HWType* type) override {
+        return reinterpret_cast<HWLibraryUnit*>(reinterpret_cast<const FakeType*>(type)->library);
+    }
+
+    FakeLibrary libraries[4] = {
+        {TestGuid(0x11B0)}, {TestGuid(0x11B1)}, {TestGuid(0x11B2)}, {TestGuid(0x11B3)}};
+    std::vector<std::unique_ptr<FakeType>> types;
+    std::vector<std::unique_ptr<ControlSystem>> controllers;
+    uint32_t nextGuid = 0x7A00;
+};
+
+FakeModel* gModel = nullptr;
+
+HWUnitInfo* BuildRecord(const TypeSpec& spec) {
+    HWTypeIdentifier* identifier =
+        spec.code != 0 ? new HWTypeIdentifier(spec.code) : new HWTypeIdentifier(spec.guidIdentifier);
+    HWUnitInfo* record =
+        NewHWUnitInfo(identifier, spec.description.c_str(), "", 11, spec.attributes, 0, 0, 0, 0, 0);
+    record->NrOfSubUnits = spec.positions;
+    if (!spec.positionNumbers.empty()) {
+        record->puHWLogicalVal = NewHWLogicalVal(spec.positionNumbers);
+        record->NrOfSubUnits = static_cast<uint16_t>(spec.positionNumbers.size());
+    }
+    if (!spec.subUnits.empty()) {
+        std::vector<SubUnitType> entries;
+        for (const SubUnitSpec& sub : spec.subUnits) {
+            SubUnitType entry;
+            entry.pHWUnitID = new HWTypeIdentifier(sub.code);
+            entry.Instances = sub.instances;
+            entry.Positions = sub.positions;
+            entry.DefaultPositions = sub.defaults;
+            entry.FixedPositions = sub.fixed;
+            if (!sub.defaults.empty())
+                record->AutoCreateSubUnits = 2;
+            entries.push_back(entry);
+        }
+        record->pSubUnitTypes = NewSubUnitTypes(static_cast<uint32_t>(entries.size()), entries.data());
+    }
+    if (spec.hasSiblingList)
+        record->puAllowedSiblingPositions = NewHWPositions(spec.siblingPositions);
+    for (const ChannelSpec& channel : spec.channels)
+        AddHWChannelInfo(record, channel.number, "Ch", nullptr, 0, 0, channel.kind, 1, 0, nullptr, 0, nullptr,
+                         0, channel.sil);
+    record->NrOfChannels = static_cast<uint32_t>(spec.channels.size());
+    uint32_t index = 0;
+    for (const ParameterSpec& parameter : spec.parameters) {
+        HWDefaultValue initial;
+        initial.Value = parameter.defaultValue;
+        HWParamInfo* param = AddHWParamInfo(record, parameter.name, nullptr, "", initial, parameter.dataType,
+                                            parameter.visibility, HWParamFlags(), 0xFFFF, 0, 0, 0, 0,
+                                            HWParamCode(), nullptr, nullptr);
+        param->Index = index++;
+    }
+    record->NrOfParameters = index;
+    if (spec.redundant)
+        record->puHWRedundancyInfo = NewHWRedundancyInfo(
+            38, 0, spec.redundancy.supportSwitchover, 0, spec.redundancy.backupPositionOffset,
+            spec.redundancy.backupInPair, nullptr, 0, 0, 0, 0, 0);
+    SetInterfaceInfo(record, spec.interfaceType, spec.ioSystemType, 1, spec.interfaceGuid,
+                     spec.controllerClassGuid);
+    SetConnectionInfo(record, spec.connectType, 1, 1);
+    return record;
+}
+
+} // namespace
+
+GUID TestGuid(uint32_t data1, uint8_t last) {
+    GUID guid{};
+    guid.Data1 = data1;
+    guid.Data4[7] = last;
+    return guid;
+}
+
+void HWModelTest::SetUpTestSuite() {
+    static const bool done = [] {
+        testing::internal::CaptureStdout();
+        InitHeap();
+        InitStrings();
+        InitFiles();
+        InitTaggedValueModule();
+        HWTypeInfoHandler::ReadSettings();
+        testing::internal::GetCapturedStdout();
+        return true;
+    }();
+    (void)done;
+}
+
+void HWModelTest::SetUp() {
+    gModel = new FakeModel();
+    SetHWTypeInfoModel(gModel);
+}
+
+void HWModelTest::TearDown() {
+    configurations_.clear();
+    for (CHWTypeInfo* type : types_) {
+        IHWTypeInfo* info = type;
+        HWTypeInfoHandler::GetInstance()->RemoveHWTypeInfo(info);
+    }
+    types_.clear();
+    SetHWTypeInfoModel(nullptr);
+    delete gModel;
+    gModel = nullptr;
+}
+
+IHWTypeInfo* HWModelTest::Type(const TypeSpec& spec) {
+    HWUnitInfo* record = BuildRecord(spec);
+    auto* type = new CHWTypeInfo(record);
+    auto fake =
+        std::make_unique<FakeType>(FakeType{TestGuid(gModel->nextGuid++), &gModel->libraries[spec.library]});
+    type->SetHWType(reinterpret_cast<HWType*>(fake.get()));
+    gModel->types.push_back(std::move(fake));
+    HWTypeInfoHandler::GetInstance()->AddHWTypeInfo(type);
+    types_.push_back(type);
+    return type;
+}
+
+IHWTypeInfo* HWModelTest::Undefined() {
+    return HWTypeInfoHandler::GetInstance()->GetUndefinedHWTypeInfo();
+}
+
+ControlSystem* HWModelTest::Controller(const char* name) {
+    gModel->controllers.push_back(std::make_unique<ControlSystem>(name, ""));
+    gModel->controllers.back()->SetIdentityGUID(TestGuid(gModel->nextGuid++));
+    return gModel->controllers.back().get();
+}
+
+CCO_HWConfiguration* HWModelTest::Configuration(IHWTypeInfo* topType, ControlSystem* controller) {
+    auto* configuration = new CCO_HWConfiguration();
+    configuration->SetTopHWUnit(configuration->CreateTopHWUnit(topType));
+    configuration->SetControlSystem(controller);
+    configurations_.emplace_back(configuration);
+    return configuration;
+}
+
+std::vector<std::string> LogLinesOf(const std::function<void()>& f) {
+    testing::internal::CaptureStdout();
+    f();
+    const std::string out = testing::internal::GetCapturedStdout();
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+void LogToStderr() {
+    std::fflush(stdout);
+    dup2(2, 1);
+}
+
+bool Contains(const std::vector<std::string>& lines, const std::string& text) {
+    for (const std::string& line : lines)
+        if (line.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+} // namespace hw_model_testing
