@@ -79,9 +79,9 @@ protected:
 };
 
 using Deleter = void (*)(HWObject*);
-using Owned = std::unique_ptr<HWFileObject, Deleter>;
-Owned Own(HWFileObject* file) {
-    return Owned(file, [](HWObject* object) { delete object; });
+using OwnedFile = std::unique_ptr<HWFileObject, Deleter>;
+OwnedFile OwnFile(HWFileObject* file) {
+    return OwnedFile(file, [](HWObject* object) { delete object; });
 }
 
 TEST_F(HWFileObjectsTest, EachKindHasItsElementTypeExtensionElementNameAndKindTest) {
@@ -112,7 +112,7 @@ TEST_F(HWFileObjectsTest, EachKindHasItsElementTypeExtensionElementNameAndKindTe
          &HWObject::IsDIWConfigFile, true},
     };
     for (const Case& c : cases) {
-        Owned file = Own(c.make());
+        OwnedFile file = OwnFile(c.make());
         EXPECT_EQ(ElemType(file.get()), c.elementType) << c.element;
         EXPECT_EQ(file->GetExtension(), c.extension) << c.element;
         EXPECT_EQ(file->GetDefaultExtension(), c.extension) << c.element;
@@ -129,7 +129,7 @@ TEST_F(HWFileObjectsTest, EachKindHasItsElementTypeExtensionElementNameAndKindTe
         file->Accept(visitor);
         EXPECT_EQ(visitor.visited, c.element);
         // A copy is of the same class, new, and belongs to nobody.
-        Owned copy = Own(static_cast<HWFileObject*>(file->Clone()));
+        OwnedFile copy = OwnFile(static_cast<HWFileObject*>(file->Clone()));
         EXPECT_EQ(ElemType(copy.get()), c.elementType) << c.element;
     }
 }
@@ -137,7 +137,7 @@ TEST_F(HWFileObjectsTest, EachKindHasItsElementTypeExtensionElementNameAndKindTe
 TEST_F(HWFileObjectsTest, WithoutOwnerATypesFileHasNoPlace) {
     for (HWFileObject* raw :
          std::vector<HWFileObject*>{new FWFile("fw"), new HWDFile("fw"), new PHIdxFile("fw")}) {
-        Owned file = Own(raw);
+        OwnedFile file = OwnFile(raw);
         EXPECT_EQ(file->GetFolder(), "");
         EXPECT_EQ(file->GetFolderPath(), "");
         EXPECT_EQ(file->GetOwnerGuid(), GUID_NULL);
@@ -152,7 +152,7 @@ TEST_F(HWFileObjectsTest, TheOwnerDecidesOverTheLibraryOfALibraryFile) {
     HWLibraryUnit& other = *new HWLibraryUnit("Other", "");
     StandInType type;
     type.SetHWLibrary(&other);
-    Owned help = Own(new HWHelpFile("help"));
+    OwnedFile help = OwnFile(new HWHelpFile("help"));
     help->SetHWLibrary(&library);
 
     const CString root = FileUtility::mergePaths("HWLibraries:", library.GetPrefixedFileName());
@@ -210,7 +210,7 @@ TEST_F(HWFileObjectsTest, DestroyingAFileTakesItFromItsOwnerOrList) {
 }
 
 TEST_F(HWFileObjectsTest, OnlyANewTimeStampAsksForAReload) {
-    Owned owned = Own(new HWDFile("d"));
+    OwnedFile owned = OwnFile(new HWDFile("d"));
     auto* file = static_cast<HWDFile*>(owned.get());
     EXPECT_TRUE(file->NeedsReload());
     file->SetReload(false);
@@ -219,7 +219,7 @@ TEST_F(HWFileObjectsTest, OnlyANewTimeStampAsksForAReload) {
     file->SetTimeStamp(TimeValue{1, 2});
     EXPECT_TRUE(file->NeedsReload());
     EXPECT_EQ(file->GetTimeStamp(), (TimeValue{1, 2}));
-    Owned binary = Own(new PHTavrinFile("p"));
+    OwnedFile binary = OwnFile(new PHTavrinFile("p"));
     static_cast<PHTavrinFile*>(binary.get())->SetReload(false);
     binary->SetTimeStamp(TimeValue{3, 4});
     EXPECT_TRUE(static_cast<PHTavrinFile*>(binary.get())->NeedsReload());
@@ -236,7 +236,7 @@ TEST_F(HWFileObjectsTest, ACopyKeepsTheFileButNotItsPlace) {
     firmware->SetFWName("Core");
     firmware->SetNew(false);
     firmware->SetStoreInhibited(true);
-    Owned copy = Own(static_cast<HWFileObject*>(firmware->Clone()));
+    OwnedFile copy = OwnFile(static_cast<HWFileObject*>(firmware->Clone()));
     auto* fw = static_cast<FWFile*>(copy.get());
     EXPECT_EQ(fw->GetOwner(), nullptr);
     EXPECT_TRUE(fw->IsNew());
@@ -252,7 +252,7 @@ TEST_F(HWFileObjectsTest, ACopyKeepsTheFileButNotItsPlace) {
     import->SetHWLibrary(&library);
     import->SetParserName("CSV");
     import->CreateDIWConfigFile();
-    Owned importCopy = Own(static_cast<HWFileObject*>(import->Clone()));
+    OwnedFile importCopy = OwnFile(static_cast<HWFileObject*>(import->Clone()));
     auto* copied = static_cast<DIWImportFile*>(importCopy.get());
     EXPECT_EQ(copied->GetHWLibrary(), nullptr);
     EXPECT_EQ(copied->GetParserName(), "CSV");
@@ -268,7 +268,7 @@ TEST_F(HWFileObjectsTest, ACopyKeepsTheFileButNotItsPlace) {
 }
 
 TEST_F(HWFileObjectsTest, BuildVersionsAreStoredWith46Characters) {
-    Owned owned = Own(new FWFile("fw"));
+    OwnedFile owned = OwnFile(new FWFile("fw"));
     auto* fw = static_cast<FWFile*>(owned.get());
     EXPECT_EQ(fw->GetBuildVersion(), "6.1.1000.69" + CString(' ', 35));
     const std::string exact = " 12345678901234567890123456789012345678901234 ";
@@ -287,7 +287,7 @@ TEST_F(HWFileObjectsTest, BuildVersionsAreStoredWith46Characters) {
 
 TEST_F(HWFileObjectsTest, AFirmwareFileDescribesItself) {
     HWLibraryUnit& library = *new HWLibraryUnit("Lib", "");
-    Owned owned = Own(new FWFile("fw"));
+    OwnedFile owned = OwnFile(new FWFile("fw"));
     auto* fw = static_cast<FWFile*>(owned.get());
     fw->SetVersion(" 2.0 ");
     fw->SetBuildDate("2026-03-04 ");
@@ -307,7 +307,7 @@ TEST_F(HWFileObjectsTest, EachFileWritesOneElement) {
         file.WriteXML(writer);
         return writer.GetText();
     };
-    Owned import = Own(new DIWImportFile("imp"));
+    OwnedFile import = OwnFile(new DIWImportFile("imp"));
     auto* diw = static_cast<DIWImportFile*>(import.get());
     diw->SetTimeStamp(TimeValue{0, 0});
     diw->SetVersion("1");
@@ -323,7 +323,7 @@ TEST_F(HWFileObjectsTest, EachFileWritesOneElement) {
     EXPECT_NE(nested.find("Extension=\"cfg\""), std::string::npos) << nested;
     EXPECT_LT(config, nested.find("</DIWImportFile>")) << nested;
 
-    Owned fw = Own(new FWFile("fw"));
+    OwnedFile fw = OwnFile(new FWFile("fw"));
     static_cast<FWFile*>(fw.get())->SetFWName("Core");
     const std::string firmware = text(*fw);
     EXPECT_NE(firmware.find("Extension=\"sbin\" BuildDate=\"\" BuildVersion=\"6.1.1000.69"),

@@ -4,6 +4,7 @@
 // combined and tried in their order.
 
 #include "source/DataLayer/cc_objects/HWUnit/hw_unit.h"
+#include "source/DataLayer/cc_objects/HWUnit/hw_unit_constants.h"
 
 #include "runtime/base/error_handler.h"
 #include "runtime/base/hw_address.h"
@@ -22,12 +23,10 @@
 
 namespace {
 
-constexpr uint32_t kCPUUnit = 0x8;
 constexpr uint32_t kQCGInterface = 24;
 constexpr uint32_t kQCGIOSystem = 4;
 constexpr uint32_t kKindOne = 1;
 constexpr uint32_t kKindTwo = 2;
-constexpr uint16_t kNoBackupPosition = 0xFFFF;
 
 // Controllers whose children are told apart by the CPU-unit flag (a CPU unit sits on position 0).
 bool IsPositionZeroController(uint32_t code) {
@@ -170,7 +169,8 @@ bool CCO_HWUnit::CanHoldChildType(IHWTypeInfo* childType, uint16_t position) {
     if (childType == nullptr)
         return false;
     if (m_pHWTypeIdentifier != nullptr && IsPositionZeroController(m_pHWTypeIdentifier->GetIntValue())) {
-        const bool cpuUnit = (CHWDUnitInfo::GetInstance()->GetAttributes(childType) & kCPUUnit) != 0;
+        const bool cpuUnit =
+            (CHWDUnitInfo::GetInstance()->GetAttributes(childType) & HWUnitConstants::kCPUUnit) != 0;
         if (cpuUnit != (position == 0))
             return false;
     }
@@ -301,7 +301,7 @@ uint32_t CCO_HWUnit::SetHWUnitBackupPosition(int32_t logicalBackupPosition) {
     if (m_pHWUnitParent == nullptr)
         return kHWUnitNoParentForBackup;
     if (logicalBackupPosition == -1) {
-        m_BackupPosition = kNoBackupPosition;
+        m_BackupPosition = HWUnitConstants::kNoBackupPosition;
         return kHWUnitOk;
     }
     Assertion(logicalBackupPosition < 65535,

@@ -4,6 +4,7 @@
 // place while the hardware is simulated.
 
 #include "source/DataLayer/cc_objects/HWUnit/hw_unit.h"
+#include "source/DataLayer/cc_objects/HWUnit/hw_unit_constants.h"
 
 #include "runtime/base/error_handler.h"
 #include "runtime/base/hw_address.h"
@@ -48,7 +49,6 @@ constexpr uint32_t kListedTypeIdentifiers[] = {0x02400805, 0x02400810, 0x0240081
 
 constexpr uint32_t kSingle = 1;
 constexpr uint32_t kPartner = 2;
-constexpr uint16_t kNoBackupPosition = 0xFFFF;
 constexpr int kChannelNameSize = 1500;
 
 std::atomic<HWTypeInfoLookup> gTypeLookup{nullptr};
@@ -112,7 +112,7 @@ uint32_t CCO_HWUnit::UpdateRedundancyRole() {
         return kHWUnitNoSuchNumber;
     if (!IsRedundancyType() && m_RedundancyState != kPartner) {
         m_RedundancyState = 0;
-        m_BackupPosition = kNoBackupPosition;
+        m_BackupPosition = HWUnitConstants::kNoBackupPosition;
         m_RedundancyKind = 0;
     } else {
         if (m_RedundancyState == 0)
