@@ -38,6 +38,10 @@ struct POUModelTexts {
     std::array<CString, 1> isStatus;
     std::array<CString, 5> isDataPOUStatus;
     std::array<CString, 6> isInitValueStatus;
+    std::array<CString, 10> subKinds;
+    CString defaultSubKind;
+    CString rootModule;
+    CString singleProgram;
 };
 
 POUModelTexts gTexts;
@@ -135,6 +139,10 @@ void InitPOUModel() {
     ReadTypeKinds("TYPENOTFSTRS", TypeKindForm::NotFound);
     ReadSection("INSTCSTRS", gTexts.instanceKinds[0]);
     ReadSection("INST1CSTRS", gTexts.instanceKinds[1]);
+    ReadSection("SUBKINDSTRS", gTexts.subKinds);
+    ReadOneText("SUBKINDDEF", gTexts.defaultSubKind);
+    ReadOneText("ROOTMODSTR", gTexts.rootModule);
+    ReadOneText("SINGPROGSTR", gTexts.singleProgram);
     if (gCreatePlaceholders != nullptr)
         gCreatePlaceholders();
     DefineSettings();
@@ -251,6 +259,22 @@ CString InitValueStatusText(int32_t section, int32_t index) {
     default:
         return CString();
     }
+}
+
+CString SubKindText(int32_t subKind) {
+    return Slot(gTexts.subKinds, subKind - 1);
+}
+
+CString DefaultSubKindText() {
+    return gTexts.defaultSubKind;
+}
+
+CString RootModuleKindText() {
+    return gTexts.rootModule;
+}
+
+CString SingleProgramKindText() {
+    return gTexts.singleProgram;
 }
 
 CString HiddenBoundText() {

@@ -46,5 +46,12 @@ CString ResolveErrorHeader(int32_t index);
 CString FoundParameterText();
 CString VisibilityErrorText();
 CString InitValueStatusText(int32_t section, int32_t index);
+// Sub-kind words of module and diagram types (1 to 10; empty otherwise), the word a single module type
+// shows for sub-kinds without one of their own, and the fixed kind words of the root module type and
+// of single program types.
+CString SubKindText(int32_t subKind);
+CString DefaultSubKindText();
+CString RootModuleKindText();
+CString SingleProgramKindText();
 // Shown in place of a hidden array bound.
 CString HiddenBoundText();

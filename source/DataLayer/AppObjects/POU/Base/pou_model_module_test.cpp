@@ -5,10 +5,15 @@
 #include "runtime/system/text/simple_name.h"
 #include "runtime/system/text/small_helpers_test_config.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_state.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/cm_type.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/diagram_type.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/prog_type.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/root_mod_type.h"
 #include "source/DataLayer/AppObjects/POU/TypeContainer/type_defs.h"
 #include "source/DataLayer/AppObjects/POU/Types/built_in_types.h"
 #include "source/DataLayer/AppObjects/POU/Types/built_in_types_test_util.h"
 #include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
+#include "source/DataLayer/AppObjects/POU/Types/struct_type.h"
 #include "source/DataLayer/AppObjects/POU/pou_test_support.h"
 
 #include <gtest/gtest.h>
@@ -191,6 +196,51 @@ TEST_F(BatchDetection, FoundOnlyWhenTheRegisteredFileCanBeOpened) {
                   std::string::npos)
             << c.name << ": " << log;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(POUModelSetUp, DisplayNamesOfModuleAndDiagramTypesCarryTheirKindWords) {
+    config.AddSection("SUBKINDSTRS", "one\ntwo\nthree\nfour\nfive\nsix\nseven\neight\nnine\nten\n");
+    config.AddSection("SUBKINDDEF", "Single\n");
+    config.AddSection("ROOTMODSTR", "Application\n");
+    config.AddSection("SINGPROGSTR", "Program\n");
+    InitPOUModel();
+    auto name = [](const ObjType& type) {
+        pStringHolder text(140);
+        type.GetNameString(text.Get());
+        return std::string(StringTextPtr(text.Get()), StringLength(text.Get()));
+    };
+    auto valve = pou_test::Make<ReusableModType>("Valve");
+    auto flow = pou_test::Make<ReusableDiagramType>("Flow");
+    auto single = pou_test::Make<SingleModType>("x");
+    auto data = pou_test::Make<StructType>("Data");
+    struct Case {
+        int32_t subKind;
+        const char* module;
+        const char* diagram;
+        const char* singleModule;
+    } cases[] = {
+        {0, "Valve", "Flow", "Single"},
+        {2, "Valve two", "Flow two", "two"},
+        {3, "Valve three", "Flow three", "Single"},
+        {7, "Valve seven", "Flow seven", "Single"},
+        {10, "Valve ten", "Flow ten", "ten"},
+        {11, "Valve", "Flow", "Single"},
+    };
+    for (const Case& c : cases) {
+        valve->SetSubKind(c.subKind);
+        flow->SetSubKind(c.subKind);
+        single->SetSubKind(c.subKind);
+        EXPECT_EQ(name(*valve), c.module) << c.subKind;
+        EXPECT_EQ(name(*flow), c.diagram) << c.subKind;
+        EXPECT_EQ(name(*single), c.singleModule) << c.subKind;
+    }
+    EXPECT_EQ(name(*pou_test::Make<RootModType>("Root")), "Application");
+    EXPECT_EQ(name(*pou_test::Make<SingleProgType>("x")), "Program");
+    EXPECT_EQ(name(*data), "Data");
 }
 
 } // namespace
