@@ -160,3 +160,41 @@ TEST(InstanceTexts, ResultTypeSILAndDeclarationTime) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(InstanceTexts, GeneratedVariablesShowWhatTheyStandFor) {
+    auto name = [](const ObjInst& variable) {
+        pStringHolder text(140);
+        variable.GetNameString(text.Get());
+        return std::string(StringTextPtr(text.Get()), StringLength(text.Get()));
+    };
+    auto def = Make<DefGenVar>("");
+    def->SetText(0, Id("Pump1"));
+    def->SetText(1, Id("Speed"));
+    auto graph = Make<GraphGenVar>("");
+    for (int i = 0; i < 4; ++i)
+        graph->SetText(i, Id(std::string(1, static_cast<char>('a' + i)).c_str()));
+    auto literal = Make<LitGenVar>("");
+    literal->SetValueText("16#FF");
+    auto constant = Make<ProjGenVar>("Limit");
+    struct Case {
+        const ObjInst* variable;
+        const char* ident;
+        const char* display;
+    } cases[] = {
+        {def.get(), "<Default>", "<Pump1.Speed>"},
+        {graph.get(), "<GraphConn>", "<a.b-c.d>"},
+        {literal.get(), "<Literal>", "<16#FF>"},
+        {constant.get(), "<ProjectConst>", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.variable->GetName(), c.ident);
+        EXPECT_EQ(name(*c.variable), c.display) << c.ident;
+    }
+    SetProjectConstantNameLookup([](const ProjGenVar&) { return CString("Plant.Limits.High"); });
+    EXPECT_EQ(name(*constant), "Plant.Limits.High");
+    SetProjectConstantNameLookup(nullptr);
+}
+
+} // namespace
