@@ -428,6 +428,12 @@ TEST_F(TavrinTest, AFirstStartIsCleanAndOneSignalEndsIt) {
     EXPECT_EQ(log.find("QObject"), std::string::npos) << log;
     EXPECT_EQ(log.find("QStandardPaths"), std::string::npos) << log;
     EXPECT_NE(log.find(" MMS Server connected\n"), std::string::npos) << log;
+    // The models were set up: the batch product was looked for, and every built-in type the program
+    // carries went into the system library.
+    EXPECT_NE(log.find(" Batch: Pravix Batch was not found.\n"), std::string::npos) << log;
+    for (const char* failure : {"Failed to read type", "Checksum error for type", "Loading type",
+                                "Loaded type", "Unable to locate config section"})
+        EXPECT_EQ(log.find(failure), std::string::npos) << failure << "\n" << log;
     // Folders as this machine names them, and only folders that exist.
     EXPECT_NE(log.find("\nWorking folder:         " + root_ + "/work\n"), std::string::npos) << log;
     std::vector<std::string> templates = LinesStartingWith(log, "Template folder:        ");

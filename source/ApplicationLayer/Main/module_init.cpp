@@ -36,6 +36,7 @@
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_type_info_handler.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/tagged_value.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
+#include "source/DataLayer/AppObjects/POU/Base/pou_model_module.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/project_model_module.h"
 #include "source/DataLayer/cc_objects/Base/config_file.h"
 #include "source/DataLayer/cc_objects/HWLibrary/hw_object.h"
@@ -86,7 +87,8 @@ const InitRow kInitOrder[] = {
     {"InitColorTable", InitColorTable},             // colour table
     {"InitProjectModel", InitProjectModel}, // project model: unit services, settings, workspace unit, project
     {"InitProductNameString", [] { InitProductNameString(); }}, // product-name buffer
-    {"InitObjectOperations", InitObjectOperations},             // object operations
+    {"InitPOUModel", InitPOUModel}, // POU model: settings, texts, the system library's built-in types
+    {"InitObjectOperations", InitObjectOperations},      // object operations
     {"InitObjectOperations", InitPOUModelObjects},       //   of the POU and type model, its revision counter
     {"InitObjectOperations", InitHWObjects},             //   and of the hardware model's records and files
     {"InitByteSequences", InitByteSequences},            // byte sequences
@@ -96,6 +98,7 @@ const InitRow kInitOrder[] = {
     {"InitHWDefinitionSettings", RegisterHWUnitTypeInfoModel},            //   and the hardware model's units
     {"InitStringPar", InitStringPar},                                     // message parameters
     {"RegisterQuorAccessCallback", [] { RegisterQuorAccessCallback(); }}, // protocol-handler access call-back
+    {"InitBatchDetection", InitBatchDetection},                           // the batch product
     {"RegisterCRCFacade", RegisterCRCFacade},                             // CRC call-back facade
     {"InitHeapSettings", InitHeapSettings},                               // the heap's settings
     {"InitSourceCodeSchema", InitStorageModule},                          // source-code storage back end
@@ -115,6 +118,7 @@ const ShutdownRow kShutdownOrder[] = {
     {"ShutdownScheduler", ShutdownScheduler},             // scheduler
     {"ShutdownModemChannels", ShutdownModemChannels},     // modem channels
     {"ShutdownClock", ShutdownClock},                     // clock services
+    {"ShutdownProjectModel", ShutdownProjectModel},       // project model: the system library, the project
     {"ShutdownPermissionManager", ShutdownPermissionManager},         // permission manager
     {"ShutdownHWDefinitions", HWTypeInfoHandler::ReleaseGlobalLists}, // hardware definitions: module lists
     {"ReleaseQuorAccessCallback", ReleaseQuorAccessCallback},         // protocol-handler access call-back

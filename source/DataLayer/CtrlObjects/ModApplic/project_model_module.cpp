@@ -5,13 +5,17 @@
 #include "runtime/system/objects/program_context.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_state.h"
+#include "source/DataLayer/AppObjects/POU/Base/pou_model_module.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/BuiltInTypes/built_in_type_resources.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/model_services.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Services/project_model_texts.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/project_settings.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/States/active_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/common_file.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/system_library.h"
 
 namespace {
 
@@ -30,20 +34,41 @@ CString OpenProjectDirectory() {
 } // namespace
 
 void InitProjectModel() {
+    // The project object first: the model's services and the texts below may ask for it.
+    if (CurrentProject == nullptr)
+        CurrentProject = new Project("", "");
+    SetChangeTracking(true);
+    ReadProjectModelTexts();
+    DefineProjectModelFolderSettings();
+    ReadProjectVersionText();
+    DefineProjectModelTraceSettings();
+    DefineProjectModelSettings();
+    if (GetCommonFile() == nullptr)
+        SetCommonFile(new CommonFile("wsp"));
+    DefineProjectModelLogSetting();
+    CreateSystemLibrary();
+    SetSystemLibraryTypesSource([]() -> TypeDefs* {
+        LibraryUnit* library = GetSystemLib();
+        return library != nullptr ? library->GetTypeDefs() : nullptr;
+    });
+    ReadProjectDialogTexts();
+
     RegisterProjectModelServices();
     SetObjectOperationHandlers(vFileOrganizationUnit, vHWLibraryUnit, UnitOperation);
     SetObjectOperationHandler(vFOURef, UnitOperation);
     SetObjectOperationHandler(vLibraryRef, UnitOperation);
     SetObjectOperationHandler(vHWLibraryRef, UnitOperation);
     SetObjectOperationHandler(vProjConstLibraryRef, UnitOperation);
-    DefineProjectModelSettings();
     RegisterBuiltInTypeDocuments();
     FileUtility::SetProjectDirectoryQuery(OpenProjectDirectory);
     SetProgramUnitAccess([] { return static_cast<void*>(GetActiveProgramUnit()); },
                          [](void* unit) { SetActiveProgramUnit(static_cast<SourceCodeUnit*>(unit)); });
-    SetChangeTracking(true);
-    if (GetCommonFile() == nullptr)
-        SetCommonFile(new CommonFile("wsp"));
-    if (CurrentProject == nullptr)
-        CurrentProject = new Project("", "");
+}
+
+void ShutdownProjectModel(int32_t phase) {
+    if (phase != 3)
+        return;
+    SystemLibraryShutdown(phase);
+    delete CurrentProject;
+    CurrentProject = nullptr;
 }

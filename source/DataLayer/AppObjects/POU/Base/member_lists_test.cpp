@@ -139,8 +139,10 @@ TEST(MemberLists, ProjectConstantVariablesGoWithTheirType) {
     Ptr<FBType> fb(new FBType(Id("F")));
     fb->PrependProjGenVar(new ProjGenVar(Id("b")));
     fb->PrependProjGenVar(new ProjGenVar(Id("a")));
-    EXPECT_EQ(Names(fb->FirstProjGenVar()), (std::vector<std::string>{"a", "b"}));
-    EXPECT_EQ(fb->LastProjGenVar()->GetName(), "b");
+    // Their own identifiers; the name they show is "<ProjectConst>".
+    EXPECT_EQ(std::string(fb->FirstProjGenVar()->OwnIdent(), 1), "a");
+    EXPECT_EQ(std::string(fb->LastProjGenVar()->OwnIdent(), 1), "b");
+    EXPECT_EQ(fb->LastProjGenVar()->GetName(), "<ProjectConst>");
     fb->DeleteProjGenVars();
     EXPECT_EQ(fb->CountProjGenVars(), 0);
 }

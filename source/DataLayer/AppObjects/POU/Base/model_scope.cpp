@@ -15,6 +15,8 @@ int32_t gSILMode = 0;
 uint32_t gStructureGeneration = 0;
 int32_t gSerialNumber = 0;
 void* gObjectUnderEdit = nullptr;
+bool gHasReportedType = false;
+GUID gReportedType;
 
 } // namespace
 
@@ -95,4 +97,19 @@ void* GetObjectUnderEdit() {
 
 void SetObjectUnderEdit(void* object) {
     gObjectUnderEdit = object;
+}
+
+void SetReportedObjectType(const ObjType* type) {
+    gHasReportedType = type != nullptr && type->IsCMType();
+    if (gHasReportedType)
+        type->GetGUID(gReportedType);
+}
+
+bool IsOfReportedType(const ObjInst* instance) {
+    if (!gHasReportedType || instance == nullptr || instance->GetType() == nullptr ||
+        !instance->GetType()->IsCMType())
+        return false;
+    GUID guid;
+    instance->GetType()->GetGUID(guid);
+    return guid == gReportedType;
 }

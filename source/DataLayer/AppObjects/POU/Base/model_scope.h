@@ -40,3 +40,8 @@ int32_t NextSerialNumber();
 // The object the editors currently edit.
 void* GetObjectUnderEdit();
 void SetObjectUnderEdit(void* object);
+
+// The control-module type that the last resolve problem report concerned (kept by its identity, so a
+// deleted type leaves nothing behind); null clears it. The editors ask whether an instance is of it.
+void SetReportedObjectType(const ObjType* type);
+bool IsOfReportedType(const ObjInst* instance);

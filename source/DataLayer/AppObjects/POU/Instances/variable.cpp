@@ -4,6 +4,9 @@
 #include "source/DataLayer/AppObjects/POU/Base/pou_visitor.h"
 #include "source/DataLayer/AppObjects/POU/CompilerData/inst_compiler_data.h"
 
+#include <algorithm>
+#include <cstring>
+
 ObjInstCompilerData* Variable::CreateCompilerData() {
     return new VariableCompilerData();
 }
@@ -36,6 +39,84 @@ void* CompGenVar::Accept(IPOUVisitor& visitor) {
 
 void* SeqGenVar::Accept(IPOUVisitor& visitor) {
     return visitor.VisitSeqGenVar(this);
+}
+
+namespace {
+
+ProjectConstantNameLookup gConstantNames = nullptr;
+
+void FixedIdent(const char* text, char* ident) {
+    TextToIdent(ident, text);
+}
+
+// The display name in the caller's string, cut at its maximum.
+void SetDisplayText(const CString& name, pString text) {
+    ClearString(text);
+    BufferToString(name.GetString(), std::min<int32_t>(name.GetLength(), StringMaxLength(text)), text);
+}
+
+CString IdentPart(const char* ident) {
+    CString text;
+    IdentToCString(ident, text);
+    return text;
+}
+
+} // namespace
+
+void SetProjectConstantNameLookup(ProjectConstantNameLookup lookup) {
+    gConstantNames = lookup;
+}
+
+GraphGenVar::GraphGenVar(const char* ident) : SysGenVar(ident, kVarGraphGen) {
+    std::memset(texts_, ' ', sizeof texts_);
+}
+
+void GraphGenVar::SetText(int index, const char* ident) {
+    CopyIdent(ident, texts_[index & 3]);
+}
+
+void GraphGenVar::GetIdent(char* ident) const {
+    FixedIdent("<GraphConn>", ident);
+}
+
+void GraphGenVar::GetNameString(pString text) const {
+    SetDisplayText("<" + IdentPart(texts_[0]) + "." + IdentPart(texts_[1]) + "-" + IdentPart(texts_[2]) +
+                       "." + IdentPart(texts_[3]) + ">",
+                   text);
+}
+
+DefGenVar::DefGenVar(const char* ident) : SysGenVar(ident, kVarDefGen) {
+    std::memset(texts_, ' ', sizeof texts_);
+}
+
+void DefGenVar::SetText(int index, const char* ident) {
+    CopyIdent(ident, texts_[index & 1]);
+}
+
+void DefGenVar::GetIdent(char* ident) const {
+    FixedIdent("<Default>", ident);
+}
+
+void DefGenVar::GetNameString(pString text) const {
+    SetDisplayText("<" + IdentPart(texts_[0]) + "." + IdentPart(texts_[1]) + ">", text);
+}
+
+void LitGenVar::GetIdent(char* ident) const {
+    FixedIdent("<Literal>", ident);
+}
+
+void LitGenVar::GetNameString(pString text) const {
+    const CountedString* value = GetValueText();
+    const CString literal = value != nullptr ? CString(StringTextPtr(value), StringLength(value)) : CString();
+    SetDisplayText("<" + literal + ">", text);
+}
+
+void ProjGenVar::GetIdent(char* ident) const {
+    FixedIdent("<ProjectConst>", ident);
+}
+
+void ProjGenVar::GetNameString(pString text) const {
+    SetDisplayText(gConstantNames != nullptr ? gConstantNames(*this) : CString(), text);
 }
 
 void* GraphGenVar::Accept(IPOUVisitor& visitor) {

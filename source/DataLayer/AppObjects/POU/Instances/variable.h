@@ -76,30 +76,44 @@ private:
     int32_t value_ = 0;
 };
 
+// The generated kinds name themselves by a fixed identifier ("<GraphConn>" ...) and show what they
+// stand for as their display name.
 class GraphGenVar final : public SysGenVar {
 public:
     MODEL_HEAP_ALLOCATION(vGraphGenVar)
-    explicit GraphGenVar(const char* ident) : SysGenVar(ident, kVarGraphGen) {}
+    explicit GraphGenVar(const char* ident);
     void* Accept(IPOUVisitor& visitor) override;
     bool IsGraphGenVar() const override { return true; }
+    void GetIdent(char* ident) const override;
+    // "<" a "." b "-" c "." d ">" of its four texts: the two ends of the graphical connection.
+    void GetNameString(pString text) const override;
     int32_t GetValue(int index) const { return values_[index % 6]; }
     void SetValue(int index, int32_t value) { values_[index % 6] = value; }
+    const char* GetText(int index) const { return texts_[index & 3]; }
+    void SetText(int index, const char* ident);
 
 private:
     int32_t values_[6] = {0, 0, 0, 0, 0, 0};
+    char texts_[4][kIdentLength];
 };
 
 class DefGenVar final : public SysGenVar {
 public:
     MODEL_HEAP_ALLOCATION(vDefGenVar)
-    explicit DefGenVar(const char* ident) : SysGenVar(ident, kVarDefGen) {}
+    explicit DefGenVar(const char* ident);
     void* Accept(IPOUVisitor& visitor) override;
     bool IsDefGenVar() const override { return true; }
+    void GetIdent(char* ident) const override;
+    // "<" first "." second ">": the instance and the parameter whose default it stands for.
+    void GetNameString(pString text) const override;
     int32_t GetValue() const { return value_; }
     void SetValue(int32_t value) { value_ = value; }
+    const char* GetText(int index) const { return texts_[index & 1]; }
+    void SetText(int index, const char* ident);
 
 private:
     int32_t value_ = 0;
+    char texts_[2][kIdentLength];
 };
 
 class LitGenVar final : public SysGenVar {
@@ -108,6 +122,9 @@ public:
     explicit LitGenVar(const char* ident) : SysGenVar(ident, kVarLitGen) {}
     void* Accept(IPOUVisitor& visitor) override;
     bool IsLitGenVar() const override { return true; }
+    void GetIdent(char* ident) const override;
+    // "<" the literal's value text ">".
+    void GetNameString(pString text) const override;
 };
 
 // A variable generated for a project constant that the holder's code uses. It needs storage only
@@ -118,6 +135,9 @@ public:
     explicit ProjGenVar(const char* ident);
     void* Accept(IPOUVisitor& visitor) override;
     bool IsProjGenVar() const override { return true; }
+    void GetIdent(char* ident) const override;
+    // The name of the project constant it stands for; empty when none is found.
+    void GetNameString(pString text) const override;
     bool NeedsStorage() const override { return !unreferenced_; }
     void SetUsed(bool used) override { unreferenced_ = !used; }
 
@@ -127,6 +147,10 @@ protected:
 private:
     bool unreferenced_ = true;
 };
+
+// The project model names the constant a project-constant variable stands for (empty when none).
+using ProjectConstantNameLookup = CString (*)(const ProjGenVar& variable);
+void SetProjectConstantNameLookup(ProjectConstantNameLookup lookup);
 
 class STBatchGenVar final : public SysGenVar {
 public:

@@ -5,6 +5,7 @@
 #include "runtime/base/super_str.h"
 #include "runtime/system/objects/invalidation.h"
 #include "source/DataLayer/AppObjects/POU/Base/change_report.h"
+#include "source/DataLayer/AppObjects/POU/Base/kind_words.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_callbacks.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_state.h"
@@ -134,6 +135,7 @@ void ObjType::GetNameString(pString text) const {
     char ident[kIdentLength];
     GetIdent(ident);
     IdentToStr(ident, text);
+    AppendKindWords(*this, text);
 }
 
 CString ObjType::GetQualifiedName() const {

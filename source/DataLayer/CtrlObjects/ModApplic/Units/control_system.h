@@ -57,6 +57,11 @@ public:
     void SetTaskControlSys(void* object) { taskControlSys_ = object; }
     void* GetCommonControllerSettings() const { return commonSettings_; }
     void SetCommonControllerSettings(void* settings) { commonSettings_ = settings; }
+    // The hardware record the runtime data came with, and the last external-configuration checksum.
+    void* GetHWRecord() const { return hwRecord_; }
+    void SetHWRecord(void* record) { hwRecord_ = record; }
+    uint16_t GetExtConfigCRC() const { return extConfigCrc_; }
+    void SetExtConfigCRC(uint16_t crc) { extConfigCrc_ = crc; }
     // The test-application predicates of high-integrity controllers.
     void* GetVMTTest() const { return vmtTest_; }
     void* GetCTATest() const { return ctaTest_; }
@@ -126,4 +131,6 @@ private:
     ChangeStamp stamps_[7];
     MessageBucket messages_[3];
     uint8_t onlineSelected_ = 1;
+    void* hwRecord_ = nullptr;
+    uint16_t extConfigCrc_ = 0;
 };

@@ -9,6 +9,7 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/States/active_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/signal_data.h"
 
 #include <cstring>
 #include <set>
@@ -36,9 +37,17 @@ SourceCodeUnit::SourceCodeUnit(const SourceCodeUnit& other)
 
 SourceCodeUnit::~SourceCodeUnit() {
     ForgetActive();
+    delete signalPaths_;
+    signalPaths_ = nullptr;
     DisposeObjectList(&libraryRefs_);
     delete typeDefs_;
     typeDefs_ = nullptr;
+}
+
+SignalPathMap& SourceCodeUnit::GetSignalPaths() {
+    if (signalPaths_ == nullptr)
+        signalPaths_ = new SignalPathMap;
+    return *signalPaths_;
 }
 
 void SourceCodeUnit::ForgetActive() {

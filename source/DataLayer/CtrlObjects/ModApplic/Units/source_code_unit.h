@@ -9,6 +9,7 @@
 class LibraryRef;
 class LibraryUnit;
 class ObjType;
+class SignalPathMap;
 class TypeDefs;
 
 class SourceCodeUnit : public FileOrganizationUnit {
@@ -116,6 +117,8 @@ public:
     void SetVisited(bool on) { visited_ = on; }
     // The single control-module type that a dotted instance path names; null for anything else.
     ObjType* FindTypeOfPath(const char* path);
+    // The unit's signal paths by signal name, made on first use; a copy of the unit starts without.
+    SignalPathMap& GetSignalPaths();
 
 protected:
     SourceCodeUnit(const char* name, const char* folder);
@@ -138,4 +141,5 @@ private:
     int32_t countedWarnings_ = 0;
     uint32_t recordedChangeCount_ = 0;
     bool visited_ = false;
+    SignalPathMap* signalPaths_ = nullptr;
 };

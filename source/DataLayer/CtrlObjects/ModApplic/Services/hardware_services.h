@@ -1,0 +1,67 @@
+#pragma once
+// What the project model asks of the hardware configuration model about a controller's configuration,
+// its runtime element and hardware units, and about the elements of a hardware library's lists. The
+// hardware model registers one implementation at its module set-up; until then every question is
+// answered as for a controller without configuration and a library without types.
+
+#include "runtime/base/cstring.h"
+#include "runtime/base/guid.h"
+
+#include <cstdint>
+
+class CCO_ControllerConfig;
+class ControlSystem;
+class CVersion;
+
+class IHardwareServices {
+public:
+    virtual ~IHardwareServices() = default;
+
+    // Parts of a controller's configuration object; null when it has none.
+    virtual void* GetTaskConf(CCO_ControllerConfig*) { return nullptr; }
+    virtual void* GetHWConfiguration(CCO_ControllerConfig*) { return nullptr; }
+    virtual void* GetTopHWUnit(CCO_ControllerConfig*) { return nullptr; }
+    virtual void* GetHWVarConnections(CCO_ControllerConfig*) { return nullptr; }
+    // The controller hardware type id of a hardware configuration and of a runtime element; 0 none.
+    virtual int32_t GetConfigurationHWTypeId(void*) { return 0; }
+    virtual int32_t GetRuntimeElementHWTypeId(void*) { return 0; }
+    // The firmware system version of the controller's hardware type; false when it has none.
+    virtual bool GetFirmwareSystemVersion(ControlSystem&, CVersion&) { return false; }
+    // The runtime element learns which controller it belongs to.
+    virtual void RegisterControllerWithElement(void*, ControlSystem&) {}
+    // The settings object's data buffer is replaced by a copy in a communication element of
+    // kSettingsBufferBytes; false (and nothing changed) when its data does not fit.
+    virtual bool MoveSettingsBuffer(void*) { return true; }
+
+    // Elements of a hardware library's lists: a hardware type's GUID, the name of a type, a
+    // device-import file or an icon file, and whether a hardware type has a unit in a configuration
+    // (null for a controller without configuration).
+    virtual GUID GetHWTypeGUID(const void*) { return GUID{}; }
+    virtual CString GetElementName(const void*) { return CString(); }
+    virtual bool IsHWTypeUsedIn(const void*, void*) { return false; }
+
+    // The hardware units of the external-configuration checksum walk.
+    virtual void* FirstChildUnit(void*) { return nullptr; }
+    virtual void* NextSiblingUnit(void*) { return nullptr; }
+    // The unit's own configuration test, and whether it has a hardware type object.
+    virtual bool PassesConfigurationTest(void*) { return true; }
+    virtual bool HasHWTypeObject(void*) { return false; }
+    // Whether the unit's type asks for external configuration data, its type id, and the type id of
+    // the unit it is compared with.
+    virtual bool AsksForExtConfigData(void*) { return false; }
+    virtual int32_t GetUnitTypeId(void*) { return 0; }
+    virtual int32_t GetComparedUnitTypeId(void*) { return 0; }
+    // The data's 32-bit value through the protocol-handler call-back facade; its result (0 success).
+    virtual int32_t QueryExtConfigData(void*, uint32_t* value) {
+        *value = 0;
+        return -1;
+    }
+    virtual void StoreExtConfigData(void*, uint32_t) {}
+    virtual CString GetUnitAddressText(void*) { return CString(); }
+};
+
+inline constexpr int32_t kSettingsBufferBytes = 10000;
+
+// Null restores the answers of an absent hardware model.
+void SetHardwareServices(IHardwareServices* services);
+IHardwareServices& HardwareServices();
