@@ -54,6 +54,28 @@ ProjGenVar::ProjGenVar(const char* ident) : SysGenVar(ident, kVarProjGen) {
     SetAttributes(GetAttributes() | kAttrConstant);
 }
 
+ProjGenVar::~ProjGenVar() {
+    FreeTaggedValue(constantValue_);
+}
+
+void ProjGenVar::SetConstantValue(int32_t kind, const TaggedValue& value) {
+    FreeTaggedValue(constantValue_);
+    valueKind_ = kind;
+    constantValue_ = value;
+}
+
+void GraphGenVar::SetEndIdent(int index, const char* ident) {
+    CopyIdent(ident, ends_[index & 3]);
+}
+
+void DefGenVar::SetInstanceIdent(const char* ident) {
+    CopyIdent(ident, instance_);
+}
+
+void DefGenVar::SetParameterIdent(const char* ident) {
+    CopyIdent(ident, parameter_);
+}
+
 void ProjGenVar::AdjustToType(ObjType* type) {
     if (IsIOType(type))
         SetAttributes(GetAttributes() | kAttrIO);

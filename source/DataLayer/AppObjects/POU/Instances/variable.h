@@ -84,9 +84,13 @@ public:
     bool IsGraphGenVar() const override { return true; }
     int32_t GetValue(int index) const { return values_[index % 6]; }
     void SetValue(int index, int32_t value) { values_[index % 6] = value; }
+    // The identifiers of the connection's four end objects.
+    const char* GetEndIdent(int index) const { return ends_[index & 3]; }
+    void SetEndIdent(int index, const char* ident);
 
 private:
     int32_t values_[6] = {0, 0, 0, 0, 0, 0};
+    char ends_[4][kIdentLength] = {};
 };
 
 class DefGenVar final : public SysGenVar {
@@ -95,11 +99,19 @@ public:
     explicit DefGenVar(const char* ident) : SysGenVar(ident, kVarDefGen) {}
     void* Accept(IPOUVisitor& visitor) override;
     bool IsDefGenVar() const override { return true; }
+    // The parameter's position (1-based) in the parameter list of the instance's type.
     int32_t GetValue() const { return value_; }
     void SetValue(int32_t value) { value_ = value; }
+    // The identifiers of the member instance and of its parameter.
+    const char* GetInstanceIdent() const { return instance_; }
+    void SetInstanceIdent(const char* ident);
+    const char* GetParameterIdent() const { return parameter_; }
+    void SetParameterIdent(const char* ident);
 
 private:
     int32_t value_ = 0;
+    char instance_[kIdentLength] = {};
+    char parameter_[kIdentLength] = {};
 };
 
 class LitGenVar final : public SysGenVar {
@@ -120,12 +132,19 @@ public:
     bool IsProjGenVar() const override { return true; }
     bool NeedsStorage() const override { return !unreferenced_; }
     void SetUsed(bool used) override { unreferenced_ = !used; }
+    // The project constant's value and its kind; the variable owns a string it holds.
+    ~ProjGenVar() override;
+    int32_t GetValueKind() const { return valueKind_; }
+    const TaggedValue& GetConstantValue() const { return constantValue_; }
+    void SetConstantValue(int32_t kind, const TaggedValue& value); // taken over
 
 protected:
     void AdjustToType(ObjType* type) override;
 
 private:
     bool unreferenced_ = true;
+    int32_t valueKind_ = 0;
+    TaggedValue constantValue_{kValUndefined, {}};
 };
 
 class STBatchGenVar final : public SysGenVar {
