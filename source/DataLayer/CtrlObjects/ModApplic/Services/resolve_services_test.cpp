@@ -1,12 +1,16 @@
 #include "runtime/base/list.h"
+#include "source/DataLayer/AppObjects/POU/Base/model_state.h"
+#include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/Instances/variable.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/fb_type.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/root_mod_type.h"
 #include "source/DataLayer/AppObjects/POU/Resolve/generated_variables.h"
 #include "source/DataLayer/AppObjects/POU/Resolve/resolve_reports.h"
 #include "source/DataLayer/AppObjects/POU/TypeContainer/type_defs.h"
 #include "source/DataLayer/AppObjects/POU/Types/data_type.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/model_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/resolve_services.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Services/type_collections.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/States/active_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/project_test_support.h"
 
@@ -75,6 +79,37 @@ TEST_F(ProjectResolve, GeneratedVariablesReachTheirTypeThroughTheScopesUnit) {
     ResetResolveCounters();
     EXPECT_EQ(CreateBatchVariable(hidden, scope, 1, TypeName("b")), nullptr);
     EXPECT_EQ(GetResolveErrorCount(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProjectResolve, TheBuildCollectsTheReusableLibraryTypesItsApplicationsUse) {
+    LibraryUnit* lib = AddLibrary("Lib");
+    auto* libType = new FBType(TypeName("Pid"));
+    lib->GetTypeDefs()->Insert(libType);
+    auto* libInstance = new FBInst(TypeName("pid1"));
+    libInstance->SetType(libType);
+    auto* ownInstance = new FBInst(TypeName("own"));
+    ownInstance->SetType(scope);
+    RootModType* root = app->GetRootModType();
+    root->AppendFBInst(libInstance);
+    root->AppendFBInst(ownInstance);
+    auto* second = new FBInst(TypeName("pid2"));
+    second->SetType(libType);
+    root->AppendFBInst(second);
+
+    std::vector<ObjType*> types;
+    CollectReusableLibraryTypes(app, types);
+    EXPECT_EQ(types, std::vector<ObjType*>{libType});
+    types.clear();
+    CollectReusableLibraryTypes(project, types);
+    EXPECT_EQ(types, std::vector<ObjType*>{libType});
+
+    const uint32_t before = GetTypeChangeCount();
+    RevalidateUnitTypes(app);
+    EXPECT_GT(GetTypeChangeCount(), before);
 }
 
 } // namespace
