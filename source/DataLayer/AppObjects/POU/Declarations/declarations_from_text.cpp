@@ -204,13 +204,18 @@ bool CheckParameterClassText(const CString& text, int32_t mode, int32_t row, int
 }
 
 bool IsValidQualifiedName(const CString& text) {
+    constexpr int kMaxName = 25;
+    constexpr int kMaxQualifier = 32;
     if (text.IsEmpty())
-        return false;
+        return true;
     const int dot = text.Find('.');
+    const CString name = dot < 0 ? text : text.Mid(dot + 1);
+    if (name.GetLength() > kMaxName || !IsValidIdentifierText(name.GetString()))
+        return false;
     if (dot < 0)
-        return IsValidIdentifierText(text.GetString());
-    return IsValidIdentifierText(text.Left(dot).GetString()) &&
-           IsValidIdentifierText(text.Mid(dot + 1).GetString());
+        return true;
+    const CString qualifier = text.Left(dot);
+    return qualifier.GetLength() <= kMaxQualifier && IsValidIdentifierText(qualifier.GetString());
 }
 
 bool SetDataInstFromTexts(DataInst* inst, const char* typeIdent, const char* qualifierIdent,
@@ -419,7 +424,7 @@ bool CreatePOUInstance(int32_t kind, ObjType* pou, DeclarationRow& row, int32_t 
         AddVariTabLineMessage(bucket, kMsgTrailingText, rowNumber, ColumnOf(kind, pou, kColType), 0);
         allOk = false;
     }
-    if (check && !row.task.IsEmpty() && !IsValidQualifiedName(row.task)) {
+    if (check && !IsValidQualifiedName(row.task)) {
         AddVariTabLineMessage(bucket, 0, rowNumber, ColumnOf(kind, pou, kColTask), 0, kInvalidTaskText);
         allOk = false;
     }
@@ -442,7 +447,7 @@ bool CreatePOUInstance(int32_t kind, ObjType* pou, DeclarationRow& row, int32_t 
     inst->SetForceLevel(ForceLevelFromText(row.force));
     if (!row.description.IsEmpty())
         inst->SetDescription(MakeDescription(row.description));
-    if (kind == kDeclCMInstance && IsValidQualifiedName(row.task)) {
+    if (kind == kDeclCMInstance && !row.task.IsEmpty() && IsValidQualifiedName(row.task)) {
         const int dot = row.task.Find('.');
         ident qualifier;
         ident task;

@@ -89,7 +89,8 @@ bool CheckDirectionText(const CString& text, bool moduleFlag, int32_t row, int32
                         MessageBucket* bucket);
 bool CheckParameterClassText(const CString& text, int32_t mode, int32_t row, int32_t column,
                              MessageBucket* bucket);
-// A task or type name: an identifier, or a qualifier, "." and an identifier; empty is no name.
+// Empty, or a name of at most 25 characters with an optional qualifier of at most 32 and a "." in
+// front, each a valid identifier.
 bool IsValidQualifiedName(const CString& text);
 
 // Fills a data instance from its texts (attribute and batch texts checked beforehand).

@@ -11,6 +11,7 @@
 #include "source/DataLayer/AppObjects/POU/Instances/parameter.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/Instances/signal.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/cm_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/pou_type.h"
 #include "source/DataLayer/AppObjects/POU/Resolve/resolve_services.h"
 #include "source/DataLayer/AppObjects/POU/Types/member_index.h"
@@ -46,6 +47,22 @@ private:
     void* previousObject_;
     SourceCodeUnit* previousUnit_ = nullptr;
 };
+
+// A single module type with its control-module instance, both named "Unnamed".
+CMInst* NewUnnamedSingleModule() {
+    ident unnamed;
+    TextToIdent(unnamed, "Unnamed");
+    auto* instance = new CMInst(unnamed);
+    instance->SetSingleType(new SingleModType(unnamed));
+    return instance;
+}
+
+int32_t CountInstances(const ObjType* type) {
+    int32_t count = 0;
+    for (const ObjInst* i = type->FirstInstance(); i != nullptr; i = i->NextInChain())
+        ++count;
+    return count;
+}
 
 bool ModelDeclarationEntry(int32_t kind, ObjType* pou, DeclarationRow& row, MessageBucket* bucket,
                            ObjInst** object) {
@@ -208,6 +225,40 @@ CMInst* MemberBuilder::AddCMInstance(const DeclarationRow& row, const CString& g
         gVisibilitySetter(currentCMInstance_, visibility == "visible", visibility == "invisible");
     DeleteObjectList(&connections_);
     return currentCMInstance_;
+}
+
+CMInst* MemberBuilder::AddCMInstanceByTypeGuid(const CString& name, const CString& typeGuidText,
+                                               bool keepGuid, bool checkName) {
+    ReadingScope scope(type_);
+    ident instanceName;
+    if (!checkName)
+        TextToIdent(instanceName, name.GetString());
+    else if (!CheckIdentifierColumn(name, -1, kColName, instanceName, bucket_))
+        return nullptr;
+    GUID guid;
+    const bool guidParses = !typeGuidText.IsEmpty() && GuidFromString(typeGuidText.str(), &guid);
+    ObjType* shared = nullptr;
+    if (guidParses && type_->IsCMType())
+        shared = static_cast<CMType*>(type_)->FindSingleModTypeByGUID(guid);
+    CMInst* instance = nullptr;
+    if (shared != nullptr && CountInstances(shared) <= 1) {
+        ident unnamed;
+        TextToIdent(unnamed, "Unnamed");
+        instance = new CMInst(unnamed);
+        ident blank;
+        TextToIdent(blank, "");
+        instance->SetTypeNameIdent(blank);
+        instance->SetBoundTypeGUID(shared->GUIDRef());
+        instance->SetSingleType(shared);
+    } else {
+        instance = NewUnnamedSingleModule();
+        if (keepGuid && guidParses && shared == nullptr)
+            instance->GetSingleType()->SetGUID(guid);
+    }
+    instance->SetIdent(instanceName);
+    instance->SetHoldingType(type_);
+    Link(kBuildCMInstances, instance);
+    return instance;
 }
 
 CodeBlockType* MemberBuilder::AddCodeBlock(const char* name, const char* element, SuperStr& text,

@@ -80,6 +80,11 @@ public:
     // Also the task, the picture's visibility ("visible" or "invisible", exactly) and a new connection
     // list; the instance becomes the current one.
     CMInst* AddCMInstance(const DeclarationRow& row, const CString& guidText, const CString& visibility);
+    // A control-module instance named by its single type's GUID: it shares the holder's single module
+    // type of that GUID while that has at most one instance, else gets a new single type (which takes
+    // the GUID when keepGuid is set and no such type exists). Null when the name check fails.
+    CMInst* AddCMInstanceByTypeGuid(const CString& name, const CString& typeGuidText, bool keepGuid,
+                                    bool checkName);
     // A code block by its stored element name; "SFCCodeBlock" only with the sequence flag.
     CodeBlockType* AddCodeBlock(const char* name, const char* element, SuperStr& text, std::u16string xml,
                                 SeqRootBase*& sequence, bool sequenceFlag);

@@ -97,4 +97,35 @@ TEST_F(MemberBuilderTest, PictureVisibilityComparesExactly) {
     EXPECT_EQ(AuthenticationLevelText(5), "None");
 }
 
+TEST_F(MemberBuilderTest, ModulesNamedByTheirTypeGuidShareASingleTypeOfAtMostOneInstance) {
+    const char* kShared = "00000000-0000-0000-0000-0000000000aa";
+    const char* kOther = "00000000-0000-0000-0000-0000000000bb";
+    GUID shared;
+    GUID other;
+    ASSERT_TRUE(GuidFromString(kShared, &shared));
+    ASSERT_TRUE(GuidFromString(kOther, &other));
+    auto* first = new CMInst(pou_test::Id("a"));
+    auto* single = new SingleModType(pou_test::Id("a"));
+    single->SetGUID(shared);
+    first->SetSingleType(single);
+    type_->AppendCMInst(first);
+
+    MemberBuilder builder(type_.get(), MemberBuilderOptions{}, &bucket_);
+    CMInst* b = builder.AddCMInstanceByTypeGuid("b", kShared, false, true);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->GetSingleType(), single);
+    EXPECT_EQ(b->GetName(), "b");
+    EXPECT_EQ(b->GetHoldingType(), type_.get());
+    CMInst* c = builder.AddCMInstanceByTypeGuid("c", kShared, true, true);
+    ASSERT_NE(c, nullptr);
+    EXPECT_NE(c->GetSingleType(), single) << "a single type with two instances is not shared further";
+    EXPECT_NE(c->GetSingleType()->GUIDRef(), shared);
+    CMInst* d = builder.AddCMInstanceByTypeGuid("d", kOther, true, true);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->GetSingleType()->GUIDRef(), other);
+    EXPECT_EQ(builder.AddCMInstanceByTypeGuid("1bad", kOther, true, true), nullptr);
+    EXPECT_EQ(bucket_.Count(), 1u);
+    EXPECT_EQ(NamesIn(First(builder.List(kBuildCMInstances))), (std::vector<std::string>{"b", "c", "d"}));
+}
+
 } // namespace
