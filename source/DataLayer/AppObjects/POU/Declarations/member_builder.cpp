@@ -7,7 +7,9 @@
 #include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_state.h"
 #include "source/DataLayer/AppObjects/POU/CodeBlocks/code_block_loader.h"
+#include "source/DataLayer/AppObjects/POU/Base/vari_tab_line_message.h"
 #include "source/DataLayer/AppObjects/POU/Declarations/declarations_from_text.h"
+#include "source/DataLayer/AppObjects/POU/Instances/data_attributes.h"
 #include "source/DataLayer/AppObjects/POU/Instances/parameter.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/Instances/signal.h"
@@ -47,6 +49,16 @@ private:
     void* previousObject_;
     SourceCodeUnit* previousUnit_ = nullptr;
 };
+
+// The task an instance runs with, from "qualifier.name" or "name".
+void SetTaskFromText(POUInst* inst, const CString& task) {
+    const int dot = task.Find('.');
+    ident qualifier;
+    ident name;
+    TextToIdent(qualifier, dot < 0 ? "" : task.Left(dot).GetString());
+    TextToIdent(name, dot < 0 ? task.GetString() : task.Mid(dot + 1).GetString());
+    inst->SetWithTask(qualifier, name);
+}
 
 // A single module type with its control-module instance, both named "Unnamed".
 CMInst* NewUnnamedSingleModule() {
@@ -211,20 +223,65 @@ CMInst* MemberBuilder::AddCMInstance(const DeclarationRow& row, const CString& g
     if (inst == nullptr)
         return nullptr;
     SetGuid(inst, guidText);
-    if (!task.IsEmpty() && IsValidQualifiedName(task) && !options_.importWithoutTasks) {
-        const int dot = task.Find('.');
-        ident qualifier;
-        ident name;
-        TextToIdent(qualifier, dot < 0 ? "" : task.Left(dot).GetString());
-        TextToIdent(name, dot < 0 ? task.GetString() : task.Mid(dot + 1).GetString());
-        inst->SetWithTask(qualifier, name);
-    }
+    if (!task.IsEmpty() && IsValidQualifiedName(task) && !options_.importWithoutTasks)
+        SetTaskFromText(inst, task);
     Assertion(inst->IsCMInst(), "Wrong class");
-    currentCMInstance_ = static_cast<CMInst*>(inst);
+    SetCurrentCMInstance(static_cast<CMInst*>(inst));
     if (gVisibilitySetter != nullptr)
         gVisibilitySetter(currentCMInstance_, visibility == "visible", visibility == "invisible");
-    DeleteObjectList(&connections_);
     return currentCMInstance_;
+}
+
+void MemberBuilder::SetCurrentCMInstance(CMInst* instance) {
+    currentCMInstance_ = instance;
+    DeleteObjectList(&connections_);
+}
+
+void CMInstSetFromStoredTexts(CMInst* instance, const StoredCMInstTexts& texts, MemberBuilder& record) {
+    if (!texts.task.IsEmpty() && IsValidQualifiedName(texts.task))
+        SetTaskFromText(instance, texts.task);
+    if (!texts.description.IsEmpty()) {
+        SuperStr description = nullptr;
+        CStringToSuperString(texts.description, &description);
+        instance->SetDescription(description);
+    }
+    if (gVisibilitySetter != nullptr)
+        gVisibilitySetter(instance, texts.visibility == "visible", texts.visibility == "invisible");
+    GUID guid;
+    if (!texts.guid.IsEmpty() && GuidFromString(texts.guid.str(), &guid))
+        instance->SetInstGUID(guid);
+    instance->SetInstFlag(1, texts.options[0]);
+    instance->SetInstFlag(2, texts.options[1]);
+    instance->SetAccessLevel(AccessLevelFromText(texts.accessLevel));
+    instance->SetForceLevel(ForceLevelFromText(texts.force));
+    record.SetCurrentCMInstance(instance);
+}
+
+CMInst* CreateSingleControlModule(ObjType* pou, const CString& task, const CString& description,
+                                  MessageBucket* bucket) {
+    if (!IsValidQualifiedName(task)) {
+        AddVariTabLineMessage(bucket, 0, -1, kColTask, 0, "INVALIDTASK");
+        return nullptr;
+    }
+    if (pou == nullptr || !pou->IsPOUType())
+        return nullptr;
+    auto* holder = static_cast<POUType*>(pou);
+    CMInst* instance = NewUnnamedSingleModule();
+    // "Unnamed", then "Unnamed_1", "Unnamed_2" ... until no member of the POU has the name.
+    ident name;
+    TextToIdent(name, "Unnamed");
+    for (int32_t n = 1; holder->FindMember(name) != nullptr; ++n)
+        TextIntToIdent(name, "Unnamed_", n);
+    instance->SetIdent(name);
+    holder->AppendCMInst(instance);
+    if (!description.IsEmpty()) {
+        SuperStr text = nullptr;
+        CStringToSuperString(description, &text);
+        instance->SetDescription(text);
+    }
+    if (!task.IsEmpty())
+        SetTaskFromText(instance, task);
+    return instance;
 }
 
 CMInst* MemberBuilder::AddCMInstanceByTypeGuid(const CString& name, const CString& typeGuidText,

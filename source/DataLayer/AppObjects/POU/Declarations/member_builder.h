@@ -58,6 +58,30 @@ void SetDeclarationEntry(DeclarationEntry entry);
 using PictureVisibilitySetter = void (*)(CMInst* instance, bool visible, bool hidden);
 void SetPictureVisibilitySetter(PictureVisibilitySetter setter);
 
+// The texts of a control-module instance that a reader of stored or imported applications made.
+struct StoredCMInstTexts {
+    CString task;
+    CString description;
+    CString visibility;
+    CString guid;
+    uint8_t options[2] = {0, 0};
+    CString accessLevel;
+    CString force;
+};
+
+class MemberBuilder;
+
+// Sets the task (when it is a valid name), the description, the picture's visibility, the GUID (when
+// its text parses), the option bytes and the levels; the builder's current instance becomes this one,
+// with a fresh connection list.
+void CMInstSetFromStoredTexts(CMInst* instance, const StoredCMInstTexts& texts, MemberBuilder& record);
+
+// A module declared with its own single type from a row of the module editor: a new single module
+// type and its instance, named uniquely within the POU, appended to its control-module instances.
+// Null, with a message, for a bad task name.
+CMInst* CreateSingleControlModule(ObjType* pou, const CString& task, const CString& description,
+                                  MessageBucket* bucket);
+
 class MemberBuilder {
 public:
     MemberBuilder(ObjType* type, const MemberBuilderOptions& options, MessageBucket* bucket);
@@ -99,6 +123,8 @@ public:
     CMInst* CurrentCMInstance() const { return currentCMInstance_; }
     void* Connections() const { return connections_; }
     const MemberBuilderOptions& Options() const { return options_; }
+    // Makes the instance the current one and starts its connection list anew.
+    void SetCurrentCMInstance(CMInst* instance);
 
 private:
     template <class T> T* Add(int32_t kind, int32_t list, const DeclarationRow& row, bool viaEntry);

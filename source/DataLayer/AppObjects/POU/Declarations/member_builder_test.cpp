@@ -128,4 +128,37 @@ TEST_F(MemberBuilderTest, ModulesNamedByTheirTypeGuidShareASingleTypeOfAtMostOne
     EXPECT_EQ(NamesIn(First(builder.List(kBuildCMInstances))), (std::vector<std::string>{"b", "c", "d"}));
 }
 
+TEST_F(MemberBuilderTest, StoredTextsAndSingleModulesOfTheModuleEditor) {
+    MemberBuilder builder(type_.get(), MemberBuilderOptions{}, &bucket_);
+    auto* module = new CMInst(pou_test::Id("m"));
+    type_->AppendCMInst(module);
+    StoredCMInstTexts texts;
+    texts.task = "App.Fast";
+    texts.guid = "garbage";
+    texts.accessLevel = "NotSet";
+    texts.force = "Force";
+    texts.options[0] = 7;
+    const GUID before = module->GetInstGUID();
+    CMInstSetFromStoredTexts(module, texts, builder);
+    CString task;
+    IdentToCString(module->GetTaskName(), task);
+    EXPECT_EQ(task, "Fast");
+    EXPECT_EQ(module->GetInstGUID(), before);
+    EXPECT_EQ(module->GetAccessLevel(), 5);
+    EXPECT_EQ(module->GetForceLevel(), 1);
+    EXPECT_EQ(module->GetInstFlag(1), 7);
+    EXPECT_EQ(builder.CurrentCMInstance(), module);
+
+    CMInst* first = CreateSingleControlModule(type_.get(), "", "first", &bucket_);
+    CMInst* second = CreateSingleControlModule(type_.get(), "Slow", "", &bucket_);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->GetName(), "Unnamed");
+    EXPECT_EQ(second->GetName(), "Unnamed_1");
+    EXPECT_NE(first->GetSingleType(), nullptr);
+    EXPECT_EQ(CreateSingleControlModule(type_.get(), "1bad", "", &bucket_), nullptr);
+    EXPECT_EQ(bucket_.Count(), 1u);
+    EXPECT_EQ(NamesIn(type_->FirstCMInst()), (std::vector<std::string>{"m", "Unnamed", "Unnamed_1"}));
+}
+
 } // namespace
