@@ -34,6 +34,7 @@ constexpr int32_t kMaxSignalName = 64;
 constexpr const char* kInvalidTaskText = "INVALIDTASK";
 
 DeclarationColumnLayout gColumnLayout = nullptr;
+ObjInst* gLastFoundMember = nullptr;
 
 void BlankIdent(char* ident) {
     std::memset(ident, ' ', kIdentLength);
@@ -216,6 +217,38 @@ bool IsValidQualifiedName(const CString& text) {
         return true;
     const CString qualifier = text.Left(dot);
     return qualifier.GetLength() <= kMaxQualifier && IsValidIdentifierText(qualifier.GetString());
+}
+
+ObjInst* GetLastFoundMember() {
+    return gLastFoundMember;
+}
+
+void ClearLastFoundMembers() {
+    gLastFoundMember = nullptr;
+}
+
+bool CheckInterfaceMemberName(ObjType* container, const CString& name, int32_t& messageText,
+                              int32_t& resultCode) {
+    constexpr int32_t kTextBadName = 20422;
+    constexpr int32_t kTextNameUsed = 21085;
+    constexpr int32_t kBadName = static_cast<int32_t>(0x80040BC5);
+    constexpr int32_t kNameUsed = static_cast<int32_t>(0x80040BC8);
+    ClearLastFoundMembers();
+    ident member;
+    if (!CheckIdentifierColumn(name, -1, -1, member, nullptr)) {
+        messageText = kTextBadName;
+        resultCode = kBadName;
+        return false;
+    }
+    if (container != nullptr) {
+        if (ObjInst* found = container->FindMember(member)) {
+            gLastFoundMember = found;
+            messageText = kTextNameUsed;
+            resultCode = kNameUsed;
+            return false;
+        }
+    }
+    return true;
 }
 
 bool SetDataInstFromTexts(DataInst* inst, const char* typeIdent, const char* qualifierIdent,

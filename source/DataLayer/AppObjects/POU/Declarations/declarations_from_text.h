@@ -10,6 +10,7 @@
 class DataInst;
 class HeapObj;
 class MessageBucket;
+class ObjInst;
 class ObjType;
 class Signal;
 
@@ -92,6 +93,14 @@ bool CheckParameterClassText(const CString& text, int32_t mode, int32_t row, int
 // Empty, or a name of at most 25 characters with an optional qualifier of at most 32 and a "." in
 // front, each a valid identifier.
 bool IsValidQualifiedName(const CString& text);
+
+// The open programming interface's test of a new member name: a bad name gives the resource text
+// 20422 and 0x80040BC5, a name the container holds already 21085 and 0x80040BC8 (that member becomes
+// the last-found member); false then.
+bool CheckInterfaceMemberName(ObjType* container, const CString& name, int32_t& messageText,
+                              int32_t& resultCode);
+ObjInst* GetLastFoundMember();
+void ClearLastFoundMembers();
 
 // Fills a data instance from its texts (attribute and batch texts checked beforehand).
 bool SetDataInstFromTexts(DataInst* inst, const char* typeIdent, const char* qualifierIdent,

@@ -87,6 +87,22 @@ TEST_F(DeclarationTest, AttributeWordsFollowTheIOMarkRule) {
     EXPECT_EQ(text, "displayvalue hidden nosort readonly reverse signalout state");
 }
 
+TEST_F(DeclarationTest, DeclarationKindsSetStateOrConstantAndTheValueText) {
+    auto var = Make<UserDefVar>("v");
+    var->SetAttributeWord(kAttrConstant | kAttrRetain);
+    const std::string longText(300, 'x');
+    pString text = __CreateString(0, longText.c_str());
+    var->SetDeclarationKind(2, TaggedValue{kValString, {.s = text}});
+    DeleteString(&text);
+    EXPECT_EQ(var->GetAttributes(), kAttrState | kAttrRetain);
+    EXPECT_EQ(std::string(StringTextPtr(var->GetValueText())), "'" + longText + "'");
+    var->SetDeclarationKind(4, TaggedValue{kValDefault, {}});
+    EXPECT_EQ(var->GetAttributes(), kAttrConstant | kAttrRetain);
+    EXPECT_STREQ(StringTextPtr(var->GetValueText()), "Default");
+    var->SetDeclarationKind(0, TaggedValue{kValUndefined, {}});
+    EXPECT_EQ(var->GetValueText(), nullptr);
+}
+
 TEST_F(DeclarationTest, ParametersPrintByRefOnlyWhenGivenOutsideInOut) {
     auto fb = Make<FBType>("FB");
     DeclarationRow row;
@@ -302,6 +318,23 @@ TEST_F(DeclarationTest, SignalsAndPOUInstances) {
     row.type = "Timer[4]";
     EXPECT_TRUE(Declare(kDeclFBInstance, nullptr, row));
     EXPECT_FALSE(Declare(kDeclDiagramInstance, nullptr, row));
+}
+
+TEST_F(DeclarationTest, InterfaceMemberNamesMustBeNewIdentifiers) {
+    auto fb = Make<FBType>("FB");
+    auto* existing = new UserDefVar(Id("speed"));
+    fb->AppendVariable(existing);
+    int32_t text = 0;
+    int32_t result = 0;
+    EXPECT_TRUE(CheckInterfaceMemberName(fb.get(), "level", text, result));
+    EXPECT_FALSE(CheckInterfaceMemberName(fb.get(), "END_VAR", text, result));
+    EXPECT_EQ(text, 20422);
+    EXPECT_EQ(static_cast<uint32_t>(result), 0x80040BC5u);
+    EXPECT_FALSE(CheckInterfaceMemberName(fb.get(), "Speed", text, result));
+    EXPECT_EQ(text, 21085);
+    EXPECT_EQ(static_cast<uint32_t>(result), 0x80040BC8u);
+    EXPECT_EQ(GetLastFoundMember(), existing);
+    EXPECT_TRUE(bucket_.IsEmpty());
 }
 
 TEST_F(DeclarationTest, FuzzedRowsNeverCrashAndReportWhatTheyRefuse) {

@@ -7,6 +7,7 @@
 #include "source/DataLayer/AppObjects/POU/Instances/parameter.h"
 #include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
 
+#include <algorithm>
 #include <iterator>
 #include <strings.h>
 
@@ -80,7 +81,12 @@ void DataInst::SetDeclarationKind(int32_t kind, const TaggedValue& value) {
     SetState(kind == 2);
     SetConstant(kind == 4);
     SetInitialValue(value);
-    pStringHolder text(kStringMaxLength);
+    // A string's text is the string in apostrophes; every other value fits the short field.
+    const bool holdsText =
+        (value.ValType == kValString || value.ValType == kValDuration || value.ValType == kValTime) &&
+        value.Value.s != nullptr;
+    pStringHolder text(holdsText ? std::min<int32_t>(StringLength(value.Value.s) + 2, kStringMaxLength)
+                                 : kBlankFieldSize);
     ValueToString(&value, text);
     CString valueText(StringTextPtr(text.Get()));
     if (valueText.IsEmpty() && value.ValType == kValDefault)

@@ -1,5 +1,7 @@
 #include "runtime/base/list.h"
 #include "runtime/system/logs/message_box.h"
+#include "source/DataLayer/AppObjects/POU/Instances/parameter.h"
+#include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/Instances/variable.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/fb_type.h"
 #include "source/DataLayer/AppObjects/POU/Resolve/generated_variables.h"
@@ -195,6 +197,43 @@ TEST_F(ResolveTest, InstanceTypeReferencesAreAmbiguousOrQualified) {
     EXPECT_EQ(ResolveInstanceTypeRef(var.get(), nullptr, false), nullptr);
     var->SetTypeNameIdent(Id("motor"));
     EXPECT_EQ(ResolveInstanceTypeRef(var.get(), app_.AsUnit(), false), nullptr);
+}
+
+TEST_F(ResolveTest, ProjectConstantVariablesAndDefaultsKnowTheirTargets) {
+    auto io = Make<SimpleType>("BoolIO");
+    io->SetTypeId(200006);
+    pString value = __CreateString(0, "abc");
+    ProjGenVar* constant =
+        CreateProjectConstantVariable(io.get(), kValString, TaggedValue{kValString, {.s = value}});
+    ASSERT_NE(constant, nullptr);
+    EXPECT_EQ(constant->GetName(), "BoolIO");
+    EXPECT_EQ(constant->GetAttributes(), 0x102u);
+    EXPECT_EQ(constant->GetStringLength(), 5);
+    EXPECT_EQ(constant->GetType(), io.get());
+    delete constant;
+
+    // A default of the parameter "p2" of the member instance "inst": found by position, or by name
+    // after the parameter list changed, with the position written back.
+    auto callee = Make<FBType>("Callee");
+    callee->AppendParameter(new Parameter(Id("p1")));
+    auto* p2 = new Parameter(Id("p2"));
+    callee->AppendParameter(p2);
+    auto* inst = new FBInst(Id("inst"));
+    inst->SetType(callee.get());
+    scope_->AppendFBInst(inst);
+    bool notFound = false;
+    CString text;
+    auto* def = static_cast<DefGenVar*>(
+        CreateGeneratedVariable(dint_.get(), Id("dint"), scope_.get(), Id(""), kVarDefGen, &notFound, &text));
+    ASSERT_NE(def, nullptr);
+    def->SetInstanceIdent(Id("inst"));
+    def->SetParameterIdent(Id("p2"));
+    def->SetValue(1);
+    EXPECT_EQ(DefGenVarGetInstance(def), inst);
+    EXPECT_EQ(DefGenVarGetParameter(def), p2);
+    EXPECT_EQ(def->GetValue(), 2);
+    def->SetParameterIdent(Id("p9"));
+    EXPECT_EQ(DefGenVarGetParameter(def), nullptr);
 }
 
 } // namespace
