@@ -31,6 +31,8 @@ CString HeaderText(int32_t level) {
 const char* DialogDescription(const ResolveDialogState& bytes) {
     if (!bytes.checkPass)
         return "RESERRORBOX";
+    if (bytes.checkSuppression)
+        return bytes.declarationReport ? "CHKERRORBDCL" : "CHKERRORBOX";
     return bytes.declarationReport ? "INTRESERRDCL" : "INTRESERRBOX";
 }
 

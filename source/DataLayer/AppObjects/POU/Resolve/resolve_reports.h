@@ -22,7 +22,8 @@ struct ResolveDialogState {
     bool dialogClosed = false;    // button 6 or the close box
     bool suppressDialogs = false; // closed with do-not-ask-again: nothing more is shown
     bool declarationReport = false;
-    bool checkPass = false; // a check or build pass is running (the dialog descriptions differ)
+    bool checkPass = false;        // a check or build pass is running (the dialog descriptions differ)
+    bool checkSuppression = false; // the build pass's second suppression byte: the check variants
 };
 ResolveDialogState& ResolveDialogBytes();
 

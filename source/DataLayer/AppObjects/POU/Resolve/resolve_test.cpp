@@ -63,10 +63,12 @@ public:
     ~CountingDialog() override { SetResolveProblemDialog(nullptr); }
     int32_t Run(ResolveDialogRequest& request) override {
         titles.push_back(request.title.GetString());
+        descriptions.push_back(request.description);
         return answer;
     }
     void ShowObject(ObjType*) override {}
     std::vector<std::string> titles;
+    std::vector<std::string> descriptions;
     int32_t answer = 1;
 };
 
@@ -188,6 +190,18 @@ TEST_F(ResolveTest, TheDialogFollowsThePassAndItsButtons) {
     ShowResolveProblem("e4", "", "", kResolveError);
     EXPECT_EQ(dialog.titles.size(), 3u);
     EXPECT_EQ(resolve_.errors, 4);
+    EXPECT_EQ(dialog.descriptions,
+              (std::vector<std::string>{"INTRESERRBOX", "INTRESERRBOX", "INTRESERRBOX"}));
+
+    // A declaration report of a pass with the check variants.
+    BeginResolvePass(1);
+    ResolveDialogBytes().checkSuppression = true;
+    ResolveDialogBytes().declarationReport = true;
+    dialog.answer = 1;
+    ShowResolveProblem("d", "", "", kResolveError);
+    EXPECT_EQ(dialog.descriptions.back(), "CHKERRORBDCL");
+    EXPECT_FALSE(ResolveDialogBytes().declarationReport);
+    EndResolvePass();
 }
 
 TEST_F(ResolveTest, InstanceTypeReferencesAreAmbiguousOrQualified) {
