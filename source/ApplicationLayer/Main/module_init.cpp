@@ -27,6 +27,7 @@
 #include "runtime/system/serial/modem_channel.h"
 #include "runtime/system/text/color_table.h"
 #include "runtime/system/text/small_helpers.h"
+#include "source/ApplicationLayer/AppCompiler/scanner/model_scanner_bridge.h"
 #include "source/ApplicationLayer/Distribution/operating_mode.h"
 #include "source/ApplicationLayer/Main/crash_handler.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_module.h"
@@ -85,6 +86,7 @@ const InitRow kInitOrder[] = {
     {"InitConfig", InitConfig},                     // configuration-file reader
     {"InitClock", InitClock},                       // clock services
     {"InitColorTable", InitColorTable},             // colour table
+    {"InitXmlPlatform", RegisterScannersWithModel}, // compilers: the IEC scanners, also the POU model's
     {"InitProjectModel", InitProjectModel}, // project model: unit services, settings, workspace unit, project
     {"InitProductNameString", [] { InitProductNameString(); }}, // product-name buffer
     {"InitPOUModel", InitPOUModel}, // POU model: settings, texts, the system library's built-in types

@@ -73,6 +73,20 @@ public:
     void SetWritePermission(const CString& text) { writePermission_ = text; }
     void SetStringLength(int32_t length) { stringLength_ = length; }
 
+    // Attribute setters (Instances/data_attributes.cpp): each stores its bit and answers the bit's new
+    // state; every one, and the getter of the I/O mark, also marks an instance of an I/O type.
+    bool SetHidden(bool on);
+    bool SetConstant(bool on);
+    bool SetState(bool on);
+    bool SetRetain(bool on);
+    bool SetNoSort(bool on);
+    bool SetIOMark(bool on);
+    void SetAttributeWord(uint32_t bits);
+    bool GetIOMark();
+    // Kinds 0, 1 and 3 are plain, 2 a state and 4 a constant declaration; the value becomes the
+    // initial value and its text the value text.
+    void SetDeclarationKind(int32_t kind, const TaggedValue& value);
+
 protected:
     DataInst(const DataInst& other);
 

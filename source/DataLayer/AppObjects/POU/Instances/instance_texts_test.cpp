@@ -170,11 +170,11 @@ TEST(InstanceTexts, GeneratedVariablesShowWhatTheyStandFor) {
         return std::string(StringTextPtr(text.Get()), StringLength(text.Get()));
     };
     auto def = Make<DefGenVar>("");
-    def->SetText(0, Id("Pump1"));
-    def->SetText(1, Id("Speed"));
+    def->SetInstanceIdent(Id("Pump1"));
+    def->SetParameterIdent(Id("Speed"));
     auto graph = Make<GraphGenVar>("");
     for (int i = 0; i < 4; ++i)
-        graph->SetText(i, Id(std::string(1, static_cast<char>('a' + i)).c_str()));
+        graph->SetEndIdent(i, Id(std::string(1, static_cast<char>('a' + i)).c_str()));
     auto literal = Make<LitGenVar>("");
     literal->SetValueText("16#FF");
     auto constant = Make<ProjGenVar>("Limit");

@@ -55,6 +55,9 @@ public:
     void SetPassing(int32_t passing) { passing_ = passing; }
     bool IsVariant() const { return variant_; }
     void SetVariant(bool on) { variant_ = on; }
+    // 0 to 5, from the parameter-class column of the declaration.
+    int32_t GetParameterClass() const { return parameterClass_; }
+    void SetParameterClass(int32_t value) { parameterClass_ = value; }
     int32_t GetParValue(int index) const { return values_[index & 1]; }
     void SetParValue(int index, int32_t value) { values_[index & 1] = value; }
 
@@ -65,4 +68,5 @@ private:
     int32_t values_[2] = {0, 0};
     int32_t passing_ = kPassModuleKind;
     bool variant_ = false;
+    int32_t parameterClass_ = 0;
 };

@@ -68,11 +68,7 @@ void SetProjectConstantNameLookup(ProjectConstantNameLookup lookup) {
 }
 
 GraphGenVar::GraphGenVar(const char* ident) : SysGenVar(ident, kVarGraphGen) {
-    std::memset(texts_, ' ', sizeof texts_);
-}
-
-void GraphGenVar::SetText(int index, const char* ident) {
-    CopyIdent(ident, texts_[index & 3]);
+    std::memset(ends_, ' ', sizeof ends_);
 }
 
 void GraphGenVar::GetIdent(char* ident) const {
@@ -80,17 +76,14 @@ void GraphGenVar::GetIdent(char* ident) const {
 }
 
 void GraphGenVar::GetNameString(pString text) const {
-    SetDisplayText("<" + IdentPart(texts_[0]) + "." + IdentPart(texts_[1]) + "-" + IdentPart(texts_[2]) +
-                       "." + IdentPart(texts_[3]) + ">",
+    SetDisplayText("<" + IdentPart(ends_[0]) + "." + IdentPart(ends_[1]) + "-" + IdentPart(ends_[2]) + "." +
+                       IdentPart(ends_[3]) + ">",
                    text);
 }
 
 DefGenVar::DefGenVar(const char* ident) : SysGenVar(ident, kVarDefGen) {
-    std::memset(texts_, ' ', sizeof texts_);
-}
-
-void DefGenVar::SetText(int index, const char* ident) {
-    CopyIdent(ident, texts_[index & 1]);
+    std::memset(instance_, ' ', sizeof instance_);
+    std::memset(parameter_, ' ', sizeof parameter_);
 }
 
 void DefGenVar::GetIdent(char* ident) const {
@@ -98,7 +91,7 @@ void DefGenVar::GetIdent(char* ident) const {
 }
 
 void DefGenVar::GetNameString(pString text) const {
-    SetDisplayText("<" + IdentPart(texts_[0]) + "." + IdentPart(texts_[1]) + ">", text);
+    SetDisplayText("<" + IdentPart(instance_) + "." + IdentPart(parameter_) + ">", text);
 }
 
 void LitGenVar::GetIdent(char* ident) const {
@@ -133,6 +126,28 @@ void* LitGenVar::Accept(IPOUVisitor& visitor) {
 
 ProjGenVar::ProjGenVar(const char* ident) : SysGenVar(ident, kVarProjGen) {
     SetAttributes(GetAttributes() | kAttrConstant);
+}
+
+ProjGenVar::~ProjGenVar() {
+    FreeTaggedValue(constantValue_);
+}
+
+void ProjGenVar::SetConstantValue(int32_t kind, const TaggedValue& value) {
+    FreeTaggedValue(constantValue_);
+    valueKind_ = kind;
+    constantValue_ = value;
+}
+
+void GraphGenVar::SetEndIdent(int index, const char* ident) {
+    CopyIdent(ident, ends_[index & 3]);
+}
+
+void DefGenVar::SetInstanceIdent(const char* ident) {
+    CopyIdent(ident, instance_);
+}
+
+void DefGenVar::SetParameterIdent(const char* ident) {
+    CopyIdent(ident, parameter_);
 }
 
 void ProjGenVar::AdjustToType(ObjType* type) {

@@ -89,12 +89,13 @@ public:
     void GetNameString(pString text) const override;
     int32_t GetValue(int index) const { return values_[index % 6]; }
     void SetValue(int index, int32_t value) { values_[index % 6] = value; }
-    const char* GetText(int index) const { return texts_[index & 3]; }
-    void SetText(int index, const char* ident);
+    // The identifiers of the connection's four end objects.
+    const char* GetEndIdent(int index) const { return ends_[index & 3]; }
+    void SetEndIdent(int index, const char* ident);
 
 private:
     int32_t values_[6] = {0, 0, 0, 0, 0, 0};
-    char texts_[4][kIdentLength];
+    char ends_[4][kIdentLength];
 };
 
 class DefGenVar final : public SysGenVar {
@@ -104,16 +105,21 @@ public:
     void* Accept(IPOUVisitor& visitor) override;
     bool IsDefGenVar() const override { return true; }
     void GetIdent(char* ident) const override;
-    // "<" first "." second ">": the instance and the parameter whose default it stands for.
+    // "<" instance "." parameter ">": the instance and the parameter whose default it stands for.
     void GetNameString(pString text) const override;
+    // The parameter's position (1-based) in the parameter list of the instance's type.
     int32_t GetValue() const { return value_; }
     void SetValue(int32_t value) { value_ = value; }
-    const char* GetText(int index) const { return texts_[index & 1]; }
-    void SetText(int index, const char* ident);
+    // The identifiers of the member instance and of its parameter.
+    const char* GetInstanceIdent() const { return instance_; }
+    void SetInstanceIdent(const char* ident);
+    const char* GetParameterIdent() const { return parameter_; }
+    void SetParameterIdent(const char* ident);
 
 private:
     int32_t value_ = 0;
-    char texts_[2][kIdentLength];
+    char instance_[kIdentLength];
+    char parameter_[kIdentLength];
 };
 
 class LitGenVar final : public SysGenVar {
@@ -140,12 +146,19 @@ public:
     void GetNameString(pString text) const override;
     bool NeedsStorage() const override { return !unreferenced_; }
     void SetUsed(bool used) override { unreferenced_ = !used; }
+    // The project constant's value and its kind; the variable owns a string it holds.
+    ~ProjGenVar() override;
+    int32_t GetValueKind() const { return valueKind_; }
+    const TaggedValue& GetConstantValue() const { return constantValue_; }
+    void SetConstantValue(int32_t kind, const TaggedValue& value); // taken over
 
 protected:
     void AdjustToType(ObjType* type) override;
 
 private:
     bool unreferenced_ = true;
+    int32_t valueKind_ = 0;
+    TaggedValue constantValue_{kValUndefined, {}};
 };
 
 // The project model names the constant a project-constant variable stands for (empty when none).

@@ -205,6 +205,8 @@ public:
     ObjTypeCompilerData* PeekCompilerData() const { return compilerData_; }
 
     bool HasMemberIndex() const { return memberIndex_ != nullptr; }
+    // Enters a member that a compiler added under its name, when the type keeps a member index.
+    void AddToMemberIndex(ObjInst* member, int32_t listNumber);
 
     // Runs ReplaceRecursiveTypes once per pass of the breaker.
     int32_t RunReplaceRecursiveTypesOnce();

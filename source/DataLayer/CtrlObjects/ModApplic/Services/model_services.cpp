@@ -7,6 +7,7 @@
 #include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/InitValues/is_data_collection.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Services/resolve_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/States/active_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 
@@ -69,4 +70,5 @@ InitValues gInitValues;
 void RegisterProjectModelServices() {
     SetModelUnitServices(&gUnits);
     SetInitValueServices(&gInitValues);
+    RegisterProjectResolveServices();
 }

@@ -1,0 +1,68 @@
+#include "source/ApplicationLayer/AppCompiler/scanner/model_scanner_bridge.h"
+
+#include "source/ApplicationLayer/AppCompiler/scanner/iec_identifier.h"
+#include "source/ApplicationLayer/AppCompiler/scanner/scanner.h"
+#include "source/DataLayer/AppObjects/POU/Base/model_callbacks.h"
+#include "source/DataLayer/AppObjects/POU/Base/model_scanner.h"
+
+#include <vector>
+
+namespace {
+
+static_assert(model_symbol::kIdentifier == kSymIdentifier && model_symbol::kInteger == kSymInteger);
+static_assert(model_symbol::kLeftBracket == kSymLeftBracket &&
+              model_symbol::kRightBracket == kSymRightBracket);
+static_assert(model_symbol::kHidden == kSymHidden && model_symbol::kRetain == kSymRetain &&
+              model_symbol::kColdRetain == kSymColdRetain && model_symbol::kNoSort == kSymNoSort &&
+              model_symbol::kByRef == kSymByRef && model_symbol::kSignalIn == kSymSignalIn &&
+              model_symbol::kSignalOut == kSymSignalOut && model_symbol::kBatch == kSymBatch);
+static_assert(model_symbol::kIn == kSymIn && model_symbol::kOut == kSymOut &&
+              model_symbol::kInOut == kSymInOut && model_symbol::kInOutVariant == kSymUnspecified &&
+              model_symbol::kReverse == kSymReverse && model_symbol::kDisplayValue == kSymDisplayValue);
+static_assert(model_symbol::kClassFirst == kSymLeft && model_symbol::kClassSecond == kSymRight &&
+              model_symbol::kClassSecondFirst == kSymYes && model_symbol::kClassSecondSecond == kSymNo);
+static_assert(model_symbol::kReadOnly == kSymReadOnly && model_symbol::kNoUserAccess == kSymNoUserAccess &&
+              model_symbol::kConstant == kSymConstant && model_symbol::kState == kSymState &&
+              model_symbol::kEnd == NoSymbol);
+
+class ScannerForModel final : public IModelScanner {
+public:
+    void Open(ModelScannerKind kind, const std::string& text) override {
+        ScannerMutex().lock();
+        previous_.push_back(GetCurrentScannerKind());
+        SetScanner(kind == ModelScannerKind::kMain ? vMainScanner : vPOUPropScanner);
+        SetTextInput(text);
+        ScanFirstSymbol();
+    }
+    void Close() override {
+        SetScanner(previous_.back());
+        previous_.pop_back();
+        ScannerMutex().unlock();
+    }
+    int32_t Symbol() override { return CurrentSymbol(); }
+    void Next() override { GetNextSymbol(); }
+    std::string TokenText() override { return GetCurrentTokenString(); }
+    int32_t TokenInteger() override { return GetCurrentTokenInteger(); }
+    int32_t TokenColumn() override {
+        const Scanner* scanner = GetCurrentScanner();
+        if (CurrentSymbol() == NoSymbol)
+            return static_cast<int32_t>(scanner->Column());
+        return static_cast<int32_t>(scanner->Column()) - static_cast<int32_t>(scanner->TokenLength());
+    }
+
+private:
+    std::vector<ScannerKind> previous_; // guarded by the scanners' lock
+};
+
+bool CheckIdentifier(const char* text) {
+    return IParsing_Util::IsValidIdent(text);
+}
+
+} // namespace
+
+void RegisterScannersWithModel() {
+    static ScannerForModel scanner;
+    InitScanners();
+    SetModelScanner(&scanner);
+    SetIdentifierCheck(CheckIdentifier);
+}

@@ -1,0 +1,47 @@
+#include "source/DataLayer/AppObjects/POU/Base/model_scanner.h"
+
+namespace {
+
+IModelScanner* gModelScanner = nullptr;
+
+} // namespace
+
+void SetModelScanner(IModelScanner* scanner) {
+    gModelScanner = scanner;
+}
+
+bool HasModelScanner() {
+    return gModelScanner != nullptr;
+}
+
+ModelScan::ModelScan(ModelScannerKind kind, const std::string& text)
+    : scanner_(gModelScanner), endColumn_(static_cast<int32_t>(text.size())) {
+    if (scanner_ != nullptr)
+        scanner_->Open(kind, text);
+}
+
+ModelScan::~ModelScan() {
+    if (scanner_ != nullptr)
+        scanner_->Close();
+}
+
+int32_t ModelScan::Symbol() const {
+    return scanner_ != nullptr ? scanner_->Symbol() : model_symbol::kEnd;
+}
+
+void ModelScan::Next() {
+    if (scanner_ != nullptr)
+        scanner_->Next();
+}
+
+std::string ModelScan::TokenText() const {
+    return scanner_ != nullptr ? scanner_->TokenText() : std::string();
+}
+
+int32_t ModelScan::TokenInteger() const {
+    return scanner_ != nullptr ? scanner_->TokenInteger() : 2147483647;
+}
+
+int32_t ModelScan::TokenColumn() const {
+    return scanner_ != nullptr ? scanner_->TokenColumn() : endColumn_;
+}

@@ -1,0 +1,65 @@
+#include "source/DataLayer/CtrlObjects/ModApplic/Services/resolve_services.h"
+
+#include "runtime/base/ident.h"
+#include "source/DataLayer/AppObjects/POU/Resolve/resolve_services.h"
+#include "source/DataLayer/AppObjects/POU/Traversal/object_type_collector.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/States/active_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/source_code_unit.h"
+
+namespace {
+
+class ProjectResolveServices final : public IModelResolveServices {
+public:
+    ObjType* ResolveQualifiedTypeRef(SourceCodeUnit* unit, const char* qualifier, const char* name,
+                                     int32_t idClass) override {
+        bool notFound = false;
+        return unit->ResolveQualifiedTypeRef(qualifier, name, idClass, &notFound);
+    }
+    ObjType* FindObjType(SourceCodeUnit* unit, const char* name, int32_t idClass, bool* another) override {
+        ObjType* found = unit->FindObjType(name, idClass, false);
+        *another = found != nullptr && unit->FindNextObjTypeByName(name) != nullptr;
+        return found;
+    }
+    SourceCodeUnit* FindProjectUnit(const char* name) override {
+        return CurrentProject != nullptr ? CurrentProject->FindSourceCodeUnitByName(name) : nullptr;
+    }
+    ObjType* FindObjTypeLocal(SourceCodeUnit* unit, const char* name, int32_t idClass) override {
+        return unit->FindObjTypeLocal(name, idClass);
+    }
+    SourceCodeUnit* ActiveProgramUnit() override { return GetActiveProgramUnit(); }
+    SourceCodeUnit* SetActiveProgramUnit(SourceCodeUnit* unit) override {
+        SourceCodeUnit* previous = GetActiveProgramUnit();
+        if (unit == previous)
+            return previous;
+        // An application still being read has no root module yet: it becomes the active unit alone.
+        if (unit != nullptr && unit->IsApplicationUnit() &&
+            static_cast<ApplicationUnit*>(unit)->GetRootModule() == nullptr) {
+            if (CurrentProject != nullptr)
+                CurrentProject->SetActiveUnit(unit);
+        } else {
+            ::SetActiveProgramUnit(unit);
+        }
+        return previous;
+    }
+    void IncResolveWarningCount() override { ::IncResolveWarningCount(false); }
+    void IncResolveErrorCount() override { ::IncResolveErrorCount(false); }
+    // Project constants reach the model through the compiler's value types, which are not yet there.
+    bool LookupProjectConstant(ObjType*, const char*, ObjType**, int32_t*, TaggedValue*) override {
+        return false;
+    }
+};
+
+bool IsApplicationUnitPointer(const void* unit) {
+    return unit != nullptr && static_cast<const SourceCodeUnit*>(unit)->IsApplicationUnit();
+}
+
+ProjectResolveServices gResolveServices;
+
+} // namespace
+
+void RegisterProjectResolveServices() {
+    SetModelResolveServices(&gResolveServices);
+    SetUnitIsApplication(IsApplicationUnitPointer);
+}

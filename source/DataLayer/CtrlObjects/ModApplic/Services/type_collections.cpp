@@ -1,0 +1,51 @@
+#include "source/DataLayer/CtrlObjects/ModApplic/Services/type_collections.h"
+
+#include "runtime/base/list.h"
+#include "source/DataLayer/AppObjects/POU/Base/model_state.h"
+#include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
+#include "source/DataLayer/AppObjects/POU/Traversal/object_type_collector.h"
+#include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+
+namespace {
+
+std::vector<ObjInst*> ApplicationRoots(FileOrganizationUnit* unit) {
+    std::vector<ObjInst*> roots;
+    auto add = [&roots](ApplicationUnit* application) {
+        if (application != nullptr && application->GetRootModule() != nullptr)
+            roots.push_back(application->GetRootModule());
+    };
+    if (unit == nullptr)
+        return roots;
+    if (unit->IsApplicationUnit()) {
+        add(static_cast<ApplicationUnit*>(unit));
+    } else if (unit->IsControlSystem()) {
+        auto* controller = static_cast<ControlSystem*>(unit);
+        for (ApplicationUnit* a = controller->FirstApplication(); a != nullptr;
+             a = controller->NextApplication(a))
+            add(a);
+    } else if (unit->IsProject()) {
+        for (ApplicationUnit* a = static_cast<Project*>(unit)->FirstApplication(); a != nullptr;
+             a = static_cast<ApplicationUnit*>(SuccElem(a)))
+            add(a);
+    }
+    return roots;
+}
+
+} // namespace
+
+void RevalidateUnitTypes(FileOrganizationUnit* unit) {
+    std::vector<ObjType*> types;
+    ObjectTypeCollector::Instance().Collect(ApplicationRoots(unit), false, false, types);
+    for (ObjType* type : types) {
+        SetPendingRevision();
+        type->ReportChange(false);
+        CommitPendingRevision();
+    }
+}
+
+void CollectReusableLibraryTypes(FileOrganizationUnit* unit, std::vector<ObjType*>& result) {
+    ObjectTypeCollector::Instance().Collect(ApplicationRoots(unit), true, true, result);
+}
