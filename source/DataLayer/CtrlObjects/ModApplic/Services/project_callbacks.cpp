@@ -22,7 +22,6 @@ public:
 
 class NoProjectMembers final : public IProjectMemberServices {
 public:
-    void DeleteProjectConstants(ProjectConstantRoot*) override {}
     void DeleteFolder(ApplicationFolder*) override {}
     void AddToFolder(ApplicationFolder*, ApplicationUnit*) override {}
     void CopyLibraryConstants(const LibraryUnit&, LibraryUnit&) override {}
