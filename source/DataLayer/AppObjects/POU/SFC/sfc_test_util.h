@@ -83,6 +83,7 @@ public:
             const std::string text = static_cast<TextBlockType&>(block_).GetTextString().str();
             auto it = owner_.trees.find(text);
             ++owner_.compiles;
+            block_.GetMessages().Clear();
             if (it == owner_.trees.end()) {
                 block_.GetMessages().Add(new TextMessage(4, "T9 condition"));
                 block_.GetMessages().Add(new TextMessage(1, "Syntax error near '" + text + "'"));

@@ -4,6 +4,7 @@
 #include "runtime/base/pstring.h"
 #include "runtime/system/objects/value_type.h"
 #include "runtime/system/xml/xml_text_writer.h"
+#include "source/DataLayer/AppObjects/POU/Base/name_texts.h"
 #include "source/DataLayer/AppObjects/POU/Instances/communication_variable.h"
 #include "source/DataLayer/AppObjects/POU/Instances/data_inst.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/pou_type.h"
@@ -100,11 +101,11 @@ void WriteField(XMLTextWriter& writer, const ObjInst& member, Field field, bool 
         break;
     case Field::Interval:
         writer.AddAttribute("intervalTime",
-                            comm != nullptr ? CommunicationSpeedText(comm->GetIntervalTime()) : "");
+                            comm != nullptr ? CommunicationSpeedText(comm->GetIntervalTime()).str() : "");
         break;
     case Field::Priority:
         writer.AddAttribute("priority",
-                            comm != nullptr ? CommunicationPriorityText(comm->GetPriority()) : "");
+                            comm != nullptr ? CommunicationPriorityText(comm->GetPriority()).str() : "");
         break;
     case Field::IPAddress:
         writer.AddAttribute("IPAddress", comm != nullptr ? comm->GetIPAddress().str() : "");
@@ -165,15 +166,6 @@ void SetViewerProjectServices(IViewerProjectServices* services) {
 void WriteViewerProjectConstants(XMLTextWriter& writer) {
     if (gViewerProject != nullptr)
         gViewerProject->WriteProjectConstants(writer);
-}
-
-const char* CommunicationSpeedText(int32_t code) {
-    static const char* const kTexts[] = {"very slow", "slow", "normal", "fast", "very fast"};
-    return code >= 0 && code < 5 ? kTexts[code] : "";
-}
-
-const char* CommunicationPriorityText(int32_t code) {
-    return code == 0 ? "normal" : code == 1 ? "high" : "";
 }
 
 void WriteViewerDeclarations(XMLTextWriter& writer, const POUType& owner, bool withAttributes) {

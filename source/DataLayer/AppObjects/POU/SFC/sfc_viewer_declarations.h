@@ -31,10 +31,6 @@ public:
 void SetViewerProjectServices(IViewerProjectServices* services);
 void WriteViewerProjectConstants(XMLTextWriter& writer);
 
-// "very slow" ... "very fast" for 0 to 4, "normal" and "high" for 0 and 1; empty for other codes.
-const char* CommunicationSpeedText(int32_t code);
-const char* CommunicationPriorityText(int32_t code);
-
 // A compiled transition condition as the compiler hands it out: a tree of expression nodes.
 class ExpressionNode {
 public:

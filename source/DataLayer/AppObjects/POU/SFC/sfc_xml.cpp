@@ -393,7 +393,7 @@ void SeqSFCViewerXMLVisitor::WriteCondition(SeqTrans& transition) {
         if (compiled && checked && code != nullptr)
             WriteConditionExpression(expression, static_cast<const ExpressionNode*>(code), 0, ok, 0);
         if (compiled && checked && ok) {
-            writer_.CloseStartTag();
+            // The position element closed the transition's start tag: the tree goes in as it is.
             writer_.AppendString("<Condition description=\"" + EscapeXMLValue(comments) + "\">\n" +
                                  expression + "</Condition>\n");
             written = true;
