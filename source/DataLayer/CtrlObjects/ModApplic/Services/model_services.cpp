@@ -6,6 +6,7 @@
 #include "source/DataLayer/AppObjects/POU/Binding/member_placement.h"
 #include "source/DataLayer/AppObjects/POU/TypeContainer/type_defs.h"
 #include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Constants/viewer_project_constants.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/InitValues/is_data_collection.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/States/active_unit.h"
@@ -72,4 +73,5 @@ void RegisterProjectModelServices() {
     SetModelUnitServices(&gUnits);
     SetInitValueServices(&gInitValues);
     SetInstanceTypeLookup(&LookUpTypeForPlacement);
+    RegisterViewerProjectServices();
 }
