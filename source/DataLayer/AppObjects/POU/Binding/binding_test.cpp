@@ -1,21 +1,29 @@
 #include "source/DataLayer/AppObjects/POU/Binding/member_placement.h"
+#include "source/DataLayer/AppObjects/POU/Binding/module_content.h"
 #include "source/DataLayer/AppObjects/POU/Binding/module_editor_services.h"
 #include "source/DataLayer/AppObjects/POU/Binding/placeholder_types.h"
 #include "source/DataLayer/AppObjects/POU/Binding/type_binding.h"
 #include "source/DataLayer/AppObjects/POU/Binding/type_change_tracker.h"
 
+#include "runtime/base/list.h"
 #include "runtime/system/text/small_helpers_test_config.h"
 #include "source/DataLayer/AppObjects/POU/Base/change_report.h"
 #include "source/DataLayer/AppObjects/POU/Base/placeholder_table.h"
+#include "source/DataLayer/AppObjects/POU/CodeBlocks/code_block.h"
 #include "source/DataLayer/AppObjects/POU/CompilerData/inst_compiler_data.h"
 #include "source/DataLayer/AppObjects/POU/CompilerData/type_compiler_data.h"
+#include "source/DataLayer/AppObjects/POU/Instances/components.h"
+#include "source/DataLayer/AppObjects/POU/Instances/parameter.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
+#include "source/DataLayer/AppObjects/POU/Instances/variable.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/cm_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/fb_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/func_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/prog_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/root_mod_type.h"
+#include "source/DataLayer/AppObjects/POU/TypeContainer/type_defs.h"
 #include "source/DataLayer/AppObjects/POU/Types/data_type.h"
+#include "source/DataLayer/AppObjects/POU/Types/struct_type.h"
 #include "source/DataLayer/AppObjects/POU/pou_test_support.h"
 
 #include <gtest/gtest.h>
@@ -51,12 +59,16 @@ public:
     }
     void ReleaseDrawingState(CMInst*) override { ++released; }
     void RefreshPicture(void*) override { ++refreshed; }
-    void SetPictureHidden(void*, bool) override {}
+    void SetPictureHidden(void*, bool hidden) override { hides += hidden ? 1 : -1; }
+    void BeginTypeReplacement(const CString& name) override { replacements += "<" + name.str(); }
+    void EndTypeReplacement(const CString& name) override { replacements += name.str() + ">"; }
 
     bool parses = true;
     std::vector<std::string> definitions;
     int released = 0;
     int refreshed = 0;
+    int hides = 0;
+    std::string replacements;
 };
 
 class CodeRecorder : public IChangeReportListener {
@@ -383,6 +395,176 @@ TEST_F(Binding, POUOffsetsNameTheInstancesOnTheWay) {
         EXPECT_EQ(names, c.names) << c.offset;
     }
     EXPECT_EQ(BuildPOUName(root.get(), 6, nullptr), p2);
+}
+
+bool AlwaysGiven(const SourceCodeUnit*) {
+    return true;
+}
+
+TEST_F(Binding, ModuleContentIsCopiedIntoANewTypeAndPlacedThere) {
+    Ptr<FBType> motor = Make<FBType>("Motor");
+    Offer(motor.get(), "Motor");
+    Ptr<ReusableModType> valve = Make<ReusableModType>("Valve");
+    valve->SetOwningUnit(app.AsUnit());
+    valve->SetVisible(false);
+    valve->SetShown(false);
+    AddFB(valve.get(), "Drive", "Motor");
+    auto* opening = new UserDefVar(Id("Opening"));
+    valve->AppendVariable(opening);
+    valve->AppendParameter(new Parameter(Id("Cmd")));
+    pou_test::AddSubModule(valve.get(), "Actuator");
+    valve->AppendCodeBlock(new StructuredTextType(Id("Main"), nullptr));
+
+    Ptr<ReusableModType> copy = Make<ReusableModType>("Copy");
+    CopyModTypeContent(*valve, *copy);
+    EXPECT_FALSE(copy->IsVisible());
+    EXPECT_FALSE(copy->GetShown()); // neither shown nor opened with the password
+    ASSERT_NE(copy->FirstFBInst(), nullptr);
+    EXPECT_EQ(copy->FirstFBInst()->GetType(), motor.get());
+    EXPECT_EQ(copy->FirstFBInst()->GetHoldingType(), copy.get());
+    EXPECT_EQ(copy->CountVariables(), 1);
+    EXPECT_NE(copy->FirstVariable(), opening);
+    EXPECT_EQ(copy->CountParameters(), 1);
+    EXPECT_EQ(copy->CountCodeBlocks(), 1);
+    ASSERT_EQ(copy->CountCMInsts(), 1);
+    EXPECT_NE(copy->FirstCMInst()->GetType(), valve->FirstCMInst()->GetType()); // a single type of its own
+
+    SetUnitPasswordQuery(&AlwaysGiven);
+    Ptr<ReusableModType> opened = Make<ReusableModType>("Opened");
+    CopyModTypeContent(*valve, *opened);
+    EXPECT_TRUE(opened->GetShown());
+    SetUnitPasswordQuery(nullptr);
+}
+
+TEST_F(Binding, NamesakesExchangeTheirSingleTypesAndEachHolderKeepsItsOwn) {
+    Ptr<ReusableModType> mine = Make<ReusableModType>("Mine");
+    SingleModType* mineSingle = pou_test::AddSubModule(mine.get(), "M1");
+    pou_test::AddSubModule(mine.get(), "M2");
+    CMInst* x = mine->FirstCMInst();
+    // The other side: a loose list of copies, as a paste brings them.
+    auto* theirSingle = new SingleModType(Id("x"));
+    auto* y = new CMInst(Id("m1"));
+    y->SetSingleType(theirSingle);
+    y->NewGUID();
+    auto* unmatched = new CMInst(Id("M3"));
+    void* list = nullptr;
+    AppendToList(&list, y);
+    AppendToList(&list, unmatched);
+
+    ExchangeSingleTypes(*mine, list);
+    EXPECT_EQ(x->GetInstGUID(), y->GetInstGUID());
+    EXPECT_EQ(x->GetType(), theirSingle);
+    EXPECT_EQ(y->GetType(), mineSingle);
+    EXPECT_EQ(x->GetBoundTypeGUID(), theirSingle->GUIDRef());
+    EXPECT_EQ(y->GetBoundTypeGUID(), mineSingle->GUIDRef());
+    EXPECT_EQ(mine->FindSingleModTypeByGUID(theirSingle->GUIDRef()), theirSingle);
+    EXPECT_EQ(mine->FindSingleModTypeByGUID(mineSingle->GUIDRef()), nullptr); // it left with y
+    DeleteObjectsInList(list);                                                // y takes mineSingle with it
+    DisposeList(&list);
+}
+
+TEST_F(Binding, AnInstanceChangesItsModuleKindWithItsContent) {
+    Ptr<ReusableModType> area = Make<ReusableModType>("Area");
+    Ptr<ReusableModType> valve = Make<ReusableModType>("Valve");
+    Offer(valve.get(), "Valve");
+    valve->AppendVariable(new UserDefVar(Id("Opening")));
+    auto* instance = new CMInst(Id("V1"));
+    instance->SetTypeNameIdent(Id("Valve"));
+    area->AppendCMInst(instance);
+    PlaceTypeMembers(area.get(), 0);
+
+    EXPECT_FALSE(ChangeModKind(*instance, 0, "NewValve")); // no type can be made
+    EXPECT_EQ(instance->GetType(), valve.get());
+
+    ASSERT_TRUE(ChangeModKind(*instance, 1, ""));
+    ObjType* single = instance->GetType();
+    ASSERT_NE(single, nullptr);
+    EXPECT_TRUE(single->IsSingleModType());
+    EXPECT_EQ(static_cast<POUType*>(single)->CountVariables(), 1);
+    EXPECT_EQ(valve->GetInstanceCount(), 0);
+    EXPECT_EQ(area->FindSingleModTypeByGUID(single->GUIDRef()), single);
+}
+
+TEST_F(Binding, SubModulePicturesAreHiddenAllTheWayDown) {
+    Ptr<RootModType> root(new RootModType(Id("App")));
+    SingleModType* outer = pou_test::AddSubModule(root.get(), "Outer");
+    SingleModType* inner = pou_test::AddSubModule(outer, "Inner");
+    outer->SetPicture(NewModelObject(16, vPicture));
+    inner->SetPicture(NewModelObject(16, vPicture));
+    SetSubModulePicturesHidden(*root->FirstCMInst(), true);
+    EXPECT_EQ(editor.hides, 2);
+    SetSubModulePicturesHidden(*root->FirstCMInst(), false);
+    EXPECT_EQ(editor.hides, 0);
+}
+
+// Pair: A at word 0, B at word 1 (attribute 0x002), Inner at word 2 (a Pair again, entered by depth).
+TEST_F(Binding, DataOffsetsLeadIntoStructureComponents) {
+    Ptr<StructType> pair = Make<StructType>("Pair");
+    const auto component = [&](const char* name, int32_t offset, uint32_t attributes) {
+        auto* c = new StructComponent(Id(name));
+        c->SetAttributes(attributes);
+        static_cast<DataInstCompilerData*>(c->GetCompilerData())->placement = offset;
+        pair->AppendComponent(c);
+        return c;
+    };
+    component("A", 0, 0);
+    StructComponent* b = component("B", 1, 0x002);
+    Ptr<UserDefVar> v = Make<UserDefVar>("V");
+    v->SetType(pair.get());
+
+    const struct {
+        int32_t offset;
+        int32_t maxDepth;
+        ObjInst* found;
+        int32_t kind;
+        std::vector<std::string> names;
+    } cases[] = {
+        {1, 5, b, 4, {"V", "B"}},
+        {0, 5, nullptr, 1, {"V", "A"}},
+        {1, 0, v.get(), 1, {"V"}}, // too deep to enter
+    };
+    for (const auto& c : cases) {
+        std::vector<CString> names;
+        DataMemberContext context;
+        context.collectNames = true;
+        context.names = &names;
+        context.maxDepth = c.maxDepth;
+        int32_t depth = 0;
+        BuildDataMemberName(v.get(), c.offset, context, depth);
+        if (c.found != nullptr) {
+            EXPECT_EQ(context.found, c.found) << c.offset;
+        }
+        EXPECT_EQ(context.kind, c.kind) << c.offset;
+        std::vector<std::string> got;
+        for (const CString& n : names)
+            got.push_back(n.str());
+        EXPECT_EQ(got, c.names) << c.offset;
+    }
+    v->SetType(nullptr);
+}
+
+std::vector<std::pair<std::string, bool>> gCompiled;
+
+void RecordCompile(ObjType& type, bool passFlag) {
+    gCompiled.emplace_back(type.GetName().str(), passFlag);
+}
+
+TEST_F(Binding, ContainerTypesCompileByKindAndEditorTypesAreReplacedInABracket) {
+    TypeDefs* container = new TypeDefs(app.AsUnit());
+    container->Insert(new FuncType(Id("F")));
+    container->Insert(new FBType(Id("FB")));
+    container->Insert(new SimpleType(Id("D")));
+    CompileContainerTypes(*container); // nothing registered
+    EXPECT_TRUE(gCompiled.empty());
+    SetContainerTypeCompiler(&RecordCompile);
+    CompileContainerTypes(*container);
+    SetContainerTypeCompiler(nullptr);
+    EXPECT_EQ(gCompiled, (std::vector<std::pair<std::string, bool>>{{"D", false}, {"FB", true}}));
+    gCompiled.clear();
+
+    ReplaceTypeMembers(*container->FirstOfKind(kIdClassFB));
+    EXPECT_EQ(editor.replacements, "<FBFB>");
+    delete container;
 }
 
 } // namespace

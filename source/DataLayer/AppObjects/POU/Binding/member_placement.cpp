@@ -9,6 +9,7 @@
 #include "source/DataLayer/AppObjects/POU/Binding/module_editor_services.h"
 #include "source/DataLayer/AppObjects/POU/CompilerData/inst_compiler_data.h"
 #include "source/DataLayer/AppObjects/POU/CompilerData/type_compiler_data.h"
+#include "source/DataLayer/AppObjects/POU/Instances/data_inst.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/cm_type.h"
 #include "source/DataLayer/AppObjects/POU/TypeContainer/type_defs.h"
@@ -20,6 +21,7 @@
 namespace {
 
 InstanceTypeLookup gInstanceTypeLookup = nullptr;
+ContainerTypeCompiler gContainerTypeCompiler = nullptr;
 int32_t gRebindMode = kRebindUndefined;
 char gRebindName[kIdentLength] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
                                   ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
@@ -195,6 +197,79 @@ void PlaceContainerTypes(TypeDefs& container, int32_t flag) {
         for (ObjType* type = container.FirstOfKind(idClass); type != nullptr;
              type = static_cast<ObjType*>(SuccElem(type)))
             PlaceTypeMembers(type, flag);
+}
+
+void SetContainerTypeCompiler(ContainerTypeCompiler compiler) {
+    gContainerTypeCompiler = compiler;
+}
+
+void CompileContainerTypes(TypeDefs& container) {
+    if (gContainerTypeCompiler == nullptr)
+        return;
+    for (int32_t idClass = kIdClassData; idClass < kIdClassFunction; ++idClass)
+        for (ObjType* type = container.FirstOfKind(idClass); type != nullptr;
+             type = static_cast<ObjType*>(SuccElem(type)))
+            gContainerTypeCompiler(*type, idClass != kIdClassData);
+}
+
+void ReplaceTypeMembers(ObjType& type) {
+    const CString name = type.GetName();
+    ModuleEditorServices().BeginTypeReplacement(name);
+    PlaceTypeMembers(&type, 0);
+    ModuleEditorServices().EndTypeReplacement(name);
+}
+
+void BuildDataMemberName(ObjInst* instance, int32_t offset, DataMemberContext& context, int32_t& depth) {
+    for (int32_t step = 0; instance != nullptr && step < kMaxPlacementDepth; ++step) {
+        if (context.pathText != nullptr && instance->GetDescription() != nullptr)
+            *context.pathText = instance->CopyDescription();
+        context.found = instance;
+        if (context.collectNames && context.names != nullptr) {
+            context.names->push_back(instance->GetName());
+            ++depth;
+        }
+        const ObjType* type = instance->GetType();
+        const bool enter = type != nullptr && type->IsStructType() &&
+                           (context.byLimit ? type->PeekCompilerData() != nullptr &&
+                                                  type->PeekCompilerData()->instanceSize > context.limit
+                                            : depth <= context.maxDepth);
+        if (enter) {
+            ObjInst* component = nullptr;
+            int32_t componentOffset = 0;
+            for (void* e = static_cast<const DataType*>(type)->LastComponent(); e != nullptr;
+                 e = e == static_cast<const DataType*>(type)->FirstComponent() ? nullptr : PredElem(e)) {
+                auto* candidate = static_cast<ObjInst*>(e);
+                auto* data = static_cast<DataInstCompilerData*>(candidate->PeekCompilerData());
+                const int32_t at = data != nullptr ? (data->placement & 0xFFFF) : 0;
+                if (at <= offset) {
+                    component = candidate;
+                    componentOffset = at;
+                    break;
+                }
+            }
+            if (component != nullptr) {
+                instance = component;
+                offset -= componentOffset;
+                continue;
+            }
+        }
+        const uint32_t attributes =
+            instance->IsDataInst() ? static_cast<const DataInst*>(instance)->GetAttributes() : 0;
+        if ((attributes & 0x004) != 0) {
+            context.kind = 2;
+            context.offsetFound = offset;
+        } else if ((attributes & 0x002) != 0) {
+            context.kind = 4;
+        } else if (instance->IsParameter()) {
+            context.kind = 3;
+        } else if (instance->IsVariable() || instance->IsStructComponent() || instance->IsArrayComponent() ||
+                   instance->IsCommunicationVariable()) {
+            context.kind = 1;
+        } else {
+            context.kind = 0;
+        }
+        return;
+    }
 }
 
 ObjInst* BuildPOUName(ObjInst* start, int32_t offset, std::vector<CString>* nameStack) {

@@ -45,6 +45,31 @@ void PlaceTypeMembers(ObjType* type, int32_t flag);
 // program and function types.
 void PlaceContainerTypes(TypeDefs& container, int32_t flag);
 
+// Compiles every data type of the container (pass flag clear), then its control-module, diagram,
+// function-block and program types (flag set); function types are not compiled. The build registers
+// the type compilation; without it nothing is compiled.
+using ContainerTypeCompiler = void (*)(ObjType& type, bool passFlag);
+void SetContainerTypeCompiler(ContainerTypeCompiler compiler);
+void CompileContainerTypes(TypeDefs& container);
+// Places the members of a type shown in the control-module editor again, between the editor's begin
+// and end of a type replacement.
+void ReplaceTypeMembers(ObjType& type);
+
+// What BuildDataMemberName looks for and finds: the instance and the kind of member at a data offset.
+struct DataMemberContext {
+    int32_t limit = 0;       // a structure larger than this is entered (mode flag set)
+    int32_t offsetFound = 0; // the remaining offset at a member of attribute bit 0x004
+    bool collectNames = false;
+    CString* pathText = nullptr;
+    ObjInst* found = nullptr;
+    int32_t kind = 0;     // 2 bit 0x004, 4 bit 0x002, 3 parameter, 1 other variables, 0 else
+    int32_t maxDepth = 0; // structures are entered down to this depth (mode flag clear)
+    bool byLimit = false; // the mode flag
+    std::vector<CString>* names = nullptr;
+};
+// Walks from the data instance into the structure components that hold the word offset.
+void BuildDataMemberName(ObjInst* instance, int32_t offset, DataMemberContext& context, int32_t& depth);
+
 // The POU instance that a POU offset of the compiled application names below the start instance
 // (offsets below 2 name the start itself); the names on the way are pushed when a stack is given.
 // A missing sub-instance writes two information lines and answers the deepest instance reached.

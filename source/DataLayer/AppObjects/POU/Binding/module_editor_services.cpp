@@ -8,6 +8,8 @@ public:
     void ReleaseDrawingState(CMInst*) override {}
     void RefreshPicture(void*) override {}
     void SetPictureHidden(void*, bool) override {}
+    void BeginTypeReplacement(const CString&) override {}
+    void EndTypeReplacement(const CString&) override {}
 };
 
 NoModuleEditor gNoModuleEditor;

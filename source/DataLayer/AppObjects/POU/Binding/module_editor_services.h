@@ -2,6 +2,8 @@
 // What binding and placing control-module instances need of the control-module diagram editor, which
 // registers it at its set-up. Without a registration there are no pictures to parse, refresh or hide.
 
+#include "runtime/base/cstring.h"
+
 class CMInst;
 
 class IModuleEditorServices {
@@ -14,6 +16,9 @@ public:
     // Draws the picture again from its owner.
     virtual void RefreshPicture(void* picture) = 0;
     virtual void SetPictureHidden(void* picture, bool hidden) = 0;
+    // Around placing the members of a type the editor shows again.
+    virtual void BeginTypeReplacement(const CString& typeName) = 0;
+    virtual void EndTypeReplacement(const CString& typeName) = 0;
 };
 void SetModuleEditorServices(IModuleEditorServices* services);
 IModuleEditorServices& ModuleEditorServices();

@@ -33,18 +33,21 @@ void SetRebindModeFromName(const char* name) {
     }
 }
 
-// Relinks the instance at its own place in the holder's list, so that a control-module holder
-// registers the instance's new single type.
+} // namespace
+
 void ReinsertIntoHolder(CMInst* instance) {
     ObjType* holder = instance->GetHoldingType();
     if (holder == nullptr || !holder->IsPOUType())
         return;
     auto* pou = static_cast<POUType*>(holder);
+    bool linked = false;
+    for (void* e = pou->FirstCMInst(); e != nullptr && !linked; e = SuccElem(e))
+        linked = e == instance;
+    if (!linked)
+        return;
     void* predecessor = instance == pou->FirstCMInst() ? nullptr : PredElem(instance);
     pou->InsertCMInstAfter(instance, static_cast<CMInst*>(predecessor));
 }
-
-} // namespace
 
 void ObjInst::BindType(ObjType* type) {
     BlankIdent(typeName_);

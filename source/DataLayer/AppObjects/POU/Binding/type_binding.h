@@ -29,6 +29,10 @@ void PlaceContainerTypesWithName(TypeDefs& container, const char* name);
 // Rebinds every member of the type and rebuilds its member index.
 void RebindAllMembers(ObjType* type);
 
+// Relinks a module instance at its place among its holder's module instances, so that a
+// control-module holder takes over the instance's single type; nothing when it is not linked there.
+void ReinsertIntoHolder(CMInst* instance);
+
 // Gives a control-module instance another type: a reusable module type is named (with its unit's name
 // when asked), anything else is bound directly. An own single type that the instance leaves is
 // deleted.

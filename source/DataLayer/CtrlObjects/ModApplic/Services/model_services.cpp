@@ -4,6 +4,7 @@
 #include "runtime/base/list.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_callbacks.h"
 #include "source/DataLayer/AppObjects/POU/Binding/member_placement.h"
+#include "source/DataLayer/AppObjects/POU/Binding/module_content.h"
 #include "source/DataLayer/AppObjects/POU/TypeContainer/type_defs.h"
 #include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Constants/viewer_project_constants.h"
@@ -74,4 +75,6 @@ void RegisterProjectModelServices() {
     SetInitValueServices(&gInitValues);
     SetInstanceTypeLookup(&LookUpTypeForPlacement);
     RegisterViewerProjectServices();
+    SetUnitPasswordQuery(
+        [](const SourceCodeUnit* unit) { return unit != nullptr && unit->GetOverriddenState() == 1; });
 }
