@@ -222,13 +222,18 @@ void SeqBranchGroup::CopyBranchesFrom(const SeqBranchGroup& other) {
         AddBranch()->CopyElementsFrom(*branch);
 }
 
+void SeqBranchGroup::AcceptBranches(SeqNodeVisitor& visitor, void (SeqNodeVisitor::*begin)(SeqList&),
+                                    void (SeqNodeVisitor::*end)(SeqList&)) {
+    for (const auto& branch : branches_) {
+        (visitor.*begin)(*branch);
+        branch->Accept(visitor);
+        (visitor.*end)(*branch);
+    }
+}
+
 void SeqParallel::Accept(SeqNodeVisitor& visitor) {
     visitor.BeginSimultaneous(*this);
-    for (const auto& branch : branches_) {
-        visitor.BeginSimultaneousBranch(*branch);
-        branch->Accept(visitor);
-        visitor.EndSimultaneousBranch(*branch);
-    }
+    AcceptBranches(visitor, &SeqNodeVisitor::BeginSimultaneousBranch, &SeqNodeVisitor::EndSimultaneousBranch);
     visitor.EndSimultaneous(*this);
 }
 
@@ -240,11 +245,7 @@ std::unique_ptr<SeqElem> SeqParallel::CloneElem() const {
 
 void SeqAlternative::Accept(SeqNodeVisitor& visitor) {
     visitor.BeginSelection(*this);
-    for (const auto& branch : branches_) {
-        visitor.BeginSelectionBranch(*branch);
-        branch->Accept(visitor);
-        visitor.EndSelectionBranch(*branch);
-    }
+    AcceptBranches(visitor, &SeqNodeVisitor::BeginSelectionBranch, &SeqNodeVisitor::EndSelectionBranch);
     visitor.EndSelection(*this);
 }
 

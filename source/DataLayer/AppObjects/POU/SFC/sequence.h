@@ -266,6 +266,9 @@ public:
 protected:
     explicit SeqBranchGroup(SeqNodeKind kind) : SeqElem(kind) {}
     void CopyBranchesFrom(const SeqBranchGroup& other);
+    // Each branch between the visitor's branch begin and end.
+    void AcceptBranches(SeqNodeVisitor& visitor, void (SeqNodeVisitor::*begin)(SeqList&),
+                        void (SeqNodeVisitor::*end)(SeqList&));
     std::vector<std::unique_ptr<SeqList>> branches_;
 };
 

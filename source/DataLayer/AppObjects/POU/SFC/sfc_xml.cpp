@@ -192,41 +192,6 @@ void SeqGetXMLVisitor::VisitTransition(SeqTrans& transition) {
     writer_.EndElement("SFCTransition");
 }
 
-void SeqGetXMLVisitor::BeginSimultaneous(SeqParallel&) {
-    writer_.StartElement("SFCSimultaneous");
-}
-void SeqGetXMLVisitor::EndSimultaneous(SeqParallel&) {
-    writer_.EndElement("SFCSimultaneous");
-}
-void SeqGetXMLVisitor::BeginSimultaneousBranch(SeqList&) {
-    writer_.StartElement("SFCBranch");
-}
-void SeqGetXMLVisitor::EndSimultaneousBranch(SeqList&) {
-    writer_.EndElement("SFCBranch");
-}
-void SeqGetXMLVisitor::BeginSelection(SeqAlternative&) {
-    writer_.StartElement("SFCSelection");
-}
-void SeqGetXMLVisitor::EndSelection(SeqAlternative&) {
-    writer_.EndElement("SFCSelection");
-}
-void SeqGetXMLVisitor::BeginSelectionBranch(SeqList&) {
-    writer_.StartElement("SFCBranch");
-}
-void SeqGetXMLVisitor::EndSelectionBranch(SeqList&) {
-    writer_.EndElement("SFCBranch");
-}
-
-void SeqGetXMLVisitor::BeginSubSequence(SeqMacro& macro) {
-    writer_.StartElement("SFCSubSequence");
-    if (!macro.GetNameText().IsEmpty())
-        writer_.AddAttributeIdent("SubSeqName", macro.NameIdent());
-}
-
-void SeqGetXMLVisitor::EndSubSequence(SeqMacro&) {
-    writer_.EndElement("SFCSubSequence");
-}
-
 void SeqGetGenVarXMLVisitor::BeginBlock(SeqBlock& block) {
     gGenVarStepTime = block.HasStepElapsedTime();
     const std::string name = block.GetNameText().str();
@@ -427,37 +392,37 @@ void SeqSFCViewerXMLVisitor::WriteCondition(SeqTrans& transition) {
         condition->DeleteCompiledCode(code);
 }
 
-void SeqSFCViewerXMLVisitor::BeginSimultaneous(SeqParallel&) {
+void SeqStructureXMLVisitor::BeginSimultaneous(SeqParallel&) {
     writer_.StartElement("SFCSimultaneous");
 }
-void SeqSFCViewerXMLVisitor::EndSimultaneous(SeqParallel&) {
+void SeqStructureXMLVisitor::EndSimultaneous(SeqParallel&) {
     writer_.EndElement("SFCSimultaneous");
 }
-void SeqSFCViewerXMLVisitor::BeginSimultaneousBranch(SeqList&) {
+void SeqStructureXMLVisitor::BeginSimultaneousBranch(SeqList&) {
     writer_.StartElement("SFCBranch");
 }
-void SeqSFCViewerXMLVisitor::EndSimultaneousBranch(SeqList&) {
+void SeqStructureXMLVisitor::EndSimultaneousBranch(SeqList&) {
     writer_.EndElement("SFCBranch");
 }
-void SeqSFCViewerXMLVisitor::BeginSelection(SeqAlternative&) {
+void SeqStructureXMLVisitor::BeginSelection(SeqAlternative&) {
     writer_.StartElement("SFCSelection");
 }
-void SeqSFCViewerXMLVisitor::EndSelection(SeqAlternative&) {
+void SeqStructureXMLVisitor::EndSelection(SeqAlternative&) {
     writer_.EndElement("SFCSelection");
 }
-void SeqSFCViewerXMLVisitor::BeginSelectionBranch(SeqList&) {
+void SeqStructureXMLVisitor::BeginSelectionBranch(SeqList&) {
     writer_.StartElement("SFCBranch");
 }
-void SeqSFCViewerXMLVisitor::EndSelectionBranch(SeqList&) {
+void SeqStructureXMLVisitor::EndSelectionBranch(SeqList&) {
     writer_.EndElement("SFCBranch");
 }
 
-void SeqSFCViewerXMLVisitor::BeginSubSequence(SeqMacro& macro) {
+void SeqStructureXMLVisitor::BeginSubSequence(SeqMacro& macro) {
     writer_.StartElement("SFCSubSequence");
     if (!macro.GetNameText().IsEmpty())
-        writer_.AddAttributeIdent("subSeqName", macro.NameIdent());
+        writer_.AddAttributeIdent(nameAttribute_, macro.NameIdent());
 }
 
-void SeqSFCViewerXMLVisitor::EndSubSequence(SeqMacro&) {
+void SeqStructureXMLVisitor::EndSubSequence(SeqMacro&) {
     writer_.EndElement("SFCSubSequence");
 }

@@ -15,15 +15,10 @@ class XMLTextWriter;
 // The text of a selection branch's priority code; "default" for 0 and unknown codes.
 const char* SeqPriorityText(int32_t code);
 
-class SeqGetXMLVisitor final : public SeqNodeVisitor {
+// The elements both chart forms write alike: branch groups, their branches and subsequences.
+class SeqStructureXMLVisitor : public SeqNodeVisitor {
 public:
-    explicit SeqGetXMLVisitor(XMLTextWriter& writer) : writer_(writer) {}
     bool Proceed() override { return goOn_; }
-    void BeginBlock(SeqBlock& block) override;
-    void EndBlock(SeqBlock& block) override;
-    void BeginList(SeqList& list) override;
-    void VisitStep(SeqStep& step) override;
-    void VisitTransition(SeqTrans& transition) override;
     void BeginSimultaneous(SeqParallel& group) override;
     void EndSimultaneous(SeqParallel& group) override;
     void BeginSimultaneousBranch(SeqList& branch) override;
@@ -35,9 +30,26 @@ public:
     void BeginSubSequence(SeqMacro& macro) override;
     void EndSubSequence(SeqMacro& macro) override;
 
-private:
+protected:
+    // The attribute that carries a subsequence's name, when it has one.
+    SeqStructureXMLVisitor(XMLTextWriter& writer, const char* nameAttribute)
+        : writer_(writer), nameAttribute_(nameAttribute) {}
+
     XMLTextWriter& writer_;
     bool goOn_ = true;
+
+private:
+    const char* nameAttribute_;
+};
+
+class SeqGetXMLVisitor final : public SeqStructureXMLVisitor {
+public:
+    explicit SeqGetXMLVisitor(XMLTextWriter& writer) : SeqStructureXMLVisitor(writer, "SubSeqName") {}
+    void BeginBlock(SeqBlock& block) override;
+    void EndBlock(SeqBlock& block) override;
+    void BeginList(SeqList& list) override;
+    void VisitStep(SeqStep& step) override;
+    void VisitTransition(SeqTrans& transition) override;
 };
 
 class SeqGetGenVarXMLVisitor final : public SeqNodeVisitor {
@@ -55,10 +67,9 @@ private:
 };
 
 // A cleared Proceed says that the document is incomplete; the error text then tells why.
-class SeqSFCViewerXMLVisitor final : public SeqNodeVisitor {
+class SeqSFCViewerXMLVisitor final : public SeqStructureXMLVisitor {
 public:
-    explicit SeqSFCViewerXMLVisitor(XMLTextWriter& writer) : writer_(writer) {}
-    bool Proceed() override { return goOn_; }
+    explicit SeqSFCViewerXMLVisitor(XMLTextWriter& writer) : SeqStructureXMLVisitor(writer, "subSeqName") {}
     const CString& GetErrorText() const { return error_; }
 
     void BeginBlock(SeqBlock& block) override;
@@ -67,22 +78,10 @@ public:
     void EndList(SeqList& list) override;
     void VisitStep(SeqStep& step) override;
     void VisitTransition(SeqTrans& transition) override;
-    void BeginSimultaneous(SeqParallel& group) override;
-    void EndSimultaneous(SeqParallel& group) override;
-    void BeginSimultaneousBranch(SeqList& branch) override;
-    void EndSimultaneousBranch(SeqList& branch) override;
-    void BeginSelection(SeqAlternative& group) override;
-    void EndSelection(SeqAlternative& group) override;
-    void BeginSelectionBranch(SeqList& branch) override;
-    void EndSelectionBranch(SeqList& branch) override;
-    void BeginSubSequence(SeqMacro& macro) override;
-    void EndSubSequence(SeqMacro& macro) override;
 
 private:
     void WriteCondition(SeqTrans& transition);
 
-    XMLTextWriter& writer_;
-    bool goOn_ = true;
     CString error_;
     int32_t steps_ = 0;
     int32_t transitions_ = 0;

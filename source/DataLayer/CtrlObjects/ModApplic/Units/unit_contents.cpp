@@ -43,6 +43,12 @@ void AddSignalsOf(SignalPathIndex& index, const ObjType* type, const CString& pr
     }
 }
 
+// A unit without a type container takes no types.
+void InsertWith(TypeDefs* container, ObjType* type, void (TypeDefs::*insert)(ObjType*)) {
+    if (container != nullptr && type != nullptr)
+        (container->*insert)(type);
+}
+
 } // namespace
 
 void SetUnitOpeningServices(IUnitOpeningServices* services) {
@@ -81,38 +87,31 @@ void SourceCodeUnit::BuildObjectStructWithLibraries() {
 }
 
 void SourceCodeUnit::InsertType(ObjType* type) {
-    if (typeDefs_ != nullptr && type != nullptr)
-        typeDefs_->Insert(type);
+    InsertWith(typeDefs_, type, &TypeDefs::Insert);
 }
 
 void SourceCodeUnit::InsertDataType(ObjType* type) {
-    if (typeDefs_ != nullptr && type != nullptr)
-        typeDefs_->InsertDataType(type);
+    InsertWith(typeDefs_, type, &TypeDefs::InsertDataType);
 }
 
 void SourceCodeUnit::InsertCMType(ObjType* type) {
-    if (typeDefs_ != nullptr && type != nullptr)
-        typeDefs_->InsertCMType(type);
+    InsertWith(typeDefs_, type, &TypeDefs::InsertCMType);
 }
 
 void SourceCodeUnit::InsertDiagramType(ObjType* type) {
-    if (typeDefs_ != nullptr && type != nullptr)
-        typeDefs_->InsertDiagramType(type);
+    InsertWith(typeDefs_, type, &TypeDefs::InsertDiagramType);
 }
 
 void SourceCodeUnit::InsertFBType(ObjType* type) {
-    if (typeDefs_ != nullptr && type != nullptr)
-        typeDefs_->InsertFBType(type);
+    InsertWith(typeDefs_, type, &TypeDefs::InsertFBType);
 }
 
 void SourceCodeUnit::InsertProgType(ObjType* type) {
-    if (typeDefs_ != nullptr && type != nullptr)
-        typeDefs_->InsertProgType(type);
+    InsertWith(typeDefs_, type, &TypeDefs::InsertProgType);
 }
 
 void SourceCodeUnit::InsertFuncType(ObjType* type) {
-    if (typeDefs_ != nullptr && type != nullptr)
-        typeDefs_->InsertFuncType(type);
+    InsertWith(typeDefs_, type, &TypeDefs::InsertFuncType);
 }
 
 bool ApplicationUnit::OpenContents(bool, bool runCheck) {
