@@ -37,10 +37,6 @@ void* CopyCodeBlocks(const POUType& source) {
     return copies;
 }
 
-void BlankIdent(char* ident) {
-    std::memset(ident, ' ', kIdentLength);
-}
-
 // Takes the instance out of its type's chain and leaves it unbound.
 void Unbind(ObjInst& instance) {
     instance.SetType(nullptr);
@@ -116,7 +112,7 @@ void ExchangeSingleTypes(POUType& type, void* list) {
         Unbind(*mine);
         Unbind(*match);
         char blank[kIdentLength];
-        BlankIdent(blank);
+        TextToIdent(blank, "");
         mine->SetTypeNameIdent(blank);
         mine->SetSingleType(nullptr);
         if (theirSingle != nullptr) {
@@ -140,7 +136,7 @@ bool ChangeModKind(CMInst& instance, int32_t kind, const char* typeName) {
             return false;
     } else if (kind == 1) {
         char blank[kIdentLength];
-        BlankIdent(blank);
+        TextToIdent(blank, "");
         created = new SingleModType(blank);
     } else {
         Assertion(false, "Wrong ModKind");

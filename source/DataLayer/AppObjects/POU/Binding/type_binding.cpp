@@ -16,10 +16,6 @@
 
 namespace {
 
-void BlankIdent(char* ident) {
-    std::memset(ident, ' ', kIdentLength);
-}
-
 // A name of one character "*" rebinds everything; a blank one only what is undefined.
 void SetRebindModeFromName(const char* name) {
     char ident[kIdentLength];
@@ -50,7 +46,7 @@ void ReinsertIntoHolder(CMInst* instance) {
 }
 
 void ObjInst::BindType(ObjType* type) {
-    BlankIdent(typeName_);
+    TextToIdent(typeName_, "");
     singleType_ = type;
     if (type != nullptr)
         type->GetGUID(boundTypeGuid_);
@@ -157,7 +153,7 @@ void ChangeModuleInstanceType(CMInst* instance, ObjType* type, bool takeUnitName
         if (takeUnitName && type->GetOwningUnit() != nullptr)
             CStringToIdent(ModelUnitServices().GetName(type->GetOwningUnit()), ident);
         else
-            BlankIdent(ident);
+            TextToIdent(ident, "");
         instance->SetTypeQualifierIdent(ident);
         // Bound at once to what resolving the new name would find.
         instance->SetType(type);

@@ -1,5 +1,7 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/project_callbacks.h"
 
+#include "source/DataLayer/CtrlObjects/ModApplic/Constants/project_constant.h"
+
 namespace {
 
 class NoControllerServices final : public IControllerServices {
