@@ -203,7 +203,6 @@ public:
         return it == applicationFolders.end() ? nullptr : A(it->second);
     }
     // The project model's side: where the project placed an application.
-    void DeleteProjectConstants(ProjectConstantRoot* root) override { delete root; }
     void DeleteFolder(ApplicationFolder*) override {}
     void AddToFolder(ApplicationFolder* folder, ApplicationUnit* application) override {
         applicationFolders[application->GetName().str()] = F(folder);

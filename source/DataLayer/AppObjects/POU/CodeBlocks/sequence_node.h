@@ -21,7 +21,7 @@ public:
 };
 
 // The root of a sequence: the block's structure.
-class SeqRootBase : public SeqNodeBase {
+class SeqRootBase : public virtual SeqNodeBase {
 public:
     // A copy of the whole structure, owned by the caller.
     virtual SeqRootBase* CloneRoot() const = 0;

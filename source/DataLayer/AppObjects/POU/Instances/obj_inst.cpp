@@ -3,6 +3,7 @@
 #include "runtime/base/list.h"
 #include "runtime/base/super_str.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_callbacks.h"
+#include "source/DataLayer/AppObjects/POU/Binding/type_change_tracker.h"
 #include "source/DataLayer/AppObjects/POU/CompilerData/inst_compiler_data.h"
 #include "source/DataLayer/AppObjects/POU/CompilerData/type_compiler_data.h"
 #include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
@@ -53,12 +54,15 @@ void ObjInst::SetSingleType(ObjType* type) {
 }
 
 void ObjInst::SetType(ObjType* type) {
-    if (type == type_)
+    if (type == type_) {
+        NotifyTypeChangeTracker(*this, type);
         return;
+    }
     if (type_ != nullptr)
         type_->ChainRemove(this);
     if (type != nullptr) {
         AdjustToType(type);
+        NotifyTypeChangeTracker(*this, type);
         type->ChainAppend(this);
     }
 }

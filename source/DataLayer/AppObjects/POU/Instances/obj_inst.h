@@ -77,6 +77,12 @@ public:
     // unbinds).
     ObjType* GetType() const { return type_; }
     void SetType(ObjType* type);
+    // Binds by object: blanks the type name, makes the type the directly bound one, records its GUID.
+    void BindType(ObjType* type);
+    // A new type reference by name (or a new qualifying unit), resolved again at the next placement:
+    // a directly bound reusable type is forgotten.
+    void SetTypeName(const char* ident);
+    void SetTypeUnitName(const char* ident);
     // The type whose member list holds the instance; the list operations set it.
     ObjType* GetHoldingType() const { return holdingType_; }
     void SetHoldingType(ObjType* type) { holdingType_ = type; }

@@ -211,6 +211,14 @@ public:
     // Runs ReplaceRecursiveTypes once per pass of the breaker.
     int32_t RunReplaceRecursiveTypesOnce();
 
+    // The "<Undefined>" or "<Recursive>" type of the type's own id class.
+    bool IsUndefinedType() const;
+    bool IsRecursiveType() const;
+    bool IsPlaceholderType() const { return IsUndefinedType() || IsRecursiveType(); }
+    // Whether the type may be edited at all (the placeholders always may).
+    bool IsEditPermitted() const { return editPermitted_; }
+    void SetEditPermitted(bool on) { editPermitted_ = on; }
+
     // Values kept for the storage and the editors: copied with the type, or zeroed on copy.
     uint8_t GetSpareFlag() const { return spareFlag_; }
     void SetSpareFlag(uint8_t value) { spareFlag_ = value; }
@@ -293,4 +301,5 @@ private:
     ObjTypeCompilerData* compilerData_ = nullptr;
     uint32_t spareWord_ = 0;
     TypeDefs* container_ = nullptr;
+    bool editPermitted_ = false;
 };

@@ -3,13 +3,17 @@
 #include "runtime/base/ident.h"
 #include "runtime/base/list.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_callbacks.h"
+#include "source/DataLayer/AppObjects/POU/Binding/member_placement.h"
+#include "source/DataLayer/AppObjects/POU/Binding/module_content.h"
 #include "source/DataLayer/AppObjects/POU/TypeContainer/type_defs.h"
 #include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Constants/viewer_project_constants.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/InitValues/is_data_collection.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/resolve_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/States/active_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/unit_contents.h"
 
 namespace {
 
@@ -71,4 +75,8 @@ void RegisterProjectModelServices() {
     SetModelUnitServices(&gUnits);
     SetInitValueServices(&gInitValues);
     RegisterProjectResolveServices();
+    SetInstanceTypeLookup(&LookUpTypeForPlacement);
+    RegisterViewerProjectServices();
+    SetUnitPasswordQuery(
+        [](const SourceCodeUnit* unit) { return unit != nullptr && unit->GetOverriddenState() == 1; });
 }

@@ -24,8 +24,6 @@ public:
 
 class NoProjectMembers final : public IProjectMemberServices {
 public:
-    // The root the storage made when it read the project's constants goes with the project.
-    void DeleteProjectConstants(ProjectConstantRoot* root) override { delete root; }
     void DeleteFolder(ApplicationFolder*) override {}
     void AddToFolder(ApplicationFolder*, ApplicationUnit*) override {}
     void CopyLibraryConstants(const LibraryUnit&, LibraryUnit&) override {}

@@ -46,12 +46,11 @@ public:
 void SetProjectViewServices(IProjectViewServices* services);
 IProjectViewServices& ProjectViewServices();
 
-// The members of the project that other Parts of the project model own and fill: project constants
-// and application folders.
+// The members of the project that other Parts of the project model own and fill: application folders
+// and the constants a copied library takes.
 class IProjectMemberServices {
 public:
     virtual ~IProjectMemberServices() = default;
-    virtual void DeleteProjectConstants(ProjectConstantRoot* root) = 0;
     virtual void DeleteFolder(ApplicationFolder* folder) = 0;
     virtual void AddToFolder(ApplicationFolder* folder, ApplicationUnit* application) = 0;
     // A copied library takes the project constants of its source.

@@ -2,6 +2,7 @@
 
 #include "runtime/base/list.h"
 #include "runtime/system/objects/invalidation.h"
+#include "source/DataLayer/AppObjects/POU/Binding/member_placement.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/root_mod_type.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_lists.h"
@@ -10,6 +11,8 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/fou_visitor.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/signal_path_index.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/unit_contents.h"
 
 ApplicationUnit::ApplicationUnit(const char* name, const char* folder) : SourceCodeUnit(name, folder) {}
 
@@ -26,6 +29,8 @@ ApplicationUnit::~ApplicationUnit() {
     InvalidationObj::NotifyProgUnitDeleted(this);
     ControllerServices().RemoveApplication(GetName());
     DestroyRootInstance();
+    delete signalPaths_;
+    signalPaths_ = nullptr;
     DisposeObjectList(&targetSystems_);
     DeleteHeapObject(startValues_);
     startValues_ = nullptr;
@@ -61,8 +66,10 @@ void ApplicationUnit::CreateContents() {
     instance->SetTypeNameIdent(ident);
     instance->SetBoundTypeGUID(type->GUIDRef());
     instance->SetSingleType(type);
+    PlaceInstance(instance, nullptr, 0);
     type->SetOwningUnit(this);
     rootModule_ = instance;
+    UnitOpeningServices().CreateRootPictures(*type, *instance);
 }
 
 RootModType* ApplicationUnit::GetRootModType() const {

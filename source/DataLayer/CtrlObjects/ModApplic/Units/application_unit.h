@@ -11,6 +11,7 @@ class ControlSystem;
 class FOURef;
 class ProgInst;
 class RootModType;
+class SignalPathIndex;
 
 // Application type codes.
 inline constexpr int32_t kAppTypeOrdinary = 1;
@@ -34,12 +35,17 @@ public:
     void SetLoadState(int32_t state) override;
     void Accept(IFOUVisitor& visitor) override;
     void CreateContents() override;
-    void OpenContents() override {}
+    bool OpenContents(bool reopen, bool runCheck) override;
 
     CMInst* GetRootModule() const { return rootModule_; }
     RootModType* GetRootModType() const;
     // Deletes the root module instance with its type.
     void DestroyRootInstance();
+    // The paths of the signals of the root module type and of its single modules, diagrams and
+    // programs, by signal name; empty until built.
+    void BuildSignalPathIndex();
+    void ClearSignalPathIndex();
+    const SignalPathIndex& GetSignalPathIndex();
 
     // The stored type code and the effective one: 5 counts as 3, and 3 as 1 when the root module
     // instance carries a non-zero marker word.
@@ -98,4 +104,5 @@ private:
     int32_t applicState_ = 0;
     void* startValues_ = nullptr;
     ProgInst* currentProgram_ = nullptr;
+    SignalPathIndex* signalPaths_ = nullptr;
 };

@@ -17,7 +17,9 @@ public:
     CString GetPrefixedFileName() const override { return "L_" + GetFileName(); }
     void Accept(IFOUVisitor& visitor) override;
     bool SymbolicLibraryPath(CString& path) const override;
-    void OpenContents() override {}
+    // The first opening creates the library's firmware function types; every opening rebuilds the
+    // library and every other loaded unit of the project (their references refreshed on a reopening).
+    bool OpenContents(bool reopen, bool runCheck) override;
     void AcceptProjectConstants(IFOUVisitor& visitor);
 
     // The references bound to the library.

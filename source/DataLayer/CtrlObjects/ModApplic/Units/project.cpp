@@ -2,6 +2,7 @@
 
 #include "platform/os/guid_source.h"
 #include "runtime/base/list.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Constants/project_constant.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_lists.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/project_callbacks.h"
@@ -60,12 +61,18 @@ Project::~Project() {
     DisposeObjectList(&controllers_);
     DisposeObjectList(&setAside_);
     DisposeObjectList(&hwOutOfUse_);
-    ProjectMemberServices().DeleteProjectConstants(constants_);
+    delete constants_;
     constants_ = nullptr;
     ProjectMemberServices().DeleteFolder(rootFolder_);
     rootFolder_ = nullptr;
     if (CurrentProject == this)
         CurrentProject = nullptr;
+}
+
+ProjectConstantRoot* Project::CreateProjectConstantRoot() {
+    delete constants_;
+    constants_ = new ProjectConstantRoot();
+    return constants_;
 }
 
 void Project::ReleaseAllBindings() {

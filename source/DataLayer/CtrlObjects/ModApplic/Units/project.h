@@ -106,6 +106,9 @@ public:
     // folder, the build's table of entries.
     ProjectConstantRoot* GetProjectConstantRoot() const { return constants_; }
     void SetProjectConstantRoot(ProjectConstantRoot* root) { constants_ = root; }
+    // Drops the constant tree and starts an empty one, as the project does before it reads the
+    // constants of its libraries and its own overrides again.
+    ProjectConstantRoot* CreateProjectConstantRoot();
     ApplicationFolder* GetRootFolder() const { return rootFolder_; }
     void SetRootFolder(ApplicationFolder* folder) { rootFolder_ = folder; }
     void* GetBuildTable() const { return buildTable_; }

@@ -23,7 +23,23 @@ public:
     ChangeStamp& GetChangeStamp() override { return stamps_[0]; }
     // Creates the type container when missing (an application also its root module instance).
     virtual void CreateContents();
-    virtual void OpenContents() = 0;
+    // Builds the object structure of the opened contents (and of what depends on them); with runCheck
+    // the result is that of the opening check, else true.
+    virtual bool OpenContents(bool reopen, bool runCheck) = 0;
+    // Places every member of every type again, with the unit as the active program unit; the flag is
+    // the placement's context flag.
+    void BuildObjectStruct(int32_t flag);
+    // The same for every bound referenced library first, then for the unit, all with flag 1.
+    void BuildObjectStructWithLibraries();
+    // Appends the type to the container's list of its kind and makes the unit its owner; nothing
+    // without a container.
+    void InsertType(ObjType* type);
+    void InsertDataType(ObjType* type);
+    void InsertCMType(ObjType* type);
+    void InsertDiagramType(ObjType* type);
+    void InsertFBType(ObjType* type);
+    void InsertProgType(ObjType* type);
+    void InsertFuncType(ObjType* type);
 
     TypeDefs* GetTypeDefs() const { return typeDefs_; }
     ChangeStamp& GetStamp(int index) { return stamps_[index % 3]; }
