@@ -1,3 +1,4 @@
+#include "runtime/base/ident.h"
 #include "runtime/base/list.h"
 #include "runtime/system/logs/message_box.h"
 #include "source/DataLayer/AppObjects/POU/Instances/parameter.h"
@@ -116,7 +117,7 @@ TEST_F(ResolveTest, GeneratedVariablesAreFiledWithMultiSizeFirstAndLiteralsLast)
         CreateGeneratedVariable(dint_.get(), Id("dint"), scope_.get(), Id(""), kVarLitGen, &notFound, &text),
         nullptr);
     ASSERT_NE(CreateSequenceVariable(dint_.get(), scope_.get(), 4, Id("s1")), nullptr);
-    EXPECT_EQ(SysGenNames(), (std::vector<std::string>{"MultiSize", "s1", "t1", ""}));
+    EXPECT_EQ(SysGenNames(), (std::vector<std::string>{"MultiSize", "s1", "t1", "<Literal>"}));
     EXPECT_EQ(
         static_cast<SeqGenVar*>(static_cast<ObjInst*>(SuccElem(scope_->FirstSysGenVar())))->GetAttributes(),
         0x8u);
@@ -220,7 +221,11 @@ TEST_F(ResolveTest, ProjectConstantVariablesAndDefaultsKnowTheirTargets) {
     ProjGenVar* constant =
         CreateProjectConstantVariable(io.get(), kValString, TaggedValue{kValString, {.s = value}});
     ASSERT_NE(constant, nullptr);
-    EXPECT_EQ(constant->GetName(), "BoolIO");
+    // Shown under its fixed name; the type's name is the stored identifier.
+    EXPECT_EQ(constant->GetName(), "<ProjectConst>");
+    CString stored;
+    IdentToCString(constant->OwnIdent(), stored);
+    EXPECT_EQ(stored, "BoolIO");
     EXPECT_EQ(constant->GetAttributes(), 0x102u);
     EXPECT_EQ(constant->GetStringLength(), 5);
     EXPECT_EQ(constant->GetType(), io.get());
