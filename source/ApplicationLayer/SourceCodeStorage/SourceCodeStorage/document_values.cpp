@@ -1,10 +1,13 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/document_values.h"
 
+#include "runtime/system/xml/xml_text_writer.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/sc_utility.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/version.h"
 
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 
 namespace TavSourceCodeStorage {
 
@@ -72,6 +75,31 @@ bool ReadSaveDate(const XMLNode& node, const char* name, uint64_t& saveDate) {
         return false;
     saveDate = value;
     return true;
+}
+
+bool ReadVersionAttributes(const XMLNode& node, CVersion& version) {
+    int32_t major = 0, minor = 0, revision = 0;
+    bool complete = ReadLeadingDecimal(node, "MajorVersion", major);
+    complete = ReadLeadingDecimal(node, "MinorVersion", minor) && complete;
+    complete = ReadLeadingDecimal(node, "Revision", revision) && complete;
+    version.Set(major, minor, revision);
+    return complete;
+}
+
+void WriteVersionAttributes(XMLTextWriter& writer, const CVersion& version) {
+    writer.AddAttributeInt("MajorVersion", version.GetMajor());
+    writer.AddAttributeInt("MinorVersion", version.GetMinor());
+    writer.AddAttributeInt("Revision", version.GetBuild());
+}
+
+CString RelativeFolder(const CString& from, const CString& to) {
+    const std::filesystem::path relative =
+        std::filesystem::path(to.str()).lexically_normal().lexically_relative(
+            std::filesystem::path(from.str()).lexically_normal());
+    if (relative.empty())
+        return to;
+    const std::string text = relative.generic_string();
+    return CString(text == "." ? "" : text.c_str());
 }
 
 CString GuidTextOrEmpty(const GUID& guid) {

@@ -10,6 +10,9 @@
 #include <cstdint>
 #include <vector>
 
+class CVersion;
+class XMLTextWriter;
+
 namespace TavSourceCodeStorage {
 
 // The leading decimal number of a text (an optional sign, then digits; what follows is ignored);
@@ -23,6 +26,13 @@ bool ReadText(const XMLNode& node, const char* name, CString& value);
 bool ReadGuid(const XMLNode& node, const char* name, GUID& guid);
 // A save-date attribute: false when missing or not a date (0 then); an empty text is 0.
 bool ReadSaveDate(const XMLNode& node, const char* name, uint64_t& saveDate);
+
+// MajorVersion, MinorVersion, Revision, each its leading number (0 when missing or without one).
+bool ReadVersionAttributes(const XMLNode& node, CVersion& version);
+void WriteVersionAttributes(XMLTextWriter& writer, const CVersion& version);
+// The folder to as a path relative to the folder from ("" for the same folder); to itself when
+// there is no relative path.
+CString RelativeFolder(const CString& from, const CString& to);
 
 // The upper-case registry form, or an empty text for the zero GUID.
 CString GuidTextOrEmpty(const GUID& guid);

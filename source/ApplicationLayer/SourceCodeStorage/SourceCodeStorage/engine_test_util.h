@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -66,6 +67,20 @@ inline std::string ReadWholeFile(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// A file of the test data folder.
+inline std::string TestDataFile(const std::string& name) {
+    return ReadWholeFile(std::string(TAVRIN_TESTDATA_DIR) + "/" + name);
+}
+
+// Compares with the golden file byte for byte; TAVRIN_UPDATE_GOLDEN=1 writes it anew instead.
+inline void ExpectGoldenFile(const std::string& text, const std::string& name) {
+    if (const char* update = std::getenv("TAVRIN_UPDATE_GOLDEN"); update != nullptr && *update == '1') {
+        std::ofstream(std::string(TAVRIN_TESTDATA_DIR) + "/" + name, std::ios::binary) << text;
+        return;
+    }
+    EXPECT_EQ(text, TestDataFile(name)) << name;
 }
 
 inline int Count(const std::string& text, const std::string& part) {

@@ -1,14 +1,13 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Application/application_model_values.h"
 
 #include "runtime/base/list.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/document_values.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/root_mod_type.h"
 #include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
-
-#include <filesystem>
 
 namespace TavSourceCodeStorage {
 
@@ -82,13 +81,7 @@ CString GetLibraryPathFor(const LibraryRef& reference, const SourceCodeUnit& uni
     const CString& to = library->GetDirectory();
     if (from.Find(kInternalLibraryFolder) == 0 || to.Find(kInternalLibraryFolder) == 0)
         return reference.GetFilePath();
-    const std::filesystem::path relative =
-        std::filesystem::path(to.str()).lexically_normal().lexically_relative(
-            std::filesystem::path(from.str()).lexically_normal());
-    if (relative.empty())
-        return to;
-    const std::string text = relative.generic_string();
-    return CString(text == "." ? "" : text.c_str());
+    return RelativeFolder(from, to);
 }
 
 void CollectTypeReferences(const ApplicationUnit& application, SourceBlockList list, TypeReferenceList& out) {

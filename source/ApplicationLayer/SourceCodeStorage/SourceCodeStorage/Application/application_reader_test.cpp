@@ -29,8 +29,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -120,19 +118,6 @@ std::string WriteApplicationDocument(IApplicationDataProvider& provider, Applica
     GetObjectXmlServices().WriteRootModType(unit, writer, error);
     writer.EndElement();
     return writer.GetText();
-}
-
-std::string AppTestFile(const std::string& name) {
-    return engine_testing::ReadWholeFile(std::string(TAVRIN_TESTDATA_DIR) + "/" + name);
-}
-
-// Compares with the golden file byte for byte; TAVRIN_UPDATE_GOLDEN=1 writes it anew instead.
-void ExpectAppGolden(const std::string& text, const std::string& name) {
-    if (const char* update = std::getenv("TAVRIN_UPDATE_GOLDEN"); update != nullptr && *update == '1') {
-        std::ofstream(std::string(TAVRIN_TESTDATA_DIR) + "/" + name, std::ios::binary) << text;
-        return;
-    }
-    EXPECT_EQ(text, AppTestFile(name)) << name;
 }
 
 // A document's text closed with its check sum, as the writer closes it.
@@ -264,10 +249,10 @@ TEST_F(ApplicationDocument, TheGoldenDocumentIsReadIntoTheModelAndWrittenAgainBy
     ApplicationUnit* made = NewApplication();
     FillGoldenApplication(*made, *pumps);
     ApplicationDataProvider fromModel(*made);
-    ExpectAppGolden(WriteApplicationDocument(fromModel, *made), "application_golden.app");
+    engine_testing::ExpectGoldenFile(WriteApplicationDocument(fromModel, *made), "application_golden.app");
     delete made;
 
-    const std::string golden = AppTestFile("application_golden.app");
+    const std::string golden = engine_testing::TestDataFile("application_golden.app");
     ASSERT_FALSE(golden.empty());
     Store(golden);
     ApplicationReader reader(application);
@@ -586,7 +571,7 @@ TEST_F(ApplicationDocument, FuzzTheApplicationReader) {
     full.dataTypes =
         R"(<DataTypes><DataTypeRef Name="T.dt" Guid="11111111-2222-3333-4444-555555555555"/></DataTypes>)";
     std::vector<std::string> seeds = {full.Text(), AppDocument().Text(),
-                                      AppTestFile("application_golden.app")};
+                                      engine_testing::TestDataFile("application_golden.app")};
     std::vector<std::string> words = {"<",        ">",         "/>",    "\"",          "Password=\"x\"",
                                       "SILLevel", "Guid=\"\"", ".spr",  "<Programs>",  "</Programs>",
                                       "Type=",    "CodePage=", "&amp;", "EncPassword", "<ConnectedLibrary "};

@@ -39,22 +39,6 @@ const ListNames& NamesOf(SourceBlockList list) {
     return kListNames[static_cast<int>(list)];
 }
 
-// A version triple of three attributes, each its leading number.
-bool ReadVersionTriple(const XMLNode& node, CVersion& version) {
-    int32_t major = 0, minor = 0, revision = 0;
-    bool complete = ReadLeadingDecimal(node, "MajorVersion", major);
-    complete = ReadLeadingDecimal(node, "MinorVersion", minor) && complete;
-    complete = ReadLeadingDecimal(node, "Revision", revision) && complete;
-    version.Set(major, minor, revision);
-    return complete;
-}
-
-void WriteVersionTriple(XMLTextWriter& writer, const CVersion& version) {
-    writer.AddAttributeInt("MajorVersion", version.GetMajor());
-    writer.AddAttributeInt("MinorVersion", version.GetMinor());
-    writer.AddAttributeInt("Revision", version.GetBuild());
-}
-
 // The unit's name from a reference name: the last dotted part (the kind's extension) removed.
 void ReferenceNameToIdent(CString name, char* id) {
     const int dot = name.ReverseFind('.');
@@ -165,7 +149,7 @@ bool ApplicationXMLTranslator::TranslateVersionInfo(const XMLNode& element, CVer
     return GuardDocumentAccess(kTranslateVersionInfo, __LINE__, [&] {
         if (!element)
             return false;
-        return ReadVersionTriple(element, version);
+        return ReadVersionAttributes(element, version);
     });
 }
 
@@ -192,7 +176,7 @@ bool ApplicationXMLTranslator::TranslateConnectedLibraries(const XMLNode& elemen
         for (const XMLNode& child : ElementChildren(element)) {
             FOUProperties& library = libraries.emplace_back();
             complete = ReadText(child, "Name", library.Name) && complete;
-            complete = ReadVersionTriple(child, library.Version) && complete;
+            complete = ReadVersionAttributes(child, library.Version) && complete;
             complete = ReadGuid(child, "Guid", library.Guid) && complete;
             complete = ReadText(child, "FilePath", library.FilePath) && complete;
         }
@@ -256,7 +240,7 @@ void ApplicationXMLTranslator::TranslateConnectedLibraries(XMLTextWriter& writer
     for (const FOUProperties& library : libraries) {
         writer.StartElement("ConnectedLibrary");
         writer.AddAttribute("Name", library.Name.str());
-        WriteVersionTriple(writer, library.Version);
+        WriteVersionAttributes(writer, library.Version);
         writer.AddAttribute("Guid", GuidTextOrEmpty(library.Guid).str());
         writer.AddAttribute("FilePath", library.FilePath.str());
         writer.EndElement();

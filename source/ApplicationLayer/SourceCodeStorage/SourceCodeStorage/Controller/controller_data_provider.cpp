@@ -18,7 +18,6 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
 
-#include <filesystem>
 #include <list>
 
 namespace TavSourceCodeStorage {
@@ -45,14 +44,7 @@ CString GetStoredHWLibraryPath(const ControlSystem& controller, const HWLibraryR
     CString folder = library->GetDirectory();
     if (library->SymbolicLibraryPath(folder))
         return folder;
-    const std::filesystem::path relative =
-        std::filesystem::path(library->GetDirectory().str())
-            .lexically_normal()
-            .lexically_relative(std::filesystem::path(controller.GetDirectory().str()).lexically_normal());
-    if (relative.empty())
-        return library->GetDirectory();
-    const std::string text = relative.generic_string();
-    return CString(text == "." ? "" : text.c_str());
+    return RelativeFolder(controller.GetDirectory(), library->GetDirectory());
 }
 
 // ---- The model's side ----

@@ -25,8 +25,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -205,18 +203,6 @@ std::string WriteControllerDocument(IControllerDataProvider& provider, ControlSy
     return writer.GetText();
 }
 
-std::string CtrlTestFile(const std::string& name) {
-    return engine_testing::ReadWholeFile(std::string(TAVRIN_TESTDATA_DIR) + "/" + name);
-}
-
-void ExpectCtrlGolden(const std::string& text, const std::string& name) {
-    if (const char* update = std::getenv("TAVRIN_UPDATE_GOLDEN"); update != nullptr && *update == '1') {
-        std::ofstream(std::string(TAVRIN_TESTDATA_DIR) + "/" + name, std::ios::binary) << text;
-        return;
-    }
-    EXPECT_EQ(text, CtrlTestFile(name)) << name;
-}
-
 // A controller document with parts replaced by the case; no build version, so no check sum.
 struct CtrlDocument {
     std::string root = R"(Name="C1" ControllerType="PM 8" SystemIdentity="172.16.4.1" SyntaxVersion="8")"
@@ -331,11 +317,12 @@ TEST_F(ControllerDocument, TheGoldenDocumentIsReadIntoTheModelAndWrittenAgainByt
     {
         ControllerDataProvider fromModel(*controller);
         testing::internal::CaptureStdout();
-        ExpectCtrlGolden(WriteControllerDocument(fromModel, *controller), "controller_golden.con");
+        engine_testing::ExpectGoldenFile(WriteControllerDocument(fromModel, *controller),
+                                         "controller_golden.con");
         testing::internal::GetCapturedStdout();
     }
 
-    const std::string golden = CtrlTestFile("controller_golden.con");
+    const std::string golden = engine_testing::TestDataFile("controller_golden.con");
     ASSERT_FALSE(golden.empty());
     controller = NewController();
     Store(golden, controller);
@@ -507,7 +494,7 @@ TEST_F(ControllerDocument, FuzzTheControllerReader) {
     full.tasks =
         R"(<Tasks TaskStructureTS=""><TaskRef Name="Fast" Guid="6A1B2C3D-4E5F-4071-8293-A4B5C6D7E8F9"/></Tasks>)";
     std::vector<std::string> seeds = {full.Text(), CtrlDocument().Text(),
-                                      CtrlTestFile("controller_golden.con")};
+                                      engine_testing::TestDataFile("controller_golden.con")};
     std::vector<std::string> words = {
         "<",          ">",        "/>",           "\"", "Guid=\"\"", "HWSimulation",
         "<HWUnitRef", "TS=\"x\"", "IntervalTime", "{",  "}",         "&amp;"};

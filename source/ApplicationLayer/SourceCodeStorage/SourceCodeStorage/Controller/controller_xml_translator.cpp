@@ -76,21 +76,6 @@ void WriteDateAndTime(XMLTextWriter& writer, const char* name, const DateAndTime
                          SaveDateOf(static_cast<uint32_t>(value.Date), static_cast<uint32_t>(value.Time)));
 }
 
-bool ReadVersion(const XMLNode& node, CVersion& version) {
-    int32_t major = 0, minor = 0, revision = 0;
-    bool complete = ReadLeadingDecimal(node, "MajorVersion", major);
-    complete = ReadLeadingDecimal(node, "MinorVersion", minor) && complete;
-    complete = ReadLeadingDecimal(node, "Revision", revision) && complete;
-    version.Set(major, minor, revision);
-    return complete;
-}
-
-void WriteVersion(XMLTextWriter& writer, const CVersion& version) {
-    writer.AddAttributeInt("MajorVersion", version.GetMajor());
-    writer.AddAttributeInt("MinorVersion", version.GetMinor());
-    writer.AddAttributeInt("Revision", version.GetBuild());
-}
-
 template <class Step> bool Guarded(const char* item, int line, Step&& step) {
     const CString method = CString(kTranslatorMethod) + item;
     return GuardDocumentAccess(method.GetString(), line, step);
@@ -122,7 +107,8 @@ bool ControllerXMLTranslator::TranslateRootProperties(const XMLNode& root,
 }
 
 bool ControllerXMLTranslator::TranslateVersionInfo(const XMLNode& element, CVersion& version) {
-    return Guarded("VersionInfo", __LINE__, [&] { return element && ReadVersion(element, version); });
+    return Guarded("VersionInfo", __LINE__,
+                   [&] { return element && ReadVersionAttributes(element, version); });
 }
 
 bool ControllerXMLTranslator::TranslateAccessInfo(const XMLNode& element, ControllerAccessInfo& access) {
@@ -147,7 +133,7 @@ bool ControllerXMLTranslator::TranslateConnectedHardwareLibraries(const XMLNode&
         for (const XMLNode& child : ChildNodes(element)) {
             FOUProperties& library = libraries.emplace_back();
             complete = ReadText(child, "Name", library.Name) && complete;
-            complete = ReadVersion(child, library.Version) && complete;
+            complete = ReadVersionAttributes(child, library.Version) && complete;
             complete = ReadControllerGuid(child, "Guid", library.Guid) && complete;
             complete = ReadText(child, "FilePath", library.FilePath) && complete;
         }
@@ -165,7 +151,7 @@ bool ControllerXMLTranslator::TranslateConnectedApplications(const XMLNode& elem
         for (const XMLNode& child : ChildNodes(element)) {
             ConnectedApplicationData& application = applications.Applications.emplace_back();
             complete = ReadText(child, "Name", application.Name) && complete;
-            complete = ReadVersion(child, application.Version) && complete;
+            complete = ReadVersionAttributes(child, application.Version) && complete;
             complete = ReadControllerGuid(child, "Guid", application.Guid) && complete;
             complete = ReadDateAndTime(child, "VarConnTS", application.VarConnTS) && complete;
             complete =
@@ -262,7 +248,7 @@ void ControllerXMLTranslator::TranslateConnectedHardwareLibraries(
     for (const FOUProperties& library : libraries) {
         writer.StartElement("ConnectedHardwareLibrary");
         writer.AddAttribute("Name", library.Name.str());
-        WriteVersion(writer, library.Version);
+        WriteVersionAttributes(writer, library.Version);
         writer.AddAttributeGuid("Guid", library.Guid);
         writer.AddAttribute("FilePath", library.FilePath.str());
         writer.EndElement();
@@ -277,7 +263,7 @@ void ControllerXMLTranslator::TranslateConnectedApplications(XMLTextWriter& writ
     for (const ConnectedApplicationData& application : applications.Applications) {
         writer.StartElement("ConnectedApplication");
         writer.AddAttribute("Name", application.Name.str());
-        WriteVersion(writer, application.Version);
+        WriteVersionAttributes(writer, application.Version);
         writer.AddAttribute("Guid", GuidTextOrEmpty(application.Guid).str());
         WriteDateAndTime(writer, "VarConnTS", application.VarConnTS);
         WriteDateAndTime(writer, "AnalogAttributesTS", application.AnalogAttributesTS);
