@@ -275,6 +275,37 @@ TEST_F(ApplicationDocument, TheGoldenDocumentIsReadIntoTheModelAndWrittenAgainBy
     EXPECT_EQ(WriteApplicationDocument(provider, *application), golden);
 }
 
+TEST_F(ApplicationDocument, TheModelsProviderListsNoBuiltInTypesAndReportsAFailedRootModuleType) {
+    application->CreateContents();
+    auto* builtIn = new StructType(Id("BuiltIn"));
+    builtIn->SetTypeId(kFirstBuiltInTypeId + 3);
+    application->GetTypeDefs()->InsertDataType(builtIn);
+    auto* recipe = new StructType(Id("Recipe"));
+    application->GetTypeDefs()->InsertDataType(recipe);
+    ApplicationDataProvider provider(*application);
+    TypeReferenceList references;
+    provider.GetDataTypes(GUID{}, references);
+    ASSERT_EQ(references.size(), 1u);
+    EXPECT_EQ(std::string(references[0].Name, 6), "Recipe");
+    EXPECT_EQ(references[0].Guid, recipe->GUIDRef());
+
+    SetObjectXmlServices(nullptr); // no translation: the root module type cannot be written
+    testing::internal::CaptureStdout();
+    try {
+        XMLNode node;
+        provider.GetRootModType(node);
+        FAIL() << "a root module type without translation";
+    } catch (const SourceStorageError& error) {
+        EXPECT_EQ(error.GetCode(), E_NOTIMPL);
+        EXPECT_EQ(error.GetMessageId(), 23000u);
+        EXPECT_EQ(error.GetSourceBlock(), CString("App1"));
+        EXPECT_NE(std::string(error.what()).find(" (OpenIF::GetRootModType)"), std::string::npos)
+            << error.what();
+    }
+    EXPECT_EQ(Count(testing::internal::GetCapturedStdout(), "ApplicationDataProvider::GetRootModType"), 1);
+    SetObjectXmlServices(&translation);
+}
+
 // The lenient readings: each case one element, its record, and whether the getter warned.
 TEST_F(ApplicationDocument, EachElementIsReadLenientlyWithTheWarningOfItsGetter) {
     auto parse = [](const AppDocument& doc, CSourceCodeParser& parser) {

@@ -401,6 +401,68 @@ TEST_F(ControllerDocument, EachElementIsReadLenientlyWithTheWarningOfItsGetter) 
     EXPECT_EQ(unit.Guid, GUID{});
 }
 
+TEST_F(ControllerDocument, TheModelsProviderWarnsAboutWhatTheControllerLacks) {
+    // No parts registered: no hardware, no tasks, no distribution settings.
+    SetControllerModelServices(nullptr);
+    auto* c3 = new ControlSystem("C3", (folder.path() + "/Controllers").c_str());
+    project->InsertControlSystem(c3);
+    controller->AddApplicationByName("App1");
+    c3->AddApplicationByName("App1");
+    ControllerDataProvider provider(*controller);
+    ControllerRootProperties properties;
+    HWUnitRefData unit;
+    TasksData tasks;
+    DistributedAppsData distributed;
+    ConnectedApplicationsData applications;
+    testing::internal::CaptureStdout();
+    provider.GetRootProperties(properties);
+    provider.GetHardwareUnits(GUID{}, unit);
+    provider.GetTasks(tasks);
+    provider.GetDistributedApplications(distributed);
+    provider.GetConnectedApplications(applications);
+    const std::string log = testing::internal::GetCapturedStdout();
+    SetControllerModelServices(&parts);
+    EXPECT_TRUE(properties.ControllerType.IsEmpty());
+    EXPECT_EQ(unit.Guid, GUID{});
+    EXPECT_TRUE(tasks.Tasks.empty());
+    // App1 runs on C1, C2 and C3: two entries for C1, without interval times.
+    ASSERT_EQ(distributed.Applications.size(), 2u);
+    EXPECT_EQ(distributed.Applications[0].IntervalTime, 0);
+    ASSERT_EQ(applications.Applications.size(), 1u);
+    EXPECT_EQ(applications.Applications[0].VarConnTS.Date, 0);
+    EXPECT_EQ(applications.Applications[0].AnalogAttributesTS.Time, 0);
+    EXPECT_EQ(applications.Applications[0].Guid, app1->GetIdentityGUID());
+    const char* warnings[] = {
+        "HWConfiguration was not available in controller C1. Method: "
+        "TavSourceCodeStorage::ControllerDataProvider::GetRootProperties",
+        "Failed to get HWDescription for controller C1. Method: "
+        "TavSourceCodeStorage::ControllerDataProvider::GetHardwareUnits",
+        "Failed to get task configuration for controller C1. Method: "
+        "TavSourceCodeStorage::ControllerDataProvider::GetTasks",
+        "Failed to get interval time for distribute application App1 in controller C1. Method: "
+        "TavSourceCodeStorage::ControllerDataProvider::GetDistributedApplications",
+    };
+    for (const char* warning : warnings)
+        EXPECT_GE(Count(log, warning), 1) << warning << log;
+
+    // The central storage's listing failing: the storage's error under the listing's name.
+    backend_testing::FakeStorage& storage = engine_testing::ProgramStorage();
+    storage.answers["ListHWUnits"] = E_ACCESSDENIED;
+    CSourceCodeParser parser;
+    ControllerXMLDataProvider central(parser.LoadXML(std::string_view(CtrlDocument().Text())), false);
+    testing::internal::CaptureStdout();
+    try {
+        central.GetHardwareUnits(GUID{}, unit);
+        FAIL() << "the listing's failure was lost";
+    } catch (const SourceError& error) {
+        EXPECT_EQ(error.GetMessageId(), 23001u);
+        EXPECT_NE(std::string(error.what()).find(" (CStorageInterface::ListHWUnits)"), std::string::npos)
+            << error.what();
+    }
+    testing::internal::GetCapturedStdout();
+    storage.answers.erase("ListHWUnits");
+}
+
 TEST_F(ControllerDocument, AControllerWithoutHardwareDescriptionFailsBeforeItsApplications) {
     CtrlDocument doc;
     doc.hardware = "<HardwareUnits/>";

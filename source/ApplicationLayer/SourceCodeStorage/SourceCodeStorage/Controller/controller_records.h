@@ -71,6 +71,4 @@ struct DistributedAppsData {
     std::vector<DistributedApplicationData> Applications;
 };
 
-bool operator==(const DateAndTime& a, const DateAndTime& b);
-
 } // namespace TavSourceCodeStorage
