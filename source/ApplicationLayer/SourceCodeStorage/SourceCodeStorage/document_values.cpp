@@ -56,6 +56,8 @@ bool ReadGuid(const XMLNode& node, const char* name, GUID& guid) {
     if (!XMLUtility::TryGetAttribute(node, name, text))
         return false;
     text.Trim();
+    if (text.GetLength() >= 2 && text[0] == '{' && text[text.GetLength() - 1] == '}')
+        text = text.Mid(1, text.GetLength() - 2).Trim();
     if (text.IsEmpty())
         return true;
     if (XMLUtility::TryStringToGuid(text, guid))

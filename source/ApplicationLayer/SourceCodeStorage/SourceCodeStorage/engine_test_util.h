@@ -7,11 +7,14 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/backend_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/storage_engine_module.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/project_model_module.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -52,6 +55,50 @@ inline void InitEngineRuntime() {
         return true;
     }();
     (void)done;
+}
+
+// The runtime and the project model's services, once.
+inline void InitEngineModel() {
+    InitEngineRuntime();
+    static bool done = [] {
+        InitProjectModel();
+        return true;
+    }();
+    (void)done;
+}
+
+// While it lives: a project in the folder made the current project, and every document read from and
+// written to local files.
+class LocalFileProject {
+public:
+    explicit LocalFileProject(const std::string& folder)
+        : project_(new Project("Plant", folder.c_str())), former_(CurrentProject) {
+        FileMode(true);
+        CurrentProject = project_.get();
+    }
+    ~LocalFileProject() {
+        FileMode(false);
+        project_.reset();
+        CurrentProject = former_;
+    }
+    LocalFileProject(const LocalFileProject&) = delete;
+    LocalFileProject& operator=(const LocalFileProject&) = delete;
+    Project* operator->() const { return project_.get(); }
+
+private:
+    static void FileMode(bool on) {
+        CStorageInterface& storage = CStorageInterface::Instance();
+        storage.ExportInProgress = on;
+        storage.TemplateReadInProgress = on;
+    }
+    std::unique_ptr<Project> project_;
+    Project* former_;
+};
+
+inline GUID GuidOf(const char* text) {
+    GUID guid{};
+    GuidFromString(text, &guid);
+    return guid;
 }
 
 // A 32-character identifier from a text, as the model's constructors take names.

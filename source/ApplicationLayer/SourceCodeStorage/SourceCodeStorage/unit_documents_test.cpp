@@ -37,17 +37,11 @@ namespace {
 
 using engine_testing::Id;
 
-GUID UnitDocGuid(const char* text) {
-    GUID guid{};
-    GuidFromString(text, &guid);
-    return guid;
-}
-
 class StandInTask final : public IStoredTask {
 public:
     StandInTask(ControlSystem* controller, const char* name) : controller_(controller), name_(name) {}
     CString GetName() const override { return name_; }
-    GUID GetGuid() const override { return UnitDocGuid("6a1b2c3d-4e5f-4071-8293-a4b5c6d7e8f9"); }
+    GUID GetGuid() const override { return engine_testing::GuidOf("6a1b2c3d-4e5f-4071-8293-a4b5c6d7e8f9"); }
     ControlSystem* GetController() const override { return controller_; }
     uint64_t GetSaveDate() const override { return saveDate; }
     int32_t GetSourceCodeStatus() const override { return status; }
@@ -64,7 +58,7 @@ class StandInHWType final : public IStoredHWType {
 public:
     StandInHWType(HWLibraryUnit* library, const char* name) : library_(library), name_(name) {}
     CString GetName() const override { return name_; }
-    GUID GetGuid() const override { return UnitDocGuid("7a1b2c3d-4e5f-4071-8293-a4b5c6d7e8f9"); }
+    GUID GetGuid() const override { return engine_testing::GuidOf("7a1b2c3d-4e5f-4071-8293-a4b5c6d7e8f9"); }
     HWLibraryUnit* GetHWLibrary() const override { return library_; }
     uint64_t GetSaveDate() const override { return 0; }
     int32_t GetSourceCodeStatus() const override { return status; }
@@ -121,11 +115,11 @@ protected:
 
 TEST_F(UnitDocuments, EachKindIsNamedByFileOrByIdentity) {
     auto* motor = new FBType(Id("Motor"));
-    motor->SetGUID(UnitDocGuid("31111111-2222-3333-4444-555555555555"));
+    motor->SetGUID(engine_testing::GuidOf("31111111-2222-3333-4444-555555555555"));
     application->GetTypeDefs()->InsertFBType(motor);
     RootModType* root = application->GetRootModType();
     auto* tankType = new SingleModType(Id("Tank"));
-    tankType->SetGUID(UnitDocGuid("81111111-2222-3333-4444-555555555555"));
+    tankType->SetGUID(engine_testing::GuidOf("81111111-2222-3333-4444-555555555555"));
     auto* tank = new CMInst(Id("Tank"));
     tank->SetType(tankType);
     root->AppendCMInst(tank);

@@ -16,6 +16,7 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
+#include "source/DataLayer/cc_objects/Base/guid_ex.h"
 
 #include <algorithm>
 #include <list>
@@ -75,17 +76,6 @@ void ListStored(SourceBlockList list, const GUID& application, std::list<StoredT
     }
 }
 
-// The unsigned order of two identities: first word, the half-words, then the bytes.
-bool GuidLess(const GUID& a, const GUID& b) {
-    if (a.Data1 != b.Data1)
-        return a.Data1 < b.Data1;
-    if (a.Data2 != b.Data2)
-        return a.Data2 < b.Data2;
-    if (a.Data3 != b.Data3)
-        return a.Data3 < b.Data3;
-    return std::lexicographical_compare(a.Data4, a.Data4 + 8, b.Data4, b.Data4 + 8);
-}
-
 } // namespace
 
 void SortTypeReferences(TypeReferenceList& references) {
@@ -94,7 +84,7 @@ void SortTypeReferences(TypeReferenceList& references) {
                          bool aGreater = false;
                          if (!IdentCompareOrder(a.Name, b.Name, &aGreater))
                              return !aGreater;
-                         return GuidLess(a.Guid, b.Guid);
+                         return GuidEx(a.Guid) < GuidEx(b.Guid);
                      });
 }
 

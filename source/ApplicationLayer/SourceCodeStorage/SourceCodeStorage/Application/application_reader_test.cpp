@@ -25,7 +25,6 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/project_model_module.h"
 
 #include <gtest/gtest.h>
 
@@ -37,12 +36,6 @@ namespace {
 
 using engine_testing::Count;
 using engine_testing::Id;
-
-GUID AppGuid(const char* text) {
-    GUID guid{};
-    GuidFromString(text, &guid);
-    return guid;
-}
 
 // The object XML translation as far as these tests need it: the root module type's identity kept
 // from the document and written back; a chosen failure.
@@ -160,30 +153,17 @@ struct AppDocument {
 class ApplicationDocument : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine_testing::InitEngineRuntime();
-        static bool modelReady = [] {
-            InitProjectModel();
-            return true;
-        }();
-        (void)modelReady;
-        CStorageInterface& storage = CStorageInterface::Instance();
-        storage.ExportInProgress = true;
-        storage.TemplateReadInProgress = true;
-        former = CurrentProject;
-        project.reset(new Project("Plant", folder.path().c_str()));
-        CurrentProject = project.get();
+        engine_testing::InitEngineModel();
+        project = std::make_unique<engine_testing::LocalFileProject>(folder.path());
         pumps = new LibraryUnit("Pumps", (folder.path() + "/Libs").c_str());
         pumps->SetVersion(CVersion(1, 2, 3));
-        pumps->SetIdentityGUID(AppGuid("7c1e0d2f-4a3b-4c5d-8e6f-a1b2c3d4e5f6"));
-        project->InsertLibrary(pumps);
+        pumps->SetIdentityGUID(engine_testing::GuidOf("7c1e0d2f-4a3b-4c5d-8e6f-a1b2c3d4e5f6"));
+        (*project)->InsertLibrary(pumps);
         application = NewApplication();
     }
     void TearDown() override {
-        CStorageInterface& storage = CStorageInterface::Instance();
-        storage.ExportInProgress = false;
-        storage.TemplateReadInProgress = false;
         delete application;
-        CurrentProject = former;
+        project.reset();
     }
 
     ApplicationUnit* NewApplication() {
@@ -205,8 +185,7 @@ protected:
     }
 
     platform::os::testing::TempDir folder{"engine_applications"};
-    std::unique_ptr<Project> project;
-    Project* former = nullptr;
+    std::unique_ptr<engine_testing::LocalFileProject> project;
     LibraryUnit* pumps = nullptr;
     ApplicationUnit* application = nullptr;
     RootModTypeStandIn translation;
@@ -215,7 +194,7 @@ protected:
 // The model of the golden document, made by hand.
 void FillGoldenApplication(ApplicationUnit& unit, LibraryUnit& pumps) {
     unit.CreateContents();
-    unit.SetIdentityGUID(AppGuid("0b3f7e2a-6c1d-4e8f-9a2b-3c4d5e6f7081"));
+    unit.SetIdentityGUID(engine_testing::GuidOf("0b3f7e2a-6c1d-4e8f-9a2b-3c4d5e6f7081"));
     unit.SetState(kUnitReleased);
     unit.SetAppType(kApplicationTypeCTA51);
     unit.SetBuildVersionText("6.1.0.0");
@@ -232,14 +211,14 @@ void FillGoldenApplication(ApplicationUnit& unit, LibraryUnit& pumps) {
                                   {"Batch", "21111111-2222-3333-4444-555555555555"}};
     for (const auto& entry : dataTypes) {
         auto* type = new StructType(Id(entry[0]));
-        type->SetGUID(AppGuid(entry[1]));
+        type->SetGUID(engine_testing::GuidOf(entry[1]));
         unit.GetTypeDefs()->InsertDataType(type);
     }
     auto* motor = new FBType(Id("Motor"));
-    motor->SetGUID(AppGuid("31111111-2222-3333-4444-555555555555"));
+    motor->SetGUID(engine_testing::GuidOf("31111111-2222-3333-4444-555555555555"));
     unit.GetTypeDefs()->InsertFBType(motor);
     auto* program = new SingleProgType(Id("Main"));
-    program->SetGUID(AppGuid("41111111-2222-3333-4444-555555555555"));
+    program->SetGUID(engine_testing::GuidOf("41111111-2222-3333-4444-555555555555"));
     auto* instance = new ProgInst(Id("Main"));
     instance->SetType(program);
     root->AppendProgram(instance);
@@ -268,7 +247,7 @@ TEST_F(ApplicationDocument, TheGoldenDocumentIsReadIntoTheModelAndWrittenAgainBy
     EXPECT_TRUE(reader.GetUnresolvedLibraries().empty());
     ASSERT_NE(application->FirstProgram(), nullptr);
     EXPECT_EQ(application->FirstProgram()->GetType()->GUIDRef(),
-              AppGuid("41111111-2222-3333-4444-555555555555"));
+              engine_testing::GuidOf("41111111-2222-3333-4444-555555555555"));
     EXPECT_EQ(translation.reads, 1);
 
     ApplicationDataProvider provider(*application);
@@ -391,7 +370,7 @@ TEST_F(ApplicationDocument, EachElementIsReadLenientlyWithTheWarningOfItsGetter)
     const std::string log = testing::internal::GetCapturedStdout();
     ASSERT_EQ(references.size(), 3u);
     EXPECT_EQ(std::string(references[0].Name, kIdentLength), "Main" + std::string(28, ' '));
-    EXPECT_EQ(references[0].Guid, AppGuid("41111111-2222-3333-4444-555555555555"));
+    EXPECT_EQ(references[0].Guid, engine_testing::GuidOf("41111111-2222-3333-4444-555555555555"));
     EXPECT_EQ(std::string(references[1].Name, 3), "A.B");
     EXPECT_EQ(references[1].Guid, GUID{});
     EXPECT_EQ(std::string(references[2].Name, 5), "Plain");
@@ -450,7 +429,7 @@ TEST_F(ApplicationDocument, TheCentralStoragesListsAreSortedByNameThenIdentity) 
     auto entry = [](const char16_t* name, const char* guid) {
         NyDirectoryEntry e;
         e.name = name;
-        e.target = AppGuid(guid);
+        e.target = engine_testing::GuidOf(guid);
         return e;
     };
     storage.directory = {entry(u"ABD", "00000001-0000-0000-0000-000000000000"),
@@ -466,7 +445,7 @@ TEST_F(ApplicationDocument, TheCentralStoragesListsAreSortedByNameThenIdentity) 
     ASSERT_EQ(types.size(), 4u);
     EXPECT_EQ(std::string(types[0].Name, 3), "abc");
     EXPECT_EQ(std::string(types[1].Name, 3), "ABD");
-    EXPECT_EQ(types[2].Guid, AppGuid("00000002-0000-0000-0000-000000000000"));
+    EXPECT_EQ(types[2].Guid, engine_testing::GuidOf("00000002-0000-0000-0000-000000000000"));
     ASSERT_EQ(diagrams.size(), 4u);
     EXPECT_EQ(std::string(diagrams[0].Name, 3), "ABD") << "diagrams keep the storage's order";
 

@@ -21,7 +21,6 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/project_model_module.h"
 
 #include <gtest/gtest.h>
 
@@ -33,12 +32,6 @@ namespace TavSourceCodeStorage {
 namespace {
 
 using engine_testing::Count;
-
-GUID CtrlGuid(const char* text) {
-    GUID guid{};
-    GuidFromString(text, &guid);
-    return guid;
-}
 
 // The controller's parts kept by other subsystems, recorded per controller.
 class RecordedControllerParts final : public ControllerModelServices {
@@ -231,40 +224,24 @@ struct CtrlDocument {
 class ControllerDocument : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine_testing::InitEngineRuntime();
-        static bool modelReady = [] {
-            InitProjectModel();
-            return true;
-        }();
-        (void)modelReady;
-        CStorageInterface& storage = CStorageInterface::Instance();
-        storage.ExportInProgress = true;
-        storage.TemplateReadInProgress = true;
-        former = CurrentProject;
-        project.reset(new Project("Plant", folder.path().c_str()));
-        CurrentProject = project.get();
+        engine_testing::InitEngineModel();
+        project = std::make_unique<engine_testing::LocalFileProject>(folder.path());
         ioLib = new HWLibraryUnit("IOLib", (folder.path() + "/HWLibs").c_str());
         ioLib->SetVersion(CVersion(2, 0, 1));
-        ioLib->SetIdentityGUID(CtrlGuid("1e2d3c4b-5a69-4788-9766-554433221100"));
-        project->InsertHWLibrary(ioLib);
+        ioLib->SetIdentityGUID(engine_testing::GuidOf("1e2d3c4b-5a69-4788-9766-554433221100"));
+        (*project)->InsertHWLibrary(ioLib);
         app1 = new ApplicationUnit("App1", (folder.path() + "/Apps").c_str());
-        app1->SetIdentityGUID(CtrlGuid("0b3f7e2a-6c1d-4e8f-9a2b-3c4d5e6f7081"));
-        project->InsertApplication(app1);
+        app1->SetIdentityGUID(engine_testing::GuidOf("0b3f7e2a-6c1d-4e8f-9a2b-3c4d5e6f7081"));
+        (*project)->InsertApplication(app1);
         c2 = new ControlSystem("C2", (folder.path() + "/Controllers").c_str());
-        project->InsertControlSystem(c2);
+        (*project)->InsertControlSystem(c2);
         c2->AddApplicationByName("App1");
         controller = NewController();
     }
-    void TearDown() override {
-        CStorageInterface& storage = CStorageInterface::Instance();
-        storage.ExportInProgress = false;
-        storage.TemplateReadInProgress = false;
-        project.reset();
-        CurrentProject = former;
-    }
+    void TearDown() override { project.reset(); }
     ControlSystem* NewController() {
         auto* made = new ControlSystem("C1", (folder.path() + "/Controllers").c_str());
-        project->InsertControlSystem(made);
+        (*project)->InsertControlSystem(made);
         return made;
     }
     void Store(const std::string& text, ControlSystem* unit) {
@@ -279,8 +256,7 @@ protected:
     }
 
     platform::os::testing::TempDir folder{"engine_controllers"};
-    std::unique_ptr<Project> project;
-    Project* former = nullptr;
+    std::unique_ptr<engine_testing::LocalFileProject> project;
     HWLibraryUnit* ioLib = nullptr;
     ApplicationUnit* app1 = nullptr;
     ControlSystem* c2 = nullptr;
@@ -291,14 +267,14 @@ protected:
 
 TEST_F(ControllerDocument, TheGoldenDocumentIsReadIntoTheModelAndWrittenAgainByteForByte) {
     // The model of the golden document, made by hand.
-    controller->SetIdentityGUID(CtrlGuid("3c4d5e6f-7081-4b3f-9e2a-6c1d0b3f7e2a"));
+    controller->SetIdentityGUID(engine_testing::GuidOf("3c4d5e6f-7081-4b3f-9e2a-6c1d0b3f7e2a"));
     controller->SetState(kUnitClosed);
     controller->SetVersion(CVersion(3, 1, 4));
     controller->SetSystemIdentity("172.16.4.1");
     controller->SetBuildVersionText("6.1.0.0");
     bool ok = false;
     controller->SetSaveDate(CStringToDateAndTime("2003-11-03-15:03:15.416", ok));
-    controller->SetAccessVariablesGuid(CtrlGuid("9f8e7d6c-5b4a-4392-8170-6f5e4d3c2b1a"));
+    controller->SetAccessVariablesGuid(engine_testing::GuidOf("9f8e7d6c-5b4a-4392-8170-6f5e4d3c2b1a"));
     controller->AddHWLibraryReference(ioLib);
     controller->AddApplicationByName("App1");
     auto* ghost = new FOURef();
@@ -307,10 +283,10 @@ TEST_F(ControllerDocument, TheGoldenDocumentIsReadIntoTheModelAndWrittenAgainByt
     controller->AddApplicationRef(ghost);
     RecordedControllerParts::Parts& mine = parts.Of(*controller);
     mine.hwConfiguration = true;
-    mine.hwDescription = CtrlGuid("5a5a5a5a-0000-4000-8000-000000000001");
+    mine.hwDescription = engine_testing::GuidOf("5a5a5a5a-0000-4000-8000-000000000001");
     mine.simulation = true;
-    mine.tasks = {{"Fast", CtrlGuid("6a1b2c3d-4e5f-4071-8293-a4b5c6d7e8f9")},
-                  {"Slow", CtrlGuid("6a1b2c3d-4e5f-4071-8293-a4b5c6d7e8fa")}};
+    mine.tasks = {{"Fast", engine_testing::GuidOf("6a1b2c3d-4e5f-4071-8293-a4b5c6d7e8f9")},
+                  {"Slow", engine_testing::GuidOf("6a1b2c3d-4e5f-4071-8293-a4b5c6d7e8fa")}};
     mine.intervals["App1>C2"] = 500;
     mine.stamps["App1"] = {{8000, 1000}, {8001, 2000}};
     mine.distributionStamp = {8002, 3000};
@@ -379,9 +355,9 @@ TEST_F(ControllerDocument, EachElementIsReadLenientlyWithTheWarningOfItsGetter) 
     EXPECT_EQ(distributed.Applications[0].IntervalTime, 12);
     ASSERT_EQ(tasks.Tasks.size(), 2u) << "the text node is an entry of its own";
     EXPECT_TRUE(tasks.Tasks[0].Name.IsEmpty());
-    EXPECT_EQ(tasks.Tasks[1].Guid, CtrlGuid("6a1b2c3d-4e5f-4071-8293-a4b5c6d7e8f9"));
+    EXPECT_EQ(tasks.Tasks[1].Guid, engine_testing::GuidOf("6a1b2c3d-4e5f-4071-8293-a4b5c6d7e8f9"));
     EXPECT_FALSE(common);
-    EXPECT_EQ(access.Guid, CtrlGuid("3c4d5e6f-7081-4b3f-9e2a-6c1d0b3f7e2a"));
+    EXPECT_EQ(access.Guid, engine_testing::GuidOf("3c4d5e6f-7081-4b3f-9e2a-6c1d0b3f7e2a"));
     const char* warned[] = {"GetRootProperties.", "GetDistributedApplications.", "GetTasks.",
                             "GetCommonControllerSettings."};
     for (const char* getter : warned)
@@ -394,7 +370,7 @@ TEST_F(ControllerDocument, EachElementIsReadLenientlyWithTheWarningOfItsGetter) 
     storage.directory.clear();
     ControllerXMLDataProvider central(root, false);
     HWUnitRefData unit;
-    unit.Guid = CtrlGuid("5a5a5a5a-0000-4000-8000-000000000001");
+    unit.Guid = engine_testing::GuidOf("5a5a5a5a-0000-4000-8000-000000000001");
     testing::internal::CaptureStdout();
     central.GetHardwareUnits(GUID{}, unit);
     EXPECT_EQ(Count(testing::internal::GetCapturedStdout(), "GetHardwareUnits."), 1);
@@ -405,7 +381,7 @@ TEST_F(ControllerDocument, TheModelsProviderWarnsAboutWhatTheControllerLacks) {
     // No parts registered: no hardware, no tasks, no distribution settings.
     SetControllerModelServices(nullptr);
     auto* c3 = new ControlSystem("C3", (folder.path() + "/Controllers").c_str());
-    project->InsertControlSystem(c3);
+    (*project)->InsertControlSystem(c3);
     controller->AddApplicationByName("App1");
     c3->AddApplicationByName("App1");
     ControllerDataProvider provider(*controller);

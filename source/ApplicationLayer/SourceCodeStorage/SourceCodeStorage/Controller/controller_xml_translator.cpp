@@ -45,23 +45,6 @@ bool ReadBoolean(const XMLNode& node, const char* name, bool& value) {
     return text == "0" || text == "false";
 }
 
-// Braces and white space around the identity are taken; empty is the null GUID.
-bool ReadControllerGuid(const XMLNode& node, const char* name, GUID& guid) {
-    guid = GUID{};
-    CString text;
-    if (!XMLUtility::TryGetAttribute(node, name, text))
-        return false;
-    text.Trim();
-    if (text.GetLength() >= 2 && text[0] == '{' && text[text.GetLength() - 1] == '}')
-        text = text.Mid(1, text.GetLength() - 2).Trim();
-    if (text.IsEmpty())
-        return true;
-    if (XMLUtility::TryStringToGuid(text, guid))
-        return true;
-    guid = GUID{};
-    return false;
-}
-
 bool ReadDateAndTime(const XMLNode& node, const char* name, DateAndTime& value) {
     uint64_t date = 0;
     const bool complete = ReadSaveDate(node, name, date);
@@ -115,7 +98,7 @@ bool ControllerXMLTranslator::TranslateAccessInfo(const XMLNode& element, Contro
     return Guarded("AccessInfo", __LINE__, [&] {
         if (!element)
             return false;
-        bool complete = ReadControllerGuid(element, "Guid", access.Guid);
+        bool complete = ReadGuid(element, "Guid", access.Guid);
         CString state;
         complete = ReadText(element, "State", state) && complete;
         access.State = kUnitStateOpen;
@@ -134,7 +117,7 @@ bool ControllerXMLTranslator::TranslateConnectedHardwareLibraries(const XMLNode&
             FOUProperties& library = libraries.emplace_back();
             complete = ReadText(child, "Name", library.Name) && complete;
             complete = ReadVersionAttributes(child, library.Version) && complete;
-            complete = ReadControllerGuid(child, "Guid", library.Guid) && complete;
+            complete = ReadGuid(child, "Guid", library.Guid) && complete;
             complete = ReadText(child, "FilePath", library.FilePath) && complete;
         }
         return complete;
@@ -152,7 +135,7 @@ bool ControllerXMLTranslator::TranslateConnectedApplications(const XMLNode& elem
             ConnectedApplicationData& application = applications.Applications.emplace_back();
             complete = ReadText(child, "Name", application.Name) && complete;
             complete = ReadVersionAttributes(child, application.Version) && complete;
-            complete = ReadControllerGuid(child, "Guid", application.Guid) && complete;
+            complete = ReadGuid(child, "Guid", application.Guid) && complete;
             complete = ReadDateAndTime(child, "VarConnTS", application.VarConnTS) && complete;
             complete =
                 ReadDateAndTime(child, "AnalogAttributesTS", application.AnalogAttributesTS) && complete;
@@ -169,7 +152,7 @@ bool ControllerXMLTranslator::TranslateHardwareUnits(const XMLNode& element, HWU
         if (!first)
             return true;
         bool complete = ReadText(first, "Position", unit.Position);
-        return ReadControllerGuid(first, "Guid", unit.Guid) && complete;
+        return ReadGuid(first, "Guid", unit.Guid) && complete;
     });
 }
 
@@ -182,7 +165,7 @@ bool ControllerXMLTranslator::TranslateTasks(const XMLNode& element, TasksData& 
         for (const XMLNode& child : ChildNodes(element)) {
             TaskRefData& task = tasks.Tasks.emplace_back();
             complete = ReadText(child, "Name", task.Name) && complete;
-            complete = ReadControllerGuid(child, "Guid", task.Guid) && complete;
+            complete = ReadGuid(child, "Guid", task.Guid) && complete;
         }
         return complete;
     });
@@ -190,7 +173,7 @@ bool ControllerXMLTranslator::TranslateTasks(const XMLNode& element, TasksData& 
 
 bool ControllerXMLTranslator::TranslateAccessVariables(const XMLNode& element, GUID& accessVariables) {
     return Guarded("AccessVariables", __LINE__,
-                   [&] { return element && ReadControllerGuid(element, "Guid", accessVariables); });
+                   [&] { return element && ReadGuid(element, "Guid", accessVariables); });
 }
 
 bool ControllerXMLTranslator::TranslateControllerProperties(const XMLNode& element, bool& hwSimulation) {
