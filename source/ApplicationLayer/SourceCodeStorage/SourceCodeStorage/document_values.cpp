@@ -3,6 +3,7 @@
 #include "runtime/system/xml/xml_text_writer.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/sc_utility.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/fou_properties.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/version.h"
 
 #include <cctype>
@@ -92,6 +93,13 @@ void WriteVersionAttributes(XMLTextWriter& writer, const CVersion& version) {
     writer.AddAttributeInt("MajorVersion", version.GetMajor());
     writer.AddAttributeInt("MinorVersion", version.GetMinor());
     writer.AddAttributeInt("Revision", version.GetBuild());
+}
+
+bool ReadUnitReference(const XMLNode& node, FOUProperties& unit) {
+    bool complete = ReadText(node, "Name", unit.Name);
+    complete = ReadVersionAttributes(node, unit.Version) && complete;
+    complete = ReadGuid(node, "Guid", unit.Guid) && complete;
+    return ReadText(node, "FilePath", unit.FilePath) && complete;
 }
 
 CString RelativeFolder(const CString& from, const CString& to) {

@@ -15,6 +15,8 @@ class XMLTextWriter;
 
 namespace TavSourceCodeStorage {
 
+class FOUProperties;
+
 // The leading decimal number of a text (an optional sign, then digits; what follows is ignored);
 // false, and 0, when it does not begin with one. Wider numbers keep their low 32 bits.
 bool LeadingDecimal(const CString& text, int32_t& value);
@@ -31,6 +33,8 @@ bool ReadSaveDate(const XMLNode& node, const char* name, uint64_t& saveDate);
 // MajorVersion, MinorVersion, Revision, each its leading number (0 when missing or without one).
 bool ReadVersionAttributes(const XMLNode& node, CVersion& version);
 void WriteVersionAttributes(XMLTextWriter& writer, const CVersion& version);
+// A referenced unit's Name, version attributes, Guid and FilePath.
+bool ReadUnitReference(const XMLNode& node, FOUProperties& unit);
 // The folder to as a path relative to the folder from ("" for the same folder); to itself when
 // there is no relative path.
 CString RelativeFolder(const CString& from, const CString& to);

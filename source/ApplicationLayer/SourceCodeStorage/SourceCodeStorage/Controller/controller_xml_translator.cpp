@@ -114,11 +114,7 @@ bool ControllerXMLTranslator::TranslateConnectedHardwareLibraries(const XMLNode&
             return false;
         bool complete = true;
         for (const XMLNode& child : ChildNodes(element)) {
-            FOUProperties& library = libraries.emplace_back();
-            complete = ReadText(child, "Name", library.Name) && complete;
-            complete = ReadVersionAttributes(child, library.Version) && complete;
-            complete = ReadGuid(child, "Guid", library.Guid) && complete;
-            complete = ReadText(child, "FilePath", library.FilePath) && complete;
+            complete = ReadUnitReference(child, libraries.emplace_back()) && complete;
         }
         return complete;
     });
