@@ -43,7 +43,7 @@ bool ReadLeadingDecimal(const XMLNode& node, const char* name, int32_t& value) {
     return LeadingDecimal(text, value);
 }
 
-bool ReadText(const XMLNode& node, const char* name, CString& value) {
+bool ReadTextAttribute(const XMLNode& node, const char* name, CString& value) {
     CString text;
     if (!XMLUtility::TryGetAttribute(node, name, text))
         return false;
@@ -51,7 +51,7 @@ bool ReadText(const XMLNode& node, const char* name, CString& value) {
     return true;
 }
 
-bool ReadGuid(const XMLNode& node, const char* name, GUID& guid) {
+bool ReadGuidAttribute(const XMLNode& node, const char* name, GUID& guid) {
     guid = GUID{};
     CString text;
     if (!XMLUtility::TryGetAttribute(node, name, text))
@@ -96,10 +96,10 @@ void WriteVersionAttributes(XMLTextWriter& writer, const CVersion& version) {
 }
 
 bool ReadUnitReference(const XMLNode& node, FOUProperties& unit) {
-    bool complete = ReadText(node, "Name", unit.Name);
+    bool complete = ReadTextAttribute(node, "Name", unit.Name);
     complete = ReadVersionAttributes(node, unit.Version) && complete;
-    complete = ReadGuid(node, "Guid", unit.Guid) && complete;
-    return ReadText(node, "FilePath", unit.FilePath) && complete;
+    complete = ReadGuidAttribute(node, "Guid", unit.Guid) && complete;
+    return ReadTextAttribute(node, "FilePath", unit.FilePath) && complete;
 }
 
 CString RelativeFolder(const CString& from, const CString& to) {

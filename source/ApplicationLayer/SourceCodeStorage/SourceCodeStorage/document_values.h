@@ -23,10 +23,10 @@ bool LeadingDecimal(const CString& text, int32_t& value);
 // An attribute read with LeadingDecimal; false when it is missing or has no number (value 0 then).
 bool ReadLeadingDecimal(const XMLNode& node, const char* name, int32_t& value);
 // A text attribute; false, and the value unchanged, when it is missing.
-bool ReadText(const XMLNode& node, const char* name, CString& value);
+bool ReadTextAttribute(const XMLNode& node, const char* name, CString& value);
 // A GUID attribute, braces and white space around it taken: false when missing or malformed (zero
 // then); an empty text is the zero GUID.
-bool ReadGuid(const XMLNode& node, const char* name, GUID& guid);
+bool ReadGuidAttribute(const XMLNode& node, const char* name, GUID& guid);
 // A save-date attribute: false when missing or not a date (0 then); an empty text is 0.
 bool ReadSaveDate(const XMLNode& node, const char* name, uint64_t& saveDate);
 

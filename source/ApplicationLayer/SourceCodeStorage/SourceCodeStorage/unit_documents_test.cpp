@@ -35,8 +35,6 @@
 namespace TavSourceCodeStorage {
 namespace {
 
-using engine_testing::Id;
-
 class StandInTask final : public IStoredTask {
 public:
     StandInTask(ControlSystem* controller, const char* name) : controller_(controller), name_(name) {}
@@ -114,13 +112,13 @@ protected:
 };
 
 TEST_F(UnitDocuments, EachKindIsNamedByFileOrByIdentity) {
-    auto* motor = new FBType(Id("Motor"));
+    auto* motor = new FBType(engine_testing::Id("Motor"));
     motor->SetGUID(engine_testing::GuidOf("31111111-2222-3333-4444-555555555555"));
     application->GetTypeDefs()->InsertFBType(motor);
     RootModType* root = application->GetRootModType();
-    auto* tankType = new SingleModType(Id("Tank"));
+    auto* tankType = new SingleModType(engine_testing::Id("Tank"));
     tankType->SetGUID(engine_testing::GuidOf("81111111-2222-3333-4444-555555555555"));
-    auto* tank = new CMInst(Id("Tank"));
+    auto* tank = new CMInst(engine_testing::Id("Tank"));
     tank->SetType(tankType);
     root->AppendCMInst(tank);
     StandInTask fast(controller, "Fast");
@@ -164,7 +162,7 @@ TEST_F(UnitDocuments, EachKindIsNamedByFileOrByIdentity) {
 }
 
 TEST_F(UnitDocuments, ADocumentIsWrittenReadBackAndNotReadAgainWhileUnchanged) {
-    auto* motor = new FBType(Id("Motor"));
+    auto* motor = new FBType(engine_testing::Id("Motor"));
     application->GetTypeDefs()->InsertFBType(motor);
     WriteBody<ObjTypeSourceCodeWriter>(motor, "FunctionBlockType", "2003-11-03-15:03:15.416");
     EXPECT_EQ(motor->GetSourceCodeStatus(), kSourceCodeStatusGood);
@@ -201,11 +199,11 @@ TEST_F(UnitDocuments, ADocumentIsWrittenReadBackAndNotReadAgainWhileUnchanged) {
 TEST_F(UnitDocuments, AnInsertReadsTheTypeFromTheGivenLocation) {
     ApplicationUnit* other = new ApplicationUnit("App1", (folder.path() + "/Elsewhere").c_str());
     other->CreateContents();
-    auto* source = new FBType(Id("Motor"));
+    auto* source = new FBType(engine_testing::Id("Motor"));
     other->GetTypeDefs()->InsertFBType(source);
     WriteBody<ObjTypeSourceCodeWriter>(source, "FunctionBlockType", "2003-11-03-15:03:15.416");
 
-    auto* motor = new FBType(Id("Motor"));
+    auto* motor = new FBType(engine_testing::Id("Motor"));
     motor->SetGUID(source->GUIDRef());
     application->GetTypeDefs()->InsertFBType(motor);
     ObjTypeSourceCodeReader regular(motor);
@@ -220,7 +218,7 @@ TEST_F(UnitDocuments, AnInsertReadsTheTypeFromTheGivenLocation) {
 }
 
 TEST_F(UnitDocuments, ABadTypeIsNotOverwrittenUnlessForced) {
-    auto* motor = new FBType(Id("Motor"));
+    auto* motor = new FBType(engine_testing::Id("Motor"));
     application->GetTypeDefs()->InsertFBType(motor);
     motor->SetSourceCodeStatus(kSourceCodeStatusBad);
     testing::internal::CaptureStdout();
@@ -235,7 +233,7 @@ TEST_F(UnitDocuments, ABadTypeIsNotOverwrittenUnlessForced) {
 
 // Whatever a type's stored text holds: a document or an error with the type's status bad.
 TEST_F(UnitDocuments, FuzzTheTypeDocumentReader) {
-    auto* motor = new FBType(Id("Motor"));
+    auto* motor = new FBType(engine_testing::Id("Motor"));
     application->GetTypeDefs()->InsertFBType(motor);
     XMLTextWriter seed;
     seed.SetIndent(true);

@@ -48,7 +48,7 @@ constexpr uint32_t kListedTypeIdentifiers[] = {0x02400805, 0x02400810, 0x0240081
 
 constexpr uint32_t kSingle = 1;
 constexpr uint32_t kPartner = 2;
-constexpr uint16_t kNoBackupPosition = 0xFFFF;
+constexpr uint16_t kNoBackupPositionValue = 0xFFFF;
 constexpr int kChannelNameSize = 1500;
 
 std::atomic<HWTypeInfoLookup> gTypeLookup{nullptr};
@@ -112,7 +112,7 @@ uint32_t CCO_HWUnit::UpdateRedundancyRole() {
         return kHWUnitNoSuchNumber;
     if (!IsRedundancyType() && m_RedundancyState != kPartner) {
         m_RedundancyState = 0;
-        m_BackupPosition = kNoBackupPosition;
+        m_BackupPosition = kNoBackupPositionValue;
         m_RedundancyKind = 0;
     } else {
         if (m_RedundancyState == 0)

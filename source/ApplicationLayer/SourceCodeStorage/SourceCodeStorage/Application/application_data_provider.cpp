@@ -25,16 +25,17 @@ namespace TavSourceCodeStorage {
 
 namespace {
 
-constexpr char kModelRootModType[] = "TavSourceCodeStorage::ApplicationDataProvider::GetRootModType";
-constexpr char kXmlProvider[] = "TavSourceCodeStorage::ApplicationXMLDataProvider::";
-constexpr uint32_t kIdsDocumentAccess = 23080;
+constexpr char kApplicationModelRootModType[] =
+    "TavSourceCodeStorage::ApplicationDataProvider::GetRootModType";
+constexpr char kApplicationXmlProvider[] = "TavSourceCodeStorage::ApplicationXMLDataProvider::";
+constexpr uint32_t kIdsApplicationDocumentAccess = 23080;
 
-struct ListGetter {
+struct ApplicationListGetter {
     const char* method;
     const char* xpath;
     const char* listing;
 };
-constexpr ListGetter kListGetters[] = {
+constexpr ApplicationListGetter kApplicationListGetters[] = {
     {"GetDataTypes", "./tav:ApplicationSourceBlocks/tav:DataTypes", "ListDataTypes"},
     {"GetFunctionBlockTypes", "./tav:ApplicationSourceBlocks/tav:FunctionBlockTypes", "ListFBTypes"},
     {"GetControlModuleTypes", "./tav:ApplicationSourceBlocks/tav:ControlModuleTypes", "ListCMTypes"},
@@ -43,16 +44,17 @@ constexpr ListGetter kListGetters[] = {
     {"GetPrograms", "./tav:ApplicationSourceBlocks/tav:Programs", "ListPrograms"},
 };
 
-CString XmlMethod(const char* getter) {
-    return CString(kXmlProvider) + getter;
+CString ApplicationXmlMethod(const char* getter) {
+    return CString(kApplicationXmlProvider) + getter;
 }
 
-void Warn(const char* getter) {
-    LogIncompleteAttributes(XmlMethod(getter).GetString());
+void WarnIncompleteApplication(const char* getter) {
+    LogIncompleteAttributes(ApplicationXmlMethod(getter).GetString());
 }
 
 // The storage's listing of one kind of unit under the application.
-void ListStored(SourceBlockList list, const GUID& application, std::list<StoredTypeRecord>& records) {
+void ListStoredApplicationUnits(SourceBlockList list, const GUID& application,
+                                std::list<StoredTypeRecord>& records) {
     CStorageInterface& storage = CStorageInterface::Instance();
     switch (list) {
     case SourceBlockList::DataTypes:
@@ -125,7 +127,7 @@ void ApplicationDataProvider::GetAccessInfo(AccessRecord& access) {
     access.State = m_unit.GetState();
 }
 
-void ApplicationDataProvider::GetConnectedLibraries(FOUPropertiesList& libraries) {
+void ApplicationDataProvider::GetConnectedLibraries(UnitReferenceList& libraries) {
     libraries.clear();
     for (LibraryRef* reference = m_unit.FirstLibraryReference(); reference != nullptr;
          reference = static_cast<LibraryRef*>(SuccElem(reference))) {
@@ -143,8 +145,8 @@ void ApplicationDataProvider::GetRootModType(XMLNode& node) {
     CString errorText;
     const HRESULT hr = GetObjectXmlServices().WriteRootModType(m_unit, writer, errorText);
     if (FAILED(hr)) {
-        SourceStorageError error(hr, kIdsSourceWrite, __FILE__, kModelRootModType, __LINE__, m_unit.GetName(),
-                                 errorText + " (OpenIF::GetRootModType)");
+        SourceStorageError error(hr, kIdsSourceWrite, __FILE__, kApplicationModelRootModType, __LINE__,
+                                 m_unit.GetName(), errorText + " (OpenIF::GetRootModType)");
         error.Report();
         throw error;
     }
@@ -183,7 +185,7 @@ ApplicationXMLDataProvider::ApplicationXMLDataProvider(const XMLNode& root, bool
 ApplicationXMLDataProvider::~ApplicationXMLDataProvider() = default;
 
 XMLNode ApplicationXMLDataProvider::Select(const char* xpath, const char* method) const {
-    const CString qualified = XmlMethod(method);
+    const CString qualified = ApplicationXmlMethod(method);
     if (!m_root)
         RaiseDocumentAccessError(qualified.GetString(), __LINE__, E_POINTER,
                                  "No application document is loaded");
@@ -193,47 +195,47 @@ XMLNode ApplicationXMLDataProvider::Select(const char* xpath, const char* method
 
 void ApplicationXMLDataProvider::GetRootProperties(ApplicationRootProperties& properties) {
     if (!m_translator.TranslateRootProperties(m_root, properties))
-        Warn("GetRootProperties");
+        WarnIncompleteApplication("GetRootProperties");
 }
 
 void ApplicationXMLDataProvider::GetAdminInfo(ApplicationAdminInfo& info) {
     if (!m_translator.TranslateAdminInfo(Select("./tav:ApplicationAdminInfo", "GetAdminInfo"), info))
-        Warn("GetAdminInfo");
+        WarnIncompleteApplication("GetAdminInfo");
 }
 
 void ApplicationXMLDataProvider::GetVersionInfo(CVersion& version) {
     if (!m_translator.TranslateVersionInfo(Select("./tav:VersionInfo", "GetVersionInfo"), version))
-        Warn("GetVersionInfo");
+        WarnIncompleteApplication("GetVersionInfo");
 }
 
 void ApplicationXMLDataProvider::GetAccessInfo(AccessRecord& access) {
     if (!m_translator.TranslateAccessInfo(Select("./tav:AccessInfo", "GetAccessInfo"), access))
-        Warn("GetAccessInfo");
+        WarnIncompleteApplication("GetAccessInfo");
 }
 
-void ApplicationXMLDataProvider::GetConnectedLibraries(FOUPropertiesList& libraries) {
+void ApplicationXMLDataProvider::GetConnectedLibraries(UnitReferenceList& libraries) {
     if (!m_translator.TranslateConnectedLibraries(Select("./tav:ConnectedLibraries", "GetConnectedLibraries"),
                                                   libraries))
-        Warn("GetConnectedLibraries");
+        WarnIncompleteApplication("GetConnectedLibraries");
 }
 
 void ApplicationXMLDataProvider::GetRootModType(XMLNode& node) {
     node = Select("./tav:RootModType", "GetRootModType");
     if (!node)
-        Warn("GetRootModType");
+        WarnIncompleteApplication("GetRootModType");
 }
 
 void ApplicationXMLDataProvider::GetList(SourceBlockList list, const GUID& application,
                                          TypeReferenceList& references) {
-    const ListGetter& getter = kListGetters[static_cast<int>(list)];
+    const ApplicationListGetter& getter = kApplicationListGetters[static_cast<int>(list)];
     if (m_documentLists) {
         if (!m_translator.TranslateSourceBlockReferences(Select(getter.xpath, getter.method), references))
-            Warn(getter.method);
+            WarnIncompleteApplication(getter.method);
         return;
     }
     std::list<StoredTypeRecord> records;
     try {
-        ListStored(list, application, records);
+        ListStoredApplicationUnits(list, application, records);
     } catch (const SourceError& error) {
         throw SourceError(kIdsSourceRead, CString(),
                           error.GetNativeMessage() + " (CStorageInterface::" + getter.listing + ")", error,

@@ -22,7 +22,7 @@ public:
     virtual void GetAdminInfo(ApplicationAdminInfo& info) = 0;
     virtual void GetVersionInfo(CVersion& version) = 0;
     virtual void GetAccessInfo(AccessRecord& access) = 0;
-    virtual void GetConnectedLibraries(FOUPropertiesList& libraries) = 0;
+    virtual void GetConnectedLibraries(UnitReferenceList& libraries) = 0;
     virtual void GetRootModType(XMLNode& node) = 0;
     // application: the application's identity, under which the storage lists its units.
     virtual void GetDataTypes(const GUID& application, TypeReferenceList& references) = 0;
@@ -44,7 +44,7 @@ public:
     void GetVersionInfo(CVersion& version) override;
     void GetAccessInfo(AccessRecord& access) override;
     // A reference resolved to a library of the project gives that library's identity.
-    void GetConnectedLibraries(FOUPropertiesList& libraries) override;
+    void GetConnectedLibraries(UnitReferenceList& libraries) override;
     // The root module type written by the object XML translation and parsed again; SourceStorageError
     // (23000) when the translation fails.
     void GetRootModType(XMLNode& node) override;
@@ -74,7 +74,7 @@ public:
     void GetAdminInfo(ApplicationAdminInfo& info) override;
     void GetVersionInfo(CVersion& version) override;
     void GetAccessInfo(AccessRecord& access) override;
-    void GetConnectedLibraries(FOUPropertiesList& libraries) override;
+    void GetConnectedLibraries(UnitReferenceList& libraries) override;
     void GetRootModType(XMLNode& node) override;
     void GetDataTypes(const GUID& application, TypeReferenceList& references) override;
     void GetFunctionBlockTypes(const GUID& application, TypeReferenceList& references) override;

@@ -113,7 +113,7 @@ void ApplicationReader::ProcessAccessInfo() {
 }
 
 void ApplicationReader::ProcessConnectedLibraries() {
-    FOUPropertiesList entries;
+    UnitReferenceList entries;
     Provider().GetConnectedLibraries(entries);
     for (const FOUProperties& entry : entries) {
         auto* reference = new LibraryRef();

@@ -47,7 +47,7 @@ public:
     // What the read visitor takes afterwards.
     bool AreUnitsListed() const { return m_unitsListed != 0; }
     const ChangeStamp& GetRootModStamp() const { return m_rootModStamp; }
-    const FOUPropertiesList& GetUnresolvedLibraries() const { return m_unresolvedLibraries; }
+    const UnitReferenceList& GetUnresolvedLibraries() const { return m_unresolvedLibraries; }
 
 protected:
     void CreateXMLDataProvider(const XMLNode& root, bool fromCentralStorage) override;
@@ -60,7 +60,7 @@ protected:
     std::unique_ptr<IApplicationDataProvider> m_provider;
     uint8_t m_unitsListed = false;
     ChangeStamp m_rootModStamp;
-    FOUPropertiesList m_unresolvedLibraries;
+    UnitReferenceList m_unresolvedLibraries;
 };
 
 // A template document into a new application, which keeps its own name, version and save date.

@@ -35,7 +35,6 @@ namespace TavSourceCodeStorage {
 namespace {
 
 using engine_testing::Count;
-using engine_testing::Id;
 
 // The object XML translation as far as these tests need it: the root module type's identity kept
 // from the document and written back; a chosen failure.
@@ -88,7 +87,7 @@ std::string WriteApplicationDocument(IApplicationDataProvider& provider, Applica
     AccessRecord access;
     provider.GetAccessInfo(access);
     translator.TranslateAccessInfo(writer, access);
-    FOUPropertiesList libraries;
+    UnitReferenceList libraries;
     provider.GetConnectedLibraries(libraries);
     translator.TranslateConnectedLibraries(writer, libraries);
     writer.StartElement("ApplicationSourceBlocks");
@@ -210,16 +209,16 @@ void FillGoldenApplication(ApplicationUnit& unit, LibraryUnit& pumps) {
     const char* dataTypes[][2] = {{"Recipe", "11111111-2222-3333-4444-555555555555"},
                                   {"Batch", "21111111-2222-3333-4444-555555555555"}};
     for (const auto& entry : dataTypes) {
-        auto* type = new StructType(Id(entry[0]));
+        auto* type = new StructType(engine_testing::Id(entry[0]));
         type->SetGUID(engine_testing::GuidOf(entry[1]));
         unit.GetTypeDefs()->InsertDataType(type);
     }
-    auto* motor = new FBType(Id("Motor"));
+    auto* motor = new FBType(engine_testing::Id("Motor"));
     motor->SetGUID(engine_testing::GuidOf("31111111-2222-3333-4444-555555555555"));
     unit.GetTypeDefs()->InsertFBType(motor);
-    auto* program = new SingleProgType(Id("Main"));
+    auto* program = new SingleProgType(engine_testing::Id("Main"));
     program->SetGUID(engine_testing::GuidOf("41111111-2222-3333-4444-555555555555"));
-    auto* instance = new ProgInst(Id("Main"));
+    auto* instance = new ProgInst(engine_testing::Id("Main"));
     instance->SetType(program);
     root->AppendProgram(instance);
 }
@@ -256,10 +255,10 @@ TEST_F(ApplicationDocument, TheGoldenDocumentIsReadIntoTheModelAndWrittenAgainBy
 
 TEST_F(ApplicationDocument, TheModelsProviderListsNoBuiltInTypesAndReportsAFailedRootModuleType) {
     application->CreateContents();
-    auto* builtIn = new StructType(Id("BuiltIn"));
+    auto* builtIn = new StructType(engine_testing::Id("BuiltIn"));
     builtIn->SetTypeId(kFirstBuiltInTypeId + 3);
     application->GetTypeDefs()->InsertDataType(builtIn);
-    auto* recipe = new StructType(Id("Recipe"));
+    auto* recipe = new StructType(engine_testing::Id("Recipe"));
     application->GetTypeDefs()->InsertDataType(recipe);
     ApplicationDataProvider provider(*application);
     TypeReferenceList references;
@@ -361,7 +360,7 @@ TEST_F(ApplicationDocument, EachElementIsReadLenientlyWithTheWarningOfItsGetter)
                     R"( Revision="3" FilePath="../Libs"/></ConnectedLibraries>)";
     ApplicationXMLDataProvider provider(parse(doc, parser), true);
     TypeReferenceList references, dataTypes, diagrams;
-    FOUPropertiesList libraries;
+    UnitReferenceList libraries;
     testing::internal::CaptureStdout();
     provider.GetPrograms(unit, references);
     provider.GetDataTypes(unit, dataTypes);

@@ -49,7 +49,7 @@ struct TypeReference {
     GUID Guid{};
 };
 using TypeReferenceList = std::vector<TypeReference>;
-using FOUPropertiesList = std::vector<FOUProperties>;
+using UnitReferenceList = std::vector<FOUProperties>;
 
 // The six reference lists in document order.
 enum class SourceBlockList {

@@ -100,14 +100,14 @@ bool ApplicationXMLTranslator::TranslateRootProperties(const XMLNode& root,
     return GuardDocumentAccess(kTranslateRootProperties, __LINE__, [&] {
         if (!root)
             return false;
-        bool complete = ReadText(root, "Name", properties.Name);
-        complete = ReadText(root, "SyntaxVersion", properties.SyntaxVersion) && complete;
-        complete = ReadText(root, "ProductVersion", properties.ProductVersion) && complete;
-        complete = ReadText(root, "BuildVersion", properties.BuildVersion) && complete;
+        bool complete = ReadTextAttribute(root, "Name", properties.Name);
+        complete = ReadTextAttribute(root, "SyntaxVersion", properties.SyntaxVersion) && complete;
+        complete = ReadTextAttribute(root, "ProductVersion", properties.ProductVersion) && complete;
+        complete = ReadTextAttribute(root, "BuildVersion", properties.BuildVersion) && complete;
         CString type;
-        complete = ReadText(root, "Type", type) && complete;
+        complete = ReadTextAttribute(root, "Type", type) && complete;
         properties.Type = ApplicationTypeFromText(type);
-        complete = ReadText(root, "TaskConnection", properties.TaskConnection) && complete;
+        complete = ReadTextAttribute(root, "TaskConnection", properties.TaskConnection) && complete;
         complete = ReadSaveDate(root, "SaveDate", properties.SaveDate) && complete;
         int32_t codePage = 0;
         complete = ReadLeadingDecimal(root, "CodePage", codePage) && complete;
@@ -137,7 +137,7 @@ bool ApplicationXMLTranslator::TranslateAdminInfo(const XMLNode& element, Applic
         if (element.IsAttributeSpecified("EncPassword"))
             info.EncPassword = encPassword;
         else
-            complete = ReadText(element, "Password", info.Password) && complete;
+            complete = ReadTextAttribute(element, "Password", info.Password) && complete;
         int32_t forces = 0;
         complete = ReadLeadingDecimal(element, "MaxNumberOfForces", forces) && complete;
         info.MaxNumberOfForces = static_cast<uint16_t>(static_cast<uint32_t>(forces) & 0xFFFFu);
@@ -157,9 +157,9 @@ bool ApplicationXMLTranslator::TranslateAccessInfo(const XMLNode& element, Acces
     return GuardDocumentAccess(kTranslateAccessInfo, __LINE__, [&] {
         if (!element)
             return false;
-        bool complete = ReadGuid(element, "Guid", access.Guid);
+        bool complete = ReadGuidAttribute(element, "Guid", access.Guid);
         CString state;
-        complete = ReadText(element, "State", state) && complete;
+        complete = ReadTextAttribute(element, "State", state) && complete;
         access.State = kUnitStateOpen;
         UnitStateFromText(state, access.State);
         return complete;
@@ -167,7 +167,7 @@ bool ApplicationXMLTranslator::TranslateAccessInfo(const XMLNode& element, Acces
 }
 
 bool ApplicationXMLTranslator::TranslateConnectedLibraries(const XMLNode& element,
-                                                           FOUPropertiesList& libraries) {
+                                                           UnitReferenceList& libraries) {
     return GuardDocumentAccess(kTranslateConnectedLibraries, __LINE__, [&] {
         libraries.clear();
         if (!element)
@@ -190,9 +190,9 @@ bool ApplicationXMLTranslator::TranslateSourceBlockReferences(const XMLNode& ele
         for (const XMLNode& child : ElementChildren(element)) {
             TypeReference& reference = references.emplace_back();
             CString name;
-            complete = ReadText(child, "Name", name) && complete;
+            complete = ReadTextAttribute(child, "Name", name) && complete;
             ReferenceNameToIdent(name, reference.Name);
-            complete = ReadGuid(child, "Guid", reference.Guid) && complete;
+            complete = ReadGuidAttribute(child, "Guid", reference.Guid) && complete;
         }
         return complete;
     });
@@ -231,7 +231,7 @@ void ApplicationXMLTranslator::TranslateAccessInfo(XMLTextWriter& writer, const 
 }
 
 void ApplicationXMLTranslator::TranslateConnectedLibraries(XMLTextWriter& writer,
-                                                           const FOUPropertiesList& libraries) {
+                                                           const UnitReferenceList& libraries) {
     writer.StartElement("ConnectedLibraries");
     for (const FOUProperties& library : libraries) {
         writer.StartElement("ConnectedLibrary");

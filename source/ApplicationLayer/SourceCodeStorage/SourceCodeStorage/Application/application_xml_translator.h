@@ -26,7 +26,7 @@ public:
     bool TranslateAdminInfo(const XMLNode& element, ApplicationAdminInfo& info);
     bool TranslateVersionInfo(const XMLNode& element, CVersion& version);
     bool TranslateAccessInfo(const XMLNode& element, AccessRecord& access);
-    bool TranslateConnectedLibraries(const XMLNode& element, FOUPropertiesList& libraries);
+    bool TranslateConnectedLibraries(const XMLNode& element, UnitReferenceList& libraries);
     // A null element leaves the list as it is.
     bool TranslateSourceBlockReferences(const XMLNode& element, TypeReferenceList& references);
 
@@ -37,7 +37,7 @@ public:
     void TranslateAdminInfo(XMLTextWriter& writer, const ApplicationAdminInfo& info);
     void TranslateVersionInfo(XMLTextWriter& writer, const CVersion& version);
     void TranslateAccessInfo(XMLTextWriter& writer, const AccessRecord& access);
-    void TranslateConnectedLibraries(XMLTextWriter& writer, const FOUPropertiesList& libraries);
+    void TranslateConnectedLibraries(XMLTextWriter& writer, const UnitReferenceList& libraries);
     // One list element of ApplicationSourceBlocks with its references.
     void TranslateSourceBlockReferences(XMLTextWriter& writer, SourceBlockList list,
                                         const TypeReferenceList& references);

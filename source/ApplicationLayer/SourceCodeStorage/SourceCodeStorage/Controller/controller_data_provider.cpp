@@ -24,15 +24,15 @@ namespace TavSourceCodeStorage {
 
 namespace {
 
-constexpr char kModelProvider[] = "TavSourceCodeStorage::ControllerDataProvider::";
-constexpr char kXmlProvider[] = "TavSourceCodeStorage::ControllerXMLDataProvider::";
+constexpr char kControllerModelProvider[] = "TavSourceCodeStorage::ControllerDataProvider::";
+constexpr char kControllerXmlProvider[] = "TavSourceCodeStorage::ControllerXMLDataProvider::";
 
-CString ModelMethod(const char* getter) {
-    return CString(kModelProvider) + getter;
+CString ControllerModelMethod(const char* getter) {
+    return CString(kControllerModelProvider) + getter;
 }
 
-void WarnIncomplete(const char* getter) {
-    LogIncompleteAttributes((CString(kXmlProvider) + getter).GetString());
+void WarnIncompleteController(const char* getter) {
+    LogIncompleteAttributes((CString(kControllerXmlProvider) + getter).GetString());
 }
 
 } // namespace
@@ -61,7 +61,7 @@ void ControllerDataProvider::GetRootProperties(ControllerRootProperties& propert
     properties.ProductVersion = CurrentProductVersionText();
     properties.SystemIdentity = m_controller.GetSystemIdentity();
     properties.ControllerType.Empty();
-    const CString method = ModelMethod("GetRootProperties");
+    const CString method = ControllerModelMethod("GetRootProperties");
     if (!services.HasHWConfiguration(m_controller)) {
         mPrint(1, "HWConfiguration was not available in controller %s. Method: %s",
                m_controller.GetName().GetString(), method.GetString());
@@ -129,7 +129,7 @@ void ControllerDataProvider::GetHardwareUnits(const GUID&, HWUnitRefData& unit) 
     if (!GetControllerModelServices().GetHWDescriptionGuid(m_controller, unit.Guid)) {
         unit.Guid = GUID{};
         mPrint(1, "Failed to get HWDescription for controller %s. Method: %s",
-               m_controller.GetName().GetString(), ModelMethod("GetHardwareUnits").GetString());
+               m_controller.GetName().GetString(), ControllerModelMethod("GetHardwareUnits").GetString());
     }
 }
 
@@ -139,7 +139,7 @@ void ControllerDataProvider::GetTasks(TasksData& tasks) {
         tasks.TaskStructureTS = services.GetTaskStructureStamp(m_controller);
     else
         mPrint(1, "Failed to get task configuration for controller %s. Method: %s",
-               m_controller.GetName().GetString(), ModelMethod("GetTasks").GetString());
+               m_controller.GetName().GetString(), ControllerModelMethod("GetTasks").GetString());
     tasks.Tasks.clear();
     services.GetTasks(m_controller, tasks.Tasks);
 }
@@ -176,7 +176,7 @@ void ControllerDataProvider::GetDistributedApplications(DistributedAppsData& app
                     1,
                     "Failed to get interval time for distribute application %s in controller %s. Method: %s",
                     entry.Name.GetString(), m_controller.GetName().GetString(),
-                    ModelMethod("GetDistributedApplications").GetString());
+                    ControllerModelMethod("GetDistributedApplications").GetString());
         }
     }
 }
@@ -201,7 +201,7 @@ ControllerXMLDataProvider::ControllerXMLDataProvider(const XMLNode& root, bool h
 ControllerXMLDataProvider::~ControllerXMLDataProvider() = default;
 
 XMLNode ControllerXMLDataProvider::Select(const char* xpath, const char* getter) const {
-    const CString method = CString(kXmlProvider) + getter;
+    const CString method = CString(kControllerXmlProvider) + getter;
     if (!m_root)
         RaiseDocumentAccessError(method.GetString(), __LINE__, E_POINTER, "No controller document is loaded");
     if (xpath == nullptr)
@@ -211,36 +211,36 @@ XMLNode ControllerXMLDataProvider::Select(const char* xpath, const char* getter)
 
 void ControllerXMLDataProvider::GetRootProperties(ControllerRootProperties& properties) {
     if (!m_translator.TranslateRootProperties(Select(nullptr, "GetRootProperties"), properties))
-        WarnIncomplete("GetRootProperties");
+        WarnIncompleteController("GetRootProperties");
 }
 
 void ControllerXMLDataProvider::GetVersionInfo(CVersion& version) {
     if (!m_translator.TranslateVersionInfo(Select("./tav:VersionInfo", "GetVersionInfo"), version))
-        WarnIncomplete("GetVersionInfo");
+        WarnIncompleteController("GetVersionInfo");
 }
 
 void ControllerXMLDataProvider::GetAccessInfo(ControllerAccessInfo& access) {
     if (!m_translator.TranslateAccessInfo(Select("./tav:AccessInfo", "GetAccessInfo"), access))
-        WarnIncomplete("GetAccessInfo");
+        WarnIncompleteController("GetAccessInfo");
 }
 
 void ControllerXMLDataProvider::GetConnectedHardwareLibraries(std::vector<FOUProperties>& libraries) {
     if (!m_translator.TranslateConnectedHardwareLibraries(
             Select("./tav:ConnectedHardwareLibraries", "GetConnectedHardwareLibraries"), libraries))
-        WarnIncomplete("GetConnectedHardwareLibraries");
+        WarnIncompleteController("GetConnectedHardwareLibraries");
 }
 
 void ControllerXMLDataProvider::GetConnectedApplications(ConnectedApplicationsData& applications) {
     if (!m_translator.TranslateConnectedApplications(
             Select("./tav:ConnectedApplications", "GetConnectedApplications"), applications))
-        WarnIncomplete("GetConnectedApplications");
+        WarnIncompleteController("GetConnectedApplications");
 }
 
 void ControllerXMLDataProvider::GetHardwareUnits(const GUID& controller, HWUnitRefData& unit) {
     const XMLNode element = Select("./tav:ControllerSourceBlocks/tav:HardwareUnits", "GetHardwareUnits");
     if (m_hwRefFromDocument) {
         if (!m_translator.TranslateHardwareUnits(element, unit))
-            WarnIncomplete("GetHardwareUnits");
+            WarnIncompleteController("GetHardwareUnits");
         return;
     }
     std::list<StoredNamedRecord> units;
@@ -253,37 +253,37 @@ void ControllerXMLDataProvider::GetHardwareUnits(const GUID& controller, HWUnitR
     unit.Position.Empty();
     unit.Guid = units.empty() ? GUID{} : units.front().guid;
     if (units.empty())
-        WarnIncomplete("GetHardwareUnits");
+        WarnIncompleteController("GetHardwareUnits");
 }
 
 void ControllerXMLDataProvider::GetTasks(TasksData& tasks) {
     if (!m_translator.TranslateTasks(Select("./tav:ControllerSourceBlocks/tav:Tasks", "GetTasks"), tasks))
-        WarnIncomplete("GetTasks");
+        WarnIncompleteController("GetTasks");
 }
 
 void ControllerXMLDataProvider::GetAccessVariables(GUID& accessVariables) {
     if (!m_translator.TranslateAccessVariables(
             Select("./tav:ControllerSourceBlocks/tav:AccessVariablesRef", "GetAccessVariables"),
             accessVariables))
-        WarnIncomplete("GetAccessVariables");
+        WarnIncompleteController("GetAccessVariables");
 }
 
 void ControllerXMLDataProvider::GetControllerProperties(bool& hwSimulation) {
     if (!m_translator.TranslateControllerProperties(
             Select("./tav:ControllerProperties", "GetControllerProperties"), hwSimulation))
-        WarnIncomplete("GetControllerProperties");
+        WarnIncompleteController("GetControllerProperties");
 }
 
 void ControllerXMLDataProvider::GetDistributedApplications(DistributedAppsData& applications) {
     if (!m_translator.TranslateDistributedApplications(
             Select("./tav:DistributedApps", "GetDistributedApplications"), applications))
-        WarnIncomplete("GetDistributedApplications");
+        WarnIncompleteController("GetDistributedApplications");
 }
 
 void ControllerXMLDataProvider::GetCommonControllerSettings(XMLNode& settings) {
     settings = Select("./tav:CommonControllerSettings", "GetCommonControllerSettings");
     if (!settings)
-        WarnIncomplete("GetCommonControllerSettings");
+        WarnIncompleteController("GetCommonControllerSettings");
 }
 
 } // namespace TavSourceCodeStorage

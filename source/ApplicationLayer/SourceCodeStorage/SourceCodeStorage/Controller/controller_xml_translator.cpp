@@ -17,7 +17,7 @@ constexpr char kAccessVariablesName[] = "AccessVariables.acv";
 
 // A whole-text decimal number; empty or missing gives 0. Letters after the digits keep the number of
 // the digits and make the read incomplete.
-bool ReadInteger(const XMLNode& node, const char* name, int32_t& value) {
+bool ReadWholeInteger(const XMLNode& node, const char* name, int32_t& value) {
     value = 0;
     CString text;
     if (!XMLUtility::TryGetAttribute(node, name, text))
@@ -33,7 +33,7 @@ bool ReadInteger(const XMLNode& node, const char* name, int32_t& value) {
     return end == s.size();
 }
 
-bool ReadBoolean(const XMLNode& node, const char* name, bool& value) {
+bool ReadBooleanAttribute(const XMLNode& node, const char* name, bool& value) {
     value = false;
     CString text;
     if (!XMLUtility::TryGetAttribute(node, name, text))
@@ -75,15 +75,15 @@ bool ControllerXMLTranslator::TranslateRootProperties(const XMLNode& root,
     return Guarded("RootProperties", __LINE__, [&] {
         if (!root)
             return false;
-        bool complete = ReadText(root, "Name", properties.Name);
-        complete = ReadText(root, "ControllerType", properties.ControllerType) && complete;
-        complete = ReadText(root, "SystemIdentity", properties.SystemIdentity) && complete;
-        complete = ReadText(root, "SyntaxVersion", properties.SyntaxVersion) && complete;
-        complete = ReadText(root, "ProductVersion", properties.ProductVersion) && complete;
-        complete = ReadText(root, "BuildVersion", properties.BuildVersion) && complete;
+        bool complete = ReadTextAttribute(root, "Name", properties.Name);
+        complete = ReadTextAttribute(root, "ControllerType", properties.ControllerType) && complete;
+        complete = ReadTextAttribute(root, "SystemIdentity", properties.SystemIdentity) && complete;
+        complete = ReadTextAttribute(root, "SyntaxVersion", properties.SyntaxVersion) && complete;
+        complete = ReadTextAttribute(root, "ProductVersion", properties.ProductVersion) && complete;
+        complete = ReadTextAttribute(root, "BuildVersion", properties.BuildVersion) && complete;
         complete = ReadSaveDate(root, "SaveDate", properties.SaveDate) && complete;
         int32_t codePage = 0;
-        complete = ReadInteger(root, "CodePage", codePage) && complete;
+        complete = ReadWholeInteger(root, "CodePage", codePage) && complete;
         properties.CodePage = static_cast<uint32_t>(codePage);
         return complete;
     });
@@ -98,9 +98,9 @@ bool ControllerXMLTranslator::TranslateAccessInfo(const XMLNode& element, Contro
     return Guarded("AccessInfo", __LINE__, [&] {
         if (!element)
             return false;
-        bool complete = ReadGuid(element, "Guid", access.Guid);
+        bool complete = ReadGuidAttribute(element, "Guid", access.Guid);
         CString state;
-        complete = ReadText(element, "State", state) && complete;
+        complete = ReadTextAttribute(element, "State", state) && complete;
         access.State = kUnitStateOpen;
         return UnitStateFromText(state, access.State) && complete;
     });
@@ -129,9 +129,9 @@ bool ControllerXMLTranslator::TranslateConnectedApplications(const XMLNode& elem
         bool complete = ReadDateAndTime(element, "ApplicationListTS", applications.ApplicationListTS);
         for (const XMLNode& child : ChildNodes(element)) {
             ConnectedApplicationData& application = applications.Applications.emplace_back();
-            complete = ReadText(child, "Name", application.Name) && complete;
+            complete = ReadTextAttribute(child, "Name", application.Name) && complete;
             complete = ReadVersionAttributes(child, application.Version) && complete;
-            complete = ReadGuid(child, "Guid", application.Guid) && complete;
+            complete = ReadGuidAttribute(child, "Guid", application.Guid) && complete;
             complete = ReadDateAndTime(child, "VarConnTS", application.VarConnTS) && complete;
             complete =
                 ReadDateAndTime(child, "AnalogAttributesTS", application.AnalogAttributesTS) && complete;
@@ -147,8 +147,8 @@ bool ControllerXMLTranslator::TranslateHardwareUnits(const XMLNode& element, HWU
         const XMLNode first = element.FirstChild();
         if (!first)
             return true;
-        bool complete = ReadText(first, "Position", unit.Position);
-        return ReadGuid(first, "Guid", unit.Guid) && complete;
+        bool complete = ReadTextAttribute(first, "Position", unit.Position);
+        return ReadGuidAttribute(first, "Guid", unit.Guid) && complete;
     });
 }
 
@@ -160,8 +160,8 @@ bool ControllerXMLTranslator::TranslateTasks(const XMLNode& element, TasksData& 
         bool complete = ReadDateAndTime(element, "TaskStructureTS", tasks.TaskStructureTS);
         for (const XMLNode& child : ChildNodes(element)) {
             TaskRefData& task = tasks.Tasks.emplace_back();
-            complete = ReadText(child, "Name", task.Name) && complete;
-            complete = ReadGuid(child, "Guid", task.Guid) && complete;
+            complete = ReadTextAttribute(child, "Name", task.Name) && complete;
+            complete = ReadGuidAttribute(child, "Guid", task.Guid) && complete;
         }
         return complete;
     });
@@ -169,12 +169,12 @@ bool ControllerXMLTranslator::TranslateTasks(const XMLNode& element, TasksData& 
 
 bool ControllerXMLTranslator::TranslateAccessVariables(const XMLNode& element, GUID& accessVariables) {
     return Guarded("AccessVariables", __LINE__,
-                   [&] { return element && ReadGuid(element, "Guid", accessVariables); });
+                   [&] { return element && ReadGuidAttribute(element, "Guid", accessVariables); });
 }
 
 bool ControllerXMLTranslator::TranslateControllerProperties(const XMLNode& element, bool& hwSimulation) {
     return Guarded("ControllerProperties", __LINE__,
-                   [&] { return element && ReadBoolean(element, "HWSimulation", hwSimulation); });
+                   [&] { return element && ReadBooleanAttribute(element, "HWSimulation", hwSimulation); });
 }
 
 bool ControllerXMLTranslator::TranslateDistributedApplications(const XMLNode& element,
@@ -186,9 +186,9 @@ bool ControllerXMLTranslator::TranslateDistributedApplications(const XMLNode& el
         bool complete = ReadDateAndTime(element, "DistributedAppsTS", applications.DistributedAppsTS);
         for (const XMLNode& child : ChildNodes(element)) {
             DistributedApplicationData& application = applications.Applications.emplace_back();
-            complete = ReadText(child, "Name", application.Name) && complete;
-            complete = ReadText(child, "TargetSystemName", application.TargetSystemName) && complete;
-            complete = ReadInteger(child, "IntervalTime", application.IntervalTime) && complete;
+            complete = ReadTextAttribute(child, "Name", application.Name) && complete;
+            complete = ReadTextAttribute(child, "TargetSystemName", application.TargetSystemName) && complete;
+            complete = ReadWholeInteger(child, "IntervalTime", application.IntervalTime) && complete;
         }
         return complete;
     });

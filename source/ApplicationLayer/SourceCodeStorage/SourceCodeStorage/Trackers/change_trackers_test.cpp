@@ -21,14 +21,12 @@
 namespace TavSourceCodeStorage {
 namespace {
 
-using engine_testing::Id;
-
 struct TypeDeleter {
     void operator()(ObjType* type) const { delete type; }
 };
 // A function-block type, as a type of a unit is.
 std::unique_ptr<ObjType, TypeDeleter> NewType(const char* name, SourceCodeUnit* unit) {
-    std::unique_ptr<ObjType, TypeDeleter> type(new FBType(Id(name)));
+    std::unique_ptr<ObjType, TypeDeleter> type(new FBType(engine_testing::Id(name)));
     type->SetOwningUnit(unit);
     return type;
 }
