@@ -7,10 +7,14 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/backend_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/storage_engine_module.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/project_model_module.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -53,6 +57,50 @@ inline void InitEngineRuntime() {
     (void)done;
 }
 
+// The runtime and the project model's services, once.
+inline void InitEngineModel() {
+    InitEngineRuntime();
+    static bool done = [] {
+        InitProjectModel();
+        return true;
+    }();
+    (void)done;
+}
+
+// While it lives: a project in the folder made the current project, and every document read from and
+// written to local files.
+class LocalFileProject {
+public:
+    explicit LocalFileProject(const std::string& folder)
+        : project_(new Project("Plant", folder.c_str())), former_(CurrentProject) {
+        FileMode(true);
+        CurrentProject = project_.get();
+    }
+    ~LocalFileProject() {
+        FileMode(false);
+        project_.reset();
+        CurrentProject = former_;
+    }
+    LocalFileProject(const LocalFileProject&) = delete;
+    LocalFileProject& operator=(const LocalFileProject&) = delete;
+    Project* operator->() const { return project_.get(); }
+
+private:
+    static void FileMode(bool on) {
+        CStorageInterface& storage = CStorageInterface::Instance();
+        storage.ExportInProgress = on;
+        storage.TemplateReadInProgress = on;
+    }
+    std::unique_ptr<Project> project_;
+    Project* former_;
+};
+
+inline GUID GuidOf(const char* text) {
+    GUID guid{};
+    GuidFromString(text, &guid);
+    return guid;
+}
+
 // A 32-character identifier from a text, as the model's constructors take names.
 struct Id {
     explicit Id(const char* text) { TextToIdent(chars, text); }
@@ -66,6 +114,20 @@ inline std::string ReadWholeFile(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// A file of the test data folder.
+inline std::string TestDataFile(const std::string& name) {
+    return ReadWholeFile(std::string(TAVRIN_TESTDATA_DIR) + "/" + name);
+}
+
+// Compares with the golden file byte for byte; TAVRIN_UPDATE_GOLDEN=1 writes it anew instead.
+inline void ExpectGoldenFile(const std::string& text, const std::string& name) {
+    if (const char* update = std::getenv("TAVRIN_UPDATE_GOLDEN"); update != nullptr && *update == '1') {
+        std::ofstream(std::string(TAVRIN_TESTDATA_DIR) + "/" + name, std::ios::binary) << text;
+        return;
+    }
+    EXPECT_EQ(text, TestDataFile(name)) << name;
 }
 
 inline int Count(const std::string& text, const std::string& part) {

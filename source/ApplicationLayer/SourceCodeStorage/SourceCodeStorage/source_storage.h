@@ -13,7 +13,7 @@
 
 class ISourceStorage {
 public:
-    using CCO_HWUnit = CC_Objects::CCO_HWUnit;
+    using CCO_HWUnit = ::CCO_HWUnit;
     using HWUnitList = TavSourceCodeStorage::HWUnitList;
     using NameList = TavSourceCodeStorage::NameList;
     using ProgramGuidList = TavSourceCodeStorage::ProgramGuidList;

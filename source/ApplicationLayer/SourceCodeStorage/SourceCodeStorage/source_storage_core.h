@@ -40,13 +40,10 @@ class SingleModType;
 class SingleProgType;
 class SourceCodeUnit;
 class Task;
-namespace CC_Objects {
 class CCO_HWUnit;
-}
 
 namespace TavSourceCodeStorage {
 
-using CC_Objects::CCO_HWUnit;
 using HWUnitList = std::list<CCO_HWUnit*>;
 using NameList = std::list<CString>;
 // A program's name and the identity its type is to get.

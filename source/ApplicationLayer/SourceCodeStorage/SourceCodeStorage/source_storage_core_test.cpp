@@ -24,8 +24,6 @@
 namespace TavSourceCodeStorage {
 namespace {
 
-using engine_testing::Id;
-
 // An engine of the test's own that records which operation a dispatch reached.
 class RecordingCore final : public SourceStorageCore {
 public:
@@ -116,17 +114,18 @@ TEST_F(StorageCore, DispatchPicksTheOperationOfTheObjectsClassAndIgnoresTheRest)
         std::string viaWrite; // Write of a type
     };
     const Case kCases[] = {
-        {"reusable control-module type", [] { return new ReusableModType(Id("CMT")); },
+        {"reusable control-module type", [] { return new ReusableModType(engine_testing::Id("CMT")); },
          "New(ReusableModType)", "Write(CMType)"},
-        {"single control module", [] { return new SingleModType(Id("SCM")); }, "New(SingleModType)",
+        {"single control module", [] { return new SingleModType(engine_testing::Id("SCM")); },
+         "New(SingleModType)", "Write(CMType)"},
+        {"root module type", [] { return new RootModType(engine_testing::Id("Root")); }, "New(SingleModType)",
          "Write(CMType)"},
-        {"root module type", [] { return new RootModType(Id("Root")); }, "New(SingleModType)",
-         "Write(CMType)"},
-        {"diagram type", [] { return new ReusableDiagramType(Id("DT")); }, "", "Write(DiagramType)"},
-        {"program type", [] { return new ReusableProgType(Id("PT")); }, "", "Write(FBType)"},
-        {"function-block type", [] { return new FBType(Id("FBT")); }, "", "Write(FBType)"},
-        {"data type", [] { return new SimpleType(Id("DT1")); }, "", "Write(DataType)"},
-        {"function", [] { return new FuncType(Id("F")); }, "", ""},
+        {"diagram type", [] { return new ReusableDiagramType(engine_testing::Id("DT")); }, "",
+         "Write(DiagramType)"},
+        {"program type", [] { return new ReusableProgType(engine_testing::Id("PT")); }, "", "Write(FBType)"},
+        {"function-block type", [] { return new FBType(engine_testing::Id("FBT")); }, "", "Write(FBType)"},
+        {"data type", [] { return new SimpleType(engine_testing::Id("DT1")); }, "", "Write(DataType)"},
+        {"function", [] { return new FuncType(engine_testing::Id("F")); }, "", ""},
     };
     for (const Case& c : kCases) {
         TypePtr type(c.make());
@@ -172,25 +171,25 @@ template <class Instance> std::string MemberNames(Instance* first) {
 }
 
 TEST_F(StorageCore, ADeletedInstanceGoesBackToItsPlaceUnlessItIsThere) {
-    TypePtr holder(new RootModType(Id("App1")));
+    TypePtr holder(new RootModType(engine_testing::Id("App1")));
     RootModType* root = static_cast<RootModType*>(holder.get());
-    DiagramInst* d1 = new DiagramInst(Id("D1"));
-    DiagramInst* d2 = new DiagramInst(Id("D2"));
+    DiagramInst* d1 = new DiagramInst(engine_testing::Id("D1"));
+    DiagramInst* d2 = new DiagramInst(engine_testing::Id("D2"));
     root->AppendDiagramInst(d1);
     root->AppendDiagramInst(d2);
 
-    DiagramInst* d3 = new DiagramInst(Id("D3"));
+    DiagramInst* d3 = new DiagramInst(engine_testing::Id("D3"));
     core.RestoreDiagram(root, d3, d1);
     EXPECT_EQ(MemberNames(root->FirstDiagramInst()), "D1 D3 D2");
     EXPECT_EQ(d3->GetHoldingType(), root);
     core.RestoreDiagram(root, d3, d2); // there: stays where it is
     EXPECT_EQ(MemberNames(root->FirstDiagramInst()), "D1 D3 D2");
-    DiagramInst* d0 = new DiagramInst(Id("D0"));
+    DiagramInst* d0 = new DiagramInst(engine_testing::Id("D0"));
     core.RestoreDiagram(root, d0, nullptr);
     EXPECT_EQ(MemberNames(root->FirstDiagramInst()), "D0 D1 D3 D2");
 
     // The same name under another identity is another diagram.
-    std::unique_ptr<DiagramInst> namesake(new DiagramInst(Id("D1")));
+    std::unique_ptr<DiagramInst> namesake(new DiagramInst(engine_testing::Id("D1")));
     EXPECT_NE(namesake->GetInstGUID(), d1->GetInstGUID());
     DiagramInst* copy = static_cast<DiagramInst*>(d1->Clone());
     copy->SetInstGUID(d1->GetInstGUID());
@@ -198,14 +197,14 @@ TEST_F(StorageCore, ADeletedInstanceGoesBackToItsPlaceUnlessItIsThere) {
     EXPECT_EQ(MemberNames(root->FirstDiagramInst()), "D0 D1 D3 D2") << "name and identity are there";
     delete copy;
 
-    ProgInst* p1 = new ProgInst(Id("P1"));
+    ProgInst* p1 = new ProgInst(engine_testing::Id("P1"));
     core.RestoreProgram(root, p1, nullptr);
-    ProgInst* p2 = new ProgInst(Id("P2"));
+    ProgInst* p2 = new ProgInst(engine_testing::Id("P2"));
     core.RestoreProgram(root, p2, p1);
     core.RestoreProgram(root, p1, p2);
     EXPECT_EQ(MemberNames(root->FirstProgram()), "P1 P2");
 
-    CMInst* m1 = new CMInst(Id("M1"));
+    CMInst* m1 = new CMInst(engine_testing::Id("M1"));
     core.RestoreCMInst(root, m1);
     core.RestoreCMInst(root, m1);
     core.RestoreCMInst(nullptr, m1);

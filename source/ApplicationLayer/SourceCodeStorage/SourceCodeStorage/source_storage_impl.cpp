@@ -15,7 +15,6 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
 
-using CC_Objects::CCO_HWUnit;
 using TavSourceCodeStorage::SmartPerformanceMeasure;
 using TavSourceCodeStorage::SmartPerformanceSession;
 

@@ -312,6 +312,13 @@ public:
     uint16_t GetStoredBackupPosition() const { return m_BackupPosition; }
     const std::vector<CC_Objects::IHWUnit*>& GetChildUnits() const { return m_ChildUnits; }
 
+    // The storage's status of the unit's own document (1 read or written, 2 refused), and for the top
+    // unit the identity of the controller's hardware description document (null when none).
+    int32_t GetSourceCodeStatus() const { return m_SourceCodeStatus; }
+    void SetSourceCodeStatus(int32_t status) { m_SourceCodeStatus = status; }
+    const GUID& GetHWDescriptionGuid() const { return m_HWDescriptionGuid; }
+    void SetHWDescriptionGuid(const GUID& guid) { m_HWDescriptionGuid = guid; }
+
 private:
     template <class Facade> Facade* LookUpFacade(Facade* Facades::*own, Facade* (CCO_HWUnit::*inherited)());
     void ResetTimeStamps();
@@ -348,6 +355,8 @@ private:
     uint32_t m_FacadeStatus = 0;
     ChangeStamp m_HWStructureTS;
     ChangeStamp m_HWSettingsTS;
+    int32_t m_SourceCodeStatus = 0;
+    GUID m_HWDescriptionGuid{};
 };
 
 // The GUID as "{%08X-%04X-%04X-%02X%02X%02X%02X%02X%02X%02X%02X}".

@@ -8,7 +8,12 @@ constexpr uint16_t kSourceCodeSchemaResource = 701;
 
 } // namespace
 
-CSourceCodeParser::CSourceCodeParser() : XMLUtility(kSourceCodeNamespace) {}
+// The schema completes what older documents leave out, and a reader can tell a default from a value
+// the document holds.
+CSourceCodeParser::CSourceCodeParser() : XMLUtility(kSourceCodeNamespace) {
+    if (GetDocument() != nullptr)
+        GetDocument()->SetSchemaDefaults(true);
+}
 
 CSourceCodeParser::~CSourceCodeParser() = default;
 

@@ -41,7 +41,6 @@
 namespace TavSourceCodeStorage {
 namespace {
 
-using backend_testing::Id;
 using project_testing::TestProjectServices;
 using project_testing::TestProjectWriter;
 
@@ -190,8 +189,8 @@ protected:
         const CString directory = FileUtility::mergePaths(
             FileUtility::mergePaths(FileUtility::getDefaultDirectory(), "Projects"), "Plant");
         std::unique_ptr<Project> project(new Project("Plant", directory.GetString()));
-        project->SetIdentityGUID(Id(1));
-        project->SetSecondaryGUID(Id(2));
+        project->SetIdentityGUID(backend_testing::Id(1));
+        project->SetSecondaryGUID(backend_testing::Id(2));
         project->SetBuildVersionText("6.1.1000.69");
         project->SetSaveDate(Date("2024-05-06-07:08:09.010"));
         auto stamp = [](FileOrganizationUnit* unit, const GUID& guid, const CVersion& version,
@@ -203,18 +202,19 @@ protected:
             unit->SetSaveDate(Date("2024-05-01-00:00:00.000"));
         };
         auto* library = new LibraryUnit("Valves", directory.GetString());
-        stamp(library, Id(3), CVersion(2, 1, 0), kUnitReleased);
+        stamp(library, backend_testing::Id(3), CVersion(2, 1, 0), kUnitReleased);
         project->InsertLibrary(library);
         auto* hwLibrary = new HWLibraryUnit("IO", FileUtility::getHWLibrariesDirectory().GetString());
-        stamp(hwLibrary, Id(4), CVersion(1, 4, 2), kUnitOpen);
+        stamp(hwLibrary, backend_testing::Id(4), CVersion(1, 4, 2), kUnitOpen);
         project->InsertHWLibrary(hwLibrary);
         for (const char* name : {"Mixer", "Boiler"}) {
             auto* application = new ApplicationUnit(name, directory.GetString());
-            stamp(application, name[0] == 'M' ? Id(6) : Id(5), CVersion(1, 2, 3), kUnitClosed);
+            stamp(application, name[0] == 'M' ? backend_testing::Id(6) : backend_testing::Id(5),
+                  CVersion(1, 2, 3), kUnitClosed);
             project->AppendApplication(application);
         }
         auto* controller = new ControlSystem("PLC1", directory.GetString());
-        stamp(controller, Id(7), CVersion(1, 0, 0), kUnitOpen);
+        stamp(controller, backend_testing::Id(7), CVersion(1, 0, 0), kUnitOpen);
         project->InsertControlSystem(controller);
 
         services.report = {1, 0, 1};

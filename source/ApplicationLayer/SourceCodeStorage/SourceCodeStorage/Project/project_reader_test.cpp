@@ -25,7 +25,6 @@
 namespace TavSourceCodeStorage {
 namespace {
 
-using backend_testing::Id;
 using engine_testing::Count;
 using project_testing::RootProjectReader;
 using project_testing::TestProjectServices;
@@ -101,16 +100,16 @@ TEST_F(ProjectReading, TheDirectorVisitsInTheDocumentsOrder) {
 }
 
 TEST_F(ProjectReading, TheModelsFoldersAreListedParentFirst) {
-    TestProjectServices::Folder* north = services.Add(&services.root, "North", Id(11));
-    services.Add(north, "Pumps", Id(12));
-    services.Add(&services.root, "South", Id(13));
+    TestProjectServices::Folder* north = services.Add(&services.root, "North", backend_testing::Id(11));
+    services.Add(north, "Pumps", backend_testing::Id(12));
+    services.Add(&services.root, "South", backend_testing::Id(13));
     ProjectDataProvider provider(project.get());
-    FolderList folders{{"stale", Id(99), GUID{}}};
+    FolderList folders{{"stale", backend_testing::Id(99), GUID{}}};
     provider.GetApplicationFolders(GUID{}, folders);
     std::string listed;
     for (const FolderData& f : folders)
         listed += f.Name.str() + "<" + (f.Parent == GUID{} ? std::string("root") : G(f.Parent)) + "> ";
-    EXPECT_EQ(listed, "North<root> Pumps<" + G(Id(11)) + "> South<root> ");
+    EXPECT_EQ(listed, "North<root> Pumps<" + G(backend_testing::Id(11)) + "> South<root> ");
 }
 
 TEST_F(ProjectReading, TheModelProviderWritesTheWritingSystemsBuild) {
@@ -124,14 +123,14 @@ TEST_F(ProjectReading, TheModelProviderWritesTheWritingSystemsBuild) {
 
 TEST_F(ProjectReading, TheProjectTakesItsNameAndAPlaceUnderTheProjectsFolder) {
     RootProjectReader reader(project.get());
-    reader.ReadRoot(Document("<AccessInfo Guid=\"" + G(Id(1)) + "\" State=\"Closed\"/>"));
+    reader.ReadRoot(Document("<AccessInfo Guid=\"" + G(backend_testing::Id(1)) + "\" State=\"Closed\"/>"));
     EXPECT_EQ(project->GetName(), CString("Plant"));
     EXPECT_EQ(project->GetDirectory(),
               FileUtility::mergePaths(FileUtility::mergePaths(FileUtility::getDefaultDirectory(), "Projects"),
                                       "Plant"));
     EXPECT_EQ(project->GetBuildVersionText(), CString("6.1.0.0"));
     EXPECT_NE(project->GetSaveDate(), 0u);
-    EXPECT_EQ(project->GetIdentityGUID(), Id(1));
+    EXPECT_EQ(project->GetIdentityGUID(), backend_testing::Id(1));
     EXPECT_EQ(project->GetState(), kUnitOpen) << "the access state is not kept";
 
     std::unique_ptr<Project> fresh(new Project("NewOne", "/work/new"));
@@ -150,12 +149,15 @@ TEST_F(ProjectReading, TheProjectTakesItsNameAndAPlaceUnderTheProjectsFolder) {
 }
 
 TEST_F(ProjectReading, FoldersAreTakenParentFirstAndApplicationsPlacedInThem) {
-    const std::string folders = "<Folder Name=\"North\" Guid=\"" + G(Id(11)) + "\" Parent=\"\"/>" +
-                                "<Folder Name=\"Pumps\" Guid=\"" + G(Id(12)) + "\" Parent=\"" + G(Id(11)) +
-                                "\"/>" + "<Folder Name=\"South\" Guid=\"" + G(Id(13)) + "\" Parent=\"\"/>";
-    const std::string applications = Reference("ApplicationRef", "Boiler", Id(21), "/elsewhere",
-                                               (" Folder=\"" + G(Id(12)) + "\"").c_str()) +
-                                     Reference("ApplicationRef", "Mixer", Id(22), "", " Folder=\"\"");
+    const std::string folders = "<Folder Name=\"North\" Guid=\"" + G(backend_testing::Id(11)) +
+                                "\" Parent=\"\"/>" + "<Folder Name=\"Pumps\" Guid=\"" +
+                                G(backend_testing::Id(12)) + "\" Parent=\"" + G(backend_testing::Id(11)) +
+                                "\"/>" + "<Folder Name=\"South\" Guid=\"" + G(backend_testing::Id(13)) +
+                                "\" Parent=\"\"/>";
+    const std::string applications =
+        Reference("ApplicationRef", "Boiler", backend_testing::Id(21), "/elsewhere",
+                  (" Folder=\"" + G(backend_testing::Id(12)) + "\"").c_str()) +
+        Reference("ApplicationRef", "Mixer", backend_testing::Id(22), "", " Folder=\"\"");
     RootProjectReader reader(project.get());
     reader.ReadRoot(Document("<Applications>" + folders + applications + "</Applications>"));
     EXPECT_EQ(services.Tree(), "/North /North/Pumps /South");
@@ -167,33 +169,36 @@ TEST_F(ProjectReading, FoldersAreTakenParentFirstAndApplicationsPlacedInThem) {
     EXPECT_EQ(services.applicationFolders["Mixer"], &services.root);
     EXPECT_EQ(boiler->GetDirectory(), project->GetDirectory()) << "an application's path is not used";
     EXPECT_EQ(boiler->GetVersion(), CVersion(2, 0, 1));
-    EXPECT_EQ(boiler->GetIdentityGUID(), Id(21));
+    EXPECT_EQ(boiler->GetIdentityGUID(), backend_testing::Id(21));
     EXPECT_TRUE(reader.AreUnitsRead());
 }
 
 TEST_F(ProjectReading, AFolderListedBeforeItsParentIsSkippedAndItsApplicationsGoToTheRoot) {
-    const std::string folders = "<Folder Name=\"Pumps\" Guid=\"" + G(Id(12)) + "\" Parent=\"" + G(Id(11)) +
-                                "\"/>" + "<Folder Name=\"North\" Guid=\"" + G(Id(11)) + "\" Parent=\"\"/>";
+    const std::string folders = "<Folder Name=\"Pumps\" Guid=\"" + G(backend_testing::Id(12)) +
+                                "\" Parent=\"" + G(backend_testing::Id(11)) + "\"/>" +
+                                "<Folder Name=\"North\" Guid=\"" + G(backend_testing::Id(11)) +
+                                "\" Parent=\"\"/>";
     RootProjectReader reader(project.get());
-    reader.ReadRoot(Document(
-        "<Applications>" + folders +
-        Reference("ApplicationRef", "Boiler", Id(21), "", (" Folder=\"" + G(Id(12)) + "\"").c_str()) +
-        "</Applications>"));
+    reader.ReadRoot(Document("<Applications>" + folders +
+                             Reference("ApplicationRef", "Boiler", backend_testing::Id(21), "",
+                                       (" Folder=\"" + G(backend_testing::Id(12)) + "\"").c_str()) +
+                             "</Applications>"));
     EXPECT_EQ(services.Tree(), "/North");
     EXPECT_EQ(services.applicationFolders["Boiler"], &services.root);
 }
 
 TEST_F(ProjectReading, ALibraryTheStorageKnowsTakesItsStoredNameAndVersion) {
-    services.storedLibraries[GuidToString(Id(31))] = {"Valves", CVersion(3, 2, 1)};
+    services.storedLibraries[GuidToString(backend_testing::Id(31))] = {"Valves", CVersion(3, 2, 1)};
     RootProjectReader reader(project.get());
-    reader.ReadRoot(Document("<Libraries>" + Reference("LibraryRef", "OldName", Id(31), "Libraries:") +
-                             Reference("LibraryRef", "Local", Id(32)) + "</Libraries>"));
-    LibraryUnit* valves = project->FindLibraryByGUID(Id(31));
+    reader.ReadRoot(Document("<Libraries>" +
+                             Reference("LibraryRef", "OldName", backend_testing::Id(31), "Libraries:") +
+                             Reference("LibraryRef", "Local", backend_testing::Id(32)) + "</Libraries>"));
+    LibraryUnit* valves = project->FindLibraryByGUID(backend_testing::Id(31));
     ASSERT_NE(valves, nullptr);
     EXPECT_EQ(valves->GetName(), CString("Valves"));
     EXPECT_EQ(valves->GetVersion(), CVersion(3, 2, 1));
     EXPECT_EQ(valves->GetDirectory(), CString("Libraries:"));
-    LibraryUnit* local = project->FindLibraryByGUID(Id(32));
+    LibraryUnit* local = project->FindLibraryByGUID(backend_testing::Id(32));
     ASSERT_NE(local, nullptr);
     EXPECT_EQ(local->GetName(), CString("Local"));
     EXPECT_EQ(local->GetDirectory(), project->GetDirectory());
@@ -212,9 +217,9 @@ TEST_F(ProjectReading, AHardwareLibraryOutsideTheHardwareLibrariesFolderMovesToT
         RootProjectReader reader(plant.get());
         services.insertedHWLibraryItems = 0;
         reader.ReadRoot(Document("<HardwareLibraries>" +
-                                 Reference("HardwareLibraryRef", "IO", Id(41), c.path) +
+                                 Reference("HardwareLibraryRef", "IO", backend_testing::Id(41), c.path) +
                                  "</HardwareLibraries>"));
-        HWLibraryUnit* io = plant->FindHWLibraryByGUID(Id(41));
+        HWLibraryUnit* io = plant->FindHWLibraryByGUID(backend_testing::Id(41));
         ASSERT_NE(io, nullptr) << c.path;
         EXPECT_EQ(io->GetDirectory(), c.kept ? CString(c.path) : plant->GetDirectory()) << c.path;
         EXPECT_EQ(reader.IsRewriteNeeded(), !c.kept && *c.path != '\0') << c.path;
@@ -225,13 +230,14 @@ TEST_F(ProjectReading, AHardwareLibraryOutsideTheHardwareLibrariesFolderMovesToT
 TEST_F(ProjectReading, AHardwareLibraryOfTheSameNameAndVersionGivesWay) {
     auto* old = new HWLibraryUnit("IO", "");
     old->SetVersion(CVersion(2, 0, 1));
-    old->SetIdentityGUID(Id(40));
+    old->SetIdentityGUID(backend_testing::Id(40));
     project->InsertHWLibrary(old);
     RootProjectReader reader(project.get());
-    reader.ReadRoot(Document("<HardwareLibraries>" + Reference("HardwareLibraryRef", "io", Id(41)) +
+    reader.ReadRoot(Document("<HardwareLibraries>" +
+                             Reference("HardwareLibraryRef", "io", backend_testing::Id(41)) +
                              "</HardwareLibraries>"));
-    EXPECT_EQ(project->FindHWLibraryByGUID(Id(40)), nullptr);
-    ASSERT_NE(project->FindHWLibraryByGUID(Id(41)), nullptr);
+    EXPECT_EQ(project->FindHWLibraryByGUID(backend_testing::Id(40)), nullptr);
+    ASSERT_NE(project->FindHWLibraryByGUID(backend_testing::Id(41)), nullptr);
 }
 
 TEST_F(ProjectReading, EmptyListsReadNoUnits) {
@@ -245,7 +251,8 @@ TEST_F(ProjectReading, AMissingPartWarnsOnceAndLeavesItsDefaults) {
     services.report = {1, 1, 1};
     RootProjectReader reader(project.get());
     testing::internal::CaptureStdout();
-    reader.ReadRoot(Document("<Controllers>" + Reference("ControllerRef", "PLC1", Id(51), "/ignored") +
+    reader.ReadRoot(Document("<Controllers>" +
+                             Reference("ControllerRef", "PLC1", backend_testing::Id(51), "/ignored") +
                              "</Controllers>"));
     const std::string log = testing::internal::GetCapturedStdout();
     EXPECT_EQ(Count(log, "Some XML attributes where not correctly retrieved in method "
@@ -253,7 +260,7 @@ TEST_F(ProjectReading, AMissingPartWarnsOnceAndLeavesItsDefaults) {
               1);
     EXPECT_FALSE(services.report.Enabled || services.report.StartValuesEnabled ||
                  services.report.PostponeAllowed);
-    ControlSystem* controller = project->FindControlSystemByGUID(Id(51));
+    ControlSystem* controller = project->FindControlSystemByGUID(backend_testing::Id(51));
     ASSERT_NE(controller, nullptr);
     EXPECT_EQ(controller->GetDirectory(), project->GetDirectory());
     EXPECT_EQ(controller->GetVersion(), CVersion(2, 0, 1));
@@ -261,22 +268,24 @@ TEST_F(ProjectReading, AMissingPartWarnsOnceAndLeavesItsDefaults) {
 
 TEST_F(ProjectReading, TheStorageListsApplicationsSortedAndControllersWhenItHoldsTheProject) {
     backend_testing::FakeStorage& platform = engine_testing::ProgramStorage();
-    platform.directory = {
-        {Id(23), u"Mixer", u"", Id(11)}, {Id(22), u"Boiler", u"", GUID{}}, {Id(21), u"Boiler", u"", GUID{}}};
-    ProjectXMLDataProvider provider(Document(Reference("ApplicationRef", "FromDocument", Id(29))), false);
+    platform.directory = {{backend_testing::Id(23), u"Mixer", u"", backend_testing::Id(11)},
+                          {backend_testing::Id(22), u"Boiler", u"", GUID{}},
+                          {backend_testing::Id(21), u"Boiler", u"", GUID{}}};
+    ProjectXMLDataProvider provider(
+        Document(Reference("ApplicationRef", "FromDocument", backend_testing::Id(29))), false);
     ApplicationPropertiesList applications;
-    provider.GetApplications(Id(1), applications);
+    provider.GetApplications(backend_testing::Id(1), applications);
     std::string listed;
     for (const ApplicationFOUProperties& a : applications)
         listed += a.Name.str() + "/" + std::to_string(a.Guid.Data1) + " ";
     EXPECT_EQ(listed, "Boiler/21 Boiler/22 Mixer/23 ");
-    EXPECT_EQ(applications.back().Folder, Id(11));
+    EXPECT_EQ(applications.back().Folder, backend_testing::Id(11));
 
     platform.answers["ListControllers"] = E_FAIL;
     testing::internal::CaptureStdout();
     try {
         FOUPropertiesList controllers;
-        provider.GetControllers(Id(1), controllers);
+        provider.GetControllers(backend_testing::Id(1), controllers);
         FAIL() << "a failed listing went unnoticed";
     } catch (const SourceError& error) {
         EXPECT_EQ(error.GetMessageId(), 23001u);

@@ -231,6 +231,13 @@ public:
     uint8_t GetSpareByte() const { return spareByte_; }
     void SetSpareByte(uint8_t value) { spareByte_ = value; }
 
+    // What the storage keeps of the type's own document: its save date (0 until it was read) and
+    // its source-code status (1 read or written, 2 refused).
+    uint64_t GetSaveDate() const { return saveDate_; }
+    void SetSaveDate(uint64_t date) { saveDate_ = date; }
+    int32_t GetSourceCodeStatus() const { return sourceCodeStatus_; }
+    void SetSourceCodeStatus(int32_t status) { sourceCodeStatus_ = status; }
+
 protected:
     // A copy for Clone: the same name, description (duplicated), unit, flags, ids and storage values;
     // everything else starts as at construction.
@@ -302,4 +309,6 @@ private:
     uint32_t spareWord_ = 0;
     TypeDefs* container_ = nullptr;
     bool editPermitted_ = false;
+    uint64_t saveDate_ = 0;
+    int32_t sourceCodeStatus_ = 0;
 };

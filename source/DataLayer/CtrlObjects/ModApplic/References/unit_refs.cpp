@@ -74,7 +74,7 @@ LibraryRefBase::LibraryRefBase() {
 }
 
 LibraryRefBase::LibraryRefBase(const LibraryRefBase& other)
-    : UnitReference(other), secondText_(other.secondText_) {
+    : UnitReference(other), secondText_(other.secondText_), filePath_(other.filePath_) {
     BumpTypePopulation();
 }
 

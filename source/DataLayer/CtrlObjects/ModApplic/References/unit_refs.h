@@ -77,6 +77,9 @@ public:
     ~LibraryRefBase() override;
 
     const CString& GetSecondText() const { return secondText_; }
+    // Where the referring unit's document says the library lies (its folder joined in when read).
+    const CString& GetFilePath() const { return filePath_; }
+    void SetFilePath(const CString& path) { filePath_ = path; }
     // Clears the target and takes its count back.
     void Unbind();
     // Clears the target and leaves the count as it is (for references of units set up apart).
@@ -96,6 +99,7 @@ protected:
 
 private:
     CString secondText_;
+    CString filePath_;
 };
 
 // Reference from an application or library to a library.

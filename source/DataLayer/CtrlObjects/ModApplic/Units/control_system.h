@@ -46,6 +46,14 @@ public:
     // Stamp 0 is the unit's own; stamp 6 starts at the construction time.
     ChangeStamp& GetStamp(int index) { return stamps_[static_cast<unsigned>(index) % 7]; }
     MessageBucket& GetMessages(int index) { return messages_[static_cast<unsigned>(index) % 3]; }
+    // The controller's network identity (an IPv4 address text), the identity of its access-variable
+    // document, and the application-list stamp its document was read with.
+    const CString& GetSystemIdentity() const { return systemIdentity_; }
+    void SetSystemIdentity(const CString& identity) { systemIdentity_ = identity; }
+    const GUID& GetAccessVariablesGuid() const { return accessVariablesGuid_; }
+    void SetAccessVariablesGuid(const GUID& guid) { accessVariablesGuid_ = guid; }
+    const ChangeStamp::ChangeTime& GetStoredApplicationListStamp() const { return applicationListStamp_; }
+    void SetApplicationListStamp(const ChangeStamp::ChangeTime& time) { applicationListStamp_ = time; }
     bool GetOnlineSelected() const { return onlineSelected_ != 0; }
     void SetOnlineSelected(bool on) { onlineSelected_ = on ? 1 : 0; }
 
@@ -133,4 +141,7 @@ private:
     uint8_t onlineSelected_ = 1;
     void* hwRecord_ = nullptr;
     uint16_t extConfigCrc_ = 0;
+    CString systemIdentity_ = "172.16.0.0";
+    GUID accessVariablesGuid_{};
+    ChangeStamp::ChangeTime applicationListStamp_{0, 0};
 };

@@ -3,11 +3,14 @@
 #include "platform/os/guid_source.h"
 #include "runtime/base/error_handler.h"
 #include "runtime/base/list.h"
+#include "runtime/base/password_encoder.h"
 #include "runtime/base/super_str.h"
 #include "runtime/system/files/file_utility.h"
 #include "runtime/system/host/permission_manager.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/project_settings.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+
+#include <cstring>
 
 namespace {
 
@@ -140,4 +143,18 @@ int32_t TextToState(const char* text) {
     if (state == "Released")
         return kUnitReleased;
     return kUnitOpen;
+}
+
+bool FileOrganizationUnit::SetPassword(const CString& text, bool alreadyProtected) {
+    if (alreadyProtected) {
+        password_ = text;
+        return true;
+    }
+    char buffer[kPasswordBufferSize] = {};
+    std::strncpy(buffer, text.GetString(), kPasswordMaxLength);
+    PasswordEncoder encoder;
+    if (!encoder.EncodePassword(buffer, 1))
+        return false;
+    password_ = buffer;
+    return true;
 }

@@ -118,6 +118,9 @@ public:
     bool HasPassword() const { return !password_.IsEmpty(); }
     const CString& GetPassword() const { return password_; }
     void SetStoredPassword(const CString& stored) { password_ = stored; }
+    // A protected text is stored as it is; a plain one (at most 999 characters) is protected first.
+    // False, and nothing stored, when the protection fails.
+    bool SetPassword(const CString& text, bool alreadyProtected);
     int32_t GetOverriddenState() const { return overridden_; }
     void SetOverriddenState(int32_t state) { overridden_ = state; }
     const CString& GetEnteredPassword() const { return enteredPassword_; }

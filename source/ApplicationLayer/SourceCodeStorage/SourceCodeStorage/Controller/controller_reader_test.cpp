@@ -1,0 +1,558 @@
+// The controller document against the controller reader and both data providers, in a project
+// folder of the test's own, with the controller's parts that other subsystems keep (hardware,
+// tasks, distribution, access variables) recorded by a stand-in: a golden document read into the
+// model and written again from it, the lenient readings, the failures of the read, damaged documents.
+
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Controller/controller_reader.h"
+
+#include "platform/os/fuzz_test_util.h"
+#include "platform/os/temp_dir_test_util.h"
+#include "runtime/base/crc_ccitt.h"
+#include "runtime/system/files/file_utility.h"
+#include "runtime/system/xml/xml_text_writer.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/sc_utility.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_code_parser.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Controller/controller_model_services.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_test_util.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/object_xml_services.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace TavSourceCodeStorage {
+namespace {
+
+using engine_testing::Count;
+
+// The controller's parts kept by other subsystems, recorded per controller.
+class RecordedControllerParts final : public ControllerModelServices {
+public:
+    struct Parts {
+        bool hwConfiguration = false;
+        GUID hwDescription{};
+        bool simulation = false;
+        bool refuseSimulation = false;
+        std::vector<TaskRefData> tasks;
+        DateAndTime taskStamp{0, 0};
+        std::map<std::string, int32_t> intervals; // "application>target"
+        DateAndTime distributionStamp{0, 0};
+        std::map<std::string, std::pair<DateAndTime, DateAndTime>> stamps;
+    };
+    RecordedControllerParts() { SetControllerModelServices(this); }
+    ~RecordedControllerParts() { SetControllerModelServices(nullptr); }
+    Parts& Of(ControlSystem& controller) { return parts[&controller]; }
+
+    bool HasControllerConfig(ControlSystem&) override { return true; }
+    void SetControllerConfigName(ControlSystem&, const CString&) override {}
+    bool HasHWConfiguration(ControlSystem& c) override { return Of(c).hwConfiguration; }
+    bool GetControllerTypeName(ControlSystem&, CString& name, int32_t&) override {
+        name = "PM 8";
+        return true;
+    }
+    bool GetHWDescriptionGuid(ControlSystem& c, GUID& guid) override {
+        guid = Of(c).hwDescription;
+        return Of(c).hwConfiguration;
+    }
+    bool CreateHWConfiguration(ControlSystem& c) override { return Of(c).hwConfiguration = true; }
+    void SetHWDescriptionGuid(ControlSystem& c, const GUID& guid) override { Of(c).hwDescription = guid; }
+    bool GetHWSimulation(ControlSystem& c) override { return Of(c).simulation; }
+    bool SetHWSimulation(ControlSystem& c, bool on) override {
+        if (Of(c).refuseSimulation)
+            return false;
+        Of(c).simulation = on;
+        return true;
+    }
+    bool GetApplicationStamps(ControlSystem& c, const CString& application, DateAndTime& varConn,
+                              DateAndTime& analog) override {
+        auto it = Of(c).stamps.find(application.str());
+        if (it == Of(c).stamps.end())
+            return false;
+        varConn = it->second.first;
+        analog = it->second.second;
+        return true;
+    }
+    void SetApplicationStamps(ControlSystem& c, const CString& application, const DateAndTime& varConn,
+                              const DateAndTime& analog) override {
+        Of(c).stamps[application.str()] = {varConn, analog};
+    }
+    int32_t RenameAccessVariableTable(ControlSystem&, const CString&) override { return 0; }
+    bool HasTaskConfiguration(ControlSystem&) override { return true; }
+    void GetTasks(ControlSystem& c, std::vector<TaskRefData>& tasks) override { tasks = Of(c).tasks; }
+    bool AddTask(ControlSystem& c, const CString& name, const GUID& guid) override {
+        Of(c).tasks.push_back({name, guid});
+        return true;
+    }
+    DateAndTime GetTaskStructureStamp(ControlSystem& c) override { return Of(c).taskStamp; }
+    void SetTaskStructureStamp(ControlSystem& c, const DateAndTime& stamp) override {
+        Of(c).taskStamp = stamp;
+    }
+    bool HasDistributionSettings(ControlSystem&) override { return true; }
+    DateAndTime GetDistributionStamp(ControlSystem& c) override { return Of(c).distributionStamp; }
+    int32_t GetIntervalTime(ControlSystem& c, const CString& application, const CString& target) override {
+        auto it = Of(c).intervals.find(application.str() + ">" + target.str());
+        return it == Of(c).intervals.end() ? 1000 : it->second;
+    }
+    void RecreateDistributionSettings(ControlSystem& c) override { Of(c).intervals.clear(); }
+    void AddDistributionSetting(ControlSystem& c, const CString& application, const CString& target,
+                                int32_t interval) override {
+        Of(c).intervals[application.str() + ">" + target.str()] = interval;
+    }
+    void SetDistributionStamp(ControlSystem& c, const DateAndTime& stamp) override {
+        Of(c).distributionStamp = stamp;
+    }
+
+    std::map<const ControlSystem*, Parts> parts;
+};
+
+// The common settings as the object XML translation would keep them: one attribute.
+class SettingsStandIn final : public ObjectXmlServices {
+public:
+    SettingsStandIn() { SetObjectXmlServices(this); }
+    ~SettingsStandIn() { SetObjectXmlServices(nullptr); }
+    HRESULT SetRootModType(ApplicationUnit&, const XMLNode&, MessageBucket&, CString&) override {
+        return S_OK;
+    }
+    HRESULT WriteRootModType(ApplicationUnit&, XMLTextWriter&, CString&) override { return E_NOTIMPL; }
+    HRESULT GetControllerSettings(ControlSystem&, XMLTextWriter& writer, CString&) override {
+        writer.StartElement("CommonControllerSettings");
+        writer.AddAttribute("Mode", mode.str());
+        writer.EndElement();
+        return S_OK;
+    }
+    HRESULT SetControllerSettings(ControlSystem&, const XMLNode& node, CString& errorText) override {
+        ++applied;
+        given = static_cast<bool>(node);
+        if (FAILED(failure)) {
+            errorText = "Settings refused";
+            return failure;
+        }
+        mode = node ? XMLUtility::GetAttributeValue(node, "Mode") : CString();
+        return S_OK;
+    }
+    CString mode = "Redundant";
+    HRESULT failure = S_OK;
+    int applied = 0;
+    bool given = false;
+};
+
+// The controller document written from a data provider, in the order the document has.
+std::string WriteControllerDocument(IControllerDataProvider& provider, ControlSystem& controller) {
+    XMLNode settings;
+    provider.GetCommonControllerSettings(settings);
+    EXPECT_EQ(settings.Name(), "CommonControllerSettings");
+    XMLTextWriter writer;
+    writer.SetIndent(true);
+    writer.EnableCheckSum();
+    ControllerXMLTranslator translator;
+    writer.StartDocument();
+    writer.StartElementNS("Controller", kSourceCodeNamespace);
+    ControllerRootProperties root;
+    provider.GetRootProperties(root);
+    root.CodePage = 1252;
+    translator.TranslateRootProperties(writer, root);
+    translator.TranslateAdminInfo(writer);
+    CVersion version;
+    provider.GetVersionInfo(version);
+    translator.TranslateVersionInfo(writer, version);
+    ControllerAccessInfo access;
+    provider.GetAccessInfo(access);
+    translator.TranslateAccessInfo(writer, access);
+    std::vector<FOUProperties> libraries;
+    provider.GetConnectedHardwareLibraries(libraries);
+    translator.TranslateConnectedHardwareLibraries(writer, libraries);
+    ConnectedApplicationsData applications;
+    provider.GetConnectedApplications(applications);
+    translator.TranslateConnectedApplications(writer, applications);
+    writer.StartElement("ControllerSourceBlocks");
+    HWUnitRefData unit;
+    provider.GetHardwareUnits(controller.GetIdentityGUID(), unit);
+    translator.TranslateHardwareUnits(writer, unit, false);
+    TasksData tasks;
+    provider.GetTasks(tasks);
+    translator.TranslateTasks(writer, tasks);
+    GUID accessVariables{};
+    provider.GetAccessVariables(accessVariables);
+    translator.TranslateAccessVariables(writer, accessVariables);
+    writer.EndElement();
+    bool simulation = false;
+    provider.GetControllerProperties(simulation);
+    translator.TranslateControllerProperties(writer, simulation);
+    DistributedAppsData distributed;
+    provider.GetDistributedApplications(distributed);
+    translator.TranslateDistributedApplications(writer, distributed);
+    // The settings go straight into the document, as the object XML translation writes them.
+    CString error;
+    GetObjectXmlServices().GetControllerSettings(controller, writer, error);
+    writer.EndElement();
+    return writer.GetText();
+}
+
+// A controller document with parts replaced by the case; no build version, so no check sum.
+struct CtrlDocument {
+    std::string root = R"(Name="C1" ControllerType="PM 8" SystemIdentity="172.16.4.1" SyntaxVersion="8")"
+                       R"( ProductVersion="6.1.1000.69" SaveDate="" CodePage="1252")";
+    std::string libraries = "<ConnectedHardwareLibraries/>";
+    std::string applications = R"(<ConnectedApplications ApplicationListTS=""/>)";
+    std::string hardware =
+        R"(<HardwareUnits><HWUnitRef Position="" Guid="5A5A5A5A-0000-4000-8000-000000000001"/>)"
+        R"(</HardwareUnits>)";
+    std::string tasks = R"(<Tasks TaskStructureTS=""/>)";
+    std::string properties = R"(<ControllerProperties HWSimulation="0"/>)";
+    std::string distributed = R"(<DistributedApps DistributedAppsTS=""/>)";
+    std::string settings = R"(<CommonControllerSettings Mode="Single"/>)";
+
+    std::string Text() const {
+        return R"(<?xml version="1.0" encoding="UTF-16"?><Controller xmlns="TavSourceCodeSchema3_0" )" +
+               root + "><ControllerAdminInfo/>" +
+               R"(<VersionInfo MajorVersion="1" MinorVersion="0" Revision="0"/>)" +
+               R"(<AccessInfo Guid="{3c4d5e6f-7081-4b3f-9e2a-6c1d0b3f7e2a}" State="Open"/>)" + libraries +
+               applications + "<ControllerSourceBlocks>" + hardware + tasks +
+               R"(<AccessVariablesRef Name="AccessVariables.acv" Guid=""/></ControllerSourceBlocks>)" +
+               properties + distributed + settings + "</Controller>";
+    }
+};
+
+class ControllerDocument : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine_testing::InitEngineModel();
+        project = std::make_unique<engine_testing::LocalFileProject>(folder.path());
+        ioLib = new HWLibraryUnit("IOLib", (folder.path() + "/HWLibs").c_str());
+        ioLib->SetVersion(CVersion(2, 0, 1));
+        ioLib->SetIdentityGUID(engine_testing::GuidOf("1e2d3c4b-5a69-4788-9766-554433221100"));
+        (*project)->InsertHWLibrary(ioLib);
+        app1 = new ApplicationUnit("App1", (folder.path() + "/Apps").c_str());
+        app1->SetIdentityGUID(engine_testing::GuidOf("0b3f7e2a-6c1d-4e8f-9a2b-3c4d5e6f7081"));
+        (*project)->InsertApplication(app1);
+        c2 = new ControlSystem("C2", (folder.path() + "/Controllers").c_str());
+        (*project)->InsertControlSystem(c2);
+        c2->AddApplicationByName("App1");
+        controller = NewController();
+    }
+    void TearDown() override { project.reset(); }
+    ControlSystem* NewController() {
+        auto* made = new ControlSystem("C1", (folder.path() + "/Controllers").c_str());
+        (*project)->InsertControlSystem(made);
+        return made;
+    }
+    void Store(const std::string& text, ControlSystem* unit) {
+        CString error;
+        ASSERT_TRUE(SUCCEEDED(FileUtility::writeTextFile(
+            unit->GetSourceCodePath(), unit->GetFileNameWithExtension(), text, nullptr, error)))
+            << error.GetString();
+    }
+    void ReadStored(ControllerReader& reader) {
+        reader.OpenDocument();
+        reader.ReadContent();
+    }
+
+    platform::os::testing::TempDir folder{"engine_controllers"};
+    std::unique_ptr<engine_testing::LocalFileProject> project;
+    HWLibraryUnit* ioLib = nullptr;
+    ApplicationUnit* app1 = nullptr;
+    ControlSystem* c2 = nullptr;
+    ControlSystem* controller = nullptr;
+    RecordedControllerParts parts;
+    SettingsStandIn settings;
+};
+
+TEST_F(ControllerDocument, TheGoldenDocumentIsReadIntoTheModelAndWrittenAgainByteForByte) {
+    // The model of the golden document, made by hand.
+    controller->SetIdentityGUID(engine_testing::GuidOf("3c4d5e6f-7081-4b3f-9e2a-6c1d0b3f7e2a"));
+    controller->SetState(kUnitClosed);
+    controller->SetVersion(CVersion(3, 1, 4));
+    controller->SetSystemIdentity("172.16.4.1");
+    controller->SetBuildVersionText("6.1.0.0");
+    bool ok = false;
+    controller->SetSaveDate(CStringToDateAndTime("2003-11-03-15:03:15.416", ok));
+    controller->SetAccessVariablesGuid(engine_testing::GuidOf("9f8e7d6c-5b4a-4392-8170-6f5e4d3c2b1a"));
+    controller->AddHWLibraryReference(ioLib);
+    controller->AddApplicationByName("App1");
+    auto* ghost = new FOURef();
+    ghost->SetName("Ghost");
+    ghost->SetVersion(CVersion(1, 0, 0), true);
+    controller->AddApplicationRef(ghost);
+    RecordedControllerParts::Parts& mine = parts.Of(*controller);
+    mine.hwConfiguration = true;
+    mine.hwDescription = engine_testing::GuidOf("5a5a5a5a-0000-4000-8000-000000000001");
+    mine.simulation = true;
+    mine.tasks = {{"Fast", engine_testing::GuidOf("6a1b2c3d-4e5f-4071-8293-a4b5c6d7e8f9")},
+                  {"Slow", engine_testing::GuidOf("6a1b2c3d-4e5f-4071-8293-a4b5c6d7e8fa")}};
+    mine.intervals["App1>C2"] = 500;
+    mine.stamps["App1"] = {{8000, 1000}, {8001, 2000}};
+    mine.distributionStamp = {8002, 3000};
+    {
+        ControllerDataProvider fromModel(*controller);
+        testing::internal::CaptureStdout();
+        engine_testing::ExpectGoldenFile(WriteControllerDocument(fromModel, *controller),
+                                         "controller_golden.con");
+        testing::internal::GetCapturedStdout();
+    }
+
+    const std::string golden = engine_testing::TestDataFile("controller_golden.con");
+    ASSERT_FALSE(golden.empty());
+    controller = NewController();
+    Store(golden, controller);
+    ControllerReader reader(controller);
+    testing::internal::CaptureStdout();
+    ReadStored(reader);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Count(log, "Failed to connect application Ghost to controller C1."), 1) << log;
+    EXPECT_EQ(controller->GetSourceCodeStatus(), kSourceCodeStatusGood);
+    EXPECT_EQ(controller->GetSystemIdentity(), CString("172.16.4.1"));
+    EXPECT_FALSE(reader.IsRewriteNeeded());
+    EXPECT_TRUE(reader.GetPendingHardwareLibraries().empty());
+    EXPECT_EQ(parts.Of(*controller).tasks.size(), 2u);
+    EXPECT_EQ(settings.mode, CString("Redundant"));
+    ASSERT_NE(controller->FindApplicationRefByName("Ghost"), nullptr) << "the unresolved reference is kept";
+
+    ControllerDataProvider provider(*controller);
+    testing::internal::CaptureStdout();
+    const std::string again = WriteControllerDocument(provider, *controller);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(again, golden);
+}
+
+TEST_F(ControllerDocument, EachElementIsReadLenientlyWithTheWarningOfItsGetter) {
+    CtrlDocument doc;
+    doc.root = R"(Name="C1" SyntaxVersion="8" ProductVersion="p" CodePage="1252")";
+    doc.properties = R"(<ControllerProperties HWSimulation="true"/>)";
+    doc.distributed = R"(<DistributedApps DistributedAppsTS=""><DistributedApplicationRef Name="A")"
+                      R"( TargetSystemName="C2" IntervalTime="12ab"/></DistributedApps>)";
+    doc.tasks =
+        R"(<Tasks TaskStructureTS="">text<TaskRef Name="Fast" Guid=" {6A1B2C3D-4E5F-4071-8293-A4B5C6D7E8F9} "/></Tasks>)";
+    doc.settings = "";
+    CSourceCodeParser parser;
+    XMLNode root = parser.LoadXML(std::string_view(doc.Text()));
+    ASSERT_TRUE(root) << parser.GetErrorText().GetString();
+    ControllerXMLDataProvider provider(root, true);
+    ControllerRootProperties properties;
+    bool simulation = false;
+    DistributedAppsData distributed;
+    TasksData tasks;
+    XMLNode common;
+    ControllerAccessInfo access;
+    testing::internal::CaptureStdout();
+    provider.GetRootProperties(properties);
+    provider.GetControllerProperties(simulation);
+    provider.GetDistributedApplications(distributed);
+    provider.GetTasks(tasks);
+    provider.GetCommonControllerSettings(common);
+    provider.GetAccessInfo(access);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(properties.SystemIdentity, CString("172.16.0.0"));
+    EXPECT_TRUE(simulation);
+    ASSERT_EQ(distributed.Applications.size(), 1u);
+    EXPECT_EQ(distributed.Applications[0].IntervalTime, 12);
+    ASSERT_EQ(tasks.Tasks.size(), 2u) << "the text node is an entry of its own";
+    EXPECT_TRUE(tasks.Tasks[0].Name.IsEmpty());
+    EXPECT_EQ(tasks.Tasks[1].Guid, engine_testing::GuidOf("6a1b2c3d-4e5f-4071-8293-a4b5c6d7e8f9"));
+    EXPECT_FALSE(common);
+    EXPECT_EQ(access.Guid, engine_testing::GuidOf("3c4d5e6f-7081-4b3f-9e2a-6c1d0b3f7e2a"));
+    const char* warned[] = {"GetRootProperties.", "GetDistributedApplications.", "GetTasks.",
+                            "GetCommonControllerSettings."};
+    for (const char* getter : warned)
+        EXPECT_EQ(Count(log, std::string("ControllerXMLDataProvider::") + getter), 1) << getter << log;
+    EXPECT_EQ(Count(log, "GetControllerProperties."), 0) << log;
+    EXPECT_EQ(Count(log, "GetAccessInfo."), 0) << log;
+
+    // In the central storage the hardware description is the first hardware unit listed there.
+    backend_testing::FakeStorage& storage = engine_testing::ProgramStorage();
+    storage.directory.clear();
+    ControllerXMLDataProvider central(root, false);
+    HWUnitRefData unit;
+    unit.Guid = engine_testing::GuidOf("5a5a5a5a-0000-4000-8000-000000000001");
+    testing::internal::CaptureStdout();
+    central.GetHardwareUnits(GUID{}, unit);
+    EXPECT_EQ(Count(testing::internal::GetCapturedStdout(), "GetHardwareUnits."), 1);
+    EXPECT_EQ(unit.Guid, GUID{});
+}
+
+TEST_F(ControllerDocument, TheModelsProviderWarnsAboutWhatTheControllerLacks) {
+    // No parts registered: no hardware, no tasks, no distribution settings.
+    SetControllerModelServices(nullptr);
+    auto* c3 = new ControlSystem("C3", (folder.path() + "/Controllers").c_str());
+    (*project)->InsertControlSystem(c3);
+    controller->AddApplicationByName("App1");
+    c3->AddApplicationByName("App1");
+    ControllerDataProvider provider(*controller);
+    ControllerRootProperties properties;
+    HWUnitRefData unit;
+    TasksData tasks;
+    DistributedAppsData distributed;
+    ConnectedApplicationsData applications;
+    testing::internal::CaptureStdout();
+    provider.GetRootProperties(properties);
+    provider.GetHardwareUnits(GUID{}, unit);
+    provider.GetTasks(tasks);
+    provider.GetDistributedApplications(distributed);
+    provider.GetConnectedApplications(applications);
+    const std::string log = testing::internal::GetCapturedStdout();
+    SetControllerModelServices(&parts);
+    EXPECT_TRUE(properties.ControllerType.IsEmpty());
+    EXPECT_EQ(unit.Guid, GUID{});
+    EXPECT_TRUE(tasks.Tasks.empty());
+    // App1 runs on C1, C2 and C3: two entries for C1, without interval times.
+    ASSERT_EQ(distributed.Applications.size(), 2u);
+    EXPECT_EQ(distributed.Applications[0].IntervalTime, 0);
+    ASSERT_EQ(applications.Applications.size(), 1u);
+    EXPECT_EQ(applications.Applications[0].VarConnTS.Date, 0);
+    EXPECT_EQ(applications.Applications[0].AnalogAttributesTS.Time, 0);
+    EXPECT_EQ(applications.Applications[0].Guid, app1->GetIdentityGUID());
+    const char* warnings[] = {
+        "HWConfiguration was not available in controller C1. Method: "
+        "TavSourceCodeStorage::ControllerDataProvider::GetRootProperties",
+        "Failed to get HWDescription for controller C1. Method: "
+        "TavSourceCodeStorage::ControllerDataProvider::GetHardwareUnits",
+        "Failed to get task configuration for controller C1. Method: "
+        "TavSourceCodeStorage::ControllerDataProvider::GetTasks",
+        "Failed to get interval time for distribute application App1 in controller C1. Method: "
+        "TavSourceCodeStorage::ControllerDataProvider::GetDistributedApplications",
+    };
+    for (const char* warning : warnings)
+        EXPECT_GE(Count(log, warning), 1) << warning << log;
+
+    // The central storage's listing failing: the storage's error under the listing's name.
+    backend_testing::FakeStorage& storage = engine_testing::ProgramStorage();
+    storage.answers["ListHWUnits"] = E_ACCESSDENIED;
+    CSourceCodeParser parser;
+    ControllerXMLDataProvider central(parser.LoadXML(std::string_view(CtrlDocument().Text())), false);
+    testing::internal::CaptureStdout();
+    try {
+        central.GetHardwareUnits(GUID{}, unit);
+        FAIL() << "the listing's failure was lost";
+    } catch (const SourceError& error) {
+        EXPECT_EQ(error.GetMessageId(), 23001u);
+        EXPECT_NE(std::string(error.what()).find(" (CStorageInterface::ListHWUnits)"), std::string::npos)
+            << error.what();
+    }
+    testing::internal::GetCapturedStdout();
+    storage.answers.erase("ListHWUnits");
+}
+
+TEST_F(ControllerDocument, AControllerWithoutHardwareDescriptionFailsBeforeItsApplications) {
+    CtrlDocument doc;
+    doc.hardware = "<HardwareUnits/>";
+    doc.applications = R"(<ConnectedApplications ApplicationListTS=""><ConnectedApplication Name="App1")"
+                       R"( MajorVersion="1" MinorVersion="0" Revision="0" Guid=""/></ConnectedApplications>)";
+    Store(doc.Text(), controller);
+    ControllerReader reader(controller);
+    testing::internal::CaptureStdout();
+    try {
+        ReadStored(reader);
+        FAIL() << "read without hardware description";
+    } catch (const SourceError& error) {
+        EXPECT_EQ(error.GetCode(), E_UNEXPECTED);
+        EXPECT_EQ(error.GetMessageId(), 23001u);
+        EXPECT_EQ(error.GetSourceBlock(), CString("C1"));
+        EXPECT_NE(error.GetLocation().Find("ControllerReader::ProcessHardwareUnits"), -1);
+    }
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(controller->GetSourceCodeStatus(), kSourceCodeStatusBad);
+    EXPECT_EQ(controller->FirstApplicationRef(), nullptr);
+}
+
+TEST_F(ControllerDocument, HardwareLibrariesThatDifferOrAreMissingAreReported) {
+    struct Case {
+        const char* library;
+        bool rewrite;
+        size_t pending;
+    };
+    const Case kCases[] = {
+        {R"(Name="IOLib" MajorVersion="2" MinorVersion="0" Revision="1" Guid="1E2D3C4B-5A69-4788-9766-554433221100" FilePath="../HWLibs")",
+         false, 0},
+        {R"(Name="IOLib" MajorVersion="1" MinorVersion="0" Revision="0" Guid="1E2D3C4B-5A69-4788-9766-554433221100" FilePath="../HWLibs")",
+         true, 0},
+        {R"(Name="Other" MajorVersion="1" MinorVersion="0" Revision="0" Guid="00000000-0000-0000-0000-000000000000" FilePath="far")",
+         false, 1},
+    };
+    for (const Case& c : kCases) {
+        controller = NewController();
+        CtrlDocument doc;
+        doc.libraries = std::string("<ConnectedHardwareLibraries><ConnectedHardwareLibrary ") + c.library +
+                        "/></ConnectedHardwareLibraries>";
+        Store(doc.Text(), controller);
+        ControllerReader reader(controller);
+        ReadStored(reader);
+        EXPECT_EQ(reader.IsRewriteNeeded(), c.rewrite) << c.library;
+        ASSERT_EQ(reader.GetPendingHardwareLibraries().size(), c.pending) << c.library;
+        if (c.pending != 0) {
+            EXPECT_EQ(reader.GetPendingHardwareLibraries()[0].FilePath, CString("far"));
+            reader.ResolvePendingHardwareLibraries();
+            EXPECT_EQ(reader.GetPendingHardwareLibraries().size(), 1u) << "still not loaded";
+        }
+    }
+}
+
+TEST_F(ControllerDocument, ARefusedSimulationOrSettingsFailTheRead) {
+    struct Case {
+        bool refuseSimulation;
+        HRESULT settingsFailure;
+        HRESULT code;
+        const char* method;
+    };
+    const Case kCases[] = {
+        {true, S_OK, E_INVALIDARG, "ControllerReader::ProcessControllerProperties"},
+        {false, E_ACCESSDENIED, E_ACCESSDENIED, "ControllerReader::ProcessCommonControllerSettings"}};
+    for (const Case& c : kCases) {
+        controller = NewController();
+        parts.Of(*controller).refuseSimulation = c.refuseSimulation;
+        settings.failure = c.settingsFailure;
+        Store(CtrlDocument().Text(), controller);
+        ControllerReader reader(controller);
+        testing::internal::CaptureStdout();
+        try {
+            ReadStored(reader);
+            FAIL() << c.method;
+        } catch (const SourceError& error) {
+            EXPECT_EQ(error.GetCode(), c.code);
+            EXPECT_NE(error.GetLocation().Find(c.method), -1) << error.GetLocation().GetString();
+        }
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(controller->GetSourceCodeStatus(), kSourceCodeStatusBad);
+    }
+}
+
+// Whatever the stored text holds: a read controller or an error with its status bad.
+TEST_F(ControllerDocument, FuzzTheControllerReader) {
+    CtrlDocument full;
+    full.applications =
+        R"(<ConnectedApplications ApplicationListTS=""><ConnectedApplication Name="App1")"
+        R"( MajorVersion="1" MinorVersion="0" Revision="0" Guid="" VarConnTS="" AnalogAttributesTS=""/>)"
+        R"(</ConnectedApplications>)";
+    full.tasks =
+        R"(<Tasks TaskStructureTS=""><TaskRef Name="Fast" Guid="6A1B2C3D-4E5F-4071-8293-A4B5C6D7E8F9"/></Tasks>)";
+    std::vector<std::string> seeds = {full.Text(), CtrlDocument().Text(),
+                                      engine_testing::TestDataFile("controller_golden.con")};
+    std::vector<std::string> words = {
+        "<",          ">",        "/>",           "\"", "Guid=\"\"", "HWSimulation",
+        "<HWUnitRef", "TS=\"x\"", "IntervalTime", "{",  "}",         "&amp;"};
+    testing::internal::CaptureStdout();
+    platform::os::testing::MutationFuzzer(seeds, words).Run([&](std::string_view input) {
+        controller = NewController();
+        Store(std::string(input), controller);
+        try {
+            ControllerReader reader(controller);
+            ReadStored(reader);
+            if (reader.HasDocument()) {
+                EXPECT_EQ(controller->GetSourceCodeStatus(), kSourceCodeStatusGood);
+            }
+        } catch (const SourceCodeVersionError&) {
+        } catch (const SourceError&) {
+            EXPECT_EQ(controller->GetSourceCodeStatus(), kSourceCodeStatusBad);
+        }
+    });
+    testing::internal::GetCapturedStdout();
+}
+
+} // namespace
+} // namespace TavSourceCodeStorage
