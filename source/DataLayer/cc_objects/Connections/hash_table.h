@@ -78,6 +78,14 @@ public:
         return m_Buckets[index];
     }
     uint32_t BucketOf(const Key& key) const { return NameHash(key) % m_BucketCount; }
+    // The first element in bucket order, or null for an empty table.
+    Element* GetFirst() const {
+        for (uint32_t i = 0; m_Count > 0 && i < m_BucketCount; ++i) {
+            if (m_Buckets[i] != nullptr)
+                return m_Buckets[i];
+        }
+        return nullptr;
+    }
 
     // The first element with the key (the most recently inserted of equal keys), or null; bucketIndex,
     // when given, receives the key's bucket either way.

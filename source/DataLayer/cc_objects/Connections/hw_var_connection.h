@@ -71,6 +71,7 @@ public:
 
     int32_t GetRefCount() const { return m_RefCount; }
     void AddRef() { ++m_RefCount; }
+    void Release() { --m_RefCount; }
 
 private:
     // Unlinks and deletes this connection's entry among the table's entries with the key.
