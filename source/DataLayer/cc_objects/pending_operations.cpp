@@ -120,15 +120,6 @@ CCO_HWConfiguration* CCO_HWConfiguration::CreateHWConfiguration(HWType*, Control
     Unavailable("CCO_HWConfiguration::CreateHWConfiguration");
 }
 
-void CCO_HWConfiguration::ConnectToHWType(HWLibraryUnit*, CC_Objects::HWUnitList*, CC_Objects::HWUnitList*) {
-    Unavailable("CCO_HWConfiguration::ConnectToHWType");
-}
-
-void CCO_HWConfiguration::ReplaceHWType(HWLibraryUnit*, HWLibraryUnit*, CC_Objects::HWUnitList*,
-                                        CC_Objects::HWUnitList*, CC_Objects::HWUnitList*) {
-    Unavailable("CCO_HWConfiguration::ReplaceHWType");
-}
-
 // The signal paths of the controllers' applications, the project controllers' hardware trees and the
 // language texts are not reachable from the connection lists yet.
 void CC_Objects::CCO_HWControlSysElement::ResolveSignals(ControlSystem*) {
