@@ -130,10 +130,6 @@ int32_t CC_Objects::CCO_HWControlSysElement::UnresolveSignals(ControlSystem*) {
     Unavailable("CCO_HWControlSysElement::UnresolveSignals");
 }
 
-uint32_t CC_Objects::CCO_HWControlSysElement::GetNrOfApplicationConnections() {
-    Unavailable("CCO_HWControlSysElement::GetNrOfApplicationConnections");
-}
-
 void CC_Objects::CCO_HWControlSysList::ResolveSignals(ControlSystem*) {
     Unavailable("CCO_HWControlSysList::ResolveSignals");
 }
@@ -142,10 +138,3 @@ void CC_Objects::CCO_HWControlSysList::UnresolveSignals(ControlSystem*) {
     Unavailable("CCO_HWControlSysList::UnresolveSignals");
 }
 
-bool CC_Objects::CCO_HWVarConnection::IsHWStatusChannel() {
-    Unavailable("CCO_HWVarConnection::IsHWStatusChannel");
-}
-
-std::string CC_Objects::CCO_HWVarConnection::GetDisplayName() {
-    Unavailable("CCO_HWVarConnection::GetDisplayName");
-}
