@@ -37,7 +37,7 @@
 #include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/project_model_module.h"
 #include "source/DataLayer/cc_objects/Base/config_file.h"
-#include "source/DataLayer/cc_objects/Base/hw_model_objects.h"
+#include "source/DataLayer/cc_objects/HWLibrary/hw_object.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_unit_type_info_model.h"
 #include "source/UILayer/ApplicationUI/ApplicationComponents/GraphicsEngine/interaction_loop.h"
 
@@ -87,7 +87,7 @@ const InitRow kInitOrder[] = {
     {"InitProductNameString", [] { InitProductNameString(); }}, // product-name buffer
     {"InitObjectOperations", InitObjectOperations},             // object operations
     {"InitObjectOperations", InitPOUModelObjects},       //   of the POU and type model, its revision counter
-    {"InitObjectOperations", InitHWModelObjects},        //   and of the hardware model's records
+    {"InitObjectOperations", InitHWObjects},             //   and of the hardware model's records and files
     {"InitByteSequences", InitByteSequences},            // byte sequences
     {"InitSystemLog", InitSystemLog},                    // system log
     {"InitHWDefinitionSettings", InitTaggedValueModule}, // hardware definitions: tagged values,

@@ -20,66 +20,6 @@ namespace {
 
 } // namespace
 
-uint32_t CCO_HWUnit::GetConfigurationData(const uint8_t*, uint8_t, uint8_t**, uint8_t*) {
-    Unavailable("CCO_HWUnit::GetConfigurationData");
-}
-
-uint32_t CCO_HWUnit::CheckParamValue(HWParamInfo*, uint32_t) {
-    Unavailable("CCO_HWUnit::CheckParamValue");
-}
-
-uint32_t& CCO_HWUnit::GetConfigValueByNumber(uint32_t&, uint32_t, uint32_t&) {
-    Unavailable("CCO_HWUnit::GetConfigValueByNumber");
-}
-
-int32_t CCO_HWUnit::GetUserValueTypeByNumber(uint32_t, uint32_t&) {
-    Unavailable("CCO_HWUnit::GetUserValueTypeByNumber");
-}
-
-HWParamInfo* CCO_HWUnit::FindCorrespondingParam(HWParamInfo*) {
-    Unavailable("CCO_HWUnit::FindCorrespondingParam");
-}
-
-bool CCO_HWUnit::MapEnumSelection(uint32_t&, HWParamInfo*, HWParamInfo*) {
-    Unavailable("CCO_HWUnit::MapEnumSelection");
-}
-
-uint32_t CCO_HWUnit::SetParamValue(HWParamInfo*, uint32_t*, bool, bool) {
-    Unavailable("CCO_HWUnit::SetParamValue");
-}
-
-uint32_t CCO_HWUnit::SetUserDataValue(uint32_t, uint32_t*) {
-    Unavailable("CCO_HWUnit::SetUserDataValue");
-}
-
-uint32_t CCO_HWUnit::GetParameter1000Selection() {
-    Unavailable("CCO_HWUnit::GetParameter1000Selection");
-}
-
-uint32_t& CCO_HWUnit::GetParamValueCopy(uint32_t&, HWParamInfo*, uint32_t&) {
-    Unavailable("CCO_HWUnit::GetParamValueCopy");
-}
-
-float& CCO_HWUnit::GetCurrentParamMinValue(float&, HWParamInfo*, uint32_t&) {
-    Unavailable("CCO_HWUnit::GetCurrentParamMinValue");
-}
-
-float& CCO_HWUnit::GetCurrentParamMaxValue(float&, HWParamInfo*, uint32_t&) {
-    Unavailable("CCO_HWUnit::GetCurrentParamMaxValue");
-}
-
-bool CCO_HWUnit::IsScaledRealParam(HWParamInfo*, uint32_t&) {
-    Unavailable("CCO_HWUnit::IsScaledRealParam");
-}
-
-bool CCO_HWUnit::UsesRangeBounds() {
-    Unavailable("CCO_HWUnit::UsesRangeBounds");
-}
-
-uint8_t CCO_HWUnit::GetTopParameter2000() {
-    Unavailable("CCO_HWUnit::GetTopParameter2000");
-}
-
 bool CCO_HWUnit::HasKindOneAncestorOfClass2(bool) {
     Unavailable("CCO_HWUnit::HasKindOneAncestorOfClass2");
 }
@@ -88,24 +28,12 @@ bool CCO_HWUnit::TypeUnitInfoFlagClear() {
     Unavailable("CCO_HWUnit::TypeUnitInfoFlagClear");
 }
 
-uint32_t CCO_HWUnit::SetExternalConfigData(void*, const GUID&) {
-    Unavailable("CCO_HWUnit::SetExternalConfigData");
-}
-
 void CCO_HWUnit::LinkToUndefinedHWTypeInfo() {
     Unavailable("CCO_HWUnit::LinkToUndefinedHWTypeInfo");
 }
 
 void CCO_HWUnit::SetHWTypeRef(IHWTypeInfo*) {
     Unavailable("CCO_HWUnit::SetHWTypeRef");
-}
-
-uint32_t CCO_HWUnit::InternalConfigDataChanged() {
-    Unavailable("CCO_HWUnit::InternalConfigDataChanged");
-}
-
-bool CCO_HWUnit::IsValidInstanceName(const CString&) {
-    Unavailable("CCO_HWUnit::IsValidInstanceName");
 }
 
 void CCO_HWUnit::LinkToHWTypeInfo() {

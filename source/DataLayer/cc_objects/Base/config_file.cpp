@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -66,8 +67,9 @@ void WarnSkippedLine(int first) {
     std::string shown;
     for (char ch : text)
         shown += ch == '\t' ? std::string("<TAB>") : std::string(1, ch);
-    mPrint(1, "Config section %s\n   - Line with non-blank first character skipped:\n%s\n",
-           reader.sectionName, shown.c_str());
+    // The line's number and file lead the engineer to the damaged line.
+    mPrint(1, "Config section %s\n   - Line with non-blank first character skipped:\n%s\n   - %s, line %d\n",
+           reader.sectionName, shown.c_str(), reader.fileName.c_str(), static_cast<int>(reader.line));
 }
 
 // The next character of a value with its escapes, continuing over a backslash at the end of a line;
@@ -193,6 +195,10 @@ const char* ConfigFileName() {
     return reader.fileName.c_str();
 }
 
+int32_t ConfigLineNumber() {
+    return reader.line;
+}
+
 } // namespace config_detail
 
 void InitConfig() {
@@ -307,7 +313,7 @@ void NextConfigLine() {
     }
 }
 
-void ReadConfigTextAlloc(pString* target) {
+void ReadConfigText(pString* target, uint8_t allocate) {
     char buffer[kTextBuffer];
     int length = 0;
     if (reader.sectionEnded) {
@@ -322,17 +328,78 @@ void ReadConfigTextAlloc(pString* target) {
     }
     if (length > kTextMaximum)
         length = kTextMaximum;
-    pString text = __NewString(0, length);
+    if (allocate) {
+        pString text = __NewString(0, length);
+        std::memcpy(StringTextPtr(text), buffer, static_cast<size_t>(length));
+        SetStringLength(text, length);
+        *target = text;
+        return;
+    }
+    pString text = *target;
+    if (text == nullptr)
+        return;
+    length = std::min<int>(length, StringMaxLength(text));
     std::memcpy(StringTextPtr(text), buffer, static_cast<size_t>(length));
     SetStringLength(text, length);
-    *target = text;
 }
 
-void GetConfigText(const char* name, pString* target) {
+void ReadConfigTextAlloc(pString* target) {
+    ReadConfigText(target, 1);
+}
+
+void ReadConfigChar(char* character) {
+    *character = reader.file != nullptr ? static_cast<char>(ReadValueChar()) : '\0';
+}
+
+namespace {
+
+// The rest of the current line, raw; the file stays before its newline.
+std::string ConfigRestOfLine() {
+    std::string text;
+    if (!reader.file || reader.sectionEnded)
+        return text;
+    int c;
+    while ((c = std::getc(reader.file)) != EOF && c != '\n')
+        text += static_cast<char>(c);
+    if (c == '\n')
+        std::ungetc(c, reader.file);
+    return text;
+}
+
+// Positions on the section's first data line; false when the section is missing.
+bool ConfigFirstDataLine(const char* name) {
     uint8_t found = 0;
     FindConfigSection(name, &found);
     if (!found)
-        return;
+        return false;
     NextConfigLine();
-    ReadConfigTextAlloc(target);
+    return true;
+}
+
+} // namespace
+
+int32_t GetConfigInt(const char* name) {
+    int value = 0;
+    if (ConfigFirstDataLine(name))
+        std::sscanf(ConfigRestOfLine().c_str(), "%d", &value);
+    return value;
+}
+
+float GetConfigFloat(const char* name) {
+    float value = 0.0F;
+    if (ConfigFirstDataLine(name))
+        std::sscanf(ConfigRestOfLine().c_str(), "%g", &value);
+    return value;
+}
+
+void GetConfigText(const char* name, pString* target) {
+    if (ConfigFirstDataLine(name))
+        ReadConfigText(target, 1);
+}
+
+void GetConfigTextIfSet(const char* name, pString* target) {
+    if (target == nullptr || *target == nullptr)
+        return;
+    if (ConfigFirstDataLine(name))
+        ReadConfigText(target, 0);
 }

@@ -27,11 +27,21 @@ void OpenConfigFileReader();
 void FindConfigSection(const char* name, uint8_t* found);
 // Moves to the next data line of the current section, just behind its leading blank.
 void NextConfigLine();
-// Reads a text value from the current position into a new counted string whose maximum is its length.
+// Reads a text value from the current position: with allocate into a new counted string whose maximum
+// is its length, stored through target; without into the string at target, cut to its maximum.
+void ReadConfigText(pString* target, uint8_t allocate);
 void ReadConfigTextAlloc(pString* target);
+// One character of a value with the escapes and continuations of a text; 0 at the end of the line, of
+// the section or of the file.
+void ReadConfigChar(char* character);
+// The first value of the section: 0 (0.0) when the section is missing or its line holds no number.
+int32_t GetConfigInt(const char* name);
+float GetConfigFloat(const char* name);
 // The first text of the section into a new counted string; target stays unchanged when the section is
 // missing.
 void GetConfigText(const char* name, pString* target);
+// The same into the string target already holds (cut to its maximum); nothing is read without one.
+void GetConfigTextIfSet(const char* name, pString* target);
 
 // The open file (null while none is open), for readers that read their own values from it.
 FILE* ConfigFileStream();
@@ -42,4 +52,6 @@ namespace config_detail {
 bool OpenConfigFile(const char* programPath, const char* language);
 // The name of the file tried last.
 const char* ConfigFileName();
+// The number of the line the file is positioned on (1 for the first).
+int32_t ConfigLineNumber();
 } // namespace config_detail

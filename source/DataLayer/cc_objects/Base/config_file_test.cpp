@@ -14,6 +14,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -138,6 +139,86 @@ TEST_F(ConfigFileTest, ReadingWalksTheDataLinesOfOneSection) {
     DeleteString(&first);
     DeleteString(&second);
     DeleteString(&beyond);
+}
+
+// A file with damaged lines still gives every sound value, and each damaged line is reported with
+// the number it has in the file.
+TEST_F(ConfigFileTest, DamagedLinesAreReportedByNumberAndTheRestLoads) {
+    Write("config_enu", ".LIST\n"      // 1
+                        " one\n"       // 2
+                        "\tbad\n"      // 3
+                        "x also bad\n" // 4
+                        " two\n"       // 5
+                        ".NUMBERS\n"   // 6
+                        "#garbage\n"   // 7
+                        " 42 rest\n"   // 8
+                        ".REAL\n"      // 9
+                        " 2.5\n");     // 10
+    ASSERT_TRUE(Open());
+    uint8_t found = 0;
+    std::vector<std::string> texts;
+    ::testing::internal::CaptureStdout();
+    FindConfigSection("LIST", &found);
+    for (int i = 0; i < 2; ++i) {
+        pString text = nullptr;
+        NextConfigLine();
+        ReadConfigTextAlloc(&text);
+        texts.emplace_back(StringTextPtr(text), StringLength(text));
+        DeleteString(&text);
+    }
+    const int32_t number = GetConfigInt("NUMBERS");
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(texts, (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(number, 42);
+    EXPECT_FLOAT_EQ(GetConfigFloat("REAL"), 2.5F);
+    const std::string file = root_ + "/data/config_enu";
+    for (const auto& [line, number] :
+         std::vector<std::pair<std::string, int>>{{"<TAB>bad", 3}, {"x also bad", 4}, {"#garbage", 7}})
+        EXPECT_NE(
+            log.find("skipped:\n" + line + "\n   - " + file + ", line " + std::to_string(number) + "\n"),
+            std::string::npos)
+            << log;
+}
+
+TEST_F(ConfigFileTest, NumbersCharactersAndTextsIntoGivenStrings) {
+    Write("config_enu", ".INT\n"
+                        " -17\n"
+                        ".NOINT\n"
+                        " none\n"
+                        ".CHARS\n"
+                        " a\\tb\\\n"
+                        " c\n"
+                        ".TEXT\n"
+                        " " +
+                            std::string(20, 'y') + "\n");
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(GetConfigInt("INT"), -17);
+    EXPECT_EQ(GetConfigInt("NOINT"), 0);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(GetConfigInt("MISSING"), 0);
+    EXPECT_EQ(GetConfigFloat("MISSING"), 0.0F);
+    ::testing::internal::GetCapturedStdout();
+
+    uint8_t found = 0;
+    FindConfigSection("CHARS", &found);
+    NextConfigLine();
+    std::string chars;
+    for (char c = 1; c != 0;) {
+        ReadConfigChar(&c);
+        if (c != 0)
+            chars += c;
+    }
+    EXPECT_EQ(chars, "a\tbc");
+
+    pString none = nullptr;
+    GetConfigTextIfSet("TEXT", &none);
+    EXPECT_EQ(none, nullptr);
+    pString ten = __NewString(0, 10);
+    pString kept = ten;
+    GetConfigTextIfSet("TEXT", &ten);
+    EXPECT_EQ(ten, kept);
+    EXPECT_EQ(std::string(StringTextPtr(ten), StringLength(ten)), std::string(10, 'y'));
+    DeleteString(&ten);
 }
 
 TEST_F(ConfigFileTest, LongTextsAreCutAt999Characters) {
@@ -310,6 +391,12 @@ TEST_F(ConfigFileTest, FuzzedFilesAreReadToAnEnd) {
                     DeleteString(&text);
                 }
             }
+            GetConfigInt("COLORS");
+            GetConfigFloat("OTHER");
+            uint8_t found = 0;
+            FindConfigSection("CONTINUED", &found);
+            for (char c = 1; found && c != 0;)
+                ReadConfigChar(&c);
             ::testing::internal::GetCapturedStdout();
         });
         EXPECT_GT(runs, seeds.size());

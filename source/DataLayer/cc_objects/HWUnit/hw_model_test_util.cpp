@@ -96,6 +96,8 @@ HWUnitInfo* BuildRecord(const TypeSpec& spec) {
         param->Index = index++;
     }
     record->NrOfParameters = index;
+    if (spec.extend)
+        spec.extend(record);
     if (spec.redundant)
         record->puHWRedundancyInfo = NewHWRedundancyInfo(
             38, 0, spec.redundancy.supportSwitchover, 0, spec.redundancy.backupPositionOffset,

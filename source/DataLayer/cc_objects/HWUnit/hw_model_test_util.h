@@ -19,6 +19,7 @@
 #include <vector>
 
 class CHWTypeInfo;
+struct HWUnitInfo;
 class CCO_HWConfiguration;
 class ControlSystem;
 
@@ -80,6 +81,8 @@ struct TypeSpec {
     GUID controllerClassGuid{};
     int32_t connectType = 0;
     int library = 0; // index of the test library
+    // Adds what the fields above cannot say to the record (parameters with value sets, configuration).
+    std::function<void(HWUnitInfo*)> extend;
 };
 
 // Heap, strings, the hardware definition module, the time service (once per process); registers the

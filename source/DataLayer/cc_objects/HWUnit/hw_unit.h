@@ -19,6 +19,7 @@
 
 class CCO_HWRange;
 class GUIDTuple;
+struct HWOSPInfo;
 
 // A unit lies at most this many levels below its top unit (the walks up the tree stop there).
 inline constexpr int kMaxTreeLevels = 5;
@@ -261,6 +262,35 @@ public:
     // Whether a parent's facade is shared by this unit (both interface units with one interface GUID,
     // or an inheriting unit).
     bool SharesParentFacade();
+
+    // ---- Parameter values ----
+    // The parameter of the target type with the parameter's name, else with the first of its compatible
+    // names that the target has; null when none matches.
+    HWParamInfo* FindParamInType(HWParamInfo* param, IHWTypeInfo* target);
+    // The first entry whose text or one of whose compatible texts equals the text, letter case aside.
+    bool FindEnumIndexByText(uint32_t& index, const CString& text, HWParamInfo* param);
+    // The user value in the configuration's units: 0 or 1, the linear conversion of the definition, the
+    // entry's value, or the string word as it is.
+    uint32_t ConvertToConfigValue(HWParamInfo* param, int32_t type, const uint32_t* value, uint32_t& result);
+    // The configuration value scaled through the selected range to a raw 16-bit value.
+    uint32_t& ScaleToRawValue(uint32_t& raw, HWParamInfo* param, const float* configValue, uint32_t& result);
+    // The channel a legacy safe-state description points at through its copy parameters.
+    uint16_t FindChannelOfLegacyParam(HWOSPInfo* legacy, uint32_t& result);
+    // Packs the values of the parameters of the kind and I/O package into the buffer.
+    uint32_t GetUserDefinedValues(int32_t kind, uint8_t* buffer, uint16_t size, bool littleEndian,
+                                  uint8_t cigioIndex);
+
+    // ---- Carrying values over to another type ----
+    // Whether the user-defined values must be converted for the new type.
+    static bool ParamDefinitionsDiffer(IHWTypeInfo* oldType, IHWTypeInfo* newType);
+    // The values converted to the new type's parameters (matched by name or compatible name).
+    void MapUserDataValues(IHWTypeInfo* oldType, IHWTypeInfo* newType,
+                           std::vector<CCO_HWUserDataValue>& values);
+    // The new type's channel that takes the old one's place; null when there is none.
+    static HWChannelInfo* FindMatchingChannel(HWChannelInfo* channel, IHWTypeInfo* oldType,
+                                              IHWTypeInfo* newType);
+    // Moves the unit's connections, ranges and inverted flags to the channels of the new type.
+    void CarryChannelsOver(IHWTypeInfo* oldType, IHWTypeInfo* newType);
 
     // The bound type information without the trap of GetHWTypeInfo; null while none is bound.
     IHWTypeInfo* GetBoundHWTypeInfo() const { return m_pHWTypeInfo; }

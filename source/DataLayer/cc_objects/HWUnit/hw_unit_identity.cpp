@@ -5,14 +5,38 @@
 #include "source/DataLayer/cc_objects/HWUnit/hw_unit.h"
 
 #include "runtime/base/hw_address.h"
+#include "runtime/base/session_log.h"
 #include "runtime/system/clock/utc.h"
+#include "source/ApplicationLayer/AppCompiler/scanner/iec_identifier.h"
 #include "source/ApplicationLayer/appexecution/Runtime/Base/guid_tuple.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/Accessors/hwd_external_config.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/Accessors/hwd_unit_info.h"
+#include "source/ApplicationLayer/io_framework/HWDescription/hw_type_info.h"
 #include "source/DataLayer/cc_objects/Base/hw_type_identifier.h"
+#include "source/DataLayer/cc_objects/HWUnit/external_config_store.h"
+#include "source/DataLayer/cc_objects/HWUnit/hw_unit_result_codes.h"
 
+#include <atomic>
 #include <cstdio>
 #include <string>
+
+namespace {
+
+std::atomic<ExternalConfigDataStore> gExternalConfigStore{nullptr};
+
+constexpr int kMaxInstanceNameLength = 240;
+// The storage refused the external configuration data.
+constexpr uint32_t kExternalConfigNotStored = 2;
+
+bool IsInstanceNameChar(unsigned char c, bool allowHyphen) {
+    return ValidFollowCharInIdent(c) || c == '.' || (allowHyphen && c == '-');
+}
+
+} // namespace
+
+void SetExternalConfigDataStore(ExternalConfigDataStore store) {
+    gExternalConfigStore.store(store);
+}
 
 void CCO_HWUnit::SetHWTypeGuid(const GUID& guid) {
     m_HWTypeGuid = guid;
@@ -76,6 +100,34 @@ void CCO_HWUnit::SetInstanceName(const CString& name) {
     m_InstanceName = name;
 }
 
+bool CCO_HWUnit::IsValidInstanceName(const CString& name) {
+    CString text = name;
+    text.Trim();
+    const int length = text.GetLength();
+    if (length == 0)
+        return true;
+    if (length > kMaxInstanceNameLength)
+        return false;
+    for (int i = 0; i < length; ++i)
+        if (!IsInstanceNameChar(static_cast<unsigned char>(text[i]), i > 0))
+            return false;
+    return text[length - 1] != '-';
+}
+
+uint32_t CCO_HWUnit::SetExternalConfigData(void* data, const GUID& aspect) {
+    if (m_pHWUnitGuid == nullptr)
+        return kHWUnitOk;
+    mPrint(0, "%s called for %s with AspectID %s\n", "CCO_HWUnit::SetExternalConfigData",
+           FormatGuidBraced(GetHWUnitGuid()).GetString(), FormatGuidBraced(aspect).GetString());
+    if (data == nullptr)
+        return kHWUnitOk;
+    const ExternalConfigDataStore store = gExternalConfigStore.load();
+    // Without a storage the data cannot be kept: that is a failure, not a success.
+    if (store == nullptr || store(this, data) < 0)
+        return kExternalConfigNotStored;
+    return kHWUnitOk;
+}
+
 bool CCO_HWUnit::UseExternalSignalInfo() {
     return CHWDExternalConfig::GetInstance()->GetUseExternalSignalInfo(m_pHWTypeInfo) != 0;
 }
@@ -85,6 +137,8 @@ bool CCO_HWUnit::ShowExternalChannelDescriptionColumn() {
 }
 
 bool CCO_HWUnit::IsConfigOnDemand() {
+    if (m_pHWTypeInfo != nullptr && m_pHWTypeInfo->IsSimulationClone())
+        return false;
     return CHWDExternalConfig::GetInstance()->GetConfigOnDemand(m_pHWTypeInfo) != 0;
 }
 
