@@ -44,10 +44,6 @@ void CCO_HWUnit::UnlinkHWTypeInfo() {
     Unavailable("CCO_HWUnit::UnlinkHWTypeInfo");
 }
 
-CCO_HWConfiguration* CCO_HWConfiguration::CreateHWConfiguration(HWType*, ControlSystem*) {
-    Unavailable("CCO_HWConfiguration::CreateHWConfiguration");
-}
-
 // The signal paths of the controllers' applications, the project controllers' hardware trees and the
 // language texts are not reachable from the connection lists yet.
 void CC_Objects::CCO_HWControlSysElement::ResolveSignals(ControlSystem*) {

@@ -1,7 +1,9 @@
-// Binding a configuration's units to the types of its hardware libraries.
+// A configuration made from a library's controller type, and its units bound to the types of its
+// hardware libraries.
 
 #include "runtime/base/error_handler.h"
 #include "source/DataLayer/cc_objects/HWConfiguration/hw_configuration.h"
+#include "source/DataLayer/cc_objects/HWLibrary/hw_type.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_library_visitors.h"
 #include "source/DataLayer/cc_objects/HWUnit/ihw_unit.h"
 
@@ -19,4 +21,10 @@ void CCO_HWConfiguration::ReplaceHWType(HWLibraryUnit* oldLibrary, HWLibraryUnit
         return;
     CC_Objects::ReplaceHWTypeVisitor visitor(oldLibrary, newLibrary, rebound, notFound, newlyBound);
     m_pTopHWUnit->Accept(visitor);
+}
+
+CCO_HWConfiguration* CCO_HWConfiguration::CreateHWConfiguration(HWType* controllerType,
+                                                                ControlSystem* controller) {
+    return controllerType != nullptr ? CreateHWConfiguration(controllerType->GetHWTypeInfo(), controller)
+                                     : nullptr;
 }

@@ -260,3 +260,23 @@ TEST_F(HWTypeTest, WithoutAFileStoreEveryTransferFails) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HWTypeTest, OnlyAControllerTypeMakesAConfiguration) {
+    auto type = NewType("Controller");
+    EXPECT_EQ(CCO_HWConfiguration::CreateHWConfiguration(type.get(), nullptr), nullptr);
+    hw_model_testing::TypeSpec spec;
+    spec.code = 0x0F100000;
+    type->SetHWTypeInfo(Type(spec));
+    std::unique_ptr<CCO_HWConfiguration> configuration(
+        CCO_HWConfiguration::CreateHWConfiguration(type.get(), nullptr));
+    ASSERT_NE(configuration, nullptr);
+    EXPECT_EQ(configuration->GetTopHWUnit(), nullptr);
+    spec.code = 0x0F100001;
+    type->SetHWTypeInfo(Type(spec));
+    EXPECT_EQ(CCO_HWConfiguration::CreateHWConfiguration(type.get(), nullptr), nullptr);
+    type->SetHWTypeInfo(nullptr);
+}
+
+} // namespace
