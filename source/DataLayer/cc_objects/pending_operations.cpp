@@ -28,24 +28,7 @@ bool CCO_HWUnit::TypeUnitInfoFlagClear() {
     Unavailable("CCO_HWUnit::TypeUnitInfoFlagClear");
 }
 
-void CCO_HWUnit::LinkToUndefinedHWTypeInfo() {
-    Unavailable("CCO_HWUnit::LinkToUndefinedHWTypeInfo");
-}
-
-void CCO_HWUnit::SetHWTypeRef(IHWTypeInfo*) {
-    Unavailable("CCO_HWUnit::SetHWTypeRef");
-}
-
-void CCO_HWUnit::LinkToHWTypeInfo() {
-    Unavailable("CCO_HWUnit::LinkToHWTypeInfo");
-}
-
-void CCO_HWUnit::UnlinkHWTypeInfo() {
-    Unavailable("CCO_HWUnit::UnlinkHWTypeInfo");
-}
-
-// The signal paths of the controllers' applications, the project controllers' hardware trees and the
-// language texts are not reachable from the connection lists yet.
+// The signal paths of the controllers' applications are not reachable from the connection lists yet.
 void CC_Objects::CCO_HWControlSysElement::ResolveSignals(ControlSystem*) {
     Unavailable("CCO_HWControlSysElement::ResolveSignals");
 }

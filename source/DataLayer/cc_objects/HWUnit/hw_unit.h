@@ -18,6 +18,9 @@
 #include <vector>
 
 class CCO_HWRange;
+namespace CC_Objects {
+class IHWVarConnection;
+}
 class GUIDTuple;
 struct HWOSPInfo;
 
@@ -291,6 +294,11 @@ public:
                                               IHWTypeInfo* newType);
     // Moves the unit's connections, ranges and inverted flags to the channels of the new type.
     void CarryChannelsOver(IHWTypeInfo* oldType, IHWTypeInfo* newType);
+    // Exchanges the real type for another, carrying values and channels over.
+    void SetTypeInfo(IHWTypeInfo* typeInfo);
+    // The variable connections of the unit's own channels (their address less its last level is the
+    // unit's address).
+    std::vector<CC_Objects::IHWVarConnection*> CollectOwnConnections();
 
     // The bound type information without the trap of GetHWTypeInfo; null while none is bound.
     IHWTypeInfo* GetBoundHWTypeInfo() const { return m_pHWTypeInfo; }

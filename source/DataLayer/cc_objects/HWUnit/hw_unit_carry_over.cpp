@@ -182,26 +182,7 @@ void CCO_HWUnit::CarryChannelsOver(IHWTypeInfo* oldType, IHWTypeInfo* newType) {
     GetHWAddress(unitAddress);
     const std::string unitText = unitAddress.ToString();
 
-    // The unit's own connections: their channel address less its last level is the unit's address.
-    std::vector<CC_Objects::IHWVarConnection*> own;
-    ControlSystem* controller = GetControlSystem();
-    CC_Objects::IHWControlSysElement* element =
-        controller != nullptr ? CC_Objects::CCO_HWControlSysList::Instance()->GetHWControlSysElement(
-                                    ControllerName(controller).GetString())
-                              : nullptr;
-    if (element != nullptr) {
-        CC_Objects::HashElement* cursor = nullptr;
-        uint32_t bucket = 0;
-        for (auto* k = element->GetFirstVarConnection(cursor, bucket); k != nullptr;
-             k = element->GetNextVarConnection(cursor, bucket)) {
-            CHWAddress address(k->GetChannelAddress());
-            if (address.IsEmpty())
-                continue;
-            address.Pop();
-            if (address == unitAddress)
-                own.push_back(k);
-        }
-    }
+    const std::vector<CC_Objects::IHWVarConnection*> own = CollectOwnConnections();
 
     std::set<uint16_t> handled;
     std::set<uint32_t> invertedLater;

@@ -1,18 +1,35 @@
-// A unit's binding to its hardware type: the redundancy role the type gives it, and the switch between
-// the real type and the simulation type information that takes its place while the hardware is
-// simulated.
+// A unit's binding to its hardware type: finding the type of a stored unit, switching to another type
+// with the unit's values and channels carried over, letting go of a type, the redundancy role the type
+// gives it, and the switch between the real type and the simulation type information that takes its
+// place while the hardware is simulated.
 
 #include "source/DataLayer/cc_objects/HWUnit/hw_unit.h"
 
 #include "runtime/base/error_handler.h"
+#include "runtime/base/hw_address.h"
+#include "runtime/base/pstring.h"
+#include "source/ApplicationLayer/io_framework/HWDescription/Accessors/hwd_channels.h"
+#include "source/ApplicationLayer/io_framework/HWDescription/Accessors/hwd_parameters.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/Accessors/hwd_redundancy.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/Accessors/hwd_simulation.h"
+#include "source/ApplicationLayer/io_framework/HWDescription/Accessors/hwd_unit_info.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_type_info.h"
+#include "source/ApplicationLayer/io_framework/HWDescription/hw_type_info_handler.h"
+#include "source/ApplicationLayer/io_framework/HWDescription/hw_type_model.h"
+#include "source/ApplicationLayer/io_framework/HWDescription/hw_unit_info.h"
 #include "source/DataLayer/cc_objects/Base/hw_type_identifier.h"
+#include "source/DataLayer/cc_objects/Connections/hw_control_sys_element.h"
+#include "source/DataLayer/cc_objects/Connections/hw_control_sys_list.h"
+#include "source/DataLayer/cc_objects/Connections/ihw_var_connection.h"
+#include "source/DataLayer/cc_objects/HWConfiguration/ihw_configuration.h"
+#include "source/DataLayer/cc_objects/HWUnit/controller_links.h"
+#include "source/DataLayer/cc_objects/HWUnit/hw_range.h"
+#include "source/DataLayer/cc_objects/HWUnit/hw_type_lookup.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_unit_result_codes.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_unit_visitors.h"
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
 #include <utility>
 
@@ -31,8 +48,64 @@ constexpr uint32_t kListedTypeIdentifiers[] = {0x02400805, 0x02400810, 0x0240081
 constexpr uint32_t kSingle = 1;
 constexpr uint32_t kPartner = 2;
 constexpr uint16_t kNoBackupPosition = 0xFFFF;
+constexpr int kChannelNameSize = 1500;
+
+std::atomic<HWTypeInfoLookup> gTypeLookup{nullptr};
+
+// The classes of channel kinds (binary, integer, analogue, status, double word).
+int ChannelKindCategory(uint32_t kind) {
+    switch (kind) {
+    case kChannelBoolIn:
+    case kChannelBoolOut:
+        return 0;
+    case kChannelIntIn:
+    case kChannelIntOut:
+        return 1;
+    case kChannelRealIn:
+    case kChannelRealOut:
+        return 2;
+    case kChannelStatusIn:
+        return 3;
+    case kChannelDWordIn:
+    case kChannelDWordOut:
+        return 4;
+    default:
+        AssertFailed("ChannelKindCategory: unknown channel data type");
+    }
+}
+
+CString ChannelNameOf(HWChannelInfo* channel) {
+    pString name = __NewString(0, kChannelNameSize);
+    CHWDChannels::GetInstance()->GetChannelName(channel, name);
+    CString text(StringTextPtr(name), StringLength(name));
+    DeleteString(&name);
+    return text;
+}
+
+// Whether the unit's channels must be carried over from the old type to the new one.
+bool ChannelLayoutsDiffer(IHWTypeInfo* oldType, IHWTypeInfo* newType) {
+    if (oldType == nullptr || newType == nullptr || oldType == newType || oldType->IsUndefinedType())
+        return false;
+    IHWDChannels* channels = CHWDChannels::GetInstance();
+    if (channels->GetNrOfChannels(oldType) != channels->GetNrOfChannels(newType))
+        return true;
+    HWChannelInfo* b = channels->GetFirstChannel(newType);
+    for (HWChannelInfo* a = channels->GetFirstChannel(oldType); a != nullptr;
+         a = channels->GetNextChannel(a), b = channels->GetNextChannel(b)) {
+        if (b == nullptr || channels->IsHidden(a) != channels->IsHidden(b) ||
+            channels->GetChannelNumber(a) != channels->GetChannelNumber(b) ||
+            ChannelNameOf(a) != ChannelNameOf(b) ||
+            ChannelKindCategory(channels->GetDataType(a)) != ChannelKindCategory(channels->GetDataType(b)))
+            return true;
+    }
+    return false;
+}
 
 } // namespace
+
+void SetHWTypeInfoLookup(HWTypeInfoLookup lookup) {
+    gTypeLookup.store(lookup);
+}
 
 bool CCO_HWUnit::HasUndefinedType() {
     return m_pHWTypeInfo != nullptr && m_pHWTypeInfo->IsUndefinedType();
@@ -114,4 +187,155 @@ bool CCO_HWUnit::RecreateFacades() {
     const uint32_t deleted = DeleteAllFacades();
     const uint32_t role = UpdateRedundancyRole();
     return deleted == kHWUnitOk && role == kHWUnitOk;
+}
+
+// ---- Binding and switching types ----
+
+void CCO_HWUnit::LinkToHWTypeInfo() {
+    Assertion(m_pHWTypeInfo == nullptr, "HWUnit already linked");
+    ControlSystem* controller = GetControlSystem();
+    Assertion(controller != nullptr, "CCO_HWUnit::LinkToHWTypeInfo unit without controller");
+    const HWTypeInfoLookup lookup = gTypeLookup.load();
+    IHWTypeInfo* found = lookup != nullptr ? lookup(controller, m_HWTypeGuid) : nullptr;
+    if (found != nullptr) {
+        const HWTypeIdentifier* identifier = CHWDUnitInfo::GetInstance()->GetHWUnitID(found);
+        Assertion(identifier != nullptr && m_pHWTypeIdentifier != nullptr &&
+                      *identifier == *m_pHWTypeIdentifier,
+                  "Inconsistent HWTypeIdentifier");
+        m_pHWTypeInfo = found;
+    } else {
+        m_pHWTypeInfo = HWTypeInfoHandler::GetInstance()->GetUndefinedHWTypeInfo();
+    }
+    CheckHWTypeInfo("CCO_HWUnit::LinkToHWTypeInfo");
+    m_pHWTypeInfo->AddHWUnitReference(this);
+    if (IsTopHWUnit()) {
+        Assertion(m_pHWConfiguration != nullptr, "HWConfiguration is NOT set for HWDescription");
+        if (HasUndefinedType()) {
+            m_pHWConfiguration->SetControllerTypeId(m_pHWTypeIdentifier->GetIntValue());
+        } else {
+            if (!CHWDUnitInfo::GetInstance()->IsControllerType(m_pHWTypeInfo)) {
+                CString text;
+                m_pHWTypeIdentifier->ToString(text, true);
+                const CString message = "HWDescription is not a product type: " + text;
+                Assertion(false, message.GetString());
+            }
+            m_pHWConfiguration->SetControllerTypeId(
+                CHWDUnitInfo::GetInstance()->GetHWUnitID(m_pHWTypeInfo)->GetIntValue());
+        }
+    } else {
+        Assertion(m_pHWUnitParent != nullptr, "HWConfiguration is NOT set for HWDescription");
+    }
+    CC_Objects::IHWConfiguration* configuration = GetHWConfiguration();
+    if (configuration != nullptr && configuration->GetSimulationFlag())
+        SaveHWTypeInfo(true);
+    UpdateRedundancyRole();
+    InitializeChannels();
+    InitializeUserDataValues();
+}
+
+void CCO_HWUnit::SetTypeInfo(IHWTypeInfo* typeInfo) {
+    Assertion(typeInfo != nullptr, "CCO_HWUnit::SetTypeInfo called with NULL type info!");
+    const bool newRedundant = CHWDRedundancy::GetInstance()->HasRedundancyInfo(typeInfo);
+    if (newRedundant != IsRedundancyType()) {
+        if (m_RedundancyState == 0 && newRedundant)
+            m_RedundancyState = kSingle;
+        else if (m_RedundancyState == kSingle && !newRedundant)
+            m_RedundancyState = 0;
+    }
+    const bool simulated = m_bSimulation != 0 && m_pSavedHWTypeInfo != nullptr;
+    IHWTypeInfo*& real = simulated ? m_pSavedHWTypeInfo : m_pHWTypeInfo;
+    IHWTypeInfo*& simulation = simulated ? m_pHWTypeInfo : m_pSavedHWTypeInfo;
+    if (typeInfo != real) {
+        if (real == nullptr) {
+            FillUserDataValuesFromType(typeInfo, m_UserDataValues);
+        } else if (CHWDParameters::GetInstance()->GetNrOfParameters(typeInfo) != 0) {
+            if (ParamDefinitionsDiffer(real, typeInfo))
+                MapUserDataValues(real, typeInfo, m_UserDataValues);
+        } else {
+            m_UserDataValues.clear();
+        }
+    }
+    if (ChannelLayoutsDiffer(real, typeInfo))
+        CarryChannelsOver(real, typeInfo);
+    if (real != nullptr)
+        real->RemoveHWUnitReference(this);
+    real = typeInfo;
+    if (!typeInfo->IsUndefinedType() && typeInfo->GetHWType() != nullptr)
+        m_HWTypeGuid = HWTypeInfoModel().GetHWTypeGUID(typeInfo->GetHWType());
+    if (simulation != nullptr) {
+        CHWDSimulation::GetInstance()->ReleaseSimulationTypeInfo(simulation);
+        simulation = CHWDSimulation::GetInstance()->CreateSimulationTypeInfo(typeInfo);
+    }
+}
+
+void CCO_HWUnit::SetHWTypeRef(IHWTypeInfo* typeInfo) {
+    if (typeInfo == nullptr) {
+        CString message;
+        message.Format("%s parameter HWTypeInfo is NULL", "CCO_HWUnit::SetHWTypeRef");
+        Assertion(false, message.GetString());
+        return;
+    }
+    const bool leavesUndefined = HasUndefinedType() && !typeInfo->IsUndefinedType();
+    SetTypeInfo(typeInfo);
+    typeInfo->AddHWUnitReference(this);
+    if (!leavesUndefined)
+        return;
+    CreateFacadesWithChildren();
+    CC_Objects::IHWConfiguration* configuration = GetHWConfiguration();
+    if (configuration != nullptr && configuration->GetSimulationFlag())
+        SaveHWTypeInfo(true);
+    UpdateRedundancyRole();
+    InitializeChannels();
+}
+
+void CCO_HWUnit::LinkToUndefinedHWTypeInfo() {
+    if (HasUndefinedType())
+        return;
+    if (m_pHWTypeInfo != nullptr)
+        UnlinkHWTypeInfo();
+    m_pHWTypeInfo = HWTypeInfoHandler::GetInstance()->GetUndefinedHWTypeInfo();
+    CheckHWTypeInfo("CCO_HWUnit::LinkToUndefinedHWTypeInfo");
+    m_pHWTypeInfo->AddHWUnitReference(this);
+}
+
+void CCO_HWUnit::UnlinkHWTypeInfo() {
+    if (m_pHWTypeInfo != nullptr && !m_pHWTypeInfo->IsUndefinedType()) {
+        for (CC_Objects::IHWVarConnection* connection : CollectOwnConnections()) {
+            connection->Unregister();
+            delete connection;
+        }
+    }
+    SaveHWTypeInfo(false);
+    ReleaseTypeInfo(m_pSavedHWTypeInfo);
+    ReleaseTypeInfo(m_pHWTypeInfo);
+    DeleteAllFacades();
+    m_InvertedChannels.clear();
+    m_pHWRange->DeleteAll();
+    m_UserDataValues.clear();
+}
+
+std::vector<CC_Objects::IHWVarConnection*> CCO_HWUnit::CollectOwnConnections() {
+    std::vector<CC_Objects::IHWVarConnection*> own;
+    ControlSystem* controller = GetControlSystem();
+    if (controller == nullptr)
+        return own;
+    CC_Objects::IHWControlSysElement* element =
+        CC_Objects::CCO_HWControlSysList::Instance()->GetHWControlSysElement(
+            ControllerName(controller).GetString());
+    if (element == nullptr)
+        return own;
+    CHWAddress unitAddress;
+    GetHWAddress(unitAddress);
+    CC_Objects::HashElement* cursor = nullptr;
+    uint32_t bucket = 0;
+    for (auto* connection = element->GetFirstVarConnection(cursor, bucket); connection != nullptr;
+         connection = element->GetNextVarConnection(cursor, bucket)) {
+        CHWAddress address(connection->GetChannelAddress());
+        if (address.IsEmpty())
+            continue;
+        address.Pop();
+        if (address == unitAddress)
+            own.push_back(connection);
+    }
+    return own;
 }

@@ -36,6 +36,26 @@ bool CCO_HWUnitTypeInfoModel::IsPositionAvailable(CC_Objects::IHWUnit* unit, IHW
     return unit != nullptr && typeInfo != nullptr && unit->IsChildPositionValid(typeInfo, position);
 }
 
+void CCO_HWUnitTypeInfoModel::SetUndefinedHWType(CC_Objects::IHWUnit* unit) {
+    if (unit != nullptr)
+        unit->LinkToUndefinedHWTypeInfo();
+}
+
+void CCO_HWUnitTypeInfoModel::SetHWTypeRef(CC_Objects::IHWUnit* unit, IHWTypeInfo* typeInfo) {
+    if (unit != nullptr)
+        unit->SetHWTypeRef(typeInfo);
+}
+
+void CCO_HWUnitTypeInfoModel::UnlinkFromHWTypeInfo(CC_Objects::IHWUnit* unit) {
+    if (unit != nullptr)
+        unit->UnlinkHWTypeInfo();
+}
+
+void CCO_HWUnitTypeInfoModel::LinkToHWTypeInfo(CC_Objects::IHWUnit* unit) {
+    if (unit != nullptr)
+        unit->LinkToHWTypeInfo();
+}
+
 void RegisterHWUnitTypeInfoModel() {
     static CCO_HWUnitTypeInfoModel* registered = nullptr;
     if (registered != nullptr)

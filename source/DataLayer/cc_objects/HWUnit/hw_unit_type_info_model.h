@@ -70,13 +70,11 @@ public:
     CString GetFirmwareBuildVersion(const HWFileObject* file) override {
         return m_Others.GetFirmwareBuildVersion(file);
     }
-    // Re-binding units to other types belongs to the type binding of units, which is not in place yet.
-    void SetUndefinedHWType(CC_Objects::IHWUnit* unit) override { m_Others.SetUndefinedHWType(unit); }
-    void SetHWTypeRef(CC_Objects::IHWUnit* unit, IHWTypeInfo* typeInfo) override {
-        m_Others.SetHWTypeRef(unit, typeInfo);
-    }
-    void UnlinkFromHWTypeInfo(CC_Objects::IHWUnit* unit) override { m_Others.UnlinkFromHWTypeInfo(unit); }
-    void LinkToHWTypeInfo(CC_Objects::IHWUnit* unit) override { m_Others.LinkToHWTypeInfo(unit); }
+    // ---- Units re-bound to other types: answered by the units ----
+    void SetUndefinedHWType(CC_Objects::IHWUnit* unit) override;
+    void SetHWTypeRef(CC_Objects::IHWUnit* unit, IHWTypeInfo* typeInfo) override;
+    void UnlinkFromHWTypeInfo(CC_Objects::IHWUnit* unit) override;
+    void LinkToHWTypeInfo(CC_Objects::IHWUnit* unit) override;
     void StoreHWUnits(const HWUnitReferenceList& units, bool flag) override {
         m_Others.StoreHWUnits(units, flag);
     }
