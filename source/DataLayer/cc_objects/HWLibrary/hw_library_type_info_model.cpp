@@ -1,8 +1,11 @@
 #include "source/DataLayer/cc_objects/HWLibrary/hw_library_type_info_model.h"
 
 #include "runtime/base/list.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
 #include "source/DataLayer/cc_objects/HWLibrary/hw_type.h"
+#include "source/DataLayer/cc_objects/HWUnit/hw_type_lookup.h"
 
 #include <cstring>
 
@@ -147,6 +150,24 @@ CString HWLibraryTypeInfoModel::GetFirmwareBuildVersion(const HWFileObject* firm
     return static_cast<const FWFile*>(firmwareFile)->GetBuildVersion();
 }
 
+IHWTypeInfo* FindHWTypeInfoOfController(ControlSystem* controller, const GUID& typeGuid) {
+    if (controller == nullptr)
+        return nullptr;
+    for (HWLibraryRef* reference = controller->FirstHWLibraryRef(); reference != nullptr;
+         reference = static_cast<HWLibraryRef*>(SuccElem(reference))) {
+        HWLibraryUnit* library =
+            reference->GetTarget() != nullptr ? reference->GetTarget() : reference->Resolve();
+        void* list = library != nullptr ? library->HWTypeList() : nullptr;
+        for (void* member = list != nullptr ? First(list) : nullptr; member != nullptr;
+             member = SuccElem(member)) {
+            auto* type = static_cast<HWType*>(member);
+            if (type->GetGuidValue() == typeGuid)
+                return type->GetStorageState() == kHWTypeLoaded ? type->GetHWTypeInfo() : nullptr;
+        }
+    }
+    return nullptr;
+}
+
 void RegisterHWLibraryTypeInfoModel() {
     static HWLibraryTypeInfoModel* registered = nullptr;
     if (registered != nullptr)
@@ -154,4 +175,5 @@ void RegisterHWLibraryTypeInfoModel() {
     static HWLibraryTypeInfoModel model(HWTypeInfoModel());
     registered = &model;
     SetHWTypeInfoModel(registered);
+    SetHWTypeInfoLookup(FindHWTypeInfoOfController);
 }

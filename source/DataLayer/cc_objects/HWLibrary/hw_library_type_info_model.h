@@ -75,5 +75,15 @@ private:
     IHWTypeInfoModel& m_Others;
 };
 
-// Layers the libraries' answers on the model registered so far (once; later calls do nothing).
+class ControlSystem;
+
+// The storage state of a type whose definition is loaded.
+inline constexpr int32_t kHWTypeLoaded = 1;
+
+// The type information of the type with the GUID in the first of the controller's hardware libraries
+// that holds it, when its definition is loaded; null otherwise.
+IHWTypeInfo* FindHWTypeInfoOfController(ControlSystem* controller, const GUID& typeGuid);
+
+// Layers the libraries' answers on the model registered so far and registers the type look-up of stored units
+// (once; later calls do nothing).
 void RegisterHWLibraryTypeInfoModel();

@@ -1,6 +1,7 @@
 #include "source/DataLayer/cc_objects/HWLibrary/hw_library_type_info_model.h"
 
 #include "runtime/base/list.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
 #include "source/DataLayer/cc_objects/HWConfiguration/hw_configuration.h"
 #include "source/DataLayer/cc_objects/HWLibrary/hw_type.h"
@@ -83,6 +84,29 @@ TEST_F(LibraryModelTest, LibrariesAndTypesAnswerFromTheirObjects) {
     model_->GetHWDFileNameParts(type, folder, name, extension);
     EXPECT_EQ(name, "Seven");
     EXPECT_NE(folder.str().find(type->GetGUID().str()), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LibraryModelTest, StoredUnitsFindTheLoadedTypeOfTheirControllersLibraries) {
+    HWType* type = model_->GetOrCreateHWType(library_, "7", "Seven");
+    hw_model_testing::TypeSpec spec;
+    IHWTypeInfo* info = Type(spec);
+    type->SetHWTypeInfo(info);
+    ControlSystem* controller = Controller("C1");
+    EXPECT_EQ(FindHWTypeInfoOfController(controller, type->GetGuidValue()), nullptr)
+        << "no library connected";
+    controller->AddHWLibraryReference(library_);
+    EXPECT_EQ(FindHWTypeInfoOfController(controller, type->GetGuidValue()), nullptr)
+        << "definition not loaded";
+    type->SetStorageState(kHWTypeLoaded);
+    EXPECT_EQ(FindHWTypeInfoOfController(controller, type->GetGuidValue()), info);
+    EXPECT_EQ(FindHWTypeInfoOfController(controller, hw_model_testing::TestGuid(1)), nullptr);
+    EXPECT_EQ(FindHWTypeInfoOfController(nullptr, type->GetGuidValue()), nullptr);
+    controller->DeleteHWLibraryRef(library_);
+    type->SetHWTypeInfo(nullptr);
 }
 
 } // namespace
