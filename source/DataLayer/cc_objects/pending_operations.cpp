@@ -27,21 +27,3 @@ bool CCO_HWUnit::HasKindOneAncestorOfClass2(bool) {
 bool CCO_HWUnit::TypeUnitInfoFlagClear() {
     Unavailable("CCO_HWUnit::TypeUnitInfoFlagClear");
 }
-
-// The signal paths of the controllers' applications are not reachable from the connection lists yet.
-void CC_Objects::CCO_HWControlSysElement::ResolveSignals(ControlSystem*) {
-    Unavailable("CCO_HWControlSysElement::ResolveSignals");
-}
-
-int32_t CC_Objects::CCO_HWControlSysElement::UnresolveSignals(ControlSystem*) {
-    Unavailable("CCO_HWControlSysElement::UnresolveSignals");
-}
-
-void CC_Objects::CCO_HWControlSysList::ResolveSignals(ControlSystem*) {
-    Unavailable("CCO_HWControlSysList::ResolveSignals");
-}
-
-void CC_Objects::CCO_HWControlSysList::UnresolveSignals(ControlSystem*) {
-    Unavailable("CCO_HWControlSysList::UnresolveSignals");
-}
-
