@@ -18,7 +18,7 @@ constexpr uint32_t kBasicRackType = 37761800;
 constexpr uint32_t kOlderModuleType = 21495809;
 constexpr uint32_t kNewerModuleType = 21495810;
 
-void Append(HWUnitList* list, IHWUnit* unit) {
+void AppendUnit(HWUnitList* list, IHWUnit* unit) {
     if (list != nullptr)
         list->push_back(unit);
 }
@@ -50,9 +50,9 @@ bool ConnectToHWTypeVisitor::Visit(IHWUnit* unit) {
     IHWTypeInfo* type = HWTypeInfoModel().FindHWTypeInfo(m_pLibrary, IdentifierText(unit));
     if (type != nullptr) {
         unit->SetHWTypeRef(type);
-        Append(m_pConnected, unit);
+        AppendUnit(m_pConnected, unit);
     } else {
-        Append(m_pUnconnected, unit);
+        AppendUnit(m_pUnconnected, unit);
     }
     return true;
 }
@@ -100,11 +100,11 @@ bool ReplaceHWTypeVisitor::Visit(IHWUnit* unit) {
         AdjustBasicLibraryKey(unit, key);
     if (IHWTypeInfo* found = model.FindHWTypeInfo(m_pNewLibrary, key)) {
         unit->SetHWTypeRef(found);
-        Append(undefined ? m_pNewlyBound : m_pRebound, unit);
+        AppendUnit(undefined ? m_pNewlyBound : m_pRebound, unit);
     } else {
         if (!undefined)
             unit->LinkToUndefinedHWTypeInfo();
-        Append(m_pNotFound, unit);
+        AppendUnit(m_pNotFound, unit);
     }
     unit->MarkChangedAlias();
     return true;

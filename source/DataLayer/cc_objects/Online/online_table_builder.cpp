@@ -27,7 +27,7 @@ bool IsOutputDataType(uint32_t type) {
     return type == eHWBool_Out || type == eHWInt_Out || type == eHWReal_Out || type == eHWDword_Out;
 }
 
-std::string ControllerName(const HWControlSysElement* record) {
+std::string RecordControllerName(const HWControlSysElement* record) {
     return record != nullptr && record->m_pName != nullptr ? std::string(StringTextPtr(record->m_pName))
                                                            : std::string();
 }
@@ -35,8 +35,8 @@ std::string ControllerName(const HWControlSysElement* record) {
 // The connection registered for the channel's logical address on the record's controller.
 bool IsConnected(HWControlSysElement* record, const CHWAddress& logical) {
     int32_t status = 0;
-    return CC_Objects::CCO_HWControlSysList::Instance()->GetVarConnection(ControllerName(record), &logical,
-                                                                          status) != nullptr;
+    return CC_Objects::CCO_HWControlSysList::Instance()->GetVarConnection(RecordControllerName(record),
+                                                                          &logical, status) != nullptr;
 }
 
 uint16_t DataSizeOf(int32_t type) {

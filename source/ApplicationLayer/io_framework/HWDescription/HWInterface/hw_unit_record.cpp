@@ -27,8 +27,8 @@ HWUnitRecord* FindByField(HWUnitRecord* top, const CHWAddress& address, int leng
     return unit;
 }
 
-uint32_t Convert(HWUnitRecord* top, const CHWAddress& from, CHWAddress& to, uint16_t HWUnitRecord::*fromField,
-                 uint16_t HWUnitRecord::*toField) {
+uint32_t ConvertAddress(HWUnitRecord* top, const CHWAddress& from, CHWAddress& to,
+                        uint16_t HWUnitRecord::*fromField, uint16_t HWUnitRecord::*toField) {
     to.Clear();
     if (from.IsEmpty())
         return kHWUnitNotFound;
@@ -87,9 +87,9 @@ uint32_t HWIGetUnitParamValue(const HWUnitRecord* unit, uint32_t number, uint32_
 }
 
 uint32_t HWIHWAddressToLogical(HWUnitRecord* top, const CHWAddress& hwAddress, CHWAddress& logical) {
-    return Convert(top, hwAddress, logical, &HWUnitRecord::position, &HWUnitRecord::logicalPosition);
+    return ConvertAddress(top, hwAddress, logical, &HWUnitRecord::position, &HWUnitRecord::logicalPosition);
 }
 
 uint32_t HWILogicalAddressToHW(HWUnitRecord* top, const CHWAddress& logical, CHWAddress& hwAddress) {
-    return Convert(top, logical, hwAddress, &HWUnitRecord::logicalPosition, &HWUnitRecord::position);
+    return ConvertAddress(top, logical, hwAddress, &HWUnitRecord::logicalPosition, &HWUnitRecord::position);
 }
