@@ -27,6 +27,7 @@
 #include "runtime/system/serial/modem_channel.h"
 #include "runtime/system/text/color_table.h"
 #include "runtime/system/text/small_helpers.h"
+#include "source/ApplicationLayer/Distribution/operating_mode.h"
 #include "source/ApplicationLayer/Main/crash_handler.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_module.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_module.h"
@@ -102,7 +103,8 @@ const InitRow kInitOrder[] = {
     {"InitSourceCodeSchema", InitStorageModule},                          // source-code storage back end
     {"InitSourceCodeSchema", InitSourceStorageServices}, //   and its services: quiet mode, reservations
     {"InitSourceCodeSchema", InitSourceStorageEngine}, //   and the engine: the source-code schema, call-backs
-    {"InitGraphInteract", InitGraphInteract},          // interaction layer
+    {"InitSourceCodeSchema", [] { SetStorageOfflineQuery(IsOffline); }}, //   reads only while offline
+    {"InitGraphInteract", InitGraphInteract},                            // interaction layer
 };
 
 const ShutdownRow kShutdownOrder[] = {

@@ -236,6 +236,10 @@ public:
     virtual bool IsReadActive() = 0;
 };
 
+// Refuses a project-wide operation (SourceError E_ABORT, the current project reset to its system
+// parts) unless the central storage's system extension is acceptable.
+void CheckSystemExtension(const CString& objectName);
+
 struct GuidLess {
     bool operator()(const GUID& a, const GUID& b) const { return std::memcmp(&a, &b, sizeof(GUID)) < 0; }
 };

@@ -97,26 +97,6 @@ void SourceStorageCore::ReloadType(ObjType*, bool) {
     NotAvailable("ReloadType", __LINE__);
 }
 
-void SourceStorageCore::ReadController(ControlSystem*) {
-    NotAvailable("ReadController", __LINE__);
-}
-
-void SourceStorageCore::ReadApplication(ApplicationUnit*) {
-    NotAvailable("ReadApplication", __LINE__);
-}
-
-void SourceStorageCore::ReadHWLibrary(HWLibraryUnit*) {
-    NotAvailable("ReadHWLibrary", __LINE__);
-}
-
-void SourceStorageCore::ReadLibrary(LibraryUnit*) {
-    NotAvailable("ReadLibrary", __LINE__);
-}
-
-void SourceStorageCore::ReadProject(Project*, bool) {
-    NotAvailable("ReadProject", __LINE__);
-}
-
 void SourceStorageCore::ReReadProject(Project*) {
     NotAvailable("ReReadProject", __LINE__);
 }

@@ -151,12 +151,12 @@ TEST_F(StorageCore, DispatchPicksTheOperationOfTheObjectsClassAndIgnoresTheRest)
 TEST_F(StorageCore, AnOperationNotBuiltYetFailsAsAStorageErrorOfItsOwn) {
     testing::internal::CaptureStdout();
     try {
-        core.ReadProject(nullptr, true);
+        core.ReReadProject(nullptr);
         FAIL() << "no error";
     } catch (const SourceError& error) {
         EXPECT_EQ(error.GetCode(), E_NOTIMPL);
         EXPECT_NE(
-            std::string(error.GetLocation()).find("TavSourceCodeStorage::SourceStorageCore::ReadProject"),
+            std::string(error.GetLocation()).find("TavSourceCodeStorage::SourceStorageCore::ReReadProject"),
             std::string::npos);
     }
     std::string log = testing::internal::GetCapturedStdout();

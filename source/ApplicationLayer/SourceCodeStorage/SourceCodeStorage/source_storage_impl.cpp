@@ -6,6 +6,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/sc_utility.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_message_box.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Trackers/change_trackers.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/project_upgrade_offer.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/smart_performance.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
@@ -63,12 +64,26 @@ HRESULT SourceStorageImpl::ReadProject(Project* project) {
     SmartPerformanceSession timing(session.GetString());
     SmartPerformanceMeasure measure("Read Project");
     HRESULT result = S_OK;
+    // Units the read changed (library references, upgrades) are written back at its end.
+    TavSourceCodeStorage::SCFOUChangeTracker& units = TavSourceCodeStorage::SCFOUChangeTracker::Instance();
+    units.Start();
     try {
         m_core->ReadProject(project, true);
+        TavSourceCodeStorage::SCTypeChangeTracker& types = TavSourceCodeStorage::SCTypeChangeTracker::Instance();
+        if (types.IsTracking()) {
+            types.WriteChanged(false);
+            types.Stop();
+        }
+        if (units.IsTracking()) {
+            units.WriteChanged(false);
+            units.Stop();
+        }
     } catch (const SourceCodeVersionError& error) {
+        units.Stop();
         // An older build's project is not shown as a failure: the user is offered its upgrade.
         result = OfferProjectUpgrade(*this, project, error.GetUpgradeHint(), error.GetBuildVersion());
     } catch (const SourceError& error) {
+        units.Stop();
         error.ShowMessage();
         result = error.GetCode();
     }

@@ -7,6 +7,7 @@
 #include "platform/storage/storage_class.h"
 #include "runtime/base/codepage_convert.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/UnitDocuments/unit_documents.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Trackers/entity_tracker_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/sc_entity_tracker.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/storage_reservation_service.h"
@@ -103,7 +104,7 @@ TEST_F(StorageServices, TheAutomationUpdateIsTheStoragesQuietMode) {
 
 TEST_F(StorageServices, TheTrackerSwitchesReachTheTrackerInUse) {
     EXPECT_FALSE(SourceStorageServices::IsEntityTrackerEnabled());
-    struct Tracker final : TavSourceCodeStorage::ISCEntityTracker {
+    struct Tracker final : engine_testing::StubEntityTracker {
         bool enabled = false;
         int fullRefreshes = 0;
         CString dumped;
@@ -112,7 +113,6 @@ TEST_F(StorageServices, TheTrackerSwitchesReachTheTrackerInUse) {
         bool IsEnabled() override { return enabled; }
         void ForceFullProjectRefresh() override { ++fullRefreshes; }
         void DumpDirtyTable(const CString& fileName) override { dumped = fileName; }
-        void RemoveTracking(IReservable*) override {}
     } tracker;
     TavSourceCodeStorage::SCEntityTracker::SetInstance(&tracker);
     SourceStorageServices::EnableEntityTracker();

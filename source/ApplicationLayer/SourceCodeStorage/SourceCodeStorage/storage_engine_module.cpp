@@ -1,9 +1,14 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/storage_engine_module.h"
 
+#include "runtime/system/files/file_utility.h"
 #include "runtime/system/xml/xml_utility.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/DocumentCheck/stored_document_check.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/FileStore/fsd_handler.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_code_parser.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Project/project_document_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/sc_entity_tracker.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
 
 #include <cstring>
 
@@ -17,12 +22,28 @@ namespace {
 constexpr uint16_t kSourceCodeSchemaResource = 701;
 
 // What the storage interface asks of the engine: after a failed commit the entity tracker can no
-// longer tell what is dirty. A written file needs nothing: the tracker follows the central storage.
+// longer tell what is dirty, and a written file is clean as of its write.
 class EngineCallback final : public IStorageEngineCallback {
 public:
     void ForceFullProjectRefresh() override { SCEntityTracker::Instance().ForceFullProjectRefresh(); }
-    void SetCleanConditionally(const CString&, const CString&, uint64_t) override {}
+    void SetCleanConditionally(const CString& folder, const CString& name, uint64_t lastWriteTime) override {
+        SCEntityTracker::Instance().SetCleanConditionally(folder, name, lastWriteTime);
+    }
 };
+
+// What the back end and the file utilities ask about the open project.
+CString OpenProjectDirectory() {
+    return CurrentProject != nullptr ? CurrentProject->GetDirectory() : CString();
+}
+
+GUID OpenProjectIdentity() {
+    return CurrentProject != nullptr ? CurrentProject->GetIdentityGUID() : GUID{};
+}
+
+void CloseOpenProject() {
+    if (CurrentProject != nullptr)
+        ProjectDocumentServices().ReloadSystemParts(*CurrentProject);
+}
 
 } // namespace
 
@@ -38,4 +59,7 @@ void InitSourceStorageEngine() {
                          static_cast<uint32_t>(std::strlen(kSourceCodeSchemaText)));
     RegisterSourceCodeSchema();
     SetStorageEngineCallback(&callback);
+    FileUtility::SetProjectDirectoryQuery(TavSourceCodeStorage::OpenProjectDirectory);
+    SetFileStoreProjectQuery(TavSourceCodeStorage::OpenProjectIdentity);
+    SetCheckSumProjectClose(TavSourceCodeStorage::CloseOpenProject);
 }

@@ -7,3 +7,8 @@ void InitSourceStorageEngine();
 
 // The carried schema's text, for tests that validate documents against it.
 const char* SourceCodeSchemaText();
+
+// Whether the workplace is offline (the distribution's operating mode); reads run only then. Unset:
+// always offline.
+using StorageOfflineQuery = bool (*)();
+void SetStorageOfflineQuery(StorageOfflineQuery query);

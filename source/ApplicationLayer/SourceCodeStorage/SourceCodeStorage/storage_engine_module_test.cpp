@@ -1,24 +1,23 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/storage_engine_module.h"
 
+#include "runtime/system/files/file_utility.h"
 #include "runtime/system/xml/xml_utility.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Trackers/entity_tracker_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/sc_entity_tracker.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 namespace TavSourceCodeStorage {
 namespace {
 
-class CountingTracker final : public ISCEntityTracker {
+class CountingTracker final : public engine_testing::StubEntityTracker {
 public:
-    void Enable() override {}
-    void Disable() override {}
-    bool IsEnabled() override { return true; }
     void ForceFullProjectRefresh() override { ++fullRefreshes; }
-    void DumpDirtyTable(const CString&) override {}
-    void RemoveTracking(IReservable*) override {}
     int fullRefreshes = 0;
 };
 
@@ -44,6 +43,15 @@ TEST(StorageEngineModule, AFailedCommitOfTheProgramsStorageForcesAFullRefresh) {
     EXPECT_EQ(tracker.fullRefreshes, 1);
     platform.answers.erase("CommitTransaction");
     SCEntityTracker::SetInstance(nullptr);
+}
+
+TEST(StorageEngineModule, TheFileUtilitiesAskTheOpenProjectsDirectory) {
+    engine_testing::InitEngineRuntime();
+    EXPECT_TRUE(FileUtility::getOpenProjectDirectory().IsEmpty());
+    std::unique_ptr<Project> project(new Project("Plant", "Projects\\Plant"));
+    CurrentProject = project.get();
+    EXPECT_EQ(FileUtility::getOpenProjectDirectory(), CString("Projects\\Plant"));
+    CurrentProject = nullptr;
 }
 
 } // namespace

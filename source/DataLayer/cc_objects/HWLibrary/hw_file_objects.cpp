@@ -22,9 +22,7 @@ HWDFile::~HWDFile() {
 }
 
 HWObject* HWDFile::Clone() const {
-    auto* copy = new HWDFile(m_Name);
-    copy->CopyFrom(*this);
-    return copy;
+    return CopyOf(*this);
 }
 
 void HWDFile::SetTimeStamp(const TimeValue& stamp) {
@@ -42,9 +40,7 @@ PHTavrinFile::~PHTavrinFile() {
 }
 
 HWObject* PHTavrinFile::Clone() const {
-    auto* copy = new PHTavrinFile(m_Name);
-    copy->CopyFrom(*this);
-    return copy;
+    return CopyOf(*this);
 }
 
 void PHTavrinFile::SetTimeStamp(const TimeValue& stamp) {
@@ -63,8 +59,7 @@ FWFile::~FWFile() {
 }
 
 HWObject* FWFile::Clone() const {
-    auto* copy = new FWFile(m_Name);
-    copy->CopyFrom(*this);
+    FWFile* copy = CopyOf(*this);
     copy->m_BuildDate = m_BuildDate;
     copy->m_BuildVersion = m_BuildVersion;
     copy->m_FWName = m_FWName;
@@ -110,9 +105,7 @@ UpdateFile::~UpdateFile() {
 }
 
 HWObject* UpdateFile::Clone() const {
-    auto* copy = new UpdateFile(m_Name);
-    copy->CopyFrom(*this);
-    return copy;
+    return CopyOf(*this);
 }
 
 // ---- Files a type holds in lists ----
@@ -126,9 +119,7 @@ PHControllerFile::~PHControllerFile() {
 }
 
 HWObject* PHControllerFile::Clone() const {
-    auto* copy = new PHControllerFile(m_Name);
-    copy->CopyFrom(*this);
-    return copy;
+    return CopyOf(*this);
 }
 
 FWIdxFile::FWIdxFile(const CString& name) : HWFileObject(name) {
@@ -140,9 +131,7 @@ FWIdxFile::~FWIdxFile() {
 }
 
 HWObject* FWIdxFile::Clone() const {
-    auto* copy = new FWIdxFile(m_Name);
-    copy->CopyFrom(*this);
-    return copy;
+    return CopyOf(*this);
 }
 
 PHIdxFile::PHIdxFile(const CString& name) : HWFileObject(name) {
@@ -154,9 +143,7 @@ PHIdxFile::~PHIdxFile() {
 }
 
 HWObject* PHIdxFile::Clone() const {
-    auto* copy = new PHIdxFile(m_Name);
-    copy->CopyFrom(*this);
-    return copy;
+    return CopyOf(*this);
 }
 
 // ---- Library files ----
@@ -170,9 +157,7 @@ HWHelpFile::~HWHelpFile() {
 }
 
 HWObject* HWHelpFile::Clone() const {
-    auto* copy = new HWHelpFile(m_Name);
-    copy->CopyFrom(*this);
-    return copy;
+    return CopyOf(*this);
 }
 
 HWIconFile::HWIconFile(const CString& name) : HWLibraryFile(name) {
@@ -180,9 +165,7 @@ HWIconFile::HWIconFile(const CString& name) : HWLibraryFile(name) {
 }
 
 HWObject* HWIconFile::Clone() const {
-    auto* copy = new HWIconFile(m_Name);
-    copy->CopyFrom(*this);
-    return copy;
+    return CopyOf(*this);
 }
 
 HWLibraryUnit* DIWConfigFile::GetHWLibrary() const {
@@ -190,9 +173,7 @@ HWLibraryUnit* DIWConfigFile::GetHWLibrary() const {
 }
 
 HWObject* DIWConfigFile::Clone() const {
-    auto* copy = new DIWConfigFile(m_Name);
-    copy->CopyFrom(*this);
-    return copy;
+    return CopyOf(*this);
 }
 
 DIWImportFile::~DIWImportFile() {
@@ -201,8 +182,7 @@ DIWImportFile::~DIWImportFile() {
 }
 
 HWObject* DIWImportFile::Clone() const {
-    auto* copy = new DIWImportFile(m_Name);
-    copy->CopyFrom(*this);
+    DIWImportFile* copy = CopyOf(*this);
     copy->m_ParserName = m_ParserName;
     if (m_pConfigFile != nullptr) {
         auto* config = static_cast<DIWConfigFile*>(m_pConfigFile->Clone());

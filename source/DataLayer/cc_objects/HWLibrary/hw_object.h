@@ -152,6 +152,12 @@ public:
 protected:
     // The copy's base: name, time stamp, version and extension; no owner, new.
     void CopyFrom(const HWFileObject& other);
+    // A new file of the source's class with the copy's base.
+    template <class File> static File* CopyOf(const File& source) {
+        auto* copy = new File(source.GetName());
+        static_cast<HWFileObject*>(copy)->CopyFrom(source);
+        return copy;
+    }
     // The attributes of the kind between the base ones and the end tag.
     virtual void WriteKindXML(XMLTextWriter&) const {}
     // The owner forgets the file (the kinds a type holds in a member).

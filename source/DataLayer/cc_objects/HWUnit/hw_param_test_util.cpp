@@ -44,24 +44,6 @@ HWParVal* ValueSet(HWUnitInfo* record, const ParamDef& def, uint32_t index) {
 
 } // namespace
 
-uint32_t IntBits(int32_t value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-uint32_t RealBits(float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-float RealOf(uint32_t bits) {
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
 void AddParams(HWUnitInfo* record, const std::vector<ParamDef>& params) {
     for (const ParamDef& def : params) {
         const uint32_t index = record->NrOfParameters;

@@ -3,6 +3,7 @@
 // record of a test type the way the parser and its checks leave them.
 
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_unit_info.h"
+#include "source/DataLayer/cc_objects/HWUnit/hw_user_data_value.h"
 
 #include <cstdint>
 #include <functional>
@@ -58,9 +59,12 @@ struct ChannelDef {
     std::vector<uint32_t> copy = {};
 };
 
-uint32_t IntBits(int32_t value);
-uint32_t RealBits(float value);
-float RealOf(uint32_t bits);
+inline uint32_t IntBits(int32_t value) {
+    return static_cast<uint32_t>(value);
+}
+inline uint32_t RealBits(float value) {
+    return FloatToWord(value);
+}
 
 // Parameters after those of the record, their user-value indexes counting on.
 void AddParams(HWUnitInfo* record, const std::vector<ParamDef>& params);

@@ -13,10 +13,9 @@
 #include "source/ApplicationLayer/io_framework/HWDescription/Accessors/hwd_channels.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/Accessors/hwd_parameters.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_unit_info.h"
-#include "source/DataLayer/cc_objects/Connections/hw_control_sys_element.h"
 #include "source/DataLayer/cc_objects/Connections/hw_control_sys_list.h"
 #include "source/DataLayer/cc_objects/Connections/ihw_var_connection.h"
-#include "source/DataLayer/cc_objects/HWUnit/controller_links.h"
+#include "source/DataLayer/cc_objects/HWUnit/channel_kind.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_range.h"
 
 #include <set>
@@ -26,32 +25,6 @@
 namespace {
 
 constexpr int kCarryTextSize = 1500;
-
-// The classes of channel kinds that keep a connection's meaning: binary, integer, analogue (ranged),
-// status, double word.
-int KindClass(uint32_t kind) {
-    switch (kind) {
-    case kChannelBoolIn:
-    case kChannelBoolOut:
-        return 0;
-    case kChannelIntIn:
-    case kChannelIntOut:
-        return 1;
-    case kChannelRealIn:
-    case kChannelRealOut:
-        return 2;
-    case kChannelStatusIn:
-        return 3;
-    case kChannelDWordIn:
-    case kChannelDWordOut:
-        return 4;
-    default:
-        AssertFailed("KindClass: unknown channel data type");
-    }
-}
-
-constexpr int kBinaryClass = 0;
-constexpr int kAnalogueClass = 2;
 
 // A parameter must not take an old value over when the hardware configuration sets it (compile type
 // "HWCONFIG") or the definition fixes it (a constant or computed value).
@@ -204,8 +177,8 @@ void CCO_HWUnit::CarryChannelsOver(IHWTypeInfo* oldType, IHWTypeInfo* newType) {
             continue;
         }
         const uint16_t newNumber = channels->GetChannelNumber(m);
-        const int c0 = KindClass(channels->GetDataType(o));
-        const int c1 = KindClass(channels->GetDataType(m));
+        const int c0 = ChannelKindCategory(channels->GetDataType(o));
+        const int c1 = ChannelKindCategory(channels->GetDataType(m));
         if (newNumber == n && c0 == c1)
             continue;
         if (newNumber != n) {
@@ -218,23 +191,23 @@ void CCO_HWUnit::CarryChannelsOver(IHWTypeInfo* oldType, IHWTypeInfo* newType) {
         PendingRange range;
         range.channel = newNumber;
         bool inverted = false;
-        if (c0 == kAnalogueClass && k->HasAnalogAttributes()) {
+        if (c0 == kChannelClassAnalogue && k->HasAnalogAttributes()) {
             bool reversed = false;
             GetRangeValues(n, range.max, range.min, range.unit, range.fraction, reversed);
             inverted = reversed;
             if (m_pHWRange->Exists(n))
                 m_pHWRange->Delete(n);
-            if (c1 != kAnalogueClass)
+            if (c1 != kChannelClassAnalogue)
                 k->SetAttributesObject(nullptr);
         }
-        if (c0 == kBinaryClass)
+        if (c0 == kChannelClassBinary)
             inverted = m_InvertedChannels.count(n) != 0;
         if (inverted) {
             m_InvertedChannels.erase(n);
-            if (c1 == kBinaryClass || c1 == kAnalogueClass)
+            if (c1 == kChannelClassBinary || c1 == kChannelClassAnalogue)
                 invertedLater.insert(newNumber);
         }
-        if (c1 == kAnalogueClass) {
+        if (c1 == kChannelClassAnalogue) {
             range.inverted = inverted;
             ranges.push_back(range);
         }
@@ -260,7 +233,29 @@ void CCO_HWUnit::CarryChannelsOver(IHWTypeInfo* oldType, IHWTypeInfo* newType) {
     for (HWChannelInfo* c = channels->GetFirstChannel(newType); c != nullptr;
          c = channels->GetNextChannel(c)) {
         const uint16_t number = channels->GetChannelNumber(c);
-        if (KindClass(channels->GetDataType(c)) == kAnalogueClass && !m_pHWRange->Exists(number))
+        if (ChannelKindCategory(channels->GetDataType(c)) == kChannelClassAnalogue &&
+            !m_pHWRange->Exists(number))
             m_pHWRange->SetRange(number, 0.0F, 100.0F, CString(), 1, false);
+    }
+}
+
+int ChannelKindCategory(uint32_t kind) {
+    switch (kind) {
+    case kChannelBoolIn:
+    case kChannelBoolOut:
+        return kChannelClassBinary;
+    case kChannelIntIn:
+    case kChannelIntOut:
+        return 1;
+    case kChannelRealIn:
+    case kChannelRealOut:
+        return kChannelClassAnalogue;
+    case kChannelStatusIn:
+        return 3;
+    case kChannelDWordIn:
+    case kChannelDWordOut:
+        return 4;
+    default:
+        AssertFailed("ChannelKindCategory: unknown channel data type");
     }
 }

@@ -22,6 +22,7 @@
 #include "source/DataLayer/cc_objects/Connections/hw_control_sys_list.h"
 #include "source/DataLayer/cc_objects/Connections/ihw_var_connection.h"
 #include "source/DataLayer/cc_objects/HWConfiguration/ihw_configuration.h"
+#include "source/DataLayer/cc_objects/HWUnit/channel_kind.h"
 #include "source/DataLayer/cc_objects/HWUnit/controller_links.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_range.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_type_lookup.h"
@@ -51,28 +52,6 @@ constexpr uint16_t kNoBackupPosition = 0xFFFF;
 constexpr int kChannelNameSize = 1500;
 
 std::atomic<HWTypeInfoLookup> gTypeLookup{nullptr};
-
-// The classes of channel kinds (binary, integer, analogue, status, double word).
-int ChannelKindCategory(uint32_t kind) {
-    switch (kind) {
-    case kChannelBoolIn:
-    case kChannelBoolOut:
-        return 0;
-    case kChannelIntIn:
-    case kChannelIntOut:
-        return 1;
-    case kChannelRealIn:
-    case kChannelRealOut:
-        return 2;
-    case kChannelStatusIn:
-        return 3;
-    case kChannelDWordIn:
-    case kChannelDWordOut:
-        return 4;
-    default:
-        AssertFailed("ChannelKindCategory: unknown channel data type");
-    }
-}
 
 CString ChannelNameOf(HWChannelInfo* channel) {
     pString name = __NewString(0, kChannelNameSize);

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr char kNoStorageHandle[] = "Unable to create handle to NyStorage.";
-constexpr char kUnknownUnit[] = "Unit name unknown";
 
 void ShowStorageBox(const CString& text) {
     ShowSystemMessageBox(text, "Error", MessageBoxIcon::Error);
@@ -103,10 +102,9 @@ HRESULT CStorageInterface::ConnectStorage() {
         ShowStorageBox(Formatted("Error while calling CreateInstance(NyStorageQuor) hr = %d", hr));
         return hr;
     }
-    if (!m_table) {
-        ShowStorageBox("Global Interface Table is not created.");
-        return E_POINTER;
-    }
+    // A session released before (a lost connection, a storage changed) connects again with a new table.
+    if (!m_table)
+        m_table = std::make_unique<InterfaceTable>();
     hr = m_table->RegisterInterfaceInGlobal(m_storage.Get(), IID_INyStorage, &m_storageCookie);
     if (FAILED(hr)) {
         ShowStorageBox(

@@ -1,5 +1,7 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/project_callbacks.h"
 
+#include "source/DataLayer/CtrlObjects/ModApplic/Constants/project_constant.h"
+
 namespace {
 
 class NoControllerServices final : public IControllerServices {
@@ -22,7 +24,8 @@ public:
 
 class NoProjectMembers final : public IProjectMemberServices {
 public:
-    void DeleteProjectConstants(ProjectConstantRoot*) override {}
+    // The root the storage made when it read the project's constants goes with the project.
+    void DeleteProjectConstants(ProjectConstantRoot* root) override { delete root; }
     void DeleteFolder(ApplicationFolder*) override {}
     void AddToFolder(ApplicationFolder*, ApplicationUnit*) override {}
     void CopyLibraryConstants(const LibraryUnit&, LibraryUnit&) override {}

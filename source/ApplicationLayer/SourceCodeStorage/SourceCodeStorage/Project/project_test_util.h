@@ -1,0 +1,246 @@
+#pragma once
+// Tests only: a writer of the project document (the translator over the model's provider, as the
+// project writer will write it), project-document services with a folder tree and a library catalogue
+// of the test's own, and a reader that reads a parsed root without the storage.
+
+#include "runtime/system/text/color_table.h"
+#include "runtime/system/xml/xml_text_writer.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Project/project_data_director.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Project/project_document_services.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Project/project_reader.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/document_frame.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/fou_writer.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Constants/project_constant.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Services/project_callbacks.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace project_testing {
+
+using namespace TavSourceCodeStorage;
+
+// The colour table, made once for the test program (its set-up logs).
+inline void InitColorTableOnce() {
+    static bool done = [] {
+        testing::internal::CaptureStdout();
+        InitColorTable();
+        testing::internal::GetCapturedStdout();
+        return true;
+    }();
+    (void)done;
+}
+
+// Every user colour undefined again.
+inline void ClearUserColors() {
+    ColorTable* table = CopyColorTable();
+    for (int32_t n = kFirstUserColor; n < kColorCount; ++n)
+        table->entries[n] = ColorEntry{};
+    InstallColorTable(table);
+}
+
+// storageLists: folders, applications and controllers are left to the central storage's listing.
+class TestProjectWriter final : public FOUWriter {
+public:
+    TestProjectWriter(Project* project, bool storageLists)
+        : FOUWriter(project, true), project_(project), storageLists_(storageLists), translator_(storageLists),
+          provider_(project) {
+        // A first write: nothing stored to compare with.
+        m_expectedSaveDate = 0;
+    }
+    const char* GetRootNodeName() override { return "Project"; }
+    void WriteContent() override {
+        XMLTextWriter& text = GetTextWriter();
+        FOURootProperties root;
+        provider_.GetRootProperties(root);
+        translator_.TranslateRootProperties(root, text);
+        ProjectAdminData admin;
+        provider_.GetAdminInfo(admin);
+        translator_.TranslateAdminInfo(admin, text);
+        ProjectAccessData access;
+        provider_.GetAccessInfo(access);
+        WriteAccessInfo(text, access.Guid, nullptr, access.State);
+        ColorTableData colors;
+        provider_.GetColorTable(colors);
+        translator_.TranslateColorTable(colors, text);
+        FolderList folders;
+        ApplicationPropertiesList applications;
+        FOUPropertiesList controllers;
+        if (!storageLists_) {
+            provider_.GetApplicationFolders(GUID{}, folders);
+            provider_.GetApplications(GUID{}, applications);
+            provider_.GetControllers(GUID{}, controllers);
+        }
+        translator_.TranslateApplications(folders, applications, text);
+        FOUPropertiesList libraries;
+        provider_.GetLibraries(libraries);
+        translator_.TranslateLibraries(libraries, text);
+        provider_.GetHardwareLibraries(libraries);
+        translator_.TranslateHardwareLibraries(libraries, text);
+        translator_.TranslateControllers(controllers, text);
+        GUID constants{};
+        provider_.GetProjectConstants(constants);
+        text.StartElement("ProjectSourceBlocks");
+        WriteProjectConstantsRef(text, constants);
+        text.EndElement();
+        DifferenceReportSettingsData report;
+        provider_.GetDifferenceReportSettings(report);
+        translator_.TranslateDifferenceReportSettings(report, text);
+    }
+    // The document's text, not stored.
+    std::string Text() {
+        WriteDocument();
+        return GetTextWriter().GetText();
+    }
+
+private:
+    Project* project_;
+    bool storageLists_;
+    ProjectXMLTranslator translator_;
+    ProjectDataProvider provider_;
+};
+
+// A reader of a parsed root: no storage, the document lists taken from the document.
+class RootProjectReader : public ProjectReader {
+public:
+    using ProjectReader::ProjectReader;
+    void ReadRoot(const XMLNode& root, bool documentLists = true) {
+        CreateXMLDataProvider(root, !documentLists);
+        Direct();
+    }
+    void SetProvider(std::unique_ptr<IProjectDataProvider> provider) { m_provider = std::move(provider); }
+    using ProjectReader::Direct;
+};
+
+// In place while it lives. Folders of the test's own behind the folder handles, a catalogue of stored
+// libraries, and the constraint and difference-report values kept here.
+class TestProjectServices : public IProjectDocumentServices, public IProjectMemberServices {
+public:
+    struct Folder {
+        CString name;
+        GUID guid{};
+        Folder* parent = nullptr;
+        std::vector<std::unique_ptr<Folder>> children;
+    };
+    struct Stored {
+        CString name;
+        CVersion version;
+    };
+
+    TestProjectServices() {
+        SetProjectDocumentServices(this);
+        SetProjectMemberServices(this);
+    }
+    ~TestProjectServices() override {
+        SetProjectDocumentServices(nullptr);
+        SetProjectMemberServices(nullptr);
+    }
+
+    Folder root;
+    bool withFolders = true;
+    std::map<std::string, Folder*> applicationFolders; // by application name
+    std::map<std::string, Stored> storedLibraries;     // by GUID text
+    std::map<std::string, Stored> storedHWLibraries;
+    ConstraintList constraints;
+    DifferenceReportSettingsData report;
+    std::vector<std::string> steps;
+    int insertedHWLibraryItems = 0;
+
+    static Folder* F(ApplicationFolder* folder) { return reinterpret_cast<Folder*>(folder); }
+    static ApplicationFolder* A(Folder* folder) { return reinterpret_cast<ApplicationFolder*>(folder); }
+    Folder* Add(Folder* parent, const char* name, const GUID& guid) {
+        auto folder = std::make_unique<Folder>();
+        folder->name = name;
+        folder->guid = guid;
+        folder->parent = parent;
+        parent->children.push_back(std::move(folder));
+        return parent->children.back().get();
+    }
+
+    void GetConstraints(ConstraintList& out) override { out = constraints; }
+    void SetConstraints(const ConstraintList& in) override { constraints = in; }
+    void GetDifferenceReportSettings(DifferenceReportSettingsData& out) override { out = report; }
+    void SetDifferenceReportSettings(const DifferenceReportSettingsData& in) override { report = in; }
+    bool FindStoredLibrary(const GUID& guid, CString& name, CVersion& version) override {
+        return Find(storedLibraries, guid, name, version);
+    }
+    bool FindStoredHWLibrary(const GUID& guid, CString& name, CVersion& version) override {
+        return Find(storedHWLibraries, guid, name, version);
+    }
+    void InsertHWLibraryItem(HWLibraryUnit*) override { ++insertedHWLibraryItems; }
+    ApplicationFolder* GetRootFolder(Project&) override { return withFolders ? A(&root) : nullptr; }
+    ApplicationFolder* FindFolderByGUID(ApplicationFolder* below, const GUID& guid) override {
+        for (auto& child : F(below)->children) {
+            if (child->guid == guid)
+                return A(child.get());
+            if (ApplicationFolder* found = FindFolderByGUID(A(child.get()), guid))
+                return found;
+        }
+        return nullptr;
+    }
+    ApplicationFolder* AddSubFolder(ApplicationFolder* parent, const CString& name,
+                                    const GUID& guid) override {
+        return A(Add(F(parent), name.GetString(), guid));
+    }
+    ApplicationFolder* GetParentFolder(ApplicationFolder* folder) override { return A(F(folder)->parent); }
+    void GetSubFolders(ApplicationFolder* folder, std::vector<ApplicationFolder*>& children) override {
+        children.clear();
+        for (auto& child : F(folder)->children)
+            children.push_back(A(child.get()));
+    }
+    CString GetFolderName(ApplicationFolder* folder) override { return F(folder)->name; }
+    GUID GetFolderGUID(ApplicationFolder* folder) override { return F(folder)->guid; }
+    ApplicationFolder* GetApplicationFolder(ApplicationUnit* application) override {
+        auto it = applicationFolders.find(application->GetName().str());
+        return it == applicationFolders.end() ? nullptr : A(it->second);
+    }
+    // The project model's side: where the project placed an application.
+    void DeleteProjectConstants(ProjectConstantRoot* root) override { delete root; }
+    void DeleteFolder(ApplicationFolder*) override {}
+    void AddToFolder(ApplicationFolder* folder, ApplicationUnit* application) override {
+        applicationFolders[application->GetName().str()] = F(folder);
+    }
+    void CopyLibraryConstants(const LibraryUnit&, LibraryUnit&) override {}
+    void RefreshFolders(ApplicationFolder*) override { steps.push_back("RefreshFolders"); }
+    void ReloadSystemParts(Project&) override { steps.push_back("ReloadSystemParts"); }
+    void ResetReservationInfo(Project&) override { steps.push_back("ResetReservationInfo"); }
+    void RebuildProject(Project&, bool, bool) override { steps.push_back("RebuildProject"); }
+    void RefreshProjectViews(bool) override { steps.push_back("RefreshProjectViews"); }
+    void RebuildSearchNavigationData() override { steps.push_back("RebuildSearchNavigationData"); }
+    void ReportProjectConnection(bool) override { steps.push_back("ReportProjectConnection"); }
+
+    // The path of names from the root, "/"-separated, of every folder depth first.
+    std::string Tree() const {
+        std::string out;
+        Walk(&root, "", out);
+        return out;
+    }
+
+private:
+    static bool Find(const std::map<std::string, Stored>& stored, const GUID& guid, CString& name,
+                     CVersion& version) {
+        auto it = stored.find(GuidToString(guid));
+        if (it == stored.end())
+            return false;
+        name = it->second.name;
+        version = it->second.version;
+        return true;
+    }
+    static void Walk(const Folder* folder, const std::string& path, std::string& out) {
+        for (const auto& child : folder->children) {
+            const std::string own = path + "/" + child->name.str();
+            out += (out.empty() ? "" : " ") + own;
+            Walk(child.get(), own, out);
+        }
+    }
+};
+
+} // namespace project_testing

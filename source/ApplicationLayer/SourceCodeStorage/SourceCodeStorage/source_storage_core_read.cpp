@@ -1,0 +1,138 @@
+// The engine's reads: a whole project when it is opened, and single units. The reading itself is the
+// read visitor's; these operations check the mode, bracket the read and finish it.
+
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_core.h"
+
+#include "runtime/base/session_log.h"
+#include "runtime/system/files/file_utility.h"
+#include "runtime/system/logs/settings.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/sc_utility.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Project/project_document_services.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Trackers/change_trackers.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/read_source_code_visitor.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/sc_entity_tracker.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/storage_engine_module.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+
+#include <cstring>
+#include <strings.h>
+
+namespace {
+
+StorageOfflineQuery gOfflineQuery = nullptr;
+
+} // namespace
+
+void SetStorageOfflineQuery(StorageOfflineQuery query) {
+    gOfflineQuery = query;
+}
+
+namespace TavSourceCodeStorage {
+
+namespace {
+
+constexpr uint32_t kIdsRead = 23125;
+constexpr uint32_t kIdsProjectRead = 10120;
+constexpr uint32_t kIdsSystemExtensionRefused = 23044;
+
+// Until the distribution tells otherwise the workplace is offline.
+bool Offline() {
+    return gOfflineQuery == nullptr || gOfflineQuery();
+}
+
+bool SettingIsTrue(const char* name) {
+    const char* value = GetEnvRef(name);
+    return value != nullptr &&
+           (std::strcmp(value, "1") == 0 || strcasecmp(value, "true") == 0 || strcasecmp(value, "yes") == 0);
+}
+
+} // namespace
+
+void CheckSystemExtension(const CString& objectName) {
+    bool acceptable = false;
+    CStorageInterface& storage = CStorageInterface::Instance();
+    const HRESULT hr = storage.CheckLoadedSystemExtension(acceptable);
+    if (FAILED(hr))
+        mPrint(2, "Failed to check loaded system extension version. Error code: 0x%X. Message: %s",
+               static_cast<unsigned>(hr), storage.GetLastErrorText().GetString());
+    if (acceptable && SUCCEEDED(hr))
+        return;
+    if (CurrentProject != nullptr)
+        ProjectDocumentServices().ReloadSystemParts(*CurrentProject);
+    throw SourceError(E_ABORT, 0, __FILE__, "TavSourceCodeStorage::SourceStorageCore::CheckSystemExtension",
+                      __LINE__, objectName, kIdsSystemExtensionRefused, true);
+}
+
+void SourceStorageCore::ReadProject(Project* project, bool notifyTypeTracker) {
+    if (project == nullptr || !Offline())
+        return;
+    CheckSystemExtension(project->GetName());
+    ActivityHandler activity(*this);
+    ISCEntityTracker& tracker = SCEntityTracker::Instance();
+    tracker.SetupTracker();
+    IProjectDocumentServices& services = ProjectDocumentServices();
+    services.ResetReservationInfo(*project);
+    try {
+        ReadSourceCodeVisitor visitor(project, m_forceRead != 0);
+        project->Accept(visitor);
+    } catch (const SourceCodeVersionError& error) {
+        // An older project is reset to an empty one that keeps what names it, for the upgrade.
+        const CString name = project->GetName();
+        const CString directory = project->GetDirectory();
+        const GUID guid = project->GetIdentityGUID();
+        services.ReloadSystemParts(*project);
+        project->SetName(name);
+        project->SetDirectory(directory);
+        project->SetIdentityGUID(guid);
+        throw SourceCodeVersionError(error);
+    }
+    FileUtility::createDirectory(project->GetDirectory());
+    ReportStorageMessage(kIdsRead, project->GetName());
+    if (notifyTypeTracker)
+        SCTypeChangeTracker::Instance().Start();
+    services.RebuildProject(*project, false, false);
+    services.RefreshProjectViews(false);
+    if (SettingIsTrue("RebuildSNProject"))
+        services.RebuildSearchNavigationData();
+    ReportStorageMessage(kIdsProjectRead, "");
+    services.ReportProjectConnection(true);
+    tracker.Enable();
+}
+
+void SourceStorageCore::ReadController(ControlSystem* controller) {
+    if (controller == nullptr || !Offline())
+        return;
+    ReadSourceCodeVisitor visitor(CurrentProject);
+    controller->Accept(visitor);
+}
+
+void SourceStorageCore::ReadApplication(ApplicationUnit* application) {
+    if (application == nullptr || !(Offline() || m_forceRead))
+        return;
+    ReadSourceCodeVisitor visitor(CurrentProject, m_forceRead != 0);
+    application->Accept(visitor);
+    ReportStorageMessage(kIdsRead, application->GetName());
+}
+
+void SourceStorageCore::ReadHWLibrary(HWLibraryUnit* library) {
+    if (library == nullptr || !Offline())
+        return;
+    ReadSourceCodeVisitor visitor(nullptr);
+    library->Accept(visitor);
+}
+
+void SourceStorageCore::ReadLibrary(LibraryUnit* library) {
+    if (library == nullptr || !Offline())
+        return;
+    ReadSourceCodeVisitor visitor(CurrentProject);
+    library->Accept(visitor);
+    ReportStorageMessage(kIdsRead, library->GetNamedVersion());
+}
+
+} // namespace TavSourceCodeStorage
