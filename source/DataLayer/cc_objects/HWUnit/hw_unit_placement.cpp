@@ -27,7 +27,6 @@ constexpr uint32_t kQCGInterface = 24;
 constexpr uint32_t kQCGIOSystem = 4;
 constexpr uint32_t kKindOne = 1;
 constexpr uint32_t kKindTwo = 2;
-constexpr uint16_t kNoBackupPosition = 0xFFFF;
 
 // Controllers whose children are told apart by the CPU-unit flag (a CPU unit sits on position 0).
 bool IsPositionZeroController(uint32_t code) {

@@ -24,7 +24,6 @@ namespace {
 
 constexpr uint32_t kStatusMissing = 2;
 constexpr uint32_t kStatusBelowUndefinedType = 2203;
-constexpr uint32_t kCPUUnit = 0x8;
 
 // Whether the unit occupies the position, as its position or as the backup position of a partner.
 bool Occupies(CC_Objects::IHWUnit* unit, uint16_t position) {
@@ -338,7 +337,7 @@ bool CCO_HWUnit::IsPositionValid(uint16_t position) {
 }
 
 bool CCO_HWUnit::IsChildPositionValid(IHWTypeInfo* childType, uint16_t position) {
-    if ((CHWDUnitInfo::GetInstance()->GetAttributes(childType) & kCPUUnit) != 0)
+    if ((CHWDUnitInfo::GetInstance()->GetAttributes(childType) & kCPUUnitAttribute) != 0)
         return position == CHWDRedundancy::GetInstance()->GetBackupPositionOffset(childType);
     for (IHWUnit* child : m_ChildUnits) {
         if (child->GetPosition() == position)

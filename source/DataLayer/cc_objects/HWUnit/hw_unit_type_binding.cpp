@@ -48,7 +48,6 @@ constexpr uint32_t kListedTypeIdentifiers[] = {0x02400805, 0x02400810, 0x0240081
 
 constexpr uint32_t kSingle = 1;
 constexpr uint32_t kPartner = 2;
-constexpr uint16_t kNoBackupPosition = 0xFFFF;
 constexpr int kChannelNameSize = 1500;
 
 std::atomic<HWTypeInfoLookup> gTypeLookup{nullptr};

@@ -1,4 +1,4 @@
-#include "source/DataLayer/cc_objects/Settings/persistent_source.h"
+#include "source/DataLayer/cc_objects/Base/persistent_source.h"
 
 #include "runtime/system/xml/xml_text_writer.h"
 #include "runtime/system/xml/xml_utility.h"

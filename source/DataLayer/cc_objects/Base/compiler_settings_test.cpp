@@ -1,4 +1,4 @@
-#include "source/DataLayer/cc_objects/Settings/compiler_settings.h"
+#include "source/DataLayer/cc_objects/Base/compiler_settings.h"
 
 #include "platform/os/fuzz_test_util.h"
 #include "runtime/system/xml/xml_text_writer.h"
