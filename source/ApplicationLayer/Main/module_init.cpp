@@ -40,6 +40,7 @@
 #include "source/DataLayer/AppObjects/POU/Base/pou_model_module.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/project_model_module.h"
 #include "source/DataLayer/cc_objects/Base/config_file.h"
+#include "source/DataLayer/cc_objects/HWLibrary/hw_library_type_info_model.h"
 #include "source/DataLayer/cc_objects/HWLibrary/hw_object.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_unit_type_info_model.h"
 #include "source/UILayer/ApplicationUI/ApplicationComponents/GraphicsEngine/interaction_loop.h"
@@ -98,6 +99,7 @@ const InitRow kInitOrder[] = {
     {"InitHWDefinitionSettings", InitTaggedValueModule}, // hardware definitions: tagged values,
     {"InitHWDefinitionSettings", HWTypeInfoHandler::ReadSettings},        //   settings and module lists
     {"InitHWDefinitionSettings", RegisterHWUnitTypeInfoModel},            //   and the hardware model's units
+    {"InitHWDefinitionSettings", RegisterHWLibraryTypeInfoModel},         //   and the hardware libraries
     {"InitStringPar", InitStringPar},                                     // message parameters
     {"RegisterQuorAccessCallback", [] { RegisterQuorAccessCallback(); }}, // protocol-handler access call-back
     {"InitBatchDetection", InitBatchDetection},                           // the batch product

@@ -44,6 +44,18 @@ public:
     // Deletes the library's type object and reports the change to the project views; the type
     // object takes its type information out of the registry as it goes.
     virtual void DeleteAndReportChange(HWLibraryUnit* library, HWType* type) = 0;
+    // The type information of the library's type whose identifier text equals idText without regard to
+    // case; null when no type has it or its definition is not loaded.
+    virtual IHWTypeInfo* FindHWTypeInfo(HWLibraryUnit* /*library*/, const CString& /*idText*/) {
+        return nullptr;
+    }
+    // The library is the basic hardware library of its controllers.
+    virtual bool IsBasicHWLibrary(const HWLibraryUnit* /*library*/) { return false; }
+    // Major, minor and build of the library's version; 0.0-0 when unknown.
+    virtual void GetLibraryVersion(const HWLibraryUnit* /*library*/, int32_t& major, int32_t& minor,
+                                   int32_t& build) {
+        major = minor = build = 0;
+    }
 
     // ---- Library type objects and their files ----
     virtual GUID GetHWTypeGUID(const HWType* type) = 0;

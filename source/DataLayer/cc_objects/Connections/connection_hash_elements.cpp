@@ -12,8 +12,7 @@ std::string ApplHashElement::GetKey() {
 }
 
 bool ApplHashElement::FindTable() {
-    SetTable(
-        CCO_HWApplicationList::getInstance()->GetApplicationTable(GetConnection()->GetApplicationName()));
+    SetTable(CCO_HWApplicationList::Instance()->GetApplicationTable(GetConnection()->GetApplicationName()));
     return GetTable() != nullptr;
 }
 

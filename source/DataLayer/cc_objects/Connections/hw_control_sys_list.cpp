@@ -74,8 +74,8 @@ int32_t CCO_HWControlSysList::RegisterVarConnection(IHWVarConnection* connection
 }
 
 int32_t CCO_HWControlSysList::AddToApplicationTable(IHWVarConnection* connection) {
-    CCO_HWApplicationList* applications = CCO_HWApplicationList::getInstance();
-    ConnectionTable* table = applications->FindOrAddApplication(connection->GetApplicationName())->table;
+    ConnectionTable* table =
+        CCO_HWApplicationList::Instance()->FindOrAddApplication(connection->GetApplicationName())->GetTable();
     const bool duplicate = EnterElement(table, new ApplHashElement(connection), connection, true);
     static_cast<CCO_HWVarConnection*>(connection)->AttachToApplication();
     return duplicate ? kHWListDuplicateVariable : kHWListOk;
@@ -140,9 +140,8 @@ void CCO_HWControlSysList::AddVarConnApplication(const std::string& applicationN
     auto* element = static_cast<CCO_HWControlSysElement*>(GetHWControlSysElement(controllerName));
     // The caller guarantees the element; without one there is nothing to count in.
     Assertion(element != nullptr, "HWControlSystem not found");
-    CCO_HWApplicationList::Entry* entry =
-        CCO_HWApplicationList::getInstance()->FindOrAddApplication(applicationName);
-    element->AddVarConnApplication(new CCO_HWVarConnApplication(&entry->name));
+    CCO_HWApplElement* entry = CCO_HWApplicationList::Instance()->FindOrAddApplication(applicationName);
+    element->AddVarConnApplication(new CCO_HWVarConnApplication(&entry->GetName()));
 }
 
 void CCO_HWControlSysList::RemoveVarConnApplications(const std::string& applicationName) {

@@ -72,7 +72,7 @@ protected:
     }
 
     TableCounts Counts() {
-        ConnectionTable* variables = CCO_HWApplicationList::getInstance()->GetApplicationTable(application_);
+        ConnectionTable* variables = CCO_HWApplicationList::Instance()->GetApplicationTable(application_);
         auto* entry = static_cast<CCO_HWVarConnApplication*>(element_->GetVarConnApplication(application_));
         return {element_->GetChannelTable()->GetCount(),
                 variables != nullptr ? variables->GetCount() : 0,
@@ -187,7 +187,7 @@ TEST_F(ConnectionListTest, DestroyingAnElementTakesItsConnectionsAndLeavesTheLis
     delete element_;
     element_ = nullptr;
     EXPECT_EQ(List()->ExistsHWControlSys(controller_), kHWListControllerNotFound);
-    EXPECT_EQ(CCO_HWApplicationList::getInstance()->GetApplicationTable(application_)->GetCount(), 0u);
+    EXPECT_EQ(CCO_HWApplicationList::Instance()->GetApplicationTable(application_)->GetCount(), 0u);
     EXPECT_EQ(SignalTable()->GetCount(), signalBase_);
     element_ = new CCO_HWControlSysElement(controller_); // for the tear-down
 }

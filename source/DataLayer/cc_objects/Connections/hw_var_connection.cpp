@@ -31,7 +31,7 @@ void CCO_HWVarConnection::SetSignalName(const std::string& name) {
 }
 
 void CCO_HWVarConnection::SetApplication(const std::string& name) {
-    m_pApplicationName = &CCO_HWApplicationList::getInstance()->FindOrAddApplication(name)->name;
+    m_pApplicationName = &CCO_HWApplicationList::Instance()->FindOrAddApplication(name)->GetName();
 }
 
 std::string CCO_HWVarConnection::GetApplicationName() {
@@ -154,7 +154,7 @@ void CCO_HWVarConnection::Unregister() {
 }
 
 void CCO_HWVarConnection::RemoveFromApplicationTable() {
-    ConnectionTable* table = CCO_HWApplicationList::getInstance()->GetApplicationTable(GetApplicationName());
+    ConnectionTable* table = CCO_HWApplicationList::Instance()->GetApplicationTable(GetApplicationName());
     HashElement* element = FindOwnElement(table, m_VariableName);
     if (element == nullptr)
         return;
@@ -180,10 +180,9 @@ void CCO_HWVarConnection::AttachToApplication() {
     auto* entry =
         static_cast<CCO_HWVarConnApplication*>(element->GetVarConnApplication(GetApplicationName()));
     if (entry == nullptr) {
-        CCO_HWApplicationList::Entry* listed =
-            CCO_HWApplicationList::getInstance()->FindApplication(GetApplicationName());
+        CCO_HWApplElement* listed = CCO_HWApplicationList::Instance()->FindApplElement(GetApplicationName());
         Assertion(listed != nullptr, "CCO_HWVarConnection::AttachToApplication application not listed");
-        entry = new CCO_HWVarConnApplication(&listed->name);
+        entry = new CCO_HWVarConnApplication(&listed->GetName());
         element->GetVarConnApplications()->push_back(entry);
     }
     entry->IncrementTotal();
@@ -211,7 +210,7 @@ int32_t CCO_HWVarConnection::DetachFromApplication() {
 IHWVarConnection* CCO_HWVarConnection::GetVariableDuplicate() {
     Assertion(m_pApplicationName != nullptr, "GetVariableDuplicate");
     HashElement* own = FindOwnElement(
-        CCO_HWApplicationList::getInstance()->GetApplicationTable(*m_pApplicationName), m_VariableName);
+        CCO_HWApplicationList::Instance()->GetApplicationTable(*m_pApplicationName), m_VariableName);
     if (own == nullptr)
         return nullptr;
     HashElement* next = own->GetNextDuplicate();
@@ -220,7 +219,7 @@ IHWVarConnection* CCO_HWVarConnection::GetVariableDuplicate() {
 
 int32_t CCO_HWVarConnection::GetNrOfVariableDuplicates() {
     Assertion(m_pApplicationName != nullptr, "GetNrOfVariableDuplicates");
-    ConnectionTable* table = CCO_HWApplicationList::getInstance()->GetApplicationTable(*m_pApplicationName);
+    ConnectionTable* table = CCO_HWApplicationList::Instance()->GetApplicationTable(*m_pApplicationName);
     HashElement* first = table != nullptr ? table->Find(m_VariableName) : nullptr;
     return first != nullptr ? first->GetNrOfDuplicates() : 0;
 }

@@ -69,8 +69,14 @@ public:
     int32_t DetachFromApplication();
     void RemoveFromApplicationTable();
 
+    // The application's entry for the resolved variable of a signal; -1 for none.
+    void SetIndex(int32_t index) { m_Index = index; }
+    // The connection belongs to no application (a signal's variable given up).
+    void ClearApplication() { m_pApplicationName = nullptr; }
+
     int32_t GetRefCount() const { return m_RefCount; }
     void AddRef() { ++m_RefCount; }
+    void Release() { --m_RefCount; }
 
 private:
     // Unlinks and deletes this connection's entry among the table's entries with the key.

@@ -6,6 +6,7 @@
 #include "source/ApplicationLayer/io_framework/HWDescription/Accessors/hwd_interface_info.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/Accessors/hwd_unit_info.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_type_info.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
 #include "source/DataLayer/cc_objects/Base/hw_type_identifier.h"
 #include "source/DataLayer/cc_objects/HWConfiguration/ihw_control_sys_element.h"
 #include "source/DataLayer/cc_objects/HWUnit/controller_links.h"
@@ -44,10 +45,18 @@ CCO_HWConfiguration::~CCO_HWConfiguration() {
         m_pTopHWUnit = nullptr;
         delete m_pHWControlSysElement;
         m_pHWControlSysElement = nullptr;
-        m_pControlSystem = nullptr;
+        SetControlSystem(nullptr);
     } catch (...) {
         mPrint(3, "E: %s(): Unexpected exception.", "CCO_HWConfiguration::~CCO_HWConfiguration");
     }
+}
+
+void CCO_HWConfiguration::SetControlSystem(ControlSystem* controller) {
+    if (m_pControlSystem != nullptr && m_pControlSystem->GetHWConfiguration() == this)
+        m_pControlSystem->SetHWConfiguration(nullptr);
+    m_pControlSystem = controller;
+    if (controller != nullptr)
+        controller->SetHWConfiguration(this);
 }
 
 void CCO_HWConfiguration::SetTopHWUnit(CC_Objects::IHWUnit* unit) {

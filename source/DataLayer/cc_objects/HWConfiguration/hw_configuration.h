@@ -29,7 +29,8 @@ public:
     CC_Objects::IHWControlSysElement* GetHWControlSysElement() override { return m_pHWControlSysElement; }
     void SetHWControlSysElement(CC_Objects::IHWControlSysElement* element) override;
     ControlSystem* GetControlSystem() override { return m_pControlSystem; }
-    void SetControlSystem(ControlSystem* controller) override { m_pControlSystem = controller; }
+    // The controller learns of its configuration; the one it leaves forgets it.
+    void SetControlSystem(ControlSystem* controller) override;
     ChangeStamp* GetStructureTimeStampSum(ChangeStamp* stamp) override;
     ChangeStamp* GetSettingsTimeStampSum(ChangeStamp* stamp) override;
     ChangeStamp* GetStructureTimeStampCoex(ChangeStamp* stamp) override;

@@ -21,6 +21,9 @@ public:
 
     bool NeedsReload() const { return m_bReload != 0; }
     void SetReload(bool on) { m_bReload = on ? 1 : 0; }
+    // Has the definition parser read the file (flag: the owner type has type information already); the
+    // file needs a reload exactly when the parse failed.
+    HRESULT Parse(bool flag);
 
 private:
     uint8_t m_bReload = 1;

@@ -105,17 +105,24 @@ HWLibraryUnit* HWLibraryFile::GetHWLibrary() const {
 CString HWLibraryFile::GetFolder() const {
     if (m_pOwner != nullptr)
         return m_pOwner->GetFolder();
-    if (m_pHWLibrary == nullptr)
-        return CString();
-    // While the storage exports or imports, the library's files lie in its own directory.
-    const CString root = StorageTransferRunning() ? m_pHWLibrary->GetDirectory() : CString("HWLibraries:");
-    return FileUtility::mergePaths(root, m_pHWLibrary->GetPrefixedFileName());
+    return HWLibraryFolder(m_pHWLibrary);
 }
 
 CString HWLibraryFile::GetFolderPath() const {
     if (m_pOwner != nullptr)
         return m_pOwner->GetFolderPath();
-    CString folder = GetFolder();
+    return AbsoluteHWFolder(GetFolder());
+}
+
+CString HWLibraryFolder(const HWLibraryUnit* library) {
+    if (library == nullptr)
+        return CString();
+    // While the storage exports or imports, the library's files lie in its own directory.
+    const CString root = StorageTransferRunning() ? library->GetDirectory() : CString("HWLibraries:");
+    return FileUtility::mergePaths(root, library->GetPrefixedFileName());
+}
+
+CString AbsoluteHWFolder(CString folder) {
     FileUtility::substituteLibrariesPath(folder);
     if (FileUtility::isRelativePath(folder))
         folder = FileUtility::mergePaths(FileUtility::getProjectDirectory(), folder);

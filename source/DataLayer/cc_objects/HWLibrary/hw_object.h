@@ -13,6 +13,7 @@
 #include "runtime/base/cstring.h"
 #include "runtime/base/guid.h"
 #include "runtime/base/heap.h"
+#include "runtime/base/hresult.h"
 
 #include <cstdint>
 
@@ -88,6 +89,8 @@ public:
     virtual GUID GetObjectGuid() const { return GUID_NULL; }
     // A file that this object holds is being destroyed: a type clears the member that holds it.
     virtual void ForgetFile(HWFileObject*) {}
+    // The stored spelling of a name read back.
+    void SetName(const CString& name) { m_Name = name; }
 
 protected:
     CString m_Name;
@@ -119,6 +122,19 @@ public:
 
     // The full local path of the file.
     CString GetCompleteFileName() const;
+    // The next file of the owner type after this one (definition file, firmware, update file, firmware
+    // index files, protocol-handler binary, controller protocol-handler files, protocol-handler index
+    // files, help file); null at the end and for the kinds a type does not hold.
+    HWFileObject* GetNextFileObject() const;
+
+    // The file in the central storage, addressed by the owner GUID and the file name. Negative on
+    // failure; extracting and storing log their failures.
+    HRESULT ExtractFileToFolder(const CString& folder);
+    // The local copy exists and carries the object's time stamp (compared to the minute).
+    HRESULT UpdateLocalFile();
+    HRESULT StoreInCentralStorage();
+    HRESULT RemoveFromCentralStorage();
+    bool FileExists() const;
 
     HWObject* GetOwner() const { return m_pOwner; }
     void SetOwner(HWObject* owner) { m_pOwner = owner; }
@@ -170,6 +186,10 @@ public:
 protected:
     HWLibraryUnit* m_pHWLibrary = nullptr;
 };
+
+// The folder of a library's own files relative to the configured roots, and a folder made absolute.
+CString HWLibraryFolder(const HWLibraryUnit* library);
+CString AbsoluteHWFolder(CString folder);
 
 // Whether an export or an import of the storage is running: a library file's folder then lies in the
 // library's own directory instead of the hardware-library root. The storage registers the question.

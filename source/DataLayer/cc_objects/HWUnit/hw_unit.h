@@ -27,6 +27,9 @@ struct HWOSPInfo;
 // A unit lies at most this many levels below its top unit (the walks up the tree stop there).
 inline constexpr int kMaxTreeLevels = 5;
 
+// The stored backup position of a unit that is not one of a redundant pair.
+inline constexpr uint16_t kNoBackupPosition = 0xFFFF;
+
 class CCO_HWUnit : public CC_Objects::IHWUnit, public Reservable {
 public:
     // The protocol-handler facades of a unit, in the order configuration, I/O access, external
@@ -335,7 +338,7 @@ private:
     HWTypeIdentifier* m_pHWTypeIdentifier = nullptr;
     GUID m_HWTypeGuid;
     GUIDTuple* m_pHWUnitGuid = nullptr;
-    uint16_t m_BackupPosition = 0xFFFF;
+    uint16_t m_BackupPosition = kNoBackupPosition;
     uint32_t m_RedundancyState = 0;
     uint8_t m_RedundancyKind = 0;
     std::vector<CCO_HWUserDataValue> m_UserDataValues;

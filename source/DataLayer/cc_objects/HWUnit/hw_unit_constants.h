@@ -7,7 +7,5 @@ namespace HWUnitConstants {
 
 // Unit attribute flag of a CPU unit (a CPU unit sits on position 0 of its controller).
 inline constexpr uint32_t kCPUUnit = 0x8;
-// A unit without a redundancy partner has no backup position.
-inline constexpr uint16_t kNoBackupPosition = 0xFFFF;
 
 } // namespace HWUnitConstants

@@ -301,7 +301,7 @@ uint32_t CCO_HWUnit::SetHWUnitBackupPosition(int32_t logicalBackupPosition) {
     if (m_pHWUnitParent == nullptr)
         return kHWUnitNoParentForBackup;
     if (logicalBackupPosition == -1) {
-        m_BackupPosition = HWUnitConstants::kNoBackupPosition;
+        m_BackupPosition = kNoBackupPosition;
         return kHWUnitOk;
     }
     Assertion(logicalBackupPosition < 65535,

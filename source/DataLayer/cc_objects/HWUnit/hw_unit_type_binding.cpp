@@ -4,7 +4,6 @@
 // place while the hardware is simulated.
 
 #include "source/DataLayer/cc_objects/HWUnit/hw_unit.h"
-#include "source/DataLayer/cc_objects/HWUnit/hw_unit_constants.h"
 
 #include "runtime/base/error_handler.h"
 #include "runtime/base/hw_address.h"
@@ -112,7 +111,7 @@ uint32_t CCO_HWUnit::UpdateRedundancyRole() {
         return kHWUnitNoSuchNumber;
     if (!IsRedundancyType() && m_RedundancyState != kPartner) {
         m_RedundancyState = 0;
-        m_BackupPosition = HWUnitConstants::kNoBackupPosition;
+        m_BackupPosition = kNoBackupPosition;
         m_RedundancyKind = 0;
     } else {
         if (m_RedundancyState == 0)

@@ -33,6 +33,16 @@ public:
     void DeleteAndReportChange(HWLibraryUnit* library, HWType* type) override {
         m_Others.DeleteAndReportChange(library, type);
     }
+    IHWTypeInfo* FindHWTypeInfo(HWLibraryUnit* library, const CString& idText) override {
+        return m_Others.FindHWTypeInfo(library, idText);
+    }
+    bool IsBasicHWLibrary(const HWLibraryUnit* library) override {
+        return m_Others.IsBasicHWLibrary(library);
+    }
+    void GetLibraryVersion(const HWLibraryUnit* library, int32_t& major, int32_t& minor,
+                           int32_t& build) override {
+        m_Others.GetLibraryVersion(library, major, minor, build);
+    }
     GUID GetHWTypeGUID(const HWType* type) override { return m_Others.GetHWTypeGUID(type); }
     HWLibraryUnit* GetHWLibrary(const HWType* type) override { return m_Others.GetHWLibrary(type); }
     void SetHWTypeInfo(HWType* type, IHWTypeInfo* typeInfo) override {

@@ -10,6 +10,7 @@
 
 class ApplicationUnit;
 class CCO_ControllerConfig;
+class CCO_HWConfiguration;
 class FOURef;
 class HWLibraryRef;
 class HWLibraryUnit;
@@ -61,6 +62,9 @@ public:
     // services when it is destroyed).
     void* GetRuntimeHWControlSysElement() const { return runtimeElement_; }
     void SetRuntimeHWControlSysElement(void* element) { runtimeElement_ = element; }
+    // The hardware configuration attached to the controller (not owned here), or null.
+    CCO_HWConfiguration* GetHWConfiguration() const { return hwConfiguration_; }
+    void SetHWConfiguration(CCO_HWConfiguration* configuration) { hwConfiguration_ = configuration; }
     void* GetTaskControlSys() const { return taskControlSys_; }
     void SetTaskControlSys(void* object) { taskControlSys_ = object; }
     void* GetCommonControllerSettings() const { return commonSettings_; }
@@ -127,6 +131,7 @@ private:
     pByteSeq sequences_[11] = {};
     CString buildVersionText_ = "6.1.1000.69";
     void* runtimeElement_ = nullptr;
+    CCO_HWConfiguration* hwConfiguration_ = nullptr;
     void* taskControlSys_ = nullptr;
     void* commonSettings_ = nullptr;
     void* applicationRefs_ = nullptr;
