@@ -22,12 +22,12 @@
 
 namespace {
 
-constexpr uint32_t kCPUUnit = 0x8;
+constexpr uint32_t kPlacementCPUUnit = 0x8;
 constexpr uint32_t kQCGInterface = 24;
 constexpr uint32_t kQCGIOSystem = 4;
 constexpr uint32_t kKindOne = 1;
-constexpr uint32_t kKindTwo = 2;
-constexpr uint16_t kNoBackupPosition = 0xFFFF;
+constexpr uint32_t kPlacementKindTwo = 2;
+constexpr uint16_t kPlacementNoBackupPosition = 0xFFFF;
 
 // Controllers whose children are told apart by the CPU-unit flag (a CPU unit sits on position 0).
 bool IsPositionZeroController(uint32_t code) {
@@ -170,7 +170,7 @@ bool CCO_HWUnit::CanHoldChildType(IHWTypeInfo* childType, uint16_t position) {
     if (childType == nullptr)
         return false;
     if (m_pHWTypeIdentifier != nullptr && IsPositionZeroController(m_pHWTypeIdentifier->GetIntValue())) {
-        const bool cpuUnit = (CHWDUnitInfo::GetInstance()->GetAttributes(childType) & kCPUUnit) != 0;
+        const bool cpuUnit = (CHWDUnitInfo::GetInstance()->GetAttributes(childType) & kPlacementCPUUnit) != 0;
         if (cpuUnit != (position == 0))
             return false;
     }
@@ -301,7 +301,7 @@ uint32_t CCO_HWUnit::SetHWUnitBackupPosition(int32_t logicalBackupPosition) {
     if (m_pHWUnitParent == nullptr)
         return kHWUnitNoParentForBackup;
     if (logicalBackupPosition == -1) {
-        m_BackupPosition = kNoBackupPosition;
+        m_BackupPosition = kPlacementNoBackupPosition;
         return kHWUnitOk;
     }
     Assertion(logicalBackupPosition < 65535,
@@ -332,7 +332,7 @@ bool CCO_HWUnit::HasDistinctProtocolHandler() {
 }
 
 bool CCO_HWUnit::HasInterfaceRole() {
-    if (m_UnitKind == kKindTwo)
+    if (m_UnitKind == kPlacementKindTwo)
         return false;
     IHWDInterfaceInfo* info = CHWDInterfaceInfo::GetInstance();
     return info->GetInterfaceType(m_pHWTypeInfo) == kQCGInterface ||
@@ -345,7 +345,7 @@ bool CCO_HWUnit::InheritsParentInterface() {
     IHWDInterfaceInfo* info = CHWDInterfaceInfo::GetInstance();
     if (info->GetInterfaceType(m_pHWTypeInfo) != 0 || info->GetIoSysType(m_pHWTypeInfo) != 0)
         return false;
-    if (m_pHWUnitParent->m_UnitKind != kKindTwo &&
+    if (m_pHWUnitParent->m_UnitKind != kPlacementKindTwo &&
         info->GetIoSysType(m_pHWUnitParent->m_pHWTypeInfo) == kQCGIOSystem)
         return true;
     return m_pHWUnitParent->InheritsParentInterface();
