@@ -4,9 +4,9 @@
 #include "runtime/base/hw_address.h"
 #include "runtime/base/string_edit.h"
 #include "runtime/system/host/protocol_handler_facade.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/Reservation/reservable.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_type_info.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_unit_info.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/Reservation/reservable.h"
 #include "source/DataLayer/cc_objects/Base/hw_type_identifier.h"
 #include "source/DataLayer/cc_objects/HWUnit/controller_links.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_model_test_util.h"
@@ -70,7 +70,7 @@ protected:
 };
 
 // Owns a configuration made by a factory.
-using Owned = std::unique_ptr<CCO_HWConfiguration>;
+using OwnedConfiguration = std::unique_ptr<CCO_HWConfiguration>;
 
 TEST_F(HWConfigurationTest, OnlyAControllerTypeMakesAConfiguration) {
     TypeSpec plain;
@@ -80,7 +80,7 @@ TEST_F(HWConfigurationTest, OnlyAControllerTypeMakesAConfiguration) {
               nullptr);
 
     IHWTypeInfo* controllerType = ControllerType(kHighIntegrity);
-    Owned bare(CCO_HWConfiguration::CreateHWConfiguration(controllerType, nullptr));
+    OwnedConfiguration bare(CCO_HWConfiguration::CreateHWConfiguration(controllerType, nullptr));
     ASSERT_NE(bare, nullptr);
     EXPECT_EQ(ElemType(bare.get()), vCCO_HWConfiguration);
     EXPECT_EQ(bare->GetControllerTypeId(), kHighIntegrity);
@@ -91,7 +91,7 @@ TEST_F(HWConfigurationTest, OnlyAControllerTypeMakesAConfiguration) {
     EXPECT_EQ(bare->GetTopHWType(), nullptr);
 
     ControlSystem* controller = Controller("K1");
-    Owned full(CCO_HWConfiguration::CreateHWConfiguration(controllerType, controller));
+    OwnedConfiguration full(CCO_HWConfiguration::CreateHWConfiguration(controllerType, controller));
     ASSERT_NE(full->GetTopHWUnit(), nullptr);
     EXPECT_TRUE(full->GetTopHWUnit()->IsTopHWUnit());
     EXPECT_EQ(full->GetTopHWUnit()->GetHWConfiguration(), full.get());
@@ -106,7 +106,7 @@ TEST_F(HWConfigurationTest, OnlyAControllerTypeMakesAConfiguration) {
 }
 
 TEST_F(HWConfigurationTest, AnEmptyConfigurationHasAnUntypedTopUnitAndNoTypeId) {
-    Owned empty(CCO_HWConfiguration::CreateEmptyHWConfiguration(Controller("K2")));
+    OwnedConfiguration empty(CCO_HWConfiguration::CreateEmptyHWConfiguration(Controller("K2")));
     IHWUnit* top = empty->GetTopHWUnit();
     ASSERT_NE(top, nullptr);
     EXPECT_TRUE(top->IsTopHWUnit());
@@ -120,7 +120,7 @@ TEST_F(HWConfigurationTest, AnEmptyConfigurationHasAnUntypedTopUnitAndNoTypeId) 
             top->GetHWTypeInfo();
         },
         testing::ExitedWithCode(2), "Error in CCO_HWUnit::GetHWTypeInfo, m_pHWTypeInfo == NULL");
-    Owned none(CCO_HWConfiguration::CreateEmptyHWConfiguration(nullptr));
+    OwnedConfiguration none(CCO_HWConfiguration::CreateEmptyHWConfiguration(nullptr));
     EXPECT_EQ(none->GetTopHWUnit(), nullptr);
 }
 
@@ -134,7 +134,8 @@ TEST_F(HWConfigurationTest, TheTypeTestsReadTheControllerTypeId) {
                  {0x0F400000, false, false},
                  {0x0F300000, false, false}};
     for (const auto& c : cases) {
-        Owned config(CCO_HWConfiguration::CreateHWConfiguration(ControllerType(c.code), Controller("K")));
+        OwnedConfiguration config(
+            CCO_HWConfiguration::CreateHWConfiguration(ControllerType(c.code), Controller("K")));
         ASSERT_NE(config, nullptr) << std::hex << c.code;
         EXPECT_EQ(config->IsHighIntegrity(), c.high) << std::hex << c.code;
         EXPECT_EQ(config->IsSoftHighIntegrity(), c.soft) << std::hex << c.code;

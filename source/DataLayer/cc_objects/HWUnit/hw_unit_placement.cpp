@@ -26,7 +26,7 @@ namespace {
 constexpr uint32_t kQCGInterface = 24;
 constexpr uint32_t kQCGIOSystem = 4;
 constexpr uint32_t kKindOne = 1;
-constexpr uint32_t kKindTwo = 2;
+constexpr uint32_t kPlacementKindTwo = 2;
 
 // Controllers whose children are told apart by the CPU-unit flag (a CPU unit sits on position 0).
 bool IsPositionZeroController(uint32_t code) {
@@ -332,7 +332,7 @@ bool CCO_HWUnit::HasDistinctProtocolHandler() {
 }
 
 bool CCO_HWUnit::HasInterfaceRole() {
-    if (m_UnitKind == kKindTwo)
+    if (m_UnitKind == kPlacementKindTwo)
         return false;
     IHWDInterfaceInfo* info = CHWDInterfaceInfo::GetInstance();
     return info->GetInterfaceType(m_pHWTypeInfo) == kQCGInterface ||
@@ -345,7 +345,7 @@ bool CCO_HWUnit::InheritsParentInterface() {
     IHWDInterfaceInfo* info = CHWDInterfaceInfo::GetInstance();
     if (info->GetInterfaceType(m_pHWTypeInfo) != 0 || info->GetIoSysType(m_pHWTypeInfo) != 0)
         return false;
-    if (m_pHWUnitParent->m_UnitKind != kKindTwo &&
+    if (m_pHWUnitParent->m_UnitKind != kPlacementKindTwo &&
         info->GetIoSysType(m_pHWUnitParent->m_pHWTypeInfo) == kQCGIOSystem)
         return true;
     return m_pHWUnitParent->InheritsParentInterface();

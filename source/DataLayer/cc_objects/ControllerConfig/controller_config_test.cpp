@@ -1,0 +1,75 @@
+#include "source/DataLayer/cc_objects/ControllerConfig/controller_config.h"
+
+#include "source/DataLayer/cc_objects/HWConfiguration/hw_configuration.h"
+#include "source/DataLayer/cc_objects/HWUnit/hw_model_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> g_releasedControllerRecords;
+
+class ControllerConfigTest : public hw_model_testing::HWModelTest {
+protected:
+    void SetUp() override {
+        HWModelTest::SetUp();
+        g_releasedControllerRecords.clear();
+        ControllerRecordReleasers releasers;
+        releasers.freeAccessVariables = [](void*) { g_releasedControllerRecords.push_back("access"); };
+        releasers.freeTaskConfiguration = [](void*) { g_releasedControllerRecords.push_back("tasks"); };
+        releasers.freeTextPairList = [](void*) { g_releasedControllerRecords.push_back("texts"); };
+        releasers.freeCommonControllerSettings = [](void*) {
+            g_releasedControllerRecords.push_back("common");
+        };
+        SetControllerRecordReleasers(releasers);
+    }
+    void TearDown() override {
+        SetControllerRecordReleasers({});
+        HWModelTest::TearDown();
+    }
+};
+
+std::string TextOf(const CountedString* s) {
+    return s != nullptr ? std::string(reinterpret_cast<const char*>(s + 1), s->length) : "<nil>";
+}
+
+TEST_F(ControllerConfigTest, KeepsCopiesOfItsTextsAndTheSettingsRecord) {
+    pString name = __CreateString(0, "Plant1");
+    pString second = __CreateString(0, "HW");
+    CCO_ControllerConfig* config = CreateControllerConfig(name, second, nullptr);
+    DeleteString(&name);
+    DeleteString(&second);
+    EXPECT_EQ(TextOf(config->GetControllerName()), "Plant1");
+    EXPECT_EQ(TextOf(config->GetSecondText()), "HW");
+    config->SetControllerName(nullptr);
+    EXPECT_EQ(config->GetControllerName(), nullptr);
+
+    uint8_t record[CC_Objects::kControllerSettingsRecordSize];
+    for (uint32_t i = 0; i < sizeof record; ++i)
+        record[i] = static_cast<uint8_t>(i * 7);
+    config->SetSettingsRecord(record);
+    uint8_t back[CC_Objects::kControllerSettingsRecordSize] = {};
+    config->GetSettingsRecord(back);
+    EXPECT_EQ(std::memcmp(record, back, sizeof record), 0);
+    delete config;
+    EXPECT_TRUE(g_releasedControllerRecords.empty());
+}
+
+TEST_F(ControllerConfigTest, ReleasesTheRecordsItOwnsInOrder) {
+    int access = 0, tasks = 0, texts = 0, common = 0;
+    auto* config = new CCO_ControllerConfig();
+    config->SetCommonControllerSettings(&common);
+    config->SetTextPairList(&texts);
+    config->SetTaskConfiguration(&tasks);
+    config->SetAccessVariables(&access);
+    EXPECT_EQ(config->GetTaskConfiguration(), &tasks);
+    delete config;
+    EXPECT_EQ(g_releasedControllerRecords, (std::vector<std::string>{"access", "tasks", "texts", "common"}));
+}
+
+} // namespace
