@@ -7,11 +7,15 @@
 #include "runtime/system/xml/xml_text_writer.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_declarations.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_component_classes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_project_model.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/open_if.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/open_if_error.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_xml_frame.h"
 #include "source/DataLayer/AppObjects/POU/Instances/components.h"
+#include "source/DataLayer/AppObjects/POU/TypeContainer/type_defs.h"
 #include "source/DataLayer/AppObjects/POU/Types/struct_type.h"
 
 #include <memory>
@@ -25,6 +29,13 @@ bool WritesContent(const OIComponent& component, const StructType& type) {
         return false;
     return component.IsProtectionOverride() ||
            !GetOIProjectModel().IsProtectedAndNotOverridden(const_cast<StructType*>(&type));
+}
+
+// 1 tells a copying client that the type's content was left out.
+HRESULT ProtectedCopyResult(const OpenIF* scope, const StructType& type) {
+    const bool copyMode = scope != nullptr && scope->IsCopyMode();
+    return copyMode && GetOIProjectModel().IsProtectedAndNotOverridden(const_cast<StructType*>(&type)) ? 1
+                                                                                                       : 0;
 }
 
 } // namespace
@@ -105,4 +116,54 @@ HRESULT ReadDataTypeDocument(OIComponent& component, const CString& content, Str
         return OI_E_XML;
     }
     return ReadDataType(component, root, type, container);
+}
+
+void WriteDataTypes(XMLTextWriter& writer, const OIComponent& component, const TypeDefs& container,
+                    const CString& restPath) {
+    if (restPath.IsEmpty()) {
+        writer.StartElement("DataTypes");
+        for (ObjType* t = container.FirstOfKind(kIdClassData); t != nullptr;
+             t = static_cast<ObjType*>(SuccElem(t)))
+            if (t->IsStructType())
+                WriteDataType(writer, component, *CastToStructType(t), false);
+        writer.EndElement();
+        return;
+    }
+    std::string name = restPath.GetString();
+    const size_t first = name.find_first_not_of(" \t");
+    const size_t last = name.find_last_not_of(" \t");
+    name = first == std::string::npos ? std::string() : name.substr(first, last - first + 1);
+    char ident[kIdentLength];
+    TextToIdent(ident, name.substr(0, kIdentLength).c_str());
+    ObjType* type = const_cast<TypeDefs&>(container).FindObjType(ident, kIdClassData);
+    if (type == nullptr || !type->IsStructType())
+        throw OpenIFError(OI_E_DOESNTEXIST, kOIMsgNoDataType, restPath, kOIMsgNotFoundSuffix);
+    WriteDataType(writer, component, *CastToStructType(type), false);
+}
+
+HRESULT GetDataType(OpenIF* scope, const CString& dataTypePath, XMLTextWriter& writer) {
+    return RunOIOperation<OIDataType>(
+        scope,
+        [&](OIDataType& component) -> HRESULT {
+            ObjType* type = component.FindObjTypeOfKind(dataTypePath, kIdClassData);
+            if (type == nullptr)
+                return component.GetResult();
+            if (!type->IsStructType()) {
+                component.SetErrorWithText(OI_E_TYPE, dataTypePath + " ", kOIMsgNoType);
+                return OI_E_TYPE;
+            }
+            WriteDataType(writer, component, *CastToStructType(type), true);
+            return ProtectedCopyResult(scope, *CastToStructType(type));
+        },
+        false, true);
+}
+
+HRESULT GetDataType(OpenIF* scope, const StructType& type, XMLTextWriter& writer) {
+    return RunOIOperation<OIDataType>(
+        scope,
+        [&](OIDataType& component) -> HRESULT {
+            WriteDataType(writer, component, type, true);
+            return ProtectedCopyResult(scope, type);
+        },
+        false, true);
 }

@@ -5,6 +5,7 @@
 #include "runtime/base/hresult.h"
 
 class OIComponent;
+class OpenIF;
 class StructType;
 class TypeDefs;
 class XMLTextWriter;
@@ -26,3 +27,15 @@ HRESULT ReadDataType(OIComponent& component, const platform::xml::Node& element,
 // Parses and validates the document, checks that its root is DataType and reads it into the type.
 HRESULT ReadDataTypeDocument(OIComponent& component, const CString& content, StructType& type,
                              TypeDefs& container);
+
+// The data types of a container in list order in a DataTypes element; with a rest path, only the one
+// it names (OpenIFError OI_E_DOESNTEXIST when there is none).
+void WriteDataTypes(XMLTextWriter& writer, const OIComponent& component, const TypeDefs& container,
+                    const CString& restPath);
+
+// The GetDataType operation: the type named by "unit.type" (the unit optionally versioned) as a
+// document. 0, or 1 in copy mode for a type that is protected and not overridden; a failed look-up's
+// code with its text in the scope.
+HRESULT GetDataType(OpenIF* scope, const CString& dataTypePath, XMLTextWriter& writer);
+// The storage's entry: the same without look-up.
+HRESULT GetDataType(OpenIF* scope, const StructType& type, XMLTextWriter& writer);

@@ -10,6 +10,7 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/open_if.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/open_if_error.h"
 #include "source/ApplicationLayer/OpenInterface/oi_test_support.h"
 #include "source/DataLayer/AppObjects/POU/Instances/components.h"
 #include "source/DataLayer/AppObjects/POU/Instances/obj_inst.h"
@@ -145,6 +146,44 @@ TEST_F(OIDataTypeTest, ContentIsLeftOutWhenProtectedOrNotAskedFor) {
 
     scope.SetUseGuids(false);
     EXPECT_EQ(Write(*tank, full).find("Guid="), std::string::npos);
+}
+
+TEST_F(OIDataTypeTest, GetDataTypeFindsTheTypeAndTellsACopyOfProtectedContent) {
+    oitest::FakeUnit library("Lib");
+    library.application = false;
+    auto tank = MakeTank();
+    library.types.push_back(tank.get());
+    model.units["lib"] = &library;
+
+    XMLTextWriter writer;
+    writer.SetIndent(true);
+    EXPECT_EQ(GetDataType(&scope, CString("Lib.Tank"), writer), S_OK);
+    EXPECT_EQ(writer.GetText(), ReadDataTypeGolden("data_type.xml"));
+
+    model.protectedTypes.insert(tank.get());
+    scope.SetCopyMode(true);
+    XMLTextWriter copy;
+    EXPECT_EQ(GetDataType(&scope, *tank, copy), 1);
+    EXPECT_EQ(copy.GetText().find("<Components"), std::string::npos);
+
+    XMLTextWriter none;
+    EXPECT_EQ(GetDataType(&scope, CString("Lib.Pump"), none), OI_E_DOESNTEXIST);
+    EXPECT_FALSE(scope.GetMessage().IsEmpty());
+    EXPECT_TRUE(none.GetText().empty());
+}
+
+TEST_F(OIDataTypeTest, DataTypesListsTheContainerOrOneNamedType) {
+    OIComponent component(&scope);
+    XMLTextWriter all;
+    WriteDataTypes(all, component, container, CString(""));
+    EXPECT_NE(all.GetText().find("<DataTypes>"), std::string::npos);
+    EXPECT_NE(all.GetText().find("Name=\"Position\""), std::string::npos);
+    XMLTextWriter one;
+    WriteDataTypes(one, component, container, CString(" Position "));
+    EXPECT_EQ(one.GetText().find("<DataTypes"), std::string::npos);
+    EXPECT_NE(one.GetText().find("<DataType "), std::string::npos);
+    XMLTextWriter missing;
+    EXPECT_THROW(WriteDataTypes(missing, component, container, CString("Pump")), OpenIFError);
 }
 
 TEST_F(OIDataTypeTest, AttributeWordsAndLevelTexts) {
