@@ -191,11 +191,13 @@ TEST_F(ClassObjectTest, RegistrationsAreRefusedWhereTheyCannotServe) {
 
 TEST(ComponentLibrary, MissingFileAndWrongFormatAreToldApart) {
     ComponentLibraryError error;
-    EXPECT_EQ(LoadComponentLibrary(TAVRIN_TESTDATA_DIR "/no_such_library.so", &error), nullptr);
+    const std::string missing = std::string(TAVRIN_TESTDATA_DIR) + "/no_such_library.so";
+    EXPECT_EQ(LoadComponentLibrary(missing.c_str(), &error), nullptr);
     EXPECT_EQ(error.code, kLoadErrorModuleNotFound);
     EXPECT_NE(error.message.find("no_such_library.so"), std::string::npos) << error.message;
 
-    EXPECT_EQ(LoadComponentLibrary(TAVRIN_TESTDATA_DIR "/not_a_library.so", &error), nullptr);
+    const std::string wrongFormat = std::string(TAVRIN_TESTDATA_DIR) + "/not_a_library.so";
+    EXPECT_EQ(LoadComponentLibrary(wrongFormat.c_str(), &error), nullptr);
     EXPECT_EQ(error.code, kLoadErrorBadFormat);
     EXPECT_NE(error.message.find("not_a_library.so"), std::string::npos) << error.message;
 

@@ -19,7 +19,6 @@ constexpr GUID kSystem{0x7A3C51D0, 0x4E21, 0x4B8A, {0x9C, 0x11, 0x52, 0x0F, 0x6E
 constexpr GUID kEngineering{0x7A3C51D0, 0x4E21, 0x4B8A, {0x9C, 0x11, 0x52, 0x0F, 0x6E, 0x3D, 0xA4, 0x02}};
 constexpr char16_t kSystemName[] = u"Tavrin";
 constexpr char16_t kEngineeringName[] = u"Engineering";
-constexpr int kMaxDepth = 1000;
 
 std::u16string Label(const GUID& guid) {
     return FromUtf8(GuidLabel(guid));

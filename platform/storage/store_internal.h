@@ -17,6 +17,9 @@
 
 namespace platform::storage {
 
+// Parent chains are short; the bound only guards against a damaged store.
+inline constexpr int kMaxDepth = 1000;
+
 inline bool IsNull(const GUID& guid) {
     return guid == GUID{};
 }

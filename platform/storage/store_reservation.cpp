@@ -12,9 +12,6 @@ namespace platform::storage {
 
 namespace {
 
-// Parent chains are short; the bound only guards against a damaged store.
-constexpr int kMaxDepth = 1000;
-
 std::string HolderText(const StoredReservation& r) {
     return ToUtf8(r.user) + " at " + ToUtf8(r.workplace) + " since " + ToUtf8(r.time);
 }

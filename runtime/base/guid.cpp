@@ -4,7 +4,7 @@
 
 namespace {
 
-int HexValue(char c) {
+int GuidHexDigit(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
     if (c >= 'a' && c <= 'f')
@@ -33,8 +33,8 @@ bool GuidFromString(std::string_view text, GUID* out) {
         // Only the four fixed hyphens are skipped: a hyphen elsewhere is no digit.
         if (pos == 8 || pos == 13 || pos == 18 || pos == 23)
             ++pos;
-        int hi = HexValue(text[pos]);
-        int lo = HexValue(text[pos + 1]);
+        int hi = GuidHexDigit(text[pos]);
+        int lo = GuidHexDigit(text[pos + 1]);
         if (hi < 0 || lo < 0)
             return false;
         b = static_cast<uint8_t>(hi << 4 | lo);

@@ -19,7 +19,7 @@ constexpr size_t kConsideredChars = 36;
 constexpr int32_t kPackOperation = 76;
 constexpr int32_t kUnpackOperation = 77;
 
-bool IsDigit(char c) {
+bool IsAddressDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
@@ -149,7 +149,7 @@ void CHWAddress::SetFromString(const char* text) {
     if (length == 0)
         return;
     for (size_t i = 0; i < length; ++i) {
-        if (!IsDigit(text[i]) && text[i] != '.')
+        if (!IsAddressDigit(text[i]) && text[i] != '.')
             return;
     }
     CHWAddress read;
@@ -191,7 +191,7 @@ bool CHWAddress::IsValidString(const std::string& text) {
             if (++fields > kMaxLevels)
                 return false;
             value = 0;
-        } else if (!IsDigit(c)) {
+        } else if (!IsAddressDigit(c)) {
             return false;
         } else {
             value = 10 * value + static_cast<uint32_t>(c - '0');

@@ -28,7 +28,7 @@ bool IsQuote(char c) {
     return c == '\'';
 }
 
-uint8_t Upper(char c) {
+uint8_t IdentUpper(char c) {
     return ToUpperChar(static_cast<uint8_t>(c));
 }
 
@@ -37,7 +37,7 @@ uint8_t Upper(char c) {
 int FirstDifference(const char* a, const char* b, bool exact) {
     const bool quoted = IsQuote(a[0]) && IsQuote(b[0]);
     for (int i = 0; i < kIdentLength; ++i) {
-        const bool same = exact ? a[i] == b[i] : Upper(a[i]) == Upper(b[i]);
+        const bool same = exact ? a[i] == b[i] : IdentUpper(a[i]) == IdentUpper(b[i]);
         if (!same)
             return i;
         if (quoted ? i > 0 && IsQuote(a[i]) : a[i] == ' ')
@@ -209,7 +209,7 @@ bool CompareIdent32(const char* a, const char* b, bool exact) {
     if (exact)
         return std::memcmp(a, b, kIdentLength) == 0;
     for (int i = 0; i < kIdentLength; ++i) {
-        if (Upper(a[i]) != Upper(b[i]))
+        if (IdentUpper(a[i]) != IdentUpper(b[i]))
             return false;
     }
     return true;
@@ -221,7 +221,7 @@ bool IdentsEqual(const char* a, const char* b, bool exact) {
 
 bool IdentCompareOrder(const char* a, const char* b, bool* aGreater) {
     const int i = FirstDifference(a, b, false);
-    *aGreater = i >= 0 && Upper(a[i]) > Upper(b[i]);
+    *aGreater = i >= 0 && IdentUpper(a[i]) > IdentUpper(b[i]);
     return i < 0;
 }
 

@@ -21,12 +21,12 @@ char CharAt(const CountedString* s, int32_t pos) {
     return StringTextPtr(s)[pos - 1];
 }
 
-bool IsDigit(char c) {
+bool IsParamDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
 bool IsPlaceholderAt(const CountedString* s, int32_t pos) {
-    return pos < s->length && CharAt(s, pos) == '%' && IsDigit(CharAt(s, pos + 1));
+    return pos < s->length && CharAt(s, pos) == '%' && IsParamDigit(CharAt(s, pos + 1));
 }
 
 // Removes the placeholder at pos and inserts the characters of par there, cut at the maximum.

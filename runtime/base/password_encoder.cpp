@@ -21,7 +21,7 @@ constexpr char kModeOffset[2] = {0x11, 0x31};
 
 constexpr uint32_t kOutputBuilt = 1000;
 
-int HexValue(char c) {
+int PasswordHexDigit(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
     if (c >= 'a' && c <= 'f')
@@ -55,8 +55,8 @@ PasswordEncoder::PasswordEncoder() : m_keyText(), m_keyBlock(), m_keyValid(1) {
         if (std::strlen(hex) != 2 * sizeof m_keyBlock)
             m_keyValid = 0;
         for (size_t i = 0; m_keyValid && i < sizeof m_keyBlock; ++i) {
-            int high = HexValue(hex[2 * i]);
-            int low = HexValue(hex[2 * i + 1]);
+            int high = PasswordHexDigit(hex[2 * i]);
+            int low = PasswordHexDigit(hex[2 * i + 1]);
             if (high < 0 || low < 0)
                 m_keyValid = 0;
             else

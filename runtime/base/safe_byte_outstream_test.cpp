@@ -58,7 +58,7 @@ CSafeByteOutstream* NewStream(uint16_t kind) {
 }
 
 // The stream's content, read through its finished sequence.
-Bytes Content(IByteOutstream& stream) {
+Bytes StreamContent(IByteOutstream& stream) {
     CByteSequence* seq = stream.TakeSequence();
     Bytes out;
     uint8_t* address = nullptr;
@@ -73,7 +73,9 @@ Bytes Content(IByteOutstream& stream) {
     return out;
 }
 
-uint16_t Crc(const Bytes& bytes) { return CrcCcittUpdate(kCrcCcittStart, bytes.data(), bytes.size()); }
+uint16_t Crc(const Bytes& bytes) {
+    return CrcCcittUpdate(kCrcCcittStart, bytes.data(), bytes.size());
+}
 
 Bytes ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -86,7 +88,7 @@ TEST_F(SafeByteOutstreamTest, EmptyStreamFinishedAtOnce) {
     EXPECT_EQ(stream->Size(), 4u);
     EXPECT_TRUE(stream->Finish());
     EXPECT_EQ(stream->GetCRC(), 0x94E0);
-    EXPECT_EQ(Content(*stream), (Bytes{0x00, 0x01, 0x00, 0x01, 0x94, 0xE0}));
+    EXPECT_EQ(StreamContent(*stream), (Bytes{0x00, 0x01, 0x00, 0x01, 0x94, 0xE0}));
     delete stream;
 }
 
@@ -108,7 +110,7 @@ TEST_F(SafeByteOutstreamTest, PayloadLayoutAndTrailer) {
     EXPECT_EQ(stream->GetCRC(), crc);
     expected.push_back(static_cast<uint8_t>(crc >> 8));
     expected.push_back(static_cast<uint8_t>(crc));
-    EXPECT_EQ(Content(*stream), expected);
+    EXPECT_EQ(StreamContent(*stream), expected);
     EXPECT_EQ(stream->Size(), expected.size());
     delete stream;
 }
@@ -122,7 +124,7 @@ TEST_F(SafeByteOutstreamTest, SecondCrcCoversOnlyFlaggedBytes) {
 
     stream->WriteUInt16(0x1234, 1);
     EXPECT_EQ(stream->GetSecondCRC(), 0x0F3B); // the CRC of 12 34 alone
-    stream->WriteBytes("\x01", 1, 1); // the count is never flagged
+    stream->WriteBytes("\x01", 1, 1);          // the count is never flagged
     stream->AddToSecondCRC(nullptr, 3);
     EXPECT_EQ(stream->GetSecondCRC(), Crc({0x12, 0x34, 0x01}));
 
@@ -187,7 +189,7 @@ TEST_F(SafeByteOutstreamTest, CopyFromProvesTheCopy) {
     EXPECT_EQ(target->GetCRC(), crc);
     expected.push_back(static_cast<uint8_t>(crc >> 8));
     expected.push_back(static_cast<uint8_t>(crc));
-    EXPECT_EQ(Content(*target), expected);
+    EXPECT_EQ(StreamContent(*target), expected);
     delete target;
     delete source;
 }
@@ -217,7 +219,7 @@ TEST_F(SafeByteOutstreamTest, FlushWritesExactlyTheContentAndReplacesTheOldFile)
     ASSERT_TRUE(stream->Flush(path));
     const Bytes file = ReadFile(path);
     EXPECT_EQ(file.size(), stream->Size());
-    EXPECT_EQ(file, Content(*stream));
+    EXPECT_EQ(file, StreamContent(*stream));
     // The trailer is the CRC over everything before it.
     EXPECT_EQ(Crc(Bytes(file.begin(), file.end() - 2)), (file[file.size() - 2] << 8) | file.back());
     EXPECT_EQ(Files(), std::vector<std::string>{"out.bin"}); // no temporary left behind
@@ -238,8 +240,9 @@ TEST_F(SafeByteOutstreamTest, FlushIntoAMissingFolderFailsAndCreatesNothing) {
     ASSERT_TRUE(stream->Finish());
     testing::internal::CaptureStdout();
     EXPECT_FALSE(stream->Flush(m_folder + "/missing/out.bin"));
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("CSafeByteOutstream::Flush: Could not open filestream."),
-              std::string::npos);
+    EXPECT_NE(
+        testing::internal::GetCapturedStdout().find("CSafeByteOutstream::Flush: Could not open filestream."),
+        std::string::npos);
     EXPECT_TRUE(Files().empty());
     delete stream;
 }

@@ -10,13 +10,13 @@
 
 namespace {
 
-char* Text(const CountedString* s) {
+char* EditChars(const CountedString* s) {
     return StringTextPtr(s);
 }
 
 void SetLength(pString s, int32_t length) {
     s->length = static_cast<uint16_t>(length);
-    Text(s)[length] = '\0';
+    EditChars(s)[length] = '\0';
 }
 
 void CheckWhenSwitchedOn(const CountedString* s) {
@@ -39,7 +39,7 @@ bool InsertAt(pString s, const char* chars, int32_t n, int32_t pos) {
     const int32_t newLength = pos > l ? pos - 1 + n : l + n;
     if (pos < 1 || n < 0 || newLength > s->maximum)
         return false;
-    char* t = Text(s);
+    char* t = EditChars(s);
     if (pos <= l)
         std::memmove(t + pos - 1 + n, t + pos - 1, static_cast<size_t>(l - pos + 1));
     else
@@ -56,15 +56,15 @@ bool InsertAt(pString s, const char* chars, int32_t n, int32_t pos) {
 int32_t Append(pString s, const char* chars, int32_t n) {
     CheckWhenSwitchedOn(s);
     const int32_t count = std::clamp(n, 0, s->maximum - s->length);
-    std::memmove(Text(s) + s->length, chars, static_cast<size_t>(count));
+    std::memmove(EditChars(s) + s->length, chars, static_cast<size_t>(count));
     SetLength(s, s->length + count);
     return s->length;
 }
 
 int32_t CopyThroughTable(const CountedString* src, pString dst, int32_t* status, const uint8_t* table) {
     const int32_t count = std::min<int32_t>(src->length, dst->maximum);
-    const char* from = Text(src);
-    char* to = Text(dst);
+    const char* from = EditChars(src);
+    char* to = EditChars(dst);
     for (int32_t i = 0; i < count; ++i)
         to[i] = static_cast<char>(table[static_cast<uint8_t>(from[i])]);
     SetLength(dst, count);
@@ -103,7 +103,7 @@ void PutStringChar(pString s, char ch, int32_t* pos, int32_t* status) {
         *status = kStringRefused;
         return;
     }
-    char* t = Text(s);
+    char* t = EditChars(s);
     if (p > s->length + 1)
         std::memset(t + s->length, ' ', static_cast<size_t>(p - 1 - s->length));
     t[p - 1] = ch;
@@ -164,12 +164,12 @@ void InsertString(pString dst, const CountedString* src, int32_t* pos, int32_t n
     }
     // Inserting a string into itself reads the characters before they move.
     std::string own;
-    const char* chars = Text(src);
+    const char* chars = EditChars(src);
     if (src == dst) {
         own.assign(chars, static_cast<size_t>(n));
         chars = own.data();
     }
-    char* t = Text(dst);
+    char* t = EditChars(dst);
     int32_t newLength;
     *status = kStringOk;
     if (p > l) {
@@ -204,7 +204,7 @@ void DeleteStringChars(pString s, int32_t* pos, int32_t n, int32_t* status) {
         *status = kStringRefused;
         return;
     }
-    char* t = Text(s);
+    char* t = EditChars(s);
     std::memmove(t + p - 1, t + p - 1 + n, static_cast<size_t>(s->length - (p - 1 + n)));
     SetLength(s, s->length - n);
     if (s->position > p + n - 1)
@@ -231,13 +231,13 @@ void GetSubString(const CountedString* src, pString dst, int32_t* pos, int32_t n
         *status = kStringRefused;
         return;
     }
-    std::memmove(Text(dst), Text(src) + p - 1, static_cast<size_t>(n));
+    std::memmove(EditChars(dst), EditChars(src) + p - 1, static_cast<size_t>(n));
     SetLength(dst, n);
     *status = kStringOk;
 }
 
 int32_t AddString(pString dst, const CountedString* src) {
-    return Append(dst, Text(src), src->length);
+    return Append(dst, EditChars(src), src->length);
 }
 
 int32_t AddCharsToStr(pString s, const char* buffer, int32_t n) {
@@ -257,7 +257,7 @@ int32_t AddStringChar(pString s, char ch) {
 
 int32_t AddStringSpaced(pString dst, const CountedString* src) {
     if (dst->length > 0 && src->length > 0 && dst->length < dst->maximum &&
-        Text(dst)[dst->length - 1] != ' ' && Text(src)[0] != ' ')
+        EditChars(dst)[dst->length - 1] != ' ' && EditChars(src)[0] != ' ')
         Append(dst, " ", 1);
     return AddString(dst, src);
 }
@@ -271,7 +271,7 @@ int32_t AddStringLine(pString dst, const CountedString* src) {
 void TrimTrailingBlanks(pString s) {
     CheckWhenSwitchedOn(s);
     int32_t length = s->length;
-    const char* t = Text(s);
+    const char* t = EditChars(s);
     while (length > 0 && t[length - 1] == ' ')
         --length;
     SetLength(s, length);
@@ -281,7 +281,7 @@ void TrimTrailingBlanks(pString s) {
 
 void Trim(pString s) {
     TrimTrailingBlanks(s);
-    char* t = Text(s);
+    char* t = EditChars(s);
     int32_t leading = 0;
     while (leading < s->length && t[leading] == ' ')
         ++leading;
@@ -294,7 +294,7 @@ void Trim(pString s) {
 
 void UpperCaseString(pString s) {
     CheckWhenSwitchedOn(s);
-    char* t = Text(s);
+    char* t = EditChars(s);
     for (int32_t i = 0; i < s->length; ++i)
         t[i] = static_cast<char>(Upper(t[i]));
 }
@@ -312,7 +312,7 @@ void ReplaceStringChar(pString s, char from, char to, bool exact, int32_t* statu
         *status = kStringRefused;
         return;
     }
-    char* t = Text(s);
+    char* t = EditChars(s);
     for (int32_t i = 0; i < s->length; ++i) {
         if (SameChar(t[i], from, exact))
             t[i] = to;
@@ -326,11 +326,11 @@ char StringCharAt(const CountedString* s, int32_t pos, int32_t* status) {
         return '\0';
     }
     *status = kStringOk;
-    return Text(s)[pos - 1];
+    return EditChars(s)[pos - 1];
 }
 
 int32_t CharPos(const CountedString* s, char ch, int32_t from, bool exact) {
-    const char* t = Text(s);
+    const char* t = EditChars(s);
     for (int32_t i = std::max(from, 1); i <= s->length; ++i) {
         if (SameChar(t[i - 1], ch, exact))
             return i;
@@ -342,8 +342,8 @@ int32_t SubStringPos(const CountedString* s, const CountedString* sub, int32_t f
     const int32_t n = sub->length;
     if (s->length == 0 || n == 0 || n > s->maximum)
         return 0;
-    const char* t = Text(s);
-    const char* u = Text(sub);
+    const char* t = EditChars(s);
+    const char* u = EditChars(sub);
     for (int32_t i = std::max(from, 1); i + n - 1 <= s->length; ++i) {
         int32_t k = 0;
         while (k < n && SameChar(t[i - 1 + k], u[k], exact))
@@ -357,8 +357,8 @@ int32_t SubStringPos(const CountedString* s, const CountedString* sub, int32_t f
 bool StringsEqual(const CountedString* a, const CountedString* b, bool exact) {
     if (a->length != b->length)
         return false;
-    const char* ta = Text(a);
-    const char* tb = Text(b);
+    const char* ta = EditChars(a);
+    const char* tb = EditChars(b);
     if (exact)
         return std::memcmp(ta, tb, a->length) == 0;
     for (int32_t i = 0; i < a->length; ++i) {
@@ -370,8 +370,8 @@ bool StringsEqual(const CountedString* a, const CountedString* b, bool exact) {
 
 bool StringGreater(const CountedString* a, const CountedString* b) {
     const int32_t common = std::min(a->length, b->length);
-    const char* ta = Text(a);
-    const char* tb = Text(b);
+    const char* ta = EditChars(a);
+    const char* tb = EditChars(b);
     for (int32_t i = 0; i < common; ++i) {
         const auto ca = static_cast<int8_t>(Upper(ta[i]));
         const auto cb = static_cast<int8_t>(Upper(tb[i]));
@@ -424,7 +424,7 @@ int NaturalCompare(const char* a, const char* b) {
 }
 
 int NaturalCompareStrings(const CountedString* a, const CountedString* b) {
-    return NaturalCompare(a ? Text(a) : "", b ? Text(b) : "");
+    return NaturalCompare(a ? EditChars(a) : "", b ? EditChars(b) : "");
 }
 
 int NaturalCompareIndirect(const void* pa, const void* pb) {

@@ -53,7 +53,7 @@ void AdvanceKey(CodedStream* s) {
     s->key = static_cast<uint8_t>((s->key + kKeyStep) & 0x7F);
 }
 
-bool WriteRecord(CodedStream* s) {
+bool WriteCodedRecord(CodedStream* s) {
     s->record[kDataBytes] = '\n';
     if (std::fwrite(s->record, 1, kRecordBytes, s->stream) != static_cast<size_t>(kRecordBytes))
         s->failed = true;
@@ -63,7 +63,7 @@ bool WriteRecord(CodedStream* s) {
 
 bool PutByte(CodedStream* s, uint8_t byte) {
     s->record[s->position++] = byte;
-    return s->position < kDataBytes || WriteRecord(s);
+    return s->position < kDataBytes || WriteCodedRecord(s);
 }
 
 bool PutCoded(CodedStream* s, uint8_t c) {
@@ -151,7 +151,7 @@ bool ReadLine(CodedStream* s, std::string& line) {
     return true;
 }
 
-bool WriteLine(CodedStream* s, const std::string& line) {
+bool WriteCodedLine(CodedStream* s, const std::string& line) {
     if (!s->coded) {
         if (std::fwrite(line.data(), 1, line.size(), s->stream) != line.size())
             s->failed = true;
@@ -236,7 +236,7 @@ int32_t CloseCodedStream(CodedStream* s) {
         AdvanceKey(s);
         s->record[s->position] = static_cast<uint8_t>((kEndOfData ^ s->key) | 0x80);
         std::memset(s->record + s->position + 1, kPadding, static_cast<size_t>(kDataBytes - s->position - 1));
-        WriteRecord(s);
+        WriteCodedRecord(s);
     }
     bool closed = std::fclose(s->stream) == 0;
     bool ok = !s->writing || (closed && !s->failed);
@@ -260,7 +260,7 @@ int32_t Transcode(CodedStream* in, CodedStream* out, const char* source) {
         more = ReadLine(in, line);
         if (!more && in->coded && !in->ended)
             break; // records that run out leave their last line incomplete
-        if (!line.empty() && !WriteLine(out, line))
+        if (!line.empty() && !WriteCodedLine(out, line))
             break;
     }
     bool ok = !in->failed && !out->failed && !std::ferror(in->stream) && (!in->coded || in->ended);

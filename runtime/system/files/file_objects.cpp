@@ -59,12 +59,12 @@ std::recursive_mutex& ListMutex() {
     return mutex;
 }
 
-std::string Setting(const char* name) {
+std::string FileObjectSetting(const char* name) {
     const char* value = GetEnvRef(name);
     return value ? std::string(value) : std::string();
 }
 
-std::string Text(const CountedString* s) {
+std::string CountedTextCopy(const CountedString* s) {
     return s ? std::string(StringTextPtr(s), StringLength(s)) : std::string();
 }
 
@@ -193,7 +193,7 @@ FileObj* FindByDescriptor(const int32_t* descriptor) {
 }
 
 std::string WithExtension(const CountedString* name, const char* extension) {
-    std::string full = Text(name);
+    std::string full = CountedTextCopy(name);
     if (extension) {
         full += '.';
         full += extension;
@@ -428,8 +428,9 @@ bool GetFileName(char* name, bool expand) {
                 return false;
             }
             std::string setting = text.substr(first + 1, second - first - 1);
-            std::string value =
-                setting.empty() ? std::string() : Setting(setting.c_str()).substr(0, kSettingValueMax);
+            std::string value = setting.empty()
+                                    ? std::string()
+                                    : FileObjectSetting(setting.c_str()).substr(0, kSettingValueMax);
             text.replace(first, second - first + 1, value);
         }
         if (const char* value = GetEnvRef(text.c_str()))
@@ -494,7 +495,7 @@ bool MergePaths(const char* folderText, const char* nameText, char* out) {
 bool MergePathStrings(const CountedString* folderString, const CountedString* nameString, pString out) {
     if (!folderString || !nameString || !out)
         return false;
-    std::string folder = Text(folderString), name = Text(nameString), result;
+    std::string folder = CountedTextCopy(folderString), name = CountedTextCopy(nameString), result;
     if (folder.empty()) {
         result = name;
     } else if (name.empty()) {
@@ -531,7 +532,7 @@ bool ResolveFileName(const CountedString* name, pString out) {
         return false;
     ClearString(out);
     ClearDefaultExtension();
-    std::string text = Text(name);
+    std::string text = CountedTextCopy(name);
     if (text.size() >= kFileNameBufferSize)
         return false;
     char buffer[kFileNameBufferSize];
@@ -546,7 +547,7 @@ bool ResolveFileName(const CountedString* name, pString out) {
 }
 
 FileObj* NewFileObj(const CountedString* name, bool expand) {
-    return NewFileObjText(Text(name), expand);
+    return NewFileObjText(CountedTextCopy(name), expand);
 }
 
 bool DeleteFileObj(FileObj** record) {
@@ -723,7 +724,7 @@ int32_t ReadTextLine(FILE* stream, pString line) {
 }
 
 int32_t WriteString(FILE* stream, const CountedString* text) {
-    std::string line = Text(text) + "\n";
+    std::string line = CountedTextCopy(text) + "\n";
     if (!stream || std::fwrite(line.data(), 1, line.size(), stream) != line.size()) {
         mPrint(3, "WriteString error");
         g.status = kFileStatusFailed;
@@ -733,7 +734,7 @@ int32_t WriteString(FILE* stream, const CountedString* text) {
 }
 
 int32_t WriteStringItem(FILE* stream, const CountedString* text) {
-    std::string item = Text(text);
+    std::string item = CountedTextCopy(text);
     if (item.empty())
         return 1;
     if (!stream || std::fwrite(item.data(), 1, item.size(), stream) != item.size()) {
@@ -751,7 +752,7 @@ void RewindFile(FILE** stream) {
 int32_t OpenBinFile(int32_t* descriptor, const CountedString* name, const char* extension, int32_t mode,
                     int32_t flags) {
     *descriptor = -1;
-    std::string full = Text(name);
+    std::string full = CountedTextCopy(name);
     if (full.size() >= kFileNameBufferSize) {
         mPrint(2, "File path to long '%s'", full.c_str());
         g.status = kFileStatusFailed;
@@ -853,7 +854,7 @@ void GetFileLength(int32_t descriptor, int32_t* length) {
 }
 
 void SetDefaultExtension(const CountedString* extension) {
-    g.defaultExtension = Text(extension).substr(0, kSettingValueMax);
+    g.defaultExtension = CountedTextCopy(extension).substr(0, kSettingValueMax);
 }
 
 void ClearDefaultExtension() {
@@ -914,7 +915,7 @@ void HandleFileVersion(int32_t operation, const char* path) {
 }
 
 FILE* OpenSessionLogFile() {
-    std::string path = Setting("sessionlog");
+    std::string path = FileObjectSetting("sessionlog");
     if (path.empty())
         path = "Session.log";
     HandleFileVersion(1, path.c_str());
@@ -966,8 +967,8 @@ void CheckLogSize(int32_t maximum) {
 }
 
 void ViewSessionLogFile() {
-    std::string log = Setting("sessionlog").substr(0, kFileNameBufferSize - 1);
-    std::string folder = Setting("LogFilesDir").substr(0, kFileNameBufferSize - 1);
+    std::string log = FileObjectSetting("sessionlog").substr(0, kFileNameBufferSize - 1);
+    std::string folder = FileObjectSetting("LogFilesDir").substr(0, kFileNameBufferSize - 1);
     // The desktop's opener shows the text in the user's editor.
     os::WinError error = os::StartDetachedProcess({"xdg-open", log}, folder);
     if (error != os::kErrorSuccess)

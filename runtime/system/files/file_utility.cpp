@@ -62,12 +62,12 @@ bool EqualNoCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && StartsWithNoCase(a, b.c_str());
 }
 
-std::string Setting(const char* name) {
+std::string UtilitySetting(const char* name) {
     const char* value = GetEnvRef(name);
     return value != nullptr ? std::string(value) : std::string();
 }
 
-std::string Native(const CString& path) {
+std::string NativeOf(const CString& path) {
     return os::NativePath(path.str());
 }
 
@@ -125,7 +125,7 @@ CString Resolve(const CString& path) {
 }
 
 CString WithTrailingBackslash(const char* setting) {
-    return FileUtility::mergePaths(Setting(setting), "\\");
+    return FileUtility::mergePaths(UtilitySetting(setting), "\\");
 }
 
 CString StripTrailingSeparators(const CString& path) {
@@ -264,7 +264,7 @@ bool ReadContent(int fd, const std::string& path, size_t limit, std::string& tex
 
 // Reads a file through the gzip layer's rules: compressed and plain files alike.
 HRESULT ReadCompressedOrPlain(const CString& resolved, std::string& text, uint32_t maximum, CString* error) {
-    std::string native = Native(resolved);
+    std::string native = NativeOf(resolved);
     int fd = -1;
     if (!OpenWithRetries([&] { return (fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC)) >= 0; })) {
         if (error != nullptr)
@@ -318,7 +318,7 @@ void FileUtility::substituteLibrariesPath(CString& path) {
             setting = name;
     if (setting == nullptr)
         return;
-    std::string value = Setting(setting);
+    std::string value = UtilitySetting(setting);
     if (value.empty())
         return;
     path = mergePaths(value, s.substr(colon + 1));
@@ -548,13 +548,13 @@ CString FileUtility::getLibrariesDirectory() {
     return WithTrailingBackslash("Libraries");
 }
 CString FileUtility::getTemplatesDirectory() {
-    return Setting("Templates");
+    return UtilitySetting("Templates");
 }
 CString FileUtility::getDefaultDirectory() {
     return WithTrailingBackslash("BL_DEF_DIR");
 }
 CString FileUtility::getCatalogDirectory() {
-    return mergePaths(Setting("Manuals"), "Catalog_Files\\");
+    return mergePaths(UtilitySetting("Manuals"), "Catalog_Files\\");
 }
 CString FileUtility::getHWLibraryRootDirectory() {
     return getHWLibrariesDirectory();
@@ -566,7 +566,7 @@ CString FileUtility::getLibraryRootDirectory() {
 // ---- Files and folders ----
 
 bool FileUtility::exists(const CString& path) {
-    return os::PathExists(Native(Resolve(path)));
+    return os::PathExists(NativeOf(Resolve(path)));
 }
 
 bool FileUtility::existsIn(const CString& folder, const CString& name) {
@@ -590,7 +590,7 @@ bool FileUtility::matchExists(const CString& name) {
 bool FileUtility::isDirectoryEmpty(const CString& folder) {
     bool empty = true;
     int err = 0;
-    ForEachEntry(Native(Resolve(folder)), err, [&](const std::string&, bool) {
+    ForEachEntry(NativeOf(Resolve(folder)), err, [&](const std::string&, bool) {
         empty = false;
         return false;
     });
@@ -598,9 +598,9 @@ bool FileUtility::isDirectoryEmpty(const CString& folder) {
 }
 
 bool FileUtility::isDirectoryWritable(const CString& folder) {
-    if (!os::IsDirectory(Native(Resolve(folder))))
+    if (!os::IsDirectory(NativeOf(Resolve(folder))))
         return false;
-    std::string pattern = Native(folder);
+    std::string pattern = NativeOf(folder);
     if (!pattern.empty() && pattern.back() != '/')
         pattern += '/';
     pattern += "tmpXXXXXX";
@@ -645,7 +645,7 @@ HRESULT FileUtility::createDirectoryPath(const CString& path) {
 }
 
 HRESULT FileUtility::deleteDirectory(const CString& folder) {
-    std::string native = Native(Resolve(folder));
+    std::string native = NativeOf(Resolve(folder));
     std::error_code error;
     if (!os::PathExists(native))
         return FromError(os::kErrorFileNotFound);
@@ -664,7 +664,7 @@ HRESULT FileUtility::copyDirectory(const CString& source, const CString& target,
                                    CString& error) {
     CString from = Resolve(source);
     CString to = Resolve(target);
-    std::string native = Native(from);
+    std::string native = NativeOf(from);
     HRESULT result = S_OK;
     int err = 0;
     bool started = ForEachEntry(native, err, [&](const std::string& name, bool isFolder) {
@@ -703,7 +703,7 @@ HRESULT FileUtility::copyFile(const CString& sourceFolder, const CString& target
     }
     CString from = mergePaths(Resolve(sourceFolder), name);
     CString to = mergePaths(Resolve(targetFolder), name);
-    os::WinError code = os::CopyFileReplace(Native(from), Native(to));
+    os::WinError code = os::CopyFileReplace(NativeOf(from), NativeOf(to));
     if (code != os::kErrorSuccess)
         error = os::WinErrorText(code);
     return FromError(code);
@@ -721,11 +721,11 @@ HRESULT FileUtility::copyFileCreatingFolder(const CString& sourcePath, const CSt
         if (FAILED(hr))
             return hr;
     }
-    return FromError(os::CopyFileReplace(Native(from), Native(to)));
+    return FromError(os::CopyFileReplace(NativeOf(from), NativeOf(to)));
 }
 
 HRESULT FileUtility::deleteFile(const CString& path) {
-    return FromError(os::DeleteFile(Native(Resolve(path))));
+    return FromError(os::DeleteFile(NativeOf(Resolve(path))));
 }
 
 HRESULT FileUtility::deleteFileInFolder(const CString& folder, const CString& name) {
@@ -738,7 +738,7 @@ HRESULT FileUtility::deleteFileInFolder(const CString& folder, const CString& na
         error = LeavesFolderText(name);
         return E_INVALIDARG;
     }
-    os::WinError code = os::DeleteFile(Native(Resolve(mergePaths(folder, name))));
+    os::WinError code = os::DeleteFile(NativeOf(Resolve(mergePaths(folder, name))));
     if (code != os::kErrorSuccess)
         error = os::WinErrorText(code);
     return FromError(code);
@@ -771,11 +771,11 @@ os::WinError MoveNoReplace(const std::string& from, const std::string& to) {
 
 HRESULT FileUtility::moveFile(const CString& source, const CString& target, CString& error) {
     CString from = Resolve(source);
-    if (!os::PathExists(Native(from))) {
+    if (!os::PathExists(NativeOf(from))) {
         error = "Source directory does not exist";
         return E_INVALIDARG;
     }
-    os::WinError code = MoveNoReplace(Native(from), Native(Resolve(target)));
+    os::WinError code = MoveNoReplace(NativeOf(from), NativeOf(Resolve(target)));
     if (code != os::kErrorSuccess)
         error = os::WinErrorText(code);
     return FromError(code);
@@ -795,17 +795,17 @@ HRESULT FileUtility::renameFile(const CString& folder, const CString& oldName, c
     CString base = Resolve(folder);
     CString from = mergePaths(base, oldName);
     CString to = mergePaths(base, newName);
-    if (!os::PathExists(Native(from))) {
+    if (!os::PathExists(NativeOf(from))) {
         error = "File does not exist";
         return E_INVALIDARG;
     }
-    os::WinError code = MoveNoReplace(Native(from), Native(to));
+    os::WinError code = MoveNoReplace(NativeOf(from), NativeOf(to));
     if (code == os::kErrorSuccess)
         return S_OK;
     char text[1024];
     if (code == os::kErrorSharingViolation) {
         // Held by another process: a copy under the new name counts as the rename.
-        if (os::CopyFileReplace(Native(from), Native(to)) == os::kErrorSuccess)
+        if (os::CopyFileReplace(NativeOf(from), NativeOf(to)) == os::kErrorSuccess)
             return S_OK;
         std::snprintf(text, sizeof text,
                       "Could not rename file '%s' since locked by other process/thread(%u)", from.GetString(),
@@ -829,7 +829,7 @@ bool FileUtility::setFileAttribute(const CString& folder, const CString& name, i
 bool FileUtility::setFileAttribute(const CString& path, int code, bool set) {
     if (!exists(path) || code < 0 || code > 3)
         return false;
-    std::string native = Native(Resolve(path));
+    std::string native = NativeOf(Resolve(path));
     std::error_code error;
     namespace sfs = std::filesystem;
     constexpr sfs::perms writable =
@@ -844,7 +844,7 @@ bool FileUtility::setFileAttribute(const CString& path, int code, bool set) {
 bool FileUtility::getFileTime(const CString& folder, const CString& name, TimeValue& time) {
     if (LeavesFolder(name) || !existsIn(folder, name))
         return false;
-    std::string native = Native(Resolve(mergePaths(folder, name)));
+    std::string native = NativeOf(Resolve(mergePaths(folder, name)));
     int fd = -1;
     if (!OpenWithRetries([&] { return (fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC)) >= 0; }))
         return false;
@@ -904,7 +904,7 @@ bool FileUtility::setFileTime(const CString& folder, const CString& name, const 
     times[1].tv_nsec = static_cast<long>(fields.millisecond) * 1000000L;
 
     CString target = Resolve(mergePaths(folder, name));
-    std::string native = Native(target);
+    std::string native = NativeOf(target);
     // Opened for writing, as a change of the file's times asks for write access.
     int fd = -1;
     if (!OpenWithRetries([&] { return (fd = ::open(native.c_str(), O_WRONLY | O_CLOEXEC)) >= 0; })) {
@@ -1032,7 +1032,7 @@ HRESULT FileUtility::writeFile(const CString& folder, const CString& name, std::
     // Written beside the target and renamed over it only when complete: a failed or killed write
     // leaves the old file. A read-only target is refused, as an open for writing would be.
     os::ReplacementFile replacement;
-    if (!OpenWithRetries([&] { return replacement.Begin(Native(target)) == os::kErrorSuccess; }))
+    if (!OpenWithRetries([&] { return replacement.Begin(NativeOf(target)) == os::kErrorSuccess; }))
         return E_FAIL;
     int fd = replacement.TakeDescriptor();
     gzFile file = fd >= 0 ? gzdopen(fd, "wb") : nullptr;
@@ -1085,7 +1085,7 @@ HRESULT FileUtility::writeTextFile(const CString& folder, const CString& name, s
     }
     os::ReplacementFile replacement;
     os::WinError code = os::kErrorSuccess;
-    if (!OpenWithRetries([&] { return (code = replacement.Begin(Native(target))) == os::kErrorSuccess; })) {
+    if (!OpenWithRetries([&] { return (code = replacement.Begin(NativeOf(target))) == os::kErrorSuccess; })) {
         std::string message = "Cannot open the file '" + target.str() + "': " + os::WinErrorText(code);
         error = message.substr(0, 1024);
         return E_FAIL;

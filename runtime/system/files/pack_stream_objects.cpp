@@ -26,11 +26,11 @@ public:
     NestingGuard& operator=(const NestingGuard&) = delete;
 };
 
-bool Proceed(int32_t operation, const uint32_t* status) {
+bool ProceedWithObject(int32_t operation, const uint32_t* status) {
     return *status == kPackOk && (operation == kOpPack || operation == kOpUnpack);
 }
 
-bool Need(pByteSeq seq, uint64_t n, uint32_t* status) {
+bool NeedObjectBytes(pByteSeq seq, uint64_t n, uint32_t* status) {
     if (n <= UINT32_MAX && PackStreamHasBytes(seq, static_cast<uint32_t>(n)))
         return true;
     *status = kPackTruncated;
@@ -59,7 +59,7 @@ bool ReadCode(void** ref, pByteSeq seq, uint32_t* status, uint32_t* type) {
         return true;
     }
     uint8_t code = 0;
-    if (!Need(seq, 1, status))
+    if (!NeedObjectBytes(seq, 1, status))
         return false;
     GetByte(seq, &code, status);
     if (*status != kPackOk)
@@ -95,7 +95,7 @@ void StringContents(pString* ref, int32_t operation, pByteSeq seq, uint32_t* sta
     }
     uint16_t maximum = 0;
     uint32_t length = 0;
-    if (!Need(seq, 2, status))
+    if (!NeedObjectBytes(seq, 2, status))
         return;
     GetUInt16(seq, &maximum, status);
     if (*status != kPackOk)
@@ -126,10 +126,10 @@ void RawContents(void** ref, uint32_t type, uint32_t size, int32_t operation, pB
         return;
     }
     uint32_t n = 0;
-    if (!Need(seq, 4, status))
+    if (!NeedObjectBytes(seq, 4, status))
         return;
     GetUInt32(seq, &n, status);
-    if (*status != kPackOk || !Need(seq, n, status))
+    if (*status != kPackOk || !NeedObjectBytes(seq, n, status))
         return;
     const uint32_t allocated = std::max(n, size);
     void* object = NewElem(0, allocated, 0, type);
@@ -150,10 +150,10 @@ void WordArrayContents(void** ref, uint32_t type, int32_t operation, pByteSeq se
         return;
     }
     uint32_t count = 0;
-    if (!Need(seq, 4, status))
+    if (!NeedObjectBytes(seq, 4, status))
         return;
     GetUInt32(seq, &count, status);
-    if (*status != kPackOk || !Need(seq, uint64_t{count} * 2, status))
+    if (*status != kPackOk || !NeedObjectBytes(seq, uint64_t{count} * 2, status))
         return;
     void* object = NewElem(0, count * 2, 0, type);
     GetUInt16Array(seq, static_cast<uint16_t*>(object), count, status);
@@ -167,7 +167,7 @@ void WordArrayContents(void** ref, uint32_t type, int32_t operation, pByteSeq se
 } // namespace
 
 void PackUnpackObjectRef(void** ref, int32_t operation, pByteSeq seq, uint32_t* status) {
-    if (!Proceed(operation, status))
+    if (!ProceedWithObject(operation, status))
         return;
     if (operation == kOpPack) {
         if (*ref == nullptr) {
@@ -179,7 +179,7 @@ void PackUnpackObjectRef(void** ref, int32_t operation, pByteSeq seq, uint32_t* 
         return;
     }
     uint8_t code = 0;
-    if (!Need(seq, 1, status))
+    if (!NeedObjectBytes(seq, 1, status))
         return;
     GetByte(seq, &code, status);
     if (*status != kPackOk)
@@ -222,7 +222,7 @@ void UnpackObjectRef(void** ref, bool permanent, int32_t operation, pByteSeq, ui
 
 void PackUnpackSizedObject(void** ref, bool permanent, uint32_t headerSize, uint32_t count,
                            uint32_t elementSize, int32_t operation, pByteSeq seq, uint32_t* status) {
-    if (!Proceed(operation, status))
+    if (!ProceedWithObject(operation, status))
         return;
     if (operation == kOpPack) {
         PackUnpackCount(&count, operation, seq, status);
@@ -235,7 +235,7 @@ void PackUnpackSizedObject(void** ref, bool permanent, uint32_t headerSize, uint
     if (*status != kPackOk)
         return;
     // Every element packs at least one byte, so a count beyond the content is no count of this stream.
-    if (!Need(seq, n, status))
+    if (!NeedObjectBytes(seq, n, status))
         return;
     const uint64_t bytes = headerSize + uint64_t{n} * elementSize;
     if (bytes > kLargestPayload) {
@@ -254,7 +254,7 @@ void PackUnpackString(pString* ref, int32_t operation, pByteSeq seq, uint32_t* s
         DeleteString(ref);
         return;
     }
-    if (!Proceed(operation, status))
+    if (!ProceedWithObject(operation, status))
         return;
     if (operation == kOpPack) {
         if (*ref == nullptr)
@@ -278,7 +278,7 @@ void PackUnpackString(pString* ref, int32_t operation, pByteSeq seq, uint32_t* s
 
 void PackUnpackTaggedString(pString* ref, int32_t operation, pByteSeq seq, uint32_t* status) {
     PackUnpackString(ref, operation, seq, status);
-    if (!Proceed(operation, status) || *ref == nullptr)
+    if (!ProceedWithObject(operation, status) || *ref == nullptr)
         return;
     uint8_t tag[2] = {0, 0};
     if (operation == kOpPack) {
@@ -288,7 +288,7 @@ void PackUnpackTaggedString(pString* ref, int32_t operation, pByteSeq seq, uint3
         PutBytes(seq, tag, sizeof tag, status);
         return;
     }
-    if (!Need(seq, sizeof tag, status))
+    if (!NeedObjectBytes(seq, sizeof tag, status))
         return;
     GetBytes(seq, tag, sizeof tag, status);
     if (*status != kPackOk)
@@ -305,7 +305,7 @@ void PackUnpackTaggedString(pString* ref, int32_t operation, pByteSeq seq, uint3
 }
 
 void PackUnpackRawObject(void** ref, uint32_t size, int32_t operation, pByteSeq seq, uint32_t* status) {
-    if (!Proceed(operation, status))
+    if (!ProceedWithObject(operation, status))
         return;
     if (operation == kOpPack) {
         if (*ref == nullptr)
@@ -327,7 +327,7 @@ void PackUnpackRawObject(void** ref, uint32_t size, int32_t operation, pByteSeq 
 }
 
 void PackUnpackWordArray(void** ref, int32_t operation, pByteSeq seq, uint32_t* status) {
-    if (!Proceed(operation, status))
+    if (!ProceedWithObject(operation, status))
         return;
     if (operation == kOpPack) {
         if (*ref == nullptr)
@@ -348,7 +348,7 @@ void PackUnpackWordArray(void** ref, int32_t operation, pByteSeq seq, uint32_t* 
 }
 
 void ListObjectOperation(void** ref, int32_t operation, uint32_t* status, void* argument) {
-    if (!Proceed(operation, status))
+    if (!ProceedWithObject(operation, status))
         return;
     auto seq = static_cast<pByteSeq>(argument);
     if (operation == kOpPack) {
@@ -388,7 +388,7 @@ void StringObjectOperation(void** ref, int32_t operation, uint32_t* status, void
         *ref = nullptr;
         return;
     }
-    if (!Proceed(operation, status))
+    if (!ProceedWithObject(operation, status))
         return;
     auto s = static_cast<pString>(*ref);
     if (operation == kOpUnpack) {
@@ -402,7 +402,7 @@ void StringObjectOperation(void** ref, int32_t operation, uint32_t* status, void
 }
 
 void OctetStringObjectOperation(void** ref, int32_t operation, uint32_t* status, void* argument) {
-    if (Proceed(operation, status))
+    if (ProceedWithObject(operation, status))
         RawContents(ref, vOctetString, kOctetStringPackSize, operation, static_cast<pByteSeq>(argument),
                     status);
 }

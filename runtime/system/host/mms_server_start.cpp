@@ -35,7 +35,7 @@ struct StartControl {
     uint32_t processId = 0;
 };
 
-std::atomic<int32_t> gState{kMMSStartUndecided};
+std::atomic<int32_t> gStartState{kMMSStartUndecided};
 std::atomic<HRESULT> gResult{S_OK};
 std::atomic<uint32_t> gProcessId{0};
 std::atomic<MMSServerActivation> gActivation{nullptr};
@@ -150,7 +150,7 @@ int32_t StartMMSServer() {
     const MMSServerStartTiming timing = Timing();
     int32_t state = kMMSStartUndecided;
     HRESULT result = S_OK;
-    gState.store(state);
+    gStartState.store(state);
     gResult.store(result);
     gProcessId.store(0);
     mPrint(0, "Starting MMS Server");
@@ -213,7 +213,7 @@ int32_t StartMMSServer() {
             state = kMMSStartNoResponse;
         }
     }
-    gState.store(state);
+    gStartState.store(state);
     gResult.store(result);
     if (connected)
         return 0;
@@ -222,7 +222,7 @@ int32_t StartMMSServer() {
 }
 
 int32_t MMSServerStartState() {
-    return gState.load();
+    return gStartState.load();
 }
 
 HRESULT MMSServerStartResult() {

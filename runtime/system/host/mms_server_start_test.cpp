@@ -27,7 +27,7 @@ struct Box {
 };
 std::vector<Box> gBoxes;
 
-void RecordBox(const char* text, const char* caption, MessageBoxIcon icon, bool) {
+void RecordServerBox(const char* text, const char* caption, MessageBoxIcon icon, bool) {
     EXPECT_EQ(icon, MessageBoxIcon::Error);
     gBoxes.push_back({text, caption});
 }
@@ -64,7 +64,7 @@ protected:
         ::setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
         reg::SetStoreFile(reg::Root::Machine, dir_ + "/machine.reg");
         reg::SetStoreFile(reg::Root::User, dir_ + "/user.reg");
-        SetSystemMessageBox(&RecordBox);
+        SetSystemMessageBox(&RecordServerBox);
         gBoxes.clear();
         MMSServerStartTiming fast;
         // The start thread's process start under emulation on a loaded machine can take over 1 s;

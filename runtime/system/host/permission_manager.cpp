@@ -17,11 +17,11 @@ namespace {
 
 constexpr int kSystemNameMax = 256;
 
-CPermissionManager* gInstance = nullptr;
-PermissionManagerHooks gHooks;
+CPermissionManager* gPermissionManager = nullptr;
+PermissionManagerHooks gPermissionHooks;
 
 // The user-interface texts of the manager; the language resources are a layer above.
-const char* UiText(int id) {
+const char* PermissionText(int id) {
     switch (id) {
     case 589:
         return "This operation is not allowed while the controller is online.";
@@ -59,14 +59,14 @@ uint32_t ThreadIdent() {
 }
 
 bool OnUserInterfaceThread() {
-    if (gHooks.isUserInterfaceThread)
-        return gHooks.isUserInterfaceThread();
+    if (gPermissionHooks.isUserInterfaceThread)
+        return gPermissionHooks.isUserInterfaceThread();
     return gettid() == getpid();
 }
 
 uint32_t TickCount() {
-    if (gHooks.tickCount)
-        return gHooks.tickCount();
+    if (gPermissionHooks.tickCount)
+        return gPermissionHooks.tickCount();
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<uint32_t>(static_cast<uint64_t>(now.tv_sec) * 1000u +
@@ -78,7 +78,7 @@ CString Narrow(const std::u16string& text) {
 }
 
 CString WithPlaceholder(int id, const CString& value) {
-    CString text(UiText(id));
+    CString text(PermissionText(id));
     text.Replace("%1", value.GetString());
     return text;
 }
@@ -86,21 +86,21 @@ CString WithPlaceholder(int id, const CString& value) {
 } // namespace
 
 CPermissionManager::CPermissionManager() {
-    m_userName = UiText(20644);
+    m_userName = PermissionText(20644);
     m_displayName = m_userName;
 }
 
 CPermissionManager* CPermissionManager::Instance() {
-    if (!gInstance) {
-        gInstance = new CPermissionManager;
-        gInstance->RefreshUserContext();
+    if (!gPermissionManager) {
+        gPermissionManager = new CPermissionManager;
+        gPermissionManager->RefreshUserContext();
     }
-    return gInstance;
+    return gPermissionManager;
 }
 
 CPermissionManager::~CPermissionManager() {
-    if (gInstance == this)
-        gInstance = nullptr;
+    if (gPermissionManager == this)
+        gPermissionManager = nullptr;
     m_recent.clear();
     if (m_security)
         m_security->Release();
@@ -192,7 +192,7 @@ bool CPermissionManager::Lookup(const GUID& object, int32_t operation, uint32_t 
 bool CPermissionManager::HasPermission(const GUID& object, int32_t operation) {
     if (!AcquireSecurity())
         return false;
-    if (gHooks.onlineState && gHooks.onlineState() == 2)
+    if (gPermissionHooks.onlineState && gPermissionHooks.onlineState() == 2)
         return true;
     if (GuidIsNull(object))
         return false;
@@ -217,7 +217,7 @@ void CPermissionManager::PermissionAlert(int32_t reason) {
              : reason == 3 ? 10040
              : reason == 5 ? 589
                            : 10053;
-    ShowSystemMessageBox(UiText(id), UiText(10048), MessageBoxIcon::Information);
+    ShowSystemMessageBox(PermissionText(id), PermissionText(10048), MessageBoxIcon::Information);
 }
 
 void CPermissionManager::AlertUserNotAllowed() {
@@ -226,11 +226,12 @@ void CPermissionManager::AlertUserNotAllowed() {
     user += " (";
     user += m_displayName;
     user += ")";
-    ShowSystemMessageBox(WithPlaceholder(12061, user), UiText(10048), MessageBoxIcon::Information);
+    ShowSystemMessageBox(WithPlaceholder(12061, user), PermissionText(10048), MessageBoxIcon::Information);
 }
 
 void CPermissionManager::AlertObjectNotAllowed(const char* text) {
-    ShowSystemMessageBox(WithPlaceholder(22113, CString(text)), UiText(10048), MessageBoxIcon::Information);
+    ShowSystemMessageBox(WithPlaceholder(22113, CString(text)), PermissionText(10048),
+                         MessageBoxIcon::Information);
 }
 
 CString CPermissionManager::GetUserName() {
@@ -258,18 +259,19 @@ bool CPermissionManager::LogOverUser() {
         return false;
     BGSContext level;
     BGSBeginLevel(&level);
-    if (gHooks.beginModal)
-        gHooks.beginModal();
+    if (gPermissionHooks.beginModal)
+        gPermissionHooks.beginModal();
     std::u16string newUser;
     int32_t success = 0;
-    HRESULT hr = m_security->LogOverDialog(AnsiToUtf16(UiText(20536)), AnsiToUtf16(UiText(10054)),
-                                           AnsiToUtf16(UiText(10056)), &newUser, &success);
+    HRESULT hr =
+        m_security->LogOverDialog(AnsiToUtf16(PermissionText(20536)), AnsiToUtf16(PermissionText(10054)),
+                                  AnsiToUtf16(PermissionText(10056)), &newUser, &success);
     bool result = hr == S_OK && success != 0;
     CString user = Narrow(newUser);
-    if (gHooks.auditLogOver)
-        gHooks.auditLogOver(result, user.GetString());
-    if (gHooks.endModal)
-        gHooks.endModal();
+    if (gPermissionHooks.auditLogOver)
+        gPermissionHooks.auditLogOver(result, user.GetString());
+    if (gPermissionHooks.endModal)
+        gPermissionHooks.endModal();
     BGSEndLevel(&level);
     return result;
 }
@@ -283,9 +285,9 @@ void GetCurrentUserName(CountedString* name) {
 
 void ShutdownPermissionManager(int32_t phase) {
     if (phase == 3)
-        delete gInstance;
+        delete gPermissionManager;
 }
 
 void SetPermissionManagerHooks(const PermissionManagerHooks& hooks) {
-    gHooks = hooks;
+    gPermissionHooks = hooks;
 }

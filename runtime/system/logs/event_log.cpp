@@ -45,7 +45,7 @@ EventLogState& E() {
     return *state;
 }
 
-double ProcessCpuMs() {
+double EventLogCpuMs() {
     timespec ts{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
@@ -113,7 +113,7 @@ void CloseFile() {
 void InitEventLog() {
     EventLogState& e = E();
     e.startMs = SchedClockMs(&e.startDay);
-    e.startCpuMs = ProcessCpuMs();
+    e.startCpuMs = EventLogCpuMs();
     e.lastEventSeconds = 0;
     e.indentation = 1;
     e.fileLines = 48;
@@ -156,7 +156,7 @@ void EventLogBegin(const char* text, EventCounters* counters) {
     const int64_t elapsed =
         (static_cast<int64_t>(day) - e.startDay) * 86400000 + (static_cast<int64_t>(ms) - e.startMs);
     e.last.elapsedMs = static_cast<int32_t>(elapsed);
-    e.last.cpuMs = static_cast<float>(ProcessCpuMs() - e.startCpuMs);
+    e.last.cpuMs = static_cast<float>(EventLogCpuMs() - e.startCpuMs);
     e.last.pageFaults = 0;
     if (counters != nullptr) {
         *counters = e.last;

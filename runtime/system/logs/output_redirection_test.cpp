@@ -26,7 +26,7 @@ using system_test::TempFolder;
 using system_test::WriteFile;
 namespace os = platform::os;
 
-void BoxToStderr(const char* text, const char* caption, MessageBoxIcon, bool) {
+void ShowBoxOnStderr(const char* text, const char* caption, MessageBoxIcon, bool) {
     std::fprintf(stderr, "[%s] %s\n", caption, text);
 }
 
@@ -43,7 +43,7 @@ protected:
         ::setenv("LogFilesDir", logs_.c_str(), 1);
         ::setenv("sessionlog", log_.c_str(), 1);
         ::unsetenv("kw_windowoutput");
-        SetSystemMessageBox(BoxToStderr);
+        SetSystemMessageBox(ShowBoxOnStderr);
     }
     TempFolder temp_;
     std::string logs_, log_;

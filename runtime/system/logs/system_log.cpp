@@ -37,7 +37,7 @@ SystemLogState& S() {
     return *state;
 }
 
-std::string Text(const char* key) {
+std::string LogText(const char* key) {
     const SystemLogState& s = S();
     const char* text = s.hooks.configText != nullptr ? s.hooks.configText(key) : nullptr;
     return text != nullptr ? std::string(text) : std::string();
@@ -46,14 +46,14 @@ std::string Text(const char* key) {
 std::string CategoryName(int32_t category) {
     switch (category) {
     case kSysLogPrivileges:
-        return Text("SYSLOGPRVCAT");
+        return LogText("SYSLOGPRVCAT");
     case kSysLogLogon:
-        return Text("SYSLOGLOGCAT");
+        return LogText("SYSLOGLOGCAT");
     case kSysLogSysVarManual:
     case kSysLogSysVarProgram:
-        return Text("SYSLOGVARCAT");
+        return LogText("SYSLOGVARCAT");
     case kSysLogSystemOperation:
-        return Text("SYSLOGOPCAT ");
+        return LogText("SYSLOGOPCAT ");
     default:
         return " ";
     }
@@ -122,7 +122,7 @@ bool OpenLog() {
         std::fprintf(s.stream, "%s\n", s.header.c_str());
         const char* node = s.hooks.localNodeIdentifier != nullptr ? s.hooks.localNodeIdentifier() : nullptr;
         char entry[512];
-        std::snprintf(entry, sizeof entry, "%s", Text("SYSLOGCREENT").c_str());
+        std::snprintf(entry, sizeof entry, "%s", LogText("SYSLOGCREENT").c_str());
         FillLowestPlaceholder(entry, sizeof entry, node != nullptr ? node : "");
         WriteRecord(0, kSysLogSystemOperation, entry);
     }
@@ -160,13 +160,13 @@ void SetSystemLogHooks(const SystemLogHooks& hooks) {
 
 const char* SystemLogText(const char* key) {
     static thread_local std::string text;
-    text = Text(key);
+    text = LogText(key);
     return text.c_str();
 }
 
 void InitSystemLog() {
     SystemLogState& s = S();
-    s.fileName = Text("SYSLOGFNAME ");
+    s.fileName = LogText("SYSLOGFNAME ");
     static const char kTimeDefault[] = "HH:MI:SS";
     static const char kDateDefault[] = "YYYY-MM-DD";
     pStringHolder timeDefault(kTimeDefault);
@@ -184,11 +184,12 @@ void InitSystemLog() {
     s.categoryOn[3] = DefineSysVarBool("SysLogSysVarManInLog", true);
     s.categoryOn[4] = DefineSysVarBool("SysLogSysVarPrgInLog", true);
     s.categoryOn[5] = DefineSysVarBool("SysLogSysOpCatInLog", true);
-    s.header = Text("SYSLOGSEVHDR") + "\t" + Text("SYSLOGDATHDR") + "\t" + Text("SYSLOGTIMHDR") + "\t" +
-               Text("SYSLOGCATHDR") + "\t" + Text("SYSLOGUSRHDR") + "\t" + Text("SYSLOGDESHDR");
+    s.header = LogText("SYSLOGSEVHDR") + "\t" + LogText("SYSLOGDATHDR") + "\t" + LogText("SYSLOGTIMHDR") +
+               "\t" + LogText("SYSLOGCATHDR") + "\t" + LogText("SYSLOGUSRHDR") + "\t" +
+               LogText("SYSLOGDESHDR");
     s.initialised = true;
     if (CategoryOn(kSysLogSystemOperation)) {
-        WriteSystemLogAndClose(0, kSysLogSystemOperation, Text("SYSLOGSTAENT").c_str());
+        WriteSystemLogAndClose(0, kSysLogSystemOperation, LogText("SYSLOGSTAENT").c_str());
     }
 }
 
@@ -220,7 +221,7 @@ const char* GetSystemLogName() {
 
 void LogSystemVariableChange(bool manual, const char* name, const char* valueText) {
     char entry[512];
-    std::snprintf(entry, sizeof entry, "%s", Text(manual ? "SYSLOGSV2ENT" : "SYSLOGSV1ENT").c_str());
+    std::snprintf(entry, sizeof entry, "%s", LogText(manual ? "SYSLOGSV2ENT" : "SYSLOGSV1ENT").c_str());
     FillLowestPlaceholder(entry, sizeof entry, name);
     FillLowestPlaceholder(entry, sizeof entry, valueText);
     WriteSystemLog(0, manual ? kSysLogSysVarManual : kSysLogSysVarProgram, entry);
@@ -245,14 +246,14 @@ void FillLowestPlaceholder(char* text, int32_t size, const char* value) {
     std::snprintf(text, static_cast<size_t>(size), "%s", result.c_str());
 }
 
-std::atomic<LocalTimeSource> gLocalTimeSource{nullptr};
+std::atomic<LocalTimePartsSource> gLocalTimeSource{nullptr};
 
-void SetLocalTimeSource(LocalTimeSource source) {
+void SetLocalTimeSource(LocalTimePartsSource source) {
     gLocalTimeSource = source;
 }
 
 bool SystemLocalTime(LocalTimeParts* parts) {
-    if (LocalTimeSource source = gLocalTimeSource.load()) {
+    if (LocalTimePartsSource source = gLocalTimeSource.load()) {
         return source(parts);
     }
     TimeValue local{};

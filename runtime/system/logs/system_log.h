@@ -54,7 +54,7 @@ struct LocalTimeParts {
 bool SystemLocalTime(LocalTimeParts* parts);
 // Where SystemLocalTime takes the time: the time service, unless a test gives its own (nullptr: back
 // to the time service).
-using LocalTimeSource = bool (*)(LocalTimeParts* parts);
-void SetLocalTimeSource(LocalTimeSource source);
+using LocalTimePartsSource = bool (*)(LocalTimeParts* parts);
+void SetLocalTimeSource(LocalTimePartsSource source);
 // A layout with the tokens "YYYY", "MM", "DD", "HH", "MI", "SS" filled in.
 void FormatTimeLayout(const char* layout, const LocalTimeParts& parts, char* out, int32_t size);

@@ -16,7 +16,7 @@ constexpr int32_t kMaxLineLength = 255;
 const char* const kSetupFileName = "systemsetup.sys";
 
 // The path a logical name resolves to; empty when it does not resolve.
-std::string Resolve(const char* name) {
+std::string ResolveSetupPath(const char* name) {
     char buffer[kFileNameBufferSize];
     std::snprintf(buffer, sizeof buffer, "%s", name);
     return GetFileName(buffer, true) ? std::string(buffer) : std::string();
@@ -25,7 +25,7 @@ std::string Resolve(const char* name) {
 // Replaced as one step: a failed or killed write (a full disk, a crash) leaves the old file whole.
 bool WriteNamed(const char* name, const char* extension, const std::string& content) {
     std::string logical = extension ? std::string(name) + "." + extension : std::string(name);
-    std::string path = Resolve(logical.c_str());
+    std::string path = ResolveSetupPath(logical.c_str());
     os::WinError error = path.empty() ? os::kErrorInvalidName : os::WriteFileAtomically(path, content);
     if (error != os::kErrorSuccess)
         mPrint(1, "The file %s could not be written: %s", path.empty() ? logical.c_str() : path.c_str(),
@@ -40,7 +40,7 @@ SetupFileReader::~SetupFileReader() {
 }
 
 bool SetupFileReader::Open() {
-    path_ = Resolve(kSetupFileName);
+    path_ = ResolveSetupPath(kSetupFileName);
     if (path_.empty() || !os::IsRegularFile(path_)) {
         return false;
     }
@@ -123,7 +123,7 @@ void DumpSetupFileToLog(const char* path) {
         }
     }
     mPrint(0, "Please send the file \"sysvardump\" to your system supplier's support.");
-    const std::string target = Resolve("sysvardump");
+    const std::string target = ResolveSetupPath("sysvardump");
     if (!target.empty() && os::CopyFileReplace(path, target) != os::kErrorSuccess) {
         mPrint(1, "The system setup file could not be copied to %s", target.c_str());
     }

@@ -40,7 +40,7 @@ protected:
         return dump;
     }
 
-    TempFolder temp_;
+    CardTempFolder temp_;
 };
 
 } // namespace

@@ -21,16 +21,16 @@ namespace fs = std::filesystem;
 inline constexpr uint64_t kMiB = 1ull << 20;
 
 // A fresh folder for one test, removed with everything in it afterwards.
-class TempFolder {
+class CardTempFolder {
 public:
-    TempFolder() {
+    CardTempFolder() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         m_path = fs::temp_directory_path() / ("tavrin_card_" + std::to_string(::getpid()) + "_" +
                                               info->test_suite_name() + "_" + info->name());
         fs::remove_all(m_path);
         fs::create_directories(m_path);
     }
-    ~TempFolder() {
+    ~CardTempFolder() {
         std::error_code ignored;
         fs::remove_all(m_path, ignored);
     }

@@ -85,7 +85,7 @@ void RenameFolder(const char* from, const char* to) {
         ::rename(source.c_str(), target.c_str());
 }
 
-void MakeFolder(const char* name) {
+void MakeImageFolder(const char* name) {
     std::string folder = NativeFolder(name);
     if (!folder.empty())
         ::mkdir(folder.c_str(), 0777);
@@ -188,8 +188,8 @@ void RotateImageFolders() {
     DeleteFolder(kRunOld);
     RenameFolder(kConfImg, kConfOld);
     RenameFolder(kRunImg, kRunOld);
-    MakeFolder(kConfImg);
-    MakeFolder(kRunImg);
+    MakeImageFolder(kConfImg);
+    MakeImageFolder(kRunImg);
 }
 
 void DeleteImageFolders(bool old) {

@@ -62,11 +62,11 @@ public:
         CountImageFile(kImageControllerDomain, true, kImageItemNone);
     }
 
-    TempFolder temp_;
+    CardTempFolder temp_;
     fs::path root_;
 };
 
-TimeZoneRecord CentralEurope() {
+TimeZoneRecord WesternEuropeZone() {
     TimeZoneRecord zone;
     zone.bias = -60;
     std::strcpy(zone.standardName, "W. Europe Standard Time");
@@ -99,7 +99,7 @@ TEST_F(ControllerImageTest, PathsOfFolderAndDriveRoots) {
     EXPECT_EQ(OpenImageFile(kImageWrite, kImageTimeZoneFile, 0, 0), nullptr); // E is no drive yet
     ASSERT_EQ(AssignCardDrive('E', card.string()), 0u);
     RotateImageFolders();
-    WriteTimeZoneFileOf(CentralEurope());
+    WriteTimeZoneFileOf(WesternEuropeZone());
     EXPECT_TRUE(fs::is_regular_file(card / "CONF_IMG" / "TIMEZONEINFO.TXT"));
     EXPECT_TRUE(fs::is_directory(card / "RUN_IMG"));
     EXPECT_EQ(ImageFilesWritten(kImageTimeZoneFile), 1);
@@ -280,7 +280,7 @@ TEST_F(ControllerImageTest, CheckSumFileNeedsACompleteConfiguration) {
 
 TEST_F(ControllerImageTest, TimeZoneFileHasItsTwentySixLines) {
     RotateImageFolders();
-    TimeZoneRecord zone = CentralEurope();
+    TimeZoneRecord zone = WesternEuropeZone();
     WriteTimeZoneFileOf(zone);
     EXPECT_EQ(ReadFileBytes(Conf("TIMEZONEINFO.TXT").string()),
               "Format Version         1\n"

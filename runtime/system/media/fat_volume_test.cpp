@@ -51,7 +51,7 @@ protected:
         return volume;
     }
 
-    TempFolder temp_;
+    CardTempFolder temp_;
     std::string image_;
     uint64_t size_ = 0;
     int fd_ = -1;

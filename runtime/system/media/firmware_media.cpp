@@ -19,8 +19,8 @@ namespace os = platform::os;
 
 namespace {
 
-std::string Text(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Text(const char* format, ...) {
+std::string Formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Formatted(const char* format, ...) {
     char buffer[1024];
     va_list args;
     va_start(args, format);
@@ -75,8 +75,8 @@ bool CopyFromFirmwareFolder(char drive, const std::string& file, const char* noF
     const char* root = GetEnvRef("DefaultFWRoot");
     size_t length = root ? std::strlen(root) : 0;
     if (length > kFirmwareRootMax) {
-        error = Text("file path for \"DefaultFWRoot\" to long, maxsize is %d",
-                     static_cast<int>(kFirmwareRootMax));
+        error = Formatted("file path for \"DefaultFWRoot\" to long, maxsize is %d",
+                          static_cast<int>(kFirmwareRootMax));
         return false;
     }
     if (length == 0) {
@@ -87,7 +87,8 @@ bool CopyFromFirmwareFolder(char drive, const std::string& file, const char* noF
     std::string destination = std::string(1, drive) + ":\\" + file;
     mPrint(0, "Copying file: %s to %s", source.c_str(), destination.c_str());
     if (CopyFileToCardDrive(drive, source, file) != os::kErrorSuccess) {
-        error = Text("copy file error, source: \"%s\", dest: \"%s\"", source.c_str(), destination.c_str());
+        error =
+            Formatted("copy file error, source: \"%s\", dest: \"%s\"", source.c_str(), destination.c_str());
         return false;
     }
     return true;
@@ -189,7 +190,7 @@ MediaSizeCheck CheckMediaSize(char drive) {
 }
 
 std::array<char, kDiskPartScriptSize> DiskPartScript(char drive, bool large) {
-    std::string text = Text("select volume %c\n", drive);
+    std::string text = Formatted("select volume %c\n", drive);
     if (large)
         text += "select partition 1\ndelete partition\ncreate partition primary size=1950\n";
     text += "select partition 1\nactive\nformat fs=FAT label=\"VexonM\" override\nexit\n";
@@ -226,8 +227,8 @@ bool CreateDiskPartScript(char drive, bool large) {
     if (::close(fd) != 0)
         mPrint(2, "CloseHandle(hFile) failed.");
     if (wrote != block.size())
-        return fail(Text("write to file failed, size:%d, wrote:%d", static_cast<int>(block.size()),
-                         static_cast<int>(wrote)));
+        return fail(Formatted("write to file failed, size:%d, wrote:%d", static_cast<int>(block.size()),
+                              static_cast<int>(wrote)));
     return true;
 }
 
@@ -239,15 +240,15 @@ bool ExecuteDiskPartScript() {
     std::string path = ScriptPath();
     if (path.empty())
         return fail("No working folder defined");
-    std::string parameters = Text("/s \"%s\"", path.c_str());
+    std::string parameters = Formatted("/s \"%s\"", path.c_str());
     mPrint(0, "Executing shell command: diskpart.exe %s", parameters.c_str());
     // The script is carried out here, with the rights of the process; a card device the user may not
     // write is refused like a declined elevation.
     std::string script;
     if (os::WinError e = os::ReadWholeFile(os::NativePath(path), script, 65536))
-        return fail(Text("Shell execute failed, system error code: %#x", e));
+        return fail(Formatted("Shell execute failed, system error code: %#x", e));
     if (os::WinError e = RunCardScript(script))
-        return fail(Text("error appeared during format, error code: %#x", e));
+        return fail(Formatted("error appeared during format, error code: %#x", e));
     return true;
 }
 
@@ -289,25 +290,25 @@ bool WriteContentTarget(char drive, ControlSystem* controller) {
     if (e == os::kErrorSuccess)
         e = file->Read(kContentReadMax, text);
     if (e != os::kErrorSuccess)
-        return fail(Text("ReadFile content.txt failed, system error code: %#x", e));
+        return fail(Formatted("ReadFile content.txt failed, system error code: %#x", e));
     text.resize(std::strlen(text.c_str()));
 
     std::string row;
     if (!FindTargetRow(controller, text, row))
         return fail("failed to find matching target in content.txt");
     if ((e = file->WriteAtStart(row)) != os::kErrorSuccess)
-        return fail(Text("WriteFile content.txt failed, system error code: %#x", e));
+        return fail(Formatted("WriteFile content.txt failed, system error code: %#x", e));
     if ((e = file->Close()) != os::kErrorSuccess)
-        return fail(Text("CloseFile content.txt failed, system error code: %#x", e));
+        return fail(Formatted("CloseFile content.txt failed, system error code: %#x", e));
 
     std::string name;
     if (!GetFirmwareFileName(row, name))
-        return fail(Text("no firmware file name in \"%s\"", row.c_str()));
+        return fail(Formatted("no firmware file name in \"%s\"", row.c_str()));
     mPrint(0, "Adding firmware files to Media card");
     mPrint(0, "Drive: %c", drive);
     mPrint(0, "Firmware file: %s", name.c_str());
     if (!AddFirmwareToMedia(drive, name))
-        return fail(Text("couldn't copy %s to drive %c", name.c_str(), drive));
+        return fail(Formatted("couldn't copy %s to drive %c", name.c_str(), drive));
     return true;
 }
 
@@ -320,17 +321,17 @@ bool FindTargetRow(ControlSystem* controller, const std::string& text, std::stri
         return fail("no control system");
     bool highIntegrity = GetControllerImageServices().IsHighIntegrityController(controller);
     uint16_t type = GetCpuModuleType(controller);
-    std::string key = Text("%#x", type);
+    std::string key = Formatted("%#x", type);
     if (text.empty())
         return fail("content.txt is empty");
     // Without a type the key would be "0", found in any row.
     if (type == 0)
-        return fail(Text("no matching row for CPU moduletype %#x", type));
+        return fail(Formatted("no matching row for CPU moduletype %#x", type));
 
     for (size_t from = 0;;) {
         size_t at = FindCode(text, key, from);
         if (at == std::string::npos)
-            return fail(Text("no matching row for CPU moduletype %#x", type));
+            return fail(Formatted("no matching row for CPU moduletype %#x", type));
         size_t lineFeed = text.find('\n', at);
         size_t end = lineFeed == std::string::npos ? text.size() : lineFeed;
         if (end - at > kTargetRowMax)

@@ -135,7 +135,7 @@ protected:
         return testing::internal::GetCapturedStdout();
     }
 
-    TempFolder temp_;
+    CardTempFolder temp_;
     fs::path work_;
     fs::path firmware_;
     FakeHardware hardware_;

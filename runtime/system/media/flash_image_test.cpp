@@ -125,7 +125,7 @@ protected:
         });
     }
 
-    TempFolder temp_;
+    CardTempFolder temp_;
     FakeServices services_;
 };
 

@@ -5,12 +5,12 @@ namespace {
 constexpr uint32_t kTableOffset = 446;
 constexpr uint32_t kEntrySize = 16;
 
-uint32_t Get32(const uint8_t* p) {
+uint32_t MbrGet32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
            static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
-void Put32(uint8_t* p, uint32_t value) {
+void MbrPut32(uint8_t* p, uint32_t value) {
     for (int i = 0; i < 4; ++i)
         p[i] = static_cast<uint8_t>(value >> (8 * i));
 }
@@ -28,8 +28,8 @@ bool ReadMbr(const uint8_t* sector, MbrTable& table) {
         MbrPartition& p = read.entries[i];
         p.active = e[0] == 0x80;
         p.type = e[4];
-        p.firstSector = Get32(e + 8);
-        p.sectorCount = Get32(e + 12);
+        p.firstSector = MbrGet32(e + 8);
+        p.sectorCount = MbrGet32(e + 12);
     }
     table = read;
     return true;
@@ -47,8 +47,8 @@ void WriteMbr(const MbrTable& table, uint8_t* sector) {
         EncodeChs(p.firstSector, e + 1);
         e[4] = p.type;
         EncodeChs(p.firstSector + p.sectorCount - 1, e + 5);
-        Put32(e + 8, p.firstSector);
-        Put32(e + 12, p.sectorCount);
+        MbrPut32(e + 8, p.firstSector);
+        MbrPut32(e + 12, p.sectorCount);
     }
     sector[510] = 0x55;
     sector[511] = 0xAA;

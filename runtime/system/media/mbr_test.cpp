@@ -12,7 +12,7 @@
 using namespace card_test;
 
 TEST(MbrTest, ReadsWhatThePartitionToolWrites) {
-    TempFolder temp;
+    CardTempFolder temp;
     std::string image = temp / "card.img";
     MakeSparseFile(image, 64ull << 20);
     Partition(image, 2048, 65536, "e");
@@ -29,7 +29,7 @@ TEST(MbrTest, ReadsWhatThePartitionToolWrites) {
 }
 
 TEST(MbrTest, WrittenTableIsReadByThePartitionToolAndKeepsTheBootCode) {
-    TempFolder temp;
+    CardTempFolder temp;
     std::string image = temp / "card.img";
     MakeSparseFile(image, 9ull << 30);
     uint8_t sector[kCardSectorSize];

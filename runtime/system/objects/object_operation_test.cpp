@@ -142,7 +142,7 @@ void DisposeAny(void** ref) {
 }
 
 // The content of a finished sequence, read from its segments without moving the cursor.
-Bytes Contents(pByteSeq seq) {
+Bytes SequenceContents(pByteSeq seq) {
     Bytes bytes;
     for (auto* segment = static_cast<const uint8_t*>(First(seq->head->segments)); segment != nullptr;) {
         auto* next = static_cast<const uint8_t*>(SuccElem(segment));
@@ -201,7 +201,7 @@ protected:
         ObjectOperationEx(&object, kOpPack, &status, seq);
         EXPECT_EQ(status, kPackOk);
         EndByteSeqWrite(seq, false);
-        return Contents(seq);
+        return SequenceContents(seq);
     }
     // Unpacks a reference from the bytes; the result is freed by the fixture.
     void* Unpack(const Bytes& bytes, uint32_t* status) {

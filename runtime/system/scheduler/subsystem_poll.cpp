@@ -47,7 +47,7 @@ bool CommunicationStep() {
     return result;
 }
 
-bool IsPollerThread() {
+bool IsSubsystemPollThread() {
     SchedulerState& s = Sched();
     const uint32_t self = CurrentThreadIdent();
     return (self == s.mainThread.load() && s.level == 0) || self == s.bgThreadId.load();
@@ -116,7 +116,7 @@ int32_t PollNesting() {
 
 void PollSubsystems() {
     SubsystemLayer& l = L();
-    if (!IsPollerThread()) {
+    if (!IsSubsystemPollThread()) {
         // Any other thread only gives the others a turn, in lock order.
         const bool hadMutex = UnlockIfOwner();
         const bool hadSection = l.sectionOwner.load() == CurrentThreadIdent();

@@ -1,5 +1,6 @@
 #include "runtime/system/scheduler/task_dispatch.h"
 
+#include "runtime/base/clock_values.h"
 #include "runtime/base/error_handler.h"
 #include "runtime/base/list.h"
 #include "runtime/base/session_log.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr int32_t kDayMs = 86400000;
 constexpr int32_t kScaleOne = 1024;
 constexpr int32_t kLargeInterval = 1800000;
 constexpr int32_t kSumLimit = 214748; // sum x 10000 still fits in 32 bits below this
@@ -86,19 +86,19 @@ void ReadClock() {
 // now - then for two milliseconds of the day, as a signed distance of at most half a day.
 int32_t SignedMsDiff(uint32_t now, uint32_t then) {
     int32_t diff = static_cast<int32_t>(now) - static_cast<int32_t>(then);
-    if (diff > kDayMs / 2) {
-        diff -= kDayMs;
-    } else if (diff < -kDayMs / 2) {
-        diff += kDayMs;
+    if (diff > kMsPerDay / 2) {
+        diff -= kMsPerDay;
+    } else if (diff < -kMsPerDay / 2) {
+        diff += kMsPerDay;
     }
     return diff;
 }
 
 uint32_t AddMsOfDay(uint32_t time, int32_t ms) {
     int64_t t = static_cast<int64_t>(time) + ms;
-    t %= kDayMs;
+    t %= kMsPerDay;
     if (t < 0) {
-        t += kDayMs;
+        t += kMsPerDay;
     }
     return static_cast<uint32_t>(t);
 }
@@ -524,7 +524,7 @@ int32_t AlignedDelayAt(int32_t interval, int32_t offset, uint32_t day, uint32_t 
     const int32_t off = (offset >= interval && offset != 0) ? offset % interval : offset;
     // Position of the absolute time (day x 86400000 + now) in the interval, without overflow.
     const uint64_t dayPart =
-        (static_cast<uint64_t>(kDayMs % interval) * day) % static_cast<uint32_t>(interval);
+        (static_cast<uint64_t>(kMsPerDay % interval) * day) % static_cast<uint32_t>(interval);
     const int32_t m = static_cast<int32_t>((now + dayPart) % static_cast<uint32_t>(interval));
     int32_t delay;
     if (off == 0) {
@@ -595,7 +595,7 @@ int32_t ExpectedApplicationDelay() {
             return sum;
         }
     }
-    return kDayMs;
+    return kMsPerDay;
 }
 
 bool SchedulerEntryHoldsProcessor() {
@@ -973,8 +973,8 @@ void DispatchPass() {
         if (e->operation == kObjOpApplicationTask) {
             int32_t deviation = static_cast<int32_t>(d.now) - static_cast<int32_t>(e->nextDue);
             if (deviation < 0) {
-                deviation += kDayMs;
-                if (deviation > kDayMs / 2) {
+                deviation += kMsPerDay;
+                if (deviation > kMsPerDay / 2) {
                     deviation = 0; // started before its planned time
                 }
             }

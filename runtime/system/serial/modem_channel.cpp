@@ -50,7 +50,7 @@ constexpr Answer kAnswers[kModemAnswerCount] = {
 constexpr uint32_t kConnectAnswer = 1;
 constexpr uint32_t kConnectDigitAnswer = 9;
 
-void* g_channels = nullptr;
+void* g_modemChannels = nullptr;
 ModemRequestHost g_host;
 
 // Completing a request: the code goes to a waiting object; a final completion ends the request.
@@ -540,8 +540,8 @@ void InitModemChannels() {
     ElementSizeTable[kChannelType] = sizeof(ModemChannel);
     ElementSizeTable[kCommandType] = sizeof(ModemCommand);
     ElementSizeTable[kRequestType] = sizeof(ModemRequest);
-    if (g_channels == nullptr)
-        __NewList(0, &g_channels);
+    if (g_modemChannels == nullptr)
+        __NewList(0, &g_modemChannels);
     SetObjectOperationHandler(kRequestType, &ModemRequestOperation);
     SetPollStep(kPollModemAndSerial, &ModemPoll);
 }
@@ -584,7 +584,7 @@ void ModemRequestOperation(void** ref, int32_t operation, uint32_t* status, void
 }
 
 ModemChannel* FindModemChannel(uint32_t channel) {
-    for (ListIterator it(g_channels); *it != nullptr; ++it) {
+    for (ListIterator it(g_modemChannels); *it != nullptr; ++it) {
         ModemChannel* m = static_cast<ModemChannel*>(*it);
         if (GetChannelNumber(m->serial) == channel)
             return m;
@@ -652,7 +652,7 @@ void ConnectOnDemand(ModemChannel* modem) {
 }
 
 bool ModemPoll() {
-    void* e = First(g_channels);
+    void* e = First(g_modemChannels);
     while (e != nullptr) {
         ModemChannel* m = static_cast<ModemChannel*>(e);
         if (m->channelOpen != 0) {
@@ -694,7 +694,8 @@ void ChannelCompleteRequest(ModemChannel* modem, int32_t code) {
 }
 
 ModemChannel* AddModemChannel(SerialChannel* serial, const ModemChannelSettings& settings) {
-    if (g_channels == nullptr || serial == nullptr || FindModemChannel(GetChannelNumber(serial)) != nullptr)
+    if (g_modemChannels == nullptr || serial == nullptr ||
+        FindModemChannel(GetChannelNumber(serial)) != nullptr)
         return nullptr;
     pString defaultNumber =
         __CreateString(0, settings.defaultNumber != nullptr ? settings.defaultNumber : "");
@@ -724,7 +725,7 @@ ModemChannel* AddModemChannel(SerialChannel* serial, const ModemChannelSettings&
     m->pauseBeforeRedial = settings.pauseBeforeRedialMs;
     m->autoRedial = settings.autoRedial ? 1 : 0;
     m->channelOpen = serial->open;
-    Into(m, g_channels);
+    Into(m, g_modemChannels);
     serial->modem = m;
     serial->modemChannel = 1;
     return m;

@@ -184,7 +184,7 @@ bool ModemLines(const char* path, uint32_t* status) {
 }
 
 std::atomic<uint32_t> g_tick{0};
-uint32_t FakeTick() {
+uint32_t FakeModemTick() {
     return g_tick.load();
 }
 
@@ -220,7 +220,7 @@ protected:
             InitStrings();
         }
         g_tick = 1000;
-        SetClockTickSource(&FakeTick);
+        SetClockTickSource(&FakeModemTick);
         ResetClockState();
         ASSERT_TRUE(pty_.Ok());
         setenv("kwchannel41", pty_.SlavePath().c_str(), 1);

@@ -18,8 +18,8 @@ ObjType* Fail(HRESULT result, uint32_t messageId, CString& message, HRESULT& cod
     return nullptr;
 }
 
-struct Ident {
-    explicit Ident(const CString& text) { CStringToIdent(text, id); }
+struct TypeIdent {
+    explicit TypeIdent(const CString& text) { CStringToIdent(text, id); }
     char id[kIdentLength];
 };
 
@@ -63,7 +63,7 @@ ObjType* FindObjTypeByPath(const CString& path, CString& message, HRESULT& code)
         return root != nullptr ? root : Fail(OI_E_DOESNTEXIST, kOIMsgNoType, message, code);
     }
     if (items.size() == 2) {
-        Ident name(items[1]);
+        TypeIdent name(items[1]);
         for (int32_t kind : {kIdClassCM, kIdClassFB, kIdClassDiagram})
             if (ObjType* type = model.FindObjTypeLocal(unit, name.id, kind))
                 return type;
@@ -71,7 +71,7 @@ ObjType* FindObjTypeByPath(const CString& path, CString& message, HRESULT& code)
     if (ObjType* type = model.FindObjTypeByPath(unit, JoinPathItems(items, 1)))
         return type;
     if (items.size() == 2 && application) {
-        Ident name(items[1]);
+        TypeIdent name(items[1]);
         ObjInst* instance = model.FindProgram(unit, name.id);
         if (instance == nullptr)
             instance = model.FindDiagram(unit, name.id);
@@ -102,7 +102,7 @@ ObjType* FindTypeInUnit(SourceCodeUnit* unit, const CString& name, int32_t kind,
     if (unit == nullptr)
         return Fail(OI_E_DOESNTEXIST, kOIMsgNoUnit, message, code);
     OIProjectModel& model = GetOIProjectModel();
-    Ident ident(name);
+    TypeIdent ident(name);
     if ((kind == kIdClassProgram || kind == kIdClassDiagram) && model.IsApplication(unit))
         if (ObjType* type = TypeOfApplicationEntry(model, unit, ident.id, kind))
             return type;

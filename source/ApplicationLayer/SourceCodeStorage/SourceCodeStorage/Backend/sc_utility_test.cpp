@@ -100,7 +100,7 @@ TEST_F(StorageUtilities, TheWorkplaceFolderIsNamedForTheNode) {
 std::string gAskedName, gAskedPrefix;
 uint32_t gNeeded = 0;
 int gQueries = 0;
-std::string gAnswer;
+std::string gProviderAnswer;
 
 bool Provider(const char* name, const char* prefix, int32_t, int32_t, uint32_t size, char* buffer) {
     ++gQueries;
@@ -108,7 +108,7 @@ bool Provider(const char* name, const char* prefix, int32_t, int32_t, uint32_t s
     gAskedPrefix = prefix;
     if (size < gNeeded)
         return false;
-    std::memcpy(buffer, gAnswer.c_str(), gAnswer.size() + 1);
+    std::memcpy(buffer, gProviderAnswer.c_str(), gProviderAnswer.size() + 1);
     return true;
 }
 
@@ -116,9 +116,9 @@ TEST_F(StorageUtilities, ReferenceListsAreDecodedAndSorted) {
     SetReferenceProviders(Provider, Provider);
     gNeeded = 300000; // the third buffer (400000) is the first large enough
     gQueries = 0;
-    gAnswer = "Ctrl1\xA4X.Y.Z\xA3"
-              "Ctrl0\xA4Top\xA3"
-              "ignored";
+    gProviderAnswer = "Ctrl1\xA4X.Y.Z\xA3"
+                      "Ctrl0\xA4Top\xA3"
+                      "ignored";
     pString name = NewStringFromCString("Sig1");
     std::list<CString> out;
     ASSERT_TRUE(ResolveEncodedReferenceList(name, "App1", 1, 2, out, true));

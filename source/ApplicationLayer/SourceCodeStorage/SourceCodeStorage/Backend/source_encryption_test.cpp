@@ -21,7 +21,7 @@ const GUID kGolden = {0x3F2504E0, 0x4F89, 0x11D3, {0x9A, 0x0C, 0x03, 0x05, 0xE8,
 const char kGoldenText[] =
     "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<DataType Name=\"Protected\"/>\r\n";
 
-std::string ReadFile(const std::string& path) {
+std::string ReadWholeFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     std::stringstream text;
     text << file.rdbuf();
@@ -36,7 +36,7 @@ std::string Combined(const char* a, const char* b) {
     return std::string(out, n);
 }
 
-std::string Enciphered(SCEncryptionDecryption& cipher, std::string text) {
+std::string CipherText(SCEncryptionDecryption& cipher, std::string text) {
     EXPECT_TRUE(
         cipher.EncryptBuffer(reinterpret_cast<uint8_t*>(text.data()), static_cast<uint32_t>(text.size())));
     return text;
@@ -72,8 +72,8 @@ TEST(SourceEncryption, GoldenDocumentsStayReadable) {
         SCEncryptionDecryption cipher;
         ASSERT_TRUE(g.earlier ? cipher.InitEarlierScheme(g.key) : cipher.InitForGuid(g.key));
         if (std::getenv("TAVRIN_UPDATE_GOLDEN"))
-            std::ofstream(path, std::ios::binary) << Enciphered(cipher, kGoldenText);
-        std::string stored = ReadFile(path);
+            std::ofstream(path, std::ios::binary) << CipherText(cipher, kGoldenText);
+        std::string stored = ReadWholeFile(path);
         ASSERT_EQ(stored.size(), std::strlen(kGoldenText)) << path;
         EXPECT_EQ(stored.find("<?xml"), std::string::npos) << path;
         ASSERT_TRUE(cipher.DecryptBuffer(reinterpret_cast<uint8_t*>(stored.data()),
@@ -86,7 +86,7 @@ TEST(SourceEncryption, APrefixDeciphersLikeTheStartOfTheWhole) {
     InitRuntime();
     SCEncryptionDecryption cipher;
     ASSERT_TRUE(cipher.InitForGuid(kGolden));
-    std::string whole = Enciphered(cipher, std::string(kGoldenText) + std::string(3000, 'x'));
+    std::string whole = CipherText(cipher, std::string(kGoldenText) + std::string(3000, 'x'));
     std::string probe = whole.substr(0, 5), head = whole.substr(0, 1024);
     ASSERT_TRUE(cipher.DecryptBuffer(reinterpret_cast<uint8_t*>(probe.data()), 5));
     ASSERT_TRUE(cipher.DecryptBuffer(reinterpret_cast<uint8_t*>(head.data()), 1024));
@@ -118,30 +118,30 @@ TEST(SourceEncryption, TheKeyOfAGuidIsDerivedOnceUntilReleased) {
     }
     // The earlier scheme forgets the GUID, so the current key is derived anew.
     ASSERT_TRUE(cipher.InitForGuid(kGolden));
-    std::string current = Enciphered(cipher, kGoldenText);
+    std::string current = CipherText(cipher, kGoldenText);
     ASSERT_TRUE(cipher.InitEarlierScheme(kGolden));
-    std::string earlier = Enciphered(cipher, kGoldenText);
+    std::string earlier = CipherText(cipher, kGoldenText);
     EXPECT_NE(current, earlier);
     ASSERT_TRUE(cipher.InitForGuid(kGolden));
-    EXPECT_EQ(Enciphered(cipher, kGoldenText), current);
+    EXPECT_EQ(CipherText(cipher, kGoldenText), current);
     // Another unit's key is another key; the zero GUID has one of its own.
     ASSERT_TRUE(cipher.InitForGuid(Id(1)));
-    EXPECT_NE(Enciphered(cipher, kGoldenText), current);
+    EXPECT_NE(CipherText(cipher, kGoldenText), current);
     ASSERT_TRUE(cipher.InitForGuid(GUID{}));
-    std::string none = Enciphered(cipher, kGoldenText);
+    std::string none = CipherText(cipher, kGoldenText);
     ASSERT_TRUE(cipher.InitForGuid(GUID{}));
-    EXPECT_EQ(Enciphered(cipher, kGoldenText), none);
+    EXPECT_EQ(CipherText(cipher, kGoldenText), none);
 }
 
 TEST(SourceEncryption, KeyMaterialComesFromTheSettingsWhenSet) {
     InitRuntime();
     SCEncryptionDecryption cipher;
     ASSERT_TRUE(cipher.InitForGuid(kGolden));
-    std::string builtIn = Enciphered(cipher, kGoldenText);
+    std::string builtIn = CipherText(cipher, kGoldenText);
     cipher.Release();
     ScopedEnv other(kSourceKeyFirstSetting, std::string(40, 'k'));
     ASSERT_TRUE(cipher.InitForGuid(kGolden));
-    EXPECT_NE(Enciphered(cipher, kGoldenText), builtIn);
+    EXPECT_NE(CipherText(cipher, kGoldenText), builtIn);
 }
 
 TEST(SourceEncryption, AFailingCallKeepsItsTextAndReturnsFalse) {

@@ -38,6 +38,9 @@ constexpr uint32_t kIdsSourceReadIntro = 23039;
 constexpr uint32_t kIdsSourceErrorIntro = 23040;
 constexpr uint32_t kIdsDocumentNotXml = 23051;
 constexpr uint32_t kIdsDocumentEmpty = 23052;
+constexpr uint32_t kIdsTranslation = 23080;
+// The source block a storage error names when the unit's name is not known.
+constexpr char kUnknownUnit[] = "Unit name unknown";
 
 class SourceError : public std::runtime_error {
 public:

@@ -23,7 +23,7 @@ const std::string kDocument =
     "Name=\"T1\" SaveDate=\"2003-11-03-15:03:15.416\" CodePage=\"1252\">\r\n  <Body/>\r\n"
     "  <CheckSum Value=\"12345\"/>\r\n</DataType>\r\n";
 
-std::string Enciphered(std::string text, bool earlier) {
+std::string FuzzEnciphered(std::string text, bool earlier) {
     SCEncryptionDecryption cipher;
     EXPECT_TRUE(earlier ? cipher.InitEarlierScheme(kUnit) : cipher.InitForGuid(kUnit));
     cipher.EncryptBuffer(reinterpret_cast<uint8_t*>(text.data()), static_cast<uint32_t>(text.size()));
@@ -75,7 +75,8 @@ TEST(StorageFuzz, DamagedDocumentsAreReadOrRefusedNeverAnythingElse) {
     TestStorageInterface fromFiles;
     fromFiles.TemplateReadInProgress = true;
 
-    const std::string seeds[] = {kDocument, Enciphered(kDocument, false), Enciphered(kDocument, true)};
+    const std::string seeds[] = {kDocument, FuzzEnciphered(kDocument, false),
+                                 FuzzEnciphered(kDocument, true)};
     std::mt19937 random(34);
     // A few seconds at most; sanitized and emulated, a run takes some 250 ms.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(4);

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr char kNoStorageHandle[] = "Unable to create handle to NyStorage.";
-constexpr char kUnknownUnit[] = "Unit name unknown";
 
 void ShowStorageBox(const CString& text) {
     ShowSystemMessageBox(text, "Error", MessageBoxIcon::Error);

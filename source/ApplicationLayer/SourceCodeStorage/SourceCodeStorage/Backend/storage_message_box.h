@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <initializer_list>
 
+// The caption of the storage's warnings.
+constexpr uint32_t kIdsWarning = 20456;
+
 using StorageMessageBoxHandler = int (*)(const char* text, const char* caption, uint32_t style);
 void SetStorageMessageBox(StorageMessageBoxHandler handler);
 

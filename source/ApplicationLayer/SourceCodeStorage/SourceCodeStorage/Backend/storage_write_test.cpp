@@ -18,7 +18,7 @@ namespace {
 
 const GUID kApp = Id(2);
 
-std::string Document(const char* saveDate, const char* body = "") {
+std::string StoredDocument(const char* saveDate, const char* body = "") {
     return std::string(
                "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<DataType xmlns=\"TavSourceCodeSchema3_0\" "
                "Name=\"T1\" SaveDate=\"") +
@@ -48,7 +48,7 @@ protected:
     FakeStorage platform_;
     std::unique_ptr<FakeStorageClass> registered_;
     TestStorageInterface storage_;
-    CString text_ = Document("2020-01-02-03:04:05.006").c_str();
+    CString text_ = StoredDocument("2020-01-02-03:04:05.006").c_str();
     StorageWriteInfo request_;
 };
 
@@ -178,7 +178,7 @@ TEST(FileWrite, ExportsGoToFilesAndProtectedTextsAreEncipheredInPlace) {
     RecordingEngine engine;
     storage.SetEngineCallback(&engine);
     storage.ExportInProgress = true;
-    CString text = Document("2020-01-02-03:04:05.006").c_str();
+    CString text = StoredDocument("2020-01-02-03:04:05.006").c_str();
     const CString plain = text;
     StorageWriteInfo request;
     request.folder = (dir.path() + "/A_App1").c_str();
@@ -254,28 +254,30 @@ protected:
 };
 
 TEST_P(CentralStorageRoad, AStaleSaveIsRefusedAndLosesNothing) {
-    Save(firstStorage_, Document("2020-01-01-00:00:00.000"), 0, true);
+    Save(firstStorage_, StoredDocument("2020-01-01-00:00:00.000"), 0, true);
     const uint64_t read = Date("2020-01-01-00:00:00.000");
     // Both engineers hold the document as of that date; the first saves again.
-    Save(firstStorage_, Document("2020-01-02-00:00:00.000", "<Body>first</Body>"), read, true);
+    Save(firstStorage_, StoredDocument("2020-01-02-00:00:00.000", "<Body>first</Body>"), read, true);
     try {
-        Save(secondStorage_, Document("2020-01-03-00:00:00.000", "<Body>second</Body>"), read, true);
+        Save(secondStorage_, StoredDocument("2020-01-03-00:00:00.000", "<Body>second</Body>"), read, true);
         FAIL() << "the stale save was taken";
     } catch (const SourceStorageError& e) {
         EXPECT_EQ(e.GetCode(), static_cast<HRESULT>(0x8C3D0906u));
         EXPECT_EQ(e.GetMessageId(), 23000u);
         EXPECT_NE(e.GetNativeMessage().Find("saved by someone else"), -1) << e.GetNativeMessage().GetString();
     }
-    EXPECT_EQ(Load(secondStorage_), AnsiToUtf16(Document("2020-01-02-00:00:00.000", "<Body>first</Body>")));
+    EXPECT_EQ(Load(secondStorage_),
+              AnsiToUtf16(StoredDocument("2020-01-02-00:00:00.000", "<Body>first</Body>")));
     // His copy is old: a read with its date brings the new text; with the new date, nothing.
     bool unchanged = true;
     EXPECT_FALSE(Load(secondStorage_, read, &unchanged).empty());
     EXPECT_FALSE(unchanged);
     EXPECT_TRUE(Load(secondStorage_, Date("2020-01-02-00:00:00.000"), &unchanged).empty());
     EXPECT_TRUE(unchanged);
-    Save(secondStorage_, Document("2020-01-03-00:00:00.000", "<Body>second</Body>"),
+    Save(secondStorage_, StoredDocument("2020-01-03-00:00:00.000", "<Body>second</Body>"),
          Date("2020-01-02-00:00:00.000"), true);
-    EXPECT_EQ(Load(firstStorage_), AnsiToUtf16(Document("2020-01-03-00:00:00.000", "<Body>second</Body>")));
+    EXPECT_EQ(Load(firstStorage_),
+              AnsiToUtf16(StoredDocument("2020-01-03-00:00:00.000", "<Body>second</Body>")));
 }
 
 TEST_P(CentralStorageRoad, ARefusedDocumentStaysAsItIsStored) {

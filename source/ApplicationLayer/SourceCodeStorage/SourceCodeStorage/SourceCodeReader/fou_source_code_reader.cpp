@@ -14,7 +14,6 @@ namespace {
 
 constexpr char kAttributeMethod[] = "TavSourceCodeStorage::FOUSourceCodeReader::GetAttribute";
 constexpr char kVersionMethod[] = "TavSourceCodeStorage::FOUSourceCodeReader::CheckBuildVersion";
-constexpr uint32_t kIdsTranslation = 23080;
 constexpr uint32_t kIdsNoDocument = 23005;
 constexpr uint32_t kIdsProjectUpgrade = 23033;
 constexpr uint32_t kIdsApplicationUpgrade = 23041;

@@ -10,7 +10,6 @@ namespace {
 
 constexpr char kReadMethod[] = "TavSourceCodeStorage::SourceCodeReader::Read";
 constexpr char kParseMethod[] = "TavSourceCodeStorage::SourceCodeReader::Parse";
-constexpr uint32_t kIdsTranslation = 23080;
 
 } // namespace
 

@@ -9,13 +9,13 @@
 
 namespace {
 
-HWChannelInfo* Checked(HWChannelInfo* channel) {
+HWChannelInfo* CheckedChannel(HWChannelInfo* channel) {
     Assertion(channel != nullptr, "puChannelInfo is NULL");
     return channel;
 }
 
 HWExclChannels* ExcludedChannels(HWChannelInfo* channel) {
-    HWExclChannels* excluded = Checked(channel)->pExclChannels;
+    HWExclChannels* excluded = CheckedChannel(channel)->pExclChannels;
     Assertion(excluded != nullptr, "pExclChannels is NULL");
     return excluded;
 }
@@ -40,11 +40,11 @@ HWChannelInfo* CHWDChannels::GetNextChannel(HWChannelInfo* channel) {
 }
 
 uint32_t CHWDChannels::GetCopyRoutine(HWChannelInfo* channel) {
-    return Checked(channel)->Routine;
+    return CheckedChannel(channel)->Routine;
 }
 
 bool CHWDChannels::IsOutputChannel(HWChannelInfo* channel) {
-    switch (Checked(channel)->DataType) {
+    switch (CheckedChannel(channel)->DataType) {
     case kChannelBoolOut:
     case kChannelIntOut:
     case kChannelRealOut:
@@ -56,7 +56,7 @@ bool CHWDChannels::IsOutputChannel(HWChannelInfo* channel) {
 }
 
 uint32_t CHWDChannels::GetCopyParameter(HWChannelInfo* channel, uint16_t index) {
-    if (index < Checked(channel)->NrOfCopyParameters)
+    if (index < CheckedChannel(channel)->NrOfCopyParameters)
         return channel->CopyParameters[index];
     // Copy routines 1000 to 1999 may be asked beyond their parameters; for the others this is a
     // caller's fault, which the error line brings to light without stopping the program.
@@ -66,11 +66,11 @@ uint32_t CHWDChannels::GetCopyParameter(HWChannelInfo* channel, uint16_t index) 
 }
 
 uint16_t CHWDChannels::GetNrOfCopyParameters(HWChannelInfo* channel) {
-    return Checked(channel)->NrOfCopyParameters;
+    return CheckedChannel(channel)->NrOfCopyParameters;
 }
 
 uint32_t CHWDChannels::GetDataType(HWChannelInfo* channel) {
-    return static_cast<uint32_t>(Checked(channel)->DataType);
+    return static_cast<uint32_t>(CheckedChannel(channel)->DataType);
 }
 
 uint16_t CHWDChannels::GetExcludedChannel(HWChannelInfo* channel, uint16_t index) {
@@ -86,29 +86,29 @@ uint16_t CHWDChannels::GetNrOfExcludedChannels(HWChannelInfo* channel) {
 }
 
 uint16_t CHWDChannels::GetConflictInfo(HWChannelInfo* channel) {
-    return Checked(channel)->ConflictInfo;
+    return CheckedChannel(channel)->ConflictInfo;
 }
 
 uint16_t CHWDChannels::GetTaskRestrictionGroup(HWChannelInfo* channel) {
-    return Checked(channel)->TaskRestrictionGroup;
+    return CheckedChannel(channel)->TaskRestrictionGroup;
 }
 
 uint32_t CHWDChannels::GetSIL(HWChannelInfo* channel) {
-    return static_cast<uint32_t>(Checked(channel)->SIL);
+    return static_cast<uint32_t>(CheckedChannel(channel)->SIL);
 }
 
 uint8_t CHWDChannels::IsHidden(HWChannelInfo* channel) {
-    return Checked(channel)->Hidden;
+    return CheckedChannel(channel)->Hidden;
 }
 
 uint32_t CHWDChannels::GetChannelName(HWChannelInfo* channel, pString destination) {
-    Checked(channel);
+    CheckedChannel(channel);
     Assertion(destination != nullptr, "pChannelName is NULL");
     return CopyTextWithStatus(channel->ChannelName, destination);
 }
 
 pString CHWDChannels::GetNextCompatibleString(HWChannelInfo* channel, pString previous) {
-    return NextStringInList(Checked(channel)->lCompatibleStrings, previous);
+    return NextStringInList(CheckedChannel(channel)->lCompatibleStrings, previous);
 }
 
 uint8_t CHWDChannels::ChannelNamesAreIdentifiers(IHWTypeInfo* typeInfo) {

@@ -10,7 +10,7 @@
 
 namespace {
 
-HWConfigInfo* Checked(HWConfigInfo* config) {
+HWConfigInfo* CheckedConfig(HWConfigInfo* config) {
     Assert(config != nullptr);
     return config;
 }
@@ -86,39 +86,39 @@ uint32_t CHWDConfigurationInfo::GetSynchronizedDataExchange(HWConfigInfo* config
 }
 
 uint16_t CHWDConfigurationInfo::GetInAreaSize(HWConfigInfo* config) {
-    return Checked(config)->InAreaSize;
+    return CheckedConfig(config)->InAreaSize;
 }
 
 int32_t CHWDConfigurationInfo::GetInAreaType(HWConfigInfo* config) {
-    return Checked(config)->InAreaType;
+    return CheckedConfig(config)->InAreaType;
 }
 
 uint16_t CHWDConfigurationInfo::GetInSubAreaOffset(HWConfigInfo* config) {
-    return Checked(config)->InSubAreaOffset;
+    return CheckedConfig(config)->InSubAreaOffset;
 }
 
 uint16_t CHWDConfigurationInfo::GetInSubAreaSize(HWConfigInfo* config) {
-    return Checked(config)->InSubAreaSize;
+    return CheckedConfig(config)->InSubAreaSize;
 }
 
 uint16_t CHWDConfigurationInfo::GetModuleKey(HWConfigInfo* config) {
-    return Checked(config)->ModuleKey;
+    return CheckedConfig(config)->ModuleKey;
 }
 
 uint16_t CHWDConfigurationInfo::GetOutAreaSize(HWConfigInfo* config) {
-    return Checked(config)->OutAreaSize;
+    return CheckedConfig(config)->OutAreaSize;
 }
 
 int32_t CHWDConfigurationInfo::GetOutAreaType(HWConfigInfo* config) {
-    return Checked(config)->OutAreaType;
+    return CheckedConfig(config)->OutAreaType;
 }
 
 uint16_t CHWDConfigurationInfo::GetOutSubAreaOffset(HWConfigInfo* config) {
-    return Checked(config)->OutSubAreaOffset;
+    return CheckedConfig(config)->OutSubAreaOffset;
 }
 
 uint16_t CHWDConfigurationInfo::GetOutSubAreaSize(HWConfigInfo* config) {
-    return Checked(config)->OutSubAreaSize;
+    return CheckedConfig(config)->OutSubAreaSize;
 }
 
 HWConfigInfo* CHWDConfigurationInfo::GetConfigInfo(IHWTypeInfo* typeInfo, bool emptyConfig) {
@@ -128,7 +128,7 @@ HWConfigInfo* CHWDConfigurationInfo::GetConfigInfo(IHWTypeInfo* typeInfo, bool e
 }
 
 uint32_t CHWDConfigurationInfo::GetNrOfInitialValues(HWConfigInfo* config, uint32_t valueList) {
-    Checked(config);
+    CheckedConfig(config);
     if (valueList > kConfByteValues) {
         mPrint(2, "GetNrOfInitialValues: Invalid value list (%u)", static_cast<unsigned>(valueList));
         return 0;

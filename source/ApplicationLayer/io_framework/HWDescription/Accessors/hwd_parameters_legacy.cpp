@@ -6,7 +6,7 @@
 
 namespace {
 
-template <class Record> Record* Checked(Record* record) {
+template <class Record> Record* CheckedRecord(Record* record) {
     Assert(record != nullptr);
     return record;
 }
@@ -19,25 +19,25 @@ IHWDParameters_Legacy* CHWDParameters_Legacy::GetInstance() {
 }
 
 HWOSPInfo* CHWDParameters_Legacy::GetOSPInfo(HWParamInfo* param) {
-    return Checked(param)->puHWOSPInfo;
+    return CheckedRecord(param)->puHWOSPInfo;
 }
 
 int32_t CHWDParameters_Legacy::GetOSPType(HWOSPInfo* osp) {
-    return Checked(osp)->OSPType;
+    return CheckedRecord(osp)->OSPType;
 }
 
 int32_t CHWDParameters_Legacy::GetOSPRef(HWOSPInfo* osp) {
-    return Checked(osp)->OSPRef;
+    return CheckedRecord(osp)->OSPRef;
 }
 
 uint32_t CHWDParameters_Legacy::GetOSPRefName(HWOSPInfo* osp, pString destination) {
-    return CopyTextWithStatus(Checked(osp)->OSPRefName, destination);
+    return CopyTextWithStatus(CheckedRecord(osp)->OSPRefName, destination);
 }
 
 uint16_t CHWDParameters_Legacy::GetOSPDataOffset(HWOSPInfo* osp) {
-    return Checked(osp)->OSPDataOffset;
+    return CheckedRecord(osp)->OSPDataOffset;
 }
 
 uint16_t CHWDParameters_Legacy::GetOSPDataBitOffset(HWOSPInfo* osp) {
-    return Checked(osp)->OSPDataBitOffset;
+    return CheckedRecord(osp)->OSPDataBitOffset;
 }

@@ -18,10 +18,6 @@ constexpr int32_t kVisible = 0;
 constexpr int32_t kHidden = 1;
 constexpr int32_t kExternalVisible = 2;
 constexpr int32_t kReadOnlyVisible = 3;
-constexpr int32_t kObsoleteIOData = 3;
-constexpr int32_t kCIGIOData = 4;
-constexpr uint32_t kScaleToRange = 0x80;
-constexpr uint32_t kStringParam = 0x1000;
 constexpr uint16_t kNoCorresponding = 0xFFFF;
 
 // Which EnumRange parameters of the current block came before: they are to be listed visible ones
@@ -165,17 +161,17 @@ void HWDParser::ParamInfo(bool first) {
         ErrOrWarn("ParValIndex missing");
     }
     hwd::ParamType(*this, kind, number, placement);
-    if (m_bRunning && (placement.ParamFlags & kStringParam) != 0) {
+    if (m_bRunning && (placement.ParamFlags & hwd::kStringParam) != 0) {
         if (parts.dataType != kParamString)
             SemErr("DataType String expected for StringParam");
-        else if (kind != kCIGIOData)
+        else if (kind != hwd::kCIGIOData)
             SemErr("ParamType CIGIOData expected for StringParam");
     }
     if (m_sym == OSPINFOSym)
         hwd::OSPInfo(*this, parts.ospInfo);
     else if (m_sym == SAFESTATEINFOSym)
         hwd::SafeStateInfo(*this, parts.safeStateInfo);
-    if (m_bRunning && (placement.ParamFlags & kScaleToRange) != 0 && corresponding == kNoCorresponding)
+    if (m_bRunning && (placement.ParamFlags & hwd::kScaleToRange) != 0 && corresponding == kNoCorresponding)
         ErrOrWarn("ScaleToRange without Corresponding");
     Expect(ENDSym, "End");
     Expect(PARAMINFOSym, "ParamInfo");
@@ -190,7 +186,7 @@ void HWDParser::ParamInfo(bool first) {
     parts.ospInfo = nullptr;
     parts.safeStateInfo = nullptr;
     // The obsolete I/O data forms are read for the file's sake only.
-    if (kind == kObsoleteIOData)
+    if (kind == hwd::kObsoleteIOData)
         ReleaseHWParamInfo(&param);
 }
 

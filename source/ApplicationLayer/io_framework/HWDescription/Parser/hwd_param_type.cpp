@@ -17,14 +17,12 @@ constexpr uint32_t kByteOffset = 0x0008;
 constexpr uint32_t kLeftShift = 0x0010;
 constexpr uint32_t kRightShift = 0x0020;
 constexpr uint32_t kSwapped = 0x0040;
-constexpr uint32_t kScaleToRange = 0x0080;
 constexpr uint32_t kIntParam = 0x0100;
 constexpr uint32_t kRealParam = 0x0200;
 constexpr uint32_t kMotorola = 0x0400;
 constexpr uint32_t kIntel = 0x0800;
-constexpr uint32_t kStringParam = 0x1000;
 
-constexpr uint32_t kParamTypeGroup = kWordParam | kByteParam | kIntParam | kRealParam | kStringParam;
+constexpr uint32_t kParamTypeGroup = kWordParam | kByteParam | kIntParam | kRealParam | hwd::kStringParam;
 
 uint32_t FlagBit(int32_t symbol) {
     switch (symbol) {
@@ -37,7 +35,7 @@ uint32_t FlagBit(int32_t symbol) {
     case REALPARAMSym:
         return kRealParam;
     case STRINGPARAMSym:
-        return kStringParam;
+        return hwd::kStringParam;
     case WORDOFFSETSym:
         return kWordOffset;
     case BYTEOFFSETSym:
@@ -49,7 +47,7 @@ uint32_t FlagBit(int32_t symbol) {
     case SWAPPEDSym:
         return kSwapped;
     case SCALETORANGESym:
-        return kScaleToRange;
+        return hwd::kScaleToRange;
     case MOTOROLASym:
         return kMotorola;
     case INTELSym:
@@ -61,8 +59,6 @@ uint32_t FlagBit(int32_t symbol) {
 
 constexpr int32_t kNumbered = 0;
 constexpr int32_t kConfArea = 1;
-constexpr int32_t kObsoleteIOData = 3;
-constexpr int32_t kCIGIOData = 4;
 
 // An unsigned 16-bit number that must be there; false when it was not.
 bool ReadUShort(HWDParser& parser, uint16_t& value) {

@@ -24,7 +24,7 @@ constexpr char kCorruptFile[] = "Invalid HWUnitInfoCRC, the hardware definitions
 constexpr char kAlarmListPath[] = "LogFiles/DeviceSpecificAlarmsAndEvents.txt";
 constexpr int32_t kReleasedLibrary = 2;
 
-CString DescriptionOf(const HWUnitInfo* record) {
+CString UnitDescriptionOf(const HWUnitInfo* record) {
     CString text;
     if (record != nullptr)
         pStringToCString(record->Description, text);
@@ -185,13 +185,13 @@ HRESULT HWDParserInterface::ParseHWUnitInfo(const std::string& unitText, HWLibra
 
         GUID libraryGUID = model.GetLibraryGUID(library);
         IHWTypeInfo* existing = m_pHWTypeInfoHandler->FindHWTypeInfo(*record1->pHWUnitID, libraryGUID);
-        CString description = DescriptionOf(record1);
+        CString description = UnitDescriptionOf(record1);
         if (mode == kHWDReplace && existing == nullptr) {
             mPrint(1, "Type to replace not found in replace operation. New type: \"%s\"",
                    description.GetString());
         } else if (mode == kHWDLoad && existing != nullptr) {
             // Two types of one identifier in one library: the second is refused, the first stays.
-            CString oldName = DescriptionOf(GetHWUnitInfo(existing));
+            CString oldName = UnitDescriptionOf(GetHWUnitInfo(existing));
             mPrint(2, "HWUnitID conflict. Old type: \"%s\", New type: \"%s\".", oldName.GetString(),
                    description.GetString());
             ReleaseHWUnitInfo(&record1);
@@ -287,7 +287,7 @@ HRESULT HWDParserInterface::RegisterHWUnitInfo(HWUnitInfo*& record, const std::s
             if (old != nullptr) {
                 if (HWType* hwType = old->GetHWType()) {
                     model.SetHWTypeInfo(hwType, old);
-                    model.SetHWTypeName(hwType, DescriptionOf(GetHWUnitInfo(old)));
+                    model.SetHWTypeName(hwType, UnitDescriptionOf(GetHWUnitInfo(old)));
                 }
                 m_pHWTypeInfoHandler->RemoveHWTypeInfo(taken);
             } else if (HWType* hwType = newType->GetHWType()) {

@@ -32,7 +32,7 @@ using namespace hwd_test;
 
 std::vector<std::string> gBoxes;
 
-std::string ReadBytes(const std::string& path) {
+std::string ReadAllBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
@@ -40,7 +40,7 @@ std::string ReadBytes(const std::string& path) {
 }
 
 // A unit block with the block CRC, described by its identifier and description.
-std::string Block(uint32_t id, const std::string& description, const std::string& body = "") {
+std::string BlockText(uint32_t id, const std::string& description, const std::string& body = "") {
     return WithBlockCRC(
         UnitBlock(body, "HWUNITID " + std::to_string(id) + "\nDESCRIPTION \"" + description + "\"\n"));
 }
@@ -110,7 +110,8 @@ protected:
 };
 
 TEST_F(HWDParserInterfaceTest, BlocksAreParsedFromTheLastAndTheFirstFailureEndsTheFile) {
-    std::string text = FileHeaderText() + Block(1, "X") + Block(2, "Y", "MODULETYPE x\n") + Block(3, "Z");
+    std::string text =
+        FileHeaderText() + BlockText(1, "X") + BlockText(2, "Y", "MODULETYPE x\n") + BlockText(3, "Z");
     BucketCapture bucket;
     LogCapture log;
     HRESULT result = Load(text);
@@ -126,7 +127,7 @@ TEST_F(HWDParserInterfaceTest, BlocksAreParsedFromTheLastAndTheFirstFailureEndsT
     ASSERT_NE(z, nullptr);
     HWUnitInfo* record = GetHWUnitInfo(z);
     EXPECT_NE(record->UnitInfoCRC, 0u);
-    EXPECT_EQ(record->HWDCRC, HWUnitInfoBlockCRC(Block(3, "Z")));
+    EXPECT_EQ(record->HWDCRC, HWUnitInfoBlockCRC(BlockText(3, "Z")));
     EXPECT_EQ(FirstParsedHWUnitInfo(), record);
 }
 
@@ -170,10 +171,10 @@ TEST_F(HWDParserInterfaceTest, ParseResultsAreShownUnlessTheGroupIsSilent) {
         std::string box;
     };
     const Case cases[] = {
-        {Block(1, "a.b") + "", ""},
-        {Block(1, "U", "MAXNROFHARDWAREUNITS 3\n"), "Error: Error in hardware definition file."},
-        {Block(1, "U", "ICONS x\n"), "Error: Error when parsing hardware definition."},
-        {FileHeaderText("3.24") + Block(1, "U"),
+        {BlockText(1, "a.b") + "", ""},
+        {BlockText(1, "U", "MAXNROFHARDWAREUNITS 3\n"), "Error: Error in hardware definition file."},
+        {BlockText(1, "U", "ICONS x\n"), "Error: Error when parsing hardware definition."},
+        {FileHeaderText("3.24") + BlockText(1, "U"),
          "Error: Syntax version in hardware definition is not supported."},
         {"", "HWD CRC Error: Invalid HWUnitInfoCRC, the hardware definitions file is corrupt or empty."},
         {UnitBlock(),
@@ -199,12 +200,12 @@ TEST_F(HWDParserInterfaceTest, ParseResultsAreShownUnlessTheGroupIsSilent) {
 TEST_F(HWDParserInterfaceTest, OneIdentifierOncePerLibrary) {
     FakeLibrary* other = model.AddLibrary("IO old", MakeGuid(0xB));
     LogCapture log;
-    ASSERT_EQ(Load(Block(1, "first")), S_OK);
-    ASSERT_EQ(Load(Block(1, "elsewhere"), kHWDLoad, other), S_OK);
+    ASSERT_EQ(Load(BlockText(1, "first")), S_OK);
+    ASSERT_EQ(Load(BlockText(1, "elsewhere"), kHWDLoad, other), S_OK);
     EXPECT_EQ(Registered(), (std::vector<std::string>{"first", "elsewhere"}));
 
     // The same identifier again in the library is refused; the first type stays.
-    EXPECT_LT(Load(Block(1, "second")), 0);
+    EXPECT_LT(Load(BlockText(1, "second")), 0);
     EXPECT_EQ(Registered(), (std::vector<std::string>{"first", "elsewhere"}));
     EXPECT_EQ(log.Count("HWUnitID conflict. Old type: \"first\", New type: \"second\"."), 1);
     EXPECT_EQ(gBoxes, std::vector<std::string>{"Error: Hardware type identifier conflict detected."});
@@ -212,10 +213,10 @@ TEST_F(HWDParserInterfaceTest, OneIdentifierOncePerLibrary) {
 
 TEST_F(HWDParserInterfaceTest, ReplaceModeReplacesOrAdds) {
     LogCapture log;
-    ASSERT_EQ(Load(Block(1, "new"), kHWDReplace), S_OK);
+    ASSERT_EQ(Load(BlockText(1, "new"), kHWDReplace), S_OK);
     EXPECT_EQ(log.Count("Type to replace not found in replace operation. New type: \"new\""), 1);
     FakeUnit* unit = model.AddUnit(Find(1));
-    ASSERT_EQ(Load(Block(1, "newer"), kHWDReplace), S_OK);
+    ASSERT_EQ(Load(BlockText(1, "newer"), kHWDReplace), S_OK);
     EXPECT_EQ(Registered(), std::vector<std::string>{"newer"});
     EXPECT_EQ(unit->type, Find(1));
     EXPECT_EQ(library->types.size(), 1u);
@@ -226,14 +227,14 @@ TEST_F(HWDParserInterfaceTest, UpdateModeStoresChangedTextsOnly) {
     FakeType* stored = model.AddType(library, "1", MakeGuid(0x77));
     stored->folder = dir.c_str();
     stored->hwdFileName = "unit_1";
-    std::string text = FileHeaderText() + Block(1, "first");
+    std::string text = FileHeaderText() + BlockText(1, "first");
     BucketCapture bucket;
     {
         LogCapture log;
         ASSERT_EQ(Update(text, BucketCapture::Bucket()), S_OK);
         EXPECT_EQ(log.Count("Hardware type \"first\" is new."), 1);
     }
-    EXPECT_EQ(ReadBytes(Path("unit_1.hwd")), [&] {
+    EXPECT_EQ(ReadAllBytes(Path("unit_1.hwd")), [&] {
         std::string crlf;
         for (char c : text)
             crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
@@ -259,10 +260,10 @@ TEST_F(HWDParserInterfaceTest, UpdateModeStoresChangedTextsOnly) {
     EXPECT_EQ(stored->refreshes, 2);
     EXPECT_NE(Find(1), first);
     EXPECT_EQ(Registered(), std::vector<std::string>{"first"});
-    EXPECT_EQ(ReadBytes(Path("unit_1.hwd")).substr(0, 2), "\r\n");
+    EXPECT_EQ(ReadAllBytes(Path("unit_1.hwd")).substr(0, 2), "\r\n");
 
     // Update mode is strict: what only warns when loading fails the file.
-    EXPECT_LT(Update(Block(2, "a.b"), BucketCapture::Bucket()), 0);
+    EXPECT_LT(Update(BlockText(2, "a.b"), BucketCapture::Bucket()), 0);
     EXPECT_EQ(Find(2), nullptr);
     EXPECT_NE(std::find(bucket.Texts().begin(), bucket.Texts().end(),
                         "Error in input file at line 3: Description contains illegal characters."),
@@ -275,7 +276,7 @@ TEST_F(HWDParserInterfaceTest, AFailedStoreTakesTheNewTypeBack) {
     stored->folder = Write("not_a_folder", "x").c_str();
     stored->hwdFileName = "unit_1";
     LogCapture log;
-    EXPECT_LT(Update(Block(1, "new")), 0);
+    EXPECT_LT(Update(BlockText(1, "new")), 0);
     EXPECT_TRUE(Registered().empty());
     EXPECT_EQ(library->deletedTypes, 1);
 
@@ -283,10 +284,10 @@ TEST_F(HWDParserInterfaceTest, AFailedStoreTakesTheNewTypeBack) {
     FakeType* kept = model.AddType(library, "2", MakeGuid(0x78));
     kept->folder = dir.c_str();
     kept->hwdFileName = "unit_2";
-    ASSERT_EQ(Update(Block(2, "old")), S_OK);
+    ASSERT_EQ(Update(BlockText(2, "old")), S_OK);
     IHWTypeInfo* old = Find(2);
     kept->folder = Path("not_a_folder").c_str();
-    EXPECT_LT(Update(Block(2, "changed")), 0);
+    EXPECT_LT(Update(BlockText(2, "changed")), 0);
     EXPECT_EQ(Find(2), old);
     EXPECT_EQ(kept->typeInfo, old);
     EXPECT_EQ(kept->name, "old");
@@ -294,7 +295,7 @@ TEST_F(HWDParserInterfaceTest, AFailedStoreTakesTheNewTypeBack) {
 }
 
 TEST_F(HWDParserInterfaceTest, ReleasedInstalledLibrariesKeepTheirNotesToThemselves) {
-    std::string text = Block(1, "U", "HELPPROJECT \"x\"\n");
+    std::string text = BlockText(1, "U", "HELPPROJECT \"x\"\n");
     library->inHWLibrariesFolder = true;
     library->state = 2;
     {
@@ -314,8 +315,9 @@ TEST_F(HWDParserInterfaceTest, ReleasedInstalledLibrariesKeepTheirNotesToThemsel
 
 TEST_F(HWDParserInterfaceTest, CallsOutsideAGroupAreLoggedAndCarriedOut) {
     LogCapture log;
-    EXPECT_EQ(front->ParseHWDFile(Write("units.hwd", Block(1, "U")).c_str(), AsLibrary(library), kHWDLoad),
-              S_OK);
+    EXPECT_EQ(
+        front->ParseHWDFile(Write("units.hwd", BlockText(1, "U")).c_str(), AsLibrary(library), kHWDLoad),
+        S_OK);
     front->Notify_HWDGroupParsingEnd();
     front->Notify_HWDGroupParsingStart();
     front->Notify_HWDGroupParsingStart();
@@ -369,7 +371,7 @@ TEST_F(HWDParserInterfaceTest, TheAlarmListingHasOneTablePerUnit) {
     ReleaseHWUnitInfo(&unit);
     ReleaseHWUnitInfo(&plain);
 
-    EXPECT_EQ(ReadBytes(Path("LogFiles/DeviceSpecificAlarmsAndEvents.txt")),
+    EXPECT_EQ(ReadAllBytes(Path("LogFiles/DeviceSpecificAlarmsAndEvents.txt")),
               "//**AI8 input unit**//\r\n\r\n"
               "Bit\tStatusType       \tW/E    \tA/E         \tSeverity\tDescription\r\n"
               "  0\tExtendedStatus   \tError  \tEvent       \tLow     \tChannel fault\r\n"

@@ -53,6 +53,12 @@ void UpdateCopyParameters(HWDParser& parser, uint32_t routine, uint16_t& count, 
 
 // ---- Parameters ----
 
+// Placements of a parameter and layout flags that more than one production reads.
+inline constexpr int32_t kObsoleteIOData = 3;
+inline constexpr int32_t kCIGIOData = 4;
+inline constexpr uint32_t kScaleToRange = 0x0080;
+inline constexpr uint32_t kStringParam = 0x1000;
+
 // "DATATYPE" and a parameter data type keyword.
 void ParamDatatype(HWDParser& parser, int32_t& code);
 // "PARAMTYPE" and one of its forms: the kind (2 unless a form sets it), the number of a numbered

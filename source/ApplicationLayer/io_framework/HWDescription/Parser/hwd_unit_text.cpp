@@ -11,7 +11,7 @@
 namespace {
 
 // Supported: 3.0 to 3.23.
-constexpr int kSyntaxMajor = 3;
+constexpr int kTextSyntaxMajor = 3;
 constexpr int kSyntaxMinorMax = 23;
 
 // A decimal integer as scanf's "%d" reads it, saturated; false without digits.
@@ -90,7 +90,7 @@ void HWDParser::CheckSyntaxVersion(const char* text) {
         SemErr("Incorrect syntax format, expected x.y");
         return;
     }
-    if (major != kSyntaxMajor || minor > kSyntaxMinorMax) {
+    if (major != kTextSyntaxMajor || minor > kSyntaxMinorMax) {
         m_bUnsupportedVersion = true;
         SemErr("Incompatible syntax version");
     }

@@ -4,12 +4,12 @@
 
 namespace {
 
-constexpr int32_t kIdClasses = 6;
-ObjType* gUndefined[kIdClasses] = {};
-ObjType* gRecursive[kIdClasses] = {};
+constexpr int32_t kPlaceholderIdClasses = 6;
+ObjType* gUndefined[kPlaceholderIdClasses] = {};
+ObjType* gRecursive[kPlaceholderIdClasses] = {};
 
 bool InRange(int32_t idClass) {
-    return idClass >= 0 && idClass < kIdClasses;
+    return idClass >= 0 && idClass < kPlaceholderIdClasses;
 }
 
 } // namespace

@@ -22,7 +22,7 @@ ObjType* RealType(const ObjInst& instance) {
     return type;
 }
 
-CString IdentText(const char* ident) {
+CString IdentName(const char* ident) {
     CString text;
     IdentToCString(ident, text);
     return text;
@@ -50,8 +50,8 @@ CString ObjInst::GetTypeName() const {
 
 CString ObjInst::GetTypeRefName() const {
     if (IsBlankIdent(typeQualifier_))
-        return IdentText(typeName_);
-    return IdentText(typeQualifier_) + "." + IdentText(typeName_);
+        return IdentName(typeName_);
+    return IdentName(typeQualifier_) + "." + IdentName(typeName_);
 }
 
 void ObjInst::GetTypeNames(CString* unitText, CString* name) const {
@@ -60,9 +60,9 @@ void ObjInst::GetTypeNames(CString* unitText, CString* name) const {
         return;
     }
     if (unitText != nullptr)
-        *unitText = IsBlankIdent(typeQualifier_) ? CString() : IdentText(typeQualifier_);
+        *unitText = IsBlankIdent(typeQualifier_) ? CString() : IdentName(typeQualifier_);
     if (name != nullptr)
-        *name = IdentText(typeName_);
+        *name = IdentName(typeName_);
 }
 
 void ObjInst::GetTypeIdent(char* ident) const {
@@ -75,7 +75,7 @@ void ObjInst::GetTypeIdent(char* ident) const {
 CString ObjInst::GetTypeDisplayName() const {
     ObjType* type = RealType(*this);
     if (type == nullptr)
-        return IdentText(typeName_);
+        return IdentName(typeName_);
     pString text = __NewTempString(kPooledStringMaximum);
     type->GetNameString(text);
     CString name(StringTextPtr(text), StringLength(text));

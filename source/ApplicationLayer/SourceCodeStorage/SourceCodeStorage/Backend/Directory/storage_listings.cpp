@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr char kUnknownUnit[] = "Unit name unknown";
-
 CString ListingText(const char* kind) {
     return CString("Failed to read list of ") + kind + " from NyStorageQuor. Message: ";
 }

@@ -19,7 +19,7 @@ constexpr uint32_t kQueueWaitMs = 600000;
 constexpr uint32_t kDownloadQueueWaitMs = 60000;
 constexpr int16_t kVariantTrue = -1;
 
-CString Ansi(const std::u16string& text) {
+CString AnsiText(const std::u16string& text) {
     return CString(Utf16ToAnsi(text));
 }
 
@@ -116,8 +116,8 @@ HRESULT CStorageInterface::GetSystemContextInfo(CString& name, CString& descript
         OnDefaultStorage("Failed to get system context information because default storage is not set up.",
                          [&](INyStorage& s) { return s.GetSystemContextInfo(&n, &d); });
     if (SUCCEEDED(hr)) {
-        name = Ansi(n);
-        description = Ansi(d);
+        name = AnsiText(n);
+        description = AnsiText(d);
     }
     return hr;
 }
@@ -272,7 +272,7 @@ void CStorageInterface::GetAllPermissionNames(std::vector<CString>& names) {
         return;
     }
     for (const std::u16string& name : answer)
-        names.push_back(Ansi(name));
+        names.push_back(AnsiText(name));
 }
 
 // ---- Engineering services ----
@@ -336,7 +336,7 @@ HRESULT CStorageInterface::QueryEngineeringServicesInfo(CString& first, CString&
     HRESULT hr =
         OnEngineeringServices([&](INyEngineeringServices& e) { return e.QueryInfo16(&a, &b, &answer); });
     flag = SUCCEEDED(hr) && static_cast<uint16_t>(answer) == 0xFFFF;
-    first = Ansi(a);
-    second = Ansi(b);
+    first = AnsiText(a);
+    second = AnsiText(b);
     return hr;
 }

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr char kUnknownUnit[] = "Unit name unknown";
 constexpr int kCopyAttempts = 4;
 constexpr auto kCopyPause = std::chrono::milliseconds(500);
 

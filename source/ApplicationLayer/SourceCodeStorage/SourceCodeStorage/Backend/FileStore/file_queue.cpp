@@ -32,7 +32,6 @@ constexpr int32_t kTraceFailedAdds = 8;
 constexpr uint32_t kPaceMsPerEntry = 10;
 constexpr uint32_t kFlushWaitMs = 600000;
 constexpr uint32_t kIdsAddFailed = 22134;
-constexpr uint32_t kIdsWarning = 20456;
 constexpr char kWorker[] = "FSD2Handler::ProcessFileQueue";
 
 std::atomic<CStorageInterface*> gStorage{nullptr};

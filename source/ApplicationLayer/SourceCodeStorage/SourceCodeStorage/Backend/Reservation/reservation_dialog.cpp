@@ -15,7 +15,6 @@ constexpr int kDialogOk = 1;
 constexpr uint32_t kIdsNotReservedStop = 10168;
 constexpr uint32_t kIdsReservation = 20164;
 constexpr uint32_t kIdsNotReservedQuestion = 10206;
-constexpr uint32_t kIdsWarning = 20456;
 
 std::atomic<ReservationDialogMaker> gMaker{nullptr};
 std::atomic<ExplorerRefresh> gRefresh{nullptr};

@@ -25,7 +25,7 @@ namespace {
 
 constexpr char kText[] = "<?xml version=\"1.0\"?><DataType Name=\"T1\"/>";
 
-class Unit final : public Reservable {
+class DocumentUnit final : public Reservable {
 public:
     bool reservable = true;
     void GetReservationName(CString& name) const override { name = "Unit"; }
@@ -77,7 +77,7 @@ TEST_F(UnitDocuments, AnApplicationLiesInItsFolderOrTheProject) {
 }
 
 TEST_F(UnitDocuments, AReadTellsTheReservationStateToTheUnit) {
-    Unit unit;
+    DocumentUnit unit;
     platform_.reservationBits = NY_RESERVED_BY_OTHER | NY_RESERVED_IN_THIS_ENV;
     std::u16string content;
     bool unchanged = true;
