@@ -12,6 +12,8 @@ packages=(
     qemu-user
     # the card-image tests check what they write with the FAT and partition tools
     dosfstools mtools fdisk
+    # the open interface's golden documents are checked against its schema files
+    libxml2-utils
     # the program's test opens its message boxes on a virtual display
     xvfb
 )

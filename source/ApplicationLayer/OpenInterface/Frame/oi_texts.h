@@ -17,6 +17,7 @@ inline constexpr uint32_t kOIMsgNoApplication = 21008;  // application not found
 inline constexpr uint32_t kOIMsgNoUnit = 21009;         // first path item names no unit
 inline constexpr uint32_t kOIMsgUnitMissing = 21011;    // no unit to check
 inline constexpr uint32_t kOIMsgNoType = 21014;         // type not found in the unit
+inline constexpr uint32_t kOIMsgNoDataType = 21016;     // before the name of a missing data type
 inline constexpr uint32_t kOIMsgNotApplication = 21028; // a library where an application is needed
 inline constexpr uint32_t kOIMsgBadName = 21029;        // name empty or too long
 inline constexpr uint32_t kOIMsgBadPath = 21030;        // path of the wrong form

@@ -1,0 +1,169 @@
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_data_type.h"
+
+#include "platform/xml/xml.h"
+#include "runtime/base/ident.h"
+#include "runtime/base/list.h"
+#include "runtime/base/super_str.h"
+#include "runtime/system/xml/xml_text_writer.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_declarations.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_component_classes.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_project_model.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/open_if.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/open_if_error.h"
+#include "source/ApplicationLayer/OpenInterface/Xml/oi_xml_frame.h"
+#include "source/DataLayer/AppObjects/POU/Instances/components.h"
+#include "source/DataLayer/AppObjects/POU/TypeContainer/type_defs.h"
+#include "source/DataLayer/AppObjects/POU/Types/struct_type.h"
+
+#include <memory>
+
+namespace {
+
+namespace px = platform::xml;
+
+bool WritesContent(const OIComponent& component, const StructType& type) {
+    if (!component.IsFullContent())
+        return false;
+    return component.IsProtectionOverride() ||
+           !GetOIProjectModel().IsProtectedAndNotOverridden(const_cast<StructType*>(&type));
+}
+
+// 1 tells a copying client that the type's content was left out.
+HRESULT ProtectedCopyResult(const OpenIF* scope, const StructType& type) {
+    const bool copyMode = scope != nullptr && scope->IsCopyMode();
+    return copyMode && GetOIProjectModel().IsProtectedAndNotOverridden(const_cast<StructType*>(&type)) ? 1
+                                                                                                       : 0;
+}
+
+} // namespace
+
+void WriteDataType(XMLTextWriter& writer, const OIComponent& component, const StructType& type,
+                   bool standalone) {
+    if (standalone)
+        StartOIDocumentElement(writer, component, "DataType");
+    else
+        writer.StartElement("DataType");
+    WriteTypeAttributes(writer, component, type);
+    if (WritesContent(component, type)) {
+        writer.StartElement("Components");
+        for (StructComponent* c = type.FirstComponent(); c != nullptr;
+             c = static_cast<StructComponent*>(SuccElem(c))) {
+            writer.StartElement("Component");
+            WriteInstanceAttributes(writer, component, *c);
+            WriteDataInstAttributes(writer, *c, kOIAttributeText | kOIInitialValue | kOIPermissions, false);
+            writer.AddAttribute("ISPValue", c->GetComponentText().GetString());
+            WriteInstanceDescription(writer, *c);
+            writer.EndElement();
+        }
+        writer.EndElement();
+    }
+    WriteTypeDescription(writer, type);
+    writer.EndElement();
+}
+
+HRESULT ReadDataType(OIComponent& component, const px::Node& element, StructType& type, TypeDefs& container) {
+    const HRESULT header = ReadTypeHeader(component, element, type);
+    if (FAILED(header))
+        return header;
+    for (px::Node child = element.FirstChild(); child; child = child.NextSibling()) {
+        if (child.Type() != px::NodeType::Element)
+            continue;
+        if (child.Name() == "Description") {
+            SuperStr description = nullptr;
+            CStringToSuperString(ReadDescriptionText(child), &description);
+            type.SetDescription(description);
+            continue;
+        }
+        for (px::Node item = child.FirstChild(); item; item = item.NextSibling()) {
+            if (item.Type() != px::NodeType::Element)
+                continue;
+            std::string name;
+            item.GetAttribute("Name", name);
+            char ident[kIdentLength];
+            if (!IdentFromName(name, ident)) {
+                component.SetErrorWithText(OI_E_NAME, CString(name.c_str()), kOIMsgBadName);
+                return OI_E_NAME;
+            }
+            if (type.FindMember(ident) != nullptr) {
+                component.SetErrorWithText(OI_E_ALREADYEXIST, CString(name.c_str()), kOIMsgBadName);
+                return OI_E_ALREADYEXIST;
+            }
+            auto member = std::unique_ptr<StructComponent>(new StructComponent(ident));
+            CString reason;
+            if (!ReadDataInstDeclaration(item, container, *member, reason)) {
+                component.SetErrorWithText(E_INVALIDARG, reason + " ", kOIMsgXmlLoad);
+                return E_INVALIDARG;
+            }
+            std::string isp;
+            item.GetAttribute("ISPValue", isp);
+            member->SetComponentText(CString(isp.c_str()));
+            type.AppendComponent(member.release());
+        }
+    }
+    return S_OK;
+}
+
+HRESULT ReadDataTypeDocument(OIComponent& component, const CString& content, StructType& type,
+                             TypeDefs& container) {
+    px::Node root = component.ParseOpenIFDocument(content);
+    if (!root)
+        return component.GetResult();
+    if (root.Name() != "DataType") {
+        component.SetErrorWithText(OI_E_XML, CString(root.Name().c_str()), kOIMsgXmlRoot);
+        return OI_E_XML;
+    }
+    return ReadDataType(component, root, type, container);
+}
+
+void WriteDataTypes(XMLTextWriter& writer, const OIComponent& component, const TypeDefs& container,
+                    const CString& restPath) {
+    if (restPath.IsEmpty()) {
+        writer.StartElement("DataTypes");
+        for (ObjType* t = container.FirstOfKind(kIdClassData); t != nullptr;
+             t = static_cast<ObjType*>(SuccElem(t)))
+            if (t->IsStructType())
+                WriteDataType(writer, component, *CastToStructType(t), false);
+        writer.EndElement();
+        return;
+    }
+    std::string name = restPath.GetString();
+    const size_t first = name.find_first_not_of(" \t");
+    const size_t last = name.find_last_not_of(" \t");
+    name = first == std::string::npos ? std::string() : name.substr(first, last - first + 1);
+    char ident[kIdentLength];
+    TextToIdent(ident, name.substr(0, kIdentLength).c_str());
+    ObjType* type = const_cast<TypeDefs&>(container).FindObjType(ident, kIdClassData);
+    if (type == nullptr || !type->IsStructType())
+        throw OpenIFError(OI_E_DOESNTEXIST, kOIMsgNoDataType, restPath, kOIMsgNotFoundSuffix);
+    WriteDataType(writer, component, *CastToStructType(type), false);
+}
+
+HRESULT GetDataType(OpenIF* scope, const CString& dataTypePath, XMLTextWriter& writer) {
+    return RunOIOperation<OIDataType>(
+        scope,
+        [&](OIDataType& component) -> HRESULT {
+            ObjType* type = component.FindObjTypeOfKind(dataTypePath, kIdClassData);
+            if (type == nullptr)
+                return component.GetResult();
+            if (!type->IsStructType()) {
+                component.SetErrorWithText(OI_E_TYPE, dataTypePath + " ", kOIMsgNoType);
+                return OI_E_TYPE;
+            }
+            WriteDataType(writer, component, *CastToStructType(type), true);
+            return ProtectedCopyResult(scope, *CastToStructType(type));
+        },
+        false, true);
+}
+
+HRESULT GetDataType(OpenIF* scope, const StructType& type, XMLTextWriter& writer) {
+    return RunOIOperation<OIDataType>(
+        scope,
+        [&](OIDataType& component) -> HRESULT {
+            WriteDataType(writer, component, type, true);
+            return ProtectedCopyResult(scope, type);
+        },
+        false, true);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The DataType element: a structured data type with its components, written and read in one place.
+
+#include "runtime/base/cstring.h"
+#include "runtime/base/hresult.h"
+
+class OIComponent;
+class OpenIF;
+class StructType;
+class TypeDefs;
+class XMLTextWriter;
+namespace platform::xml {
+class Node;
+}
+
+// The header, the components (left out for a protected type without the override, or without full
+// content) and the type's description. Standalone: a new document in document mode.
+void WriteDataType(XMLTextWriter& writer, const OIComponent& component, const StructType& type,
+                   bool standalone);
+
+// Fills an empty structured type from a validated DataType element: the header, then the components
+// (bound to the data types of the container where they are found). S_OK, or a failure with the
+// component's code and text set; the type may then hold part of the content.
+HRESULT ReadDataType(OIComponent& component, const platform::xml::Node& element, StructType& type,
+                     TypeDefs& container);
+
+// Parses and validates the document, checks that its root is DataType and reads it into the type.
+HRESULT ReadDataTypeDocument(OIComponent& component, const CString& content, StructType& type,
+                             TypeDefs& container);
+
+// The data types of a container in list order in a DataTypes element; with a rest path, only the one
+// it names (OpenIFError OI_E_DOESNTEXIST when there is none).
+void WriteDataTypes(XMLTextWriter& writer, const OIComponent& component, const TypeDefs& container,
+                    const CString& restPath);
+
+// The GetDataType operation: the type named by "unit.type" (the unit optionally versioned) as a
+// document. 0, or 1 in copy mode for a type that is protected and not overridden; a failed look-up's
+// code with its text in the scope.
+HRESULT GetDataType(OpenIF* scope, const CString& dataTypePath, XMLTextWriter& writer);
+// The storage's entry: the same without look-up.
+HRESULT GetDataType(OpenIF* scope, const StructType& type, XMLTextWriter& writer);
