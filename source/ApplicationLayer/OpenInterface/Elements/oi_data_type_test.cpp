@@ -13,6 +13,7 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/open_if_error.h"
 #include "source/ApplicationLayer/OpenInterface/oi_test_support.h"
 #include "source/DataLayer/AppObjects/POU/Instances/components.h"
+#include "source/DataLayer/AppObjects/POU/Instances/data_attributes.h"
 #include "source/DataLayer/AppObjects/POU/Instances/obj_inst.h"
 #include "source/DataLayer/AppObjects/POU/TypeContainer/type_defs.h"
 #include "source/DataLayer/AppObjects/POU/Types/struct_type.h"
@@ -216,7 +217,7 @@ TEST_F(OIDataTypeTest, AttributeWordsAndLevelTexts) {
     EXPECT_FALSE(ApplyAttributeWords("retain bogus", kept));
     EXPECT_EQ(kept.GetAttributes(), 0x008u);
 
-    EXPECT_STREQ(AuthenticationLevelText(7), "None");
+    EXPECT_EQ(AuthenticationLevelText(7), "None");
     EXPECT_EQ(AuthenticationLevelFromText("Double authenticate"), 2);
     EXPECT_EQ(AccessLevelFromText("NotSet"), 5);
     EXPECT_EQ(AccessLevelFromText("read only"), kAccessReadOnly);

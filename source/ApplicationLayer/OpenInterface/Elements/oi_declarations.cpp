@@ -13,6 +13,7 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/open_if.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_callbacks.h"
 #include "source/DataLayer/AppObjects/POU/Base/placeholder_table.h"
+#include "source/DataLayer/AppObjects/POU/Instances/data_attributes.h"
 #include "source/DataLayer/AppObjects/POU/Instances/data_inst.h"
 #include "source/DataLayer/AppObjects/POU/TypeContainer/type_defs.h"
 #include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
@@ -37,10 +38,6 @@ constexpr AttributeWord kFurtherWords[] = {
     {"reverse", 0x800}, {"readonly", 0x200}, {"nouseraccess", 0x400},
 };
 constexpr AttributeWord kLeadingWords[] = {{"constant", 0x002}, {"state", 0x004}};
-
-const char* const kAccessLevels[] = {"EnableModification",        "AccessEnable", "Confirm",
-                                     "Confirm and Access Enable", "Read Only",    "NotSet"};
-const char* const kAuthenticationLevels[] = {"None", "Reauthenticate", "Double authenticate"};
 
 std::string AttributeOf(const px::Node& node, const char* name) {
     std::string value;
@@ -151,28 +148,6 @@ bool ApplyAttributeWords(const std::string& text, DataInst& inst) {
     return true;
 }
 
-const char* AuthenticationLevelText(int32_t level) {
-    return level == 1 || level == 2 ? kAuthenticationLevels[level] : kAuthenticationLevels[0];
-}
-
-int32_t AuthenticationLevelFromText(const std::string& text) {
-    for (int32_t i = 1; i < 3; ++i)
-        if (text == kAuthenticationLevels[i])
-            return i;
-    return 0;
-}
-
-const char* AccessLevelText(int32_t level) {
-    return level >= 0 && level < 6 ? kAccessLevels[level] : kAccessLevels[kAccessReadOnly];
-}
-
-int32_t AccessLevelFromText(const std::string& text) {
-    for (int32_t i = 0; i < 6; ++i)
-        if (text == kAccessLevels[i])
-            return i;
-    return kAccessReadOnly;
-}
-
 void WriteTypeAttributes(XMLTextWriter& writer, const OIComponent& component, const ObjType& type) {
     writer.AddAttributeIdent("Name", type.OwnIdent());
     writer.AddAttribute("Protected", type.IsProtected() ? "1" : "0");
@@ -201,7 +176,7 @@ void WriteInstanceAttributes(XMLTextWriter& writer, const OIComponent& component
         bound->GetGUID(guid);
         writer.AddAttribute("TypeGuid", GuidToString(guid));
     }
-    writer.AddAttribute("AccessLevel", AccessLevelText(inst.GetAccessLevel()));
+    writer.AddAttribute("AccessLevel", AccessLevelText(inst.GetAccessLevel()).GetString());
 }
 
 void WriteDataInstAttributes(XMLTextWriter& writer, const DataInst& inst, uint32_t parts, bool commVariable) {
@@ -214,7 +189,7 @@ void WriteDataInstAttributes(XMLTextWriter& writer, const DataInst& inst, uint32
         if (!commVariable) {
             writer.AddAttribute("WritePermission", inst.GetWritePermission().GetString());
             writer.AddAttribute("AuthenticationLevel",
-                                AuthenticationLevelText(inst.GetAuthenticationLevel()));
+                                AuthenticationLevelText(inst.GetAuthenticationLevel()).GetString());
         }
     }
 }
@@ -303,8 +278,9 @@ bool ReadDataInstDeclaration(const px::Node& node, TypeDefs& container, DataInst
     ApplyInitialValue(inst, AttributeOf(node, "InitialValue"));
     inst.SetReadPermission(CString(AttributeOf(node, "ReadPermission").c_str()));
     inst.SetWritePermission(CString(AttributeOf(node, "WritePermission").c_str()));
-    inst.SetAuthenticationLevel(AuthenticationLevelFromText(AttributeOf(node, "AuthenticationLevel")));
-    inst.SetAccessLevel(AccessLevelFromText(AttributeOf(node, "AccessLevel")));
+    inst.SetAuthenticationLevel(
+        AuthenticationLevelFromText(CString(AttributeOf(node, "AuthenticationLevel").c_str())));
+    inst.SetAccessLevel(AccessLevelFromText(CString(AttributeOf(node, "AccessLevel").c_str())));
     for (px::Node child = node.FirstChild(); child; child = child.NextSibling())
         if (child.Type() == px::NodeType::Element && child.Name() == "Description") {
             CString text = ReadDescriptionText(child);

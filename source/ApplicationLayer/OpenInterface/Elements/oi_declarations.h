@@ -32,12 +32,6 @@ bool IdentFromName(const std::string& name, char* ident);
 std::string AttributeWordsText(const DataInst& inst);
 // Sets the attribute flags from the words; false (and nothing changed) on an unknown word.
 bool ApplyAttributeWords(const std::string& text, DataInst& inst);
-// "None", "Reauthenticate", "Double authenticate"; the number back (0 for any other text).
-const char* AuthenticationLevelText(int32_t level);
-int32_t AuthenticationLevelFromText(const std::string& text);
-// The access-level texts of instances; an unknown text reads as read-only.
-const char* AccessLevelText(int32_t level);
-int32_t AccessLevelFromText(const std::string& text);
 
 // Name, Protected, Hidden, Scope, Guid, ProductMask.
 void WriteTypeAttributes(XMLTextWriter& writer, const OIComponent& component, const ObjType& type);
