@@ -38,12 +38,17 @@
 #include "source/ApplicationLayer/io_framework/HWDescription/tagged_value.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
 #include "source/DataLayer/AppObjects/POU/Base/pou_model_module.h"
+#include "source/DataLayer/AppObjects/POU/Binding/placeholder_types.h"
+#include "source/DataLayer/AppObjects/POU/Resolve/generated_variables.h"
+#include "source/DataLayer/AppObjects/POU/Resolve/resolve_reports.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/project_model_module.h"
 #include "source/DataLayer/cc_objects/Base/config_file.h"
 #include "source/DataLayer/cc_objects/HWLibrary/hw_library_type_info_model.h"
 #include "source/DataLayer/cc_objects/HWLibrary/hw_object.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_unit_type_info_model.h"
 #include "source/UILayer/ApplicationUI/ApplicationComponents/GraphicsEngine/interaction_loop.h"
+
+#include <cstring>
 
 namespace {
 
@@ -61,6 +66,21 @@ struct ShutdownRow {
     const char* name;
     ModuleShutdown shutdown;
 };
+
+// The POU model's own parts that its set-up runs or reads: the placeholder types and the texts its
+// resolve messages take from the configuration file.
+void InitPOUModelWithItsParts() {
+    SetPlaceholderTypeCreator(&CreatePlaceholderTypes);
+    SetPOUModelTextSource([](const char* key) {
+        if (std::strcmp(key, "VISIBLERR") == 0)
+            return VisibilityErrorText();
+        if (std::strcmp(key, "INVALIDTASK") == 0)
+            return InvalidTaskText();
+        return CString(key);
+    });
+    SetResolveHeaderText(&ResolveErrorHeader);
+    InitPOUModel();
+}
 
 // The order is fixed: later modules rely on what earlier ones set up (the heap before anything that
 // creates elements or lists, the system variables before the modules that define settings, the
@@ -90,7 +110,8 @@ const InitRow kInitOrder[] = {
     {"InitXmlPlatform", RegisterScannersWithModel}, // compilers: the IEC scanners, also the POU model's
     {"InitProjectModel", InitProjectModel}, // project model: unit services, settings, workspace unit, project
     {"InitProductNameString", [] { InitProductNameString(); }}, // product-name buffer
-    {"InitPOUModel", InitPOUModel}, // POU model: settings, texts, the system library's built-in types
+    {"InitPOUModel",
+     InitPOUModelWithItsParts}, // POU model: settings, texts, the system library's built-in types
     {"InitObjectOperations", InitObjectOperations},      // object operations
     {"InitObjectOperations", InitPOUModelObjects},       //   of the POU and type model, its revision counter
     {"InitObjectOperations", InitHWObjects},             //   and of the hardware model's records and files
