@@ -4,8 +4,10 @@
 #include "runtime/system/objects/change_stamp.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/tagged_value.h"
 #include "source/DataLayer/AppObjects/POU/CompilerData/type_compiler_data.h"
+#include "source/DataLayer/AppObjects/POU/Resolve/resolve_services.h"
 #include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Constants/project_constants_test_util.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Services/resolve_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +54,24 @@ TEST_F(ConstantLookup, AConstantGetsOneTypeObjectSizedAndStampedForItsValue) {
 
     TaggedValue again{};
     EXPECT_EQ(Lookup("Plant.Speed", again), type); // made once, kept by the constant
+}
+
+TEST_F(ConstantLookup, NameResolutionReachesTheConstantThroughTheModelServices) {
+    IProjectConstant* speed = plant->CreateChild(CString("Speed"));
+    Override(speed, "42", "dint", nullptr);
+    RegisterProjectResolveServices();
+    IModelResolveServices* services = ModelResolveServices();
+    ASSERT_NE(services, nullptr);
+
+    ObjType* type = nullptr;
+    int32_t kind = 0;
+    TaggedValue value{};
+    ASSERT_TRUE(services->LookupProjectConstant(nullptr, "Plant.Speed", &type, &kind, &value));
+    EXPECT_EQ(type, speed->GetTypeObject());
+    EXPECT_EQ(kind, static_cast<int32_t>(kValDInt));
+    EXPECT_EQ(value.Value.i, 42);
+    EXPECT_FALSE(services->LookupProjectConstant(nullptr, "Plant.Missing", &type, &kind, &value));
+    EXPECT_FALSE(services->LookupProjectConstant(nullptr, "Plant", &type, &kind, &value)); // a group
 }
 
 TEST_F(ConstantLookup, AStringValueIsTheCallersOwnCopy) {

@@ -1,8 +1,11 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/resolve_services.h"
 
 #include "runtime/base/ident.h"
+#include "runtime/base/pstring.h"
+#include "runtime/system/objects/value_type.h"
 #include "source/DataLayer/AppObjects/POU/Resolve/resolve_services.h"
 #include "source/DataLayer/AppObjects/POU/Traversal/object_type_collector.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Constants/project_constant_lookup.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/States/active_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
@@ -45,9 +48,18 @@ public:
     }
     void IncResolveWarningCount() override { ::IncResolveWarningCount(false); }
     void IncResolveErrorCount() override { ::IncResolveErrorCount(false); }
-    // Project constants reach the model through the compiler's value types, which are not yet there.
-    bool LookupProjectConstant(ObjType*, const char*, ObjType**, int32_t*, TaggedValue*) override {
-        return false;
+    bool LookupProjectConstant(ObjType*, const char* path, ObjType** type, int32_t* valueKind,
+                               TaggedValue* value) override {
+        pString text = __CreateString(0, path);
+        TaggedValue found{kValUndefined, {}};
+        ObjType* object = ::LookupProjectConstant(text, found);
+        DeleteString(&text);
+        if (object == nullptr)
+            return false; // the shared undefined value: nothing of the caller's to release
+        *type = object;
+        *valueKind = static_cast<int32_t>(found.ValType);
+        *value = found;
+        return true;
     }
 };
 
