@@ -414,9 +414,11 @@ TEST_P(OpeningAProject, AProjectOfAnOlderBuildIsResetButKeepsWhatNamesIt) {
     CurrentProject = nullptr;
 }
 
-TEST_P(OpeningAProject, NothingIsReadWhileOnlineUnlessAnApplicationIsForced) {
-    if (GetParam())
-        GTEST_SKIP() << "the mode decides alone";
+// What only a project opened from its folder decides: with a central storage the storage's mode and
+// its own acceptance decide alone.
+class OpeningAProjectFromItsFolder : public OpeningAProject {};
+
+TEST_P(OpeningAProjectFromItsFolder, NothingIsReadWhileOnlineUnlessAnApplicationIsForced) {
     std::unique_ptr<Project> saved = Saved();
     Store(saved.get());
     SetStorageOfflineQuery([] { return false; });
@@ -448,9 +450,7 @@ TEST_P(OpeningAProject, NothingIsReadWhileOnlineUnlessAnApplicationIsForced) {
     CurrentProject = nullptr;
 }
 
-TEST_P(OpeningAProject, AStorageThatRefusesOrCannotAnswerRefusesTheRead) {
-    if (GetParam())
-        GTEST_SKIP() << "the project's own central storage always accepts";
+TEST_P(OpeningAProjectFromItsFolder, AStorageThatRefusesOrCannotAnswerRefusesTheRead) {
     backend_testing::FakeStorage& platform = engine_testing::ProgramStorage();
     struct Case {
         int32_t answer;
@@ -525,6 +525,7 @@ INSTANTIATE_TEST_SUITE_P(FromFolderAndCentralStorage, OpeningAProject, ::testing
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? std::string("CentralStorage") : std::string("ProjectFolder");
                          });
+INSTANTIATE_TEST_SUITE_P(ProjectFolder, OpeningAProjectFromItsFolder, ::testing::Values(false));
 
 } // namespace
 } // namespace TavSourceCodeStorage
