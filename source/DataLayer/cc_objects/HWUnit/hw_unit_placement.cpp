@@ -4,7 +4,6 @@
 // combined and tried in their order.
 
 #include "source/DataLayer/cc_objects/HWUnit/hw_unit.h"
-#include "source/DataLayer/cc_objects/HWUnit/hw_unit_constants.h"
 
 #include "runtime/base/error_handler.h"
 #include "runtime/base/hw_address.h"
@@ -14,6 +13,7 @@
 #include "source/ApplicationLayer/io_framework/HWDescription/Accessors/hwd_topology.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/Accessors/hwd_unit_info.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_type_info.h"
+#include "source/ApplicationLayer/io_framework/HWDescription/hw_unit_info.h"
 #include "source/DataLayer/cc_objects/Base/hw_type_identifier.h"
 #include "source/DataLayer/cc_objects/HWConfiguration/ihw_configuration.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_unit_result_codes.h"
@@ -169,8 +169,7 @@ bool CCO_HWUnit::CanHoldChildType(IHWTypeInfo* childType, uint16_t position) {
     if (childType == nullptr)
         return false;
     if (m_pHWTypeIdentifier != nullptr && IsPositionZeroController(m_pHWTypeIdentifier->GetIntValue())) {
-        const bool cpuUnit =
-            (CHWDUnitInfo::GetInstance()->GetAttributes(childType) & HWUnitConstants::kCPUUnit) != 0;
+        const bool cpuUnit = (CHWDUnitInfo::GetInstance()->GetAttributes(childType) & kCPUUnitAttribute) != 0;
         if (cpuUnit != (position == 0))
             return false;
     }

@@ -3,7 +3,6 @@
 // position.
 
 #include "source/DataLayer/cc_objects/HWUnit/hw_unit.h"
-#include "source/DataLayer/cc_objects/HWUnit/hw_unit_constants.h"
 
 #include "runtime/base/error_handler.h"
 #include "runtime/base/hw_address.h"
@@ -14,6 +13,7 @@
 #include "source/ApplicationLayer/io_framework/HWDescription/Accessors/hwd_topology.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/Accessors/hwd_unit_info.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_type_info_handler.h"
+#include "source/ApplicationLayer/io_framework/HWDescription/hw_unit_info.h"
 #include "source/DataLayer/cc_objects/Base/hw_type_identifier.h"
 #include "source/DataLayer/cc_objects/HWConfiguration/ihw_configuration.h"
 #include "source/DataLayer/cc_objects/HWUnit/controller_links.h"
@@ -338,7 +338,7 @@ bool CCO_HWUnit::IsPositionValid(uint16_t position) {
 }
 
 bool CCO_HWUnit::IsChildPositionValid(IHWTypeInfo* childType, uint16_t position) {
-    if ((CHWDUnitInfo::GetInstance()->GetAttributes(childType) & HWUnitConstants::kCPUUnit) != 0)
+    if ((CHWDUnitInfo::GetInstance()->GetAttributes(childType) & kCPUUnitAttribute) != 0)
         return position == CHWDRedundancy::GetInstance()->GetBackupPositionOffset(childType);
     for (IHWUnit* child : m_ChildUnits) {
         if (child->GetPosition() == position)
