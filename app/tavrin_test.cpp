@@ -431,9 +431,6 @@ TEST_F(TavrinTest, AFirstStartIsCleanAndOneSignalEndsIt) {
     // The models were set up: the batch product was looked for, and every built-in type the program
     // carries went into the system library.
     EXPECT_NE(log.find(" Batch: Pravix Batch was not found.\n"), std::string::npos) << log;
-    for (const char* failure : {"Failed to read type", "Checksum error for type", "Loading type",
-                                "Loaded type", "Unable to locate config section"})
-        EXPECT_EQ(log.find(failure), std::string::npos) << failure << "\n" << log;
     // Folders as this machine names them, and only folders that exist.
     EXPECT_NE(log.find("\nWorking folder:         " + root_ + "/work\n"), std::string::npos) << log;
     std::vector<std::string> templates = LinesStartingWith(log, "Template folder:        ");
@@ -457,6 +454,10 @@ TEST_F(TavrinTest, AFirstStartIsCleanAndOneSignalEndsIt) {
     EXPECT_EQ(program.Wait(kStartTime), 0) << program.Output();
     log = ReadFile(SessionLog());
     EXPECT_EQ(log.find("QObject"), std::string::npos) << log;
+    // Read once the program has ended: lines without a level may still be buffered while it runs.
+    for (const char* failure : {"Failed to read type", "Checksum error for type", "Loading type",
+                                "Loaded type", "Unable to locate config section"})
+        EXPECT_EQ(log.find(failure), std::string::npos) << failure << "\n" << log;
     EXPECT_EQ(LinesStartingWith(log, "E ").size(), 0u) << log;
     systemLog = ReadFile(root_ + "/work/LogFiles/System.log");
     EXPECT_NE(systemLog.find("\tTavrin stopped\n"), std::string::npos) << systemLog;

@@ -246,10 +246,12 @@ bool ReadDataInstDeclaration(const px::Node& node, TypeDefs& container, DataInst
         }
         typeText.erase(0, dot + 1);
     }
-    if (!SplitTypeText(typeText, typeName, length) || !IdentFromName(typeName, typeIdent)) {
+    if (!SplitTypeText(typeText, typeName, length) || typeName.size() > static_cast<size_t>(kIdentLength) ||
+        !IsTypeNameText(typeName.c_str())) {
         reason = ("not a type: " + AttributeOf(node, "Type")).c_str();
         return false;
     }
+    TextToIdent(typeIdent, typeName.c_str());
     const std::string attributes = AttributeOf(node, "Attribute");
     if (!ApplyAttributeWords(attributes, inst)) {
         reason = ("unknown attribute word in: " + attributes).c_str();

@@ -108,3 +108,7 @@ bool IsValidIdentifierText(const char* text) {
         return false;
     return gIdentifierCheck != nullptr ? gIdentifierCheck(text) : LexicalIdentifier(text);
 }
+
+bool IsTypeNameText(const char* text) {
+    return text != nullptr && LexicalIdentifier(text);
+}

@@ -82,3 +82,5 @@ IModelMessageServices& ModelMessageServices();
 using IdentifierCheck = bool (*)(const char* text);
 void SetIdentifierCheck(IdentifierCheck check);
 bool IsValidIdentifierText(const char* text);
+// A type reference: the built-in type names are keywords to the scanner but still name types.
+bool IsTypeNameText(const char* text);

@@ -7,6 +7,7 @@
 #include "runtime/system/text/simple_name.h"
 #include "runtime/system/text/small_helpers_test_config.h"
 #include "runtime/system/xml/xml_utility.h"
+#include "source/DataLayer/AppObjects/POU/Base/model_callbacks.h"
 #include "source/DataLayer/AppObjects/POU/Instances/components.h"
 #include "source/DataLayer/AppObjects/POU/TypeContainer/type_defs.h"
 #include "source/DataLayer/AppObjects/POU/Types/built_in_types.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <list>
@@ -49,11 +51,23 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
+// As the compiler's scanner registered at start-up: the built-in type names are keywords, no names.
+bool KeywordRefusingCheck(const char* text) {
+    std::string lower(text);
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* keyword : {"bool", "date_and_time", "dint", "dword", "real", "string", "time", "word"})
+        if (lower == keyword)
+            return false;
+    return !lower.empty() && (std::isalpha(static_cast<unsigned char>(lower[0])) || lower[0] == '_');
+}
+
 // A system library holding the built-in types made in code, with the carried documents registered.
 class BuiltInTypeLoading : public ::testing::Test {
 protected:
     BuiltInTypeLoading() {
         InitCodePage(1252);
+        SetIdentifierCheck(KeywordRefusingCheck);
         config.AddSection("SIMPLENAMES", kTestSimpleNamesSection);
         LoadSimpleNames();
         library = new LibraryUnit("System", "");
@@ -70,6 +84,7 @@ protected:
         ClearBuiltInTypeTable();
         SetConfigFileReader(nullptr);
         LoadSimpleNames();
+        SetIdentifierCheck(nullptr);
     }
     StructType* Loaded(const char* name) {
         char ident[kIdentLength];

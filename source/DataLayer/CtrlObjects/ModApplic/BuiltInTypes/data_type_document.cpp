@@ -50,6 +50,12 @@ void NameIdent(const std::string& text, char* ident) {
     TextToIdent(ident, text.c_str());
 }
 
+void TypeNameIdent(const std::string& text, char* ident) {
+    if (text.size() > static_cast<size_t>(kIdentLength) || !IsTypeNameText(text.c_str()))
+        throw Failure{"not a type name: " + text};
+    TextToIdent(ident, text.c_str());
+}
+
 // "1979-12-31-02:13:54.633": day 0 is 1979-12-31.
 bool ParseChangeTime(const std::string& text, int32_t* day, int32_t* millisecond) {
     int y, mo, d, h, mi, s, ms;
@@ -143,7 +149,7 @@ StructComponent* ReadComponent(const px::Node& node, TypeDefs& container) {
     int32_t length = -1;
     SplitTypeName(Attribute(node, "Type", true), typeName, length);
     char typeIdent[kIdentLength];
-    NameIdent(typeName, typeIdent);
+    TypeNameIdent(typeName, typeIdent);
     component->SetTypeNameIdent(typeIdent);
     if (length >= 0)
         component->SetStringLength(length);
