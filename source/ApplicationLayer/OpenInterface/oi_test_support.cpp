@@ -213,7 +213,7 @@ void RegisterTestSchemas() {
     XMLSchemaHandler::Instance().AddSchema(kOISourceCodeNamespace, kTestSourceCodeSchema);
 }
 
-void OITest::SetUp() {
+void UseRuntimeAndEnglishTexts() {
     static bool runtime = [] {
         InitHeap();
         InitStrings();
@@ -229,6 +229,10 @@ void OITest::SetUp() {
         return library;
     }();
     platform::ui::SetResourceHandle(texts.get());
+}
+
+void OITest::SetUp() {
+    UseRuntimeAndEnglishTexts();
     SetOIProjectModel(&model);
     SetOIStorageServices(&storage);
     RegisterTestSchemas();

@@ -129,6 +129,9 @@ public:
     CString GetReservationHolder(Reservable* owner) override { return Fake(owner)->holder; }
 };
 
+// The heap, strings and model objects set up once, and the English texts made the resources.
+void UseRuntimeAndEnglishTexts();
+
 // The text of a resource identifier, for comparing messages.
 CString Text(uint32_t id);
 

@@ -77,6 +77,8 @@ HRESULT ReadDataType(OIComponent& component, const px::Node& element, StructType
             type.SetDescription(description);
             continue;
         }
+        if (child.Name() != "Components")
+            continue;
         for (px::Node item = child.FirstChild(); item; item = item.NextSibling()) {
             if (item.Type() != px::NodeType::Element)
                 continue;
@@ -103,6 +105,7 @@ HRESULT ReadDataType(OIComponent& component, const px::Node& element, StructType
             type.AppendComponent(member.release());
         }
     }
+    ReadInternalChangeTime(component, element, type);
     return S_OK;
 }
 

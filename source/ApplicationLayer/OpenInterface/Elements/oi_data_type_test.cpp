@@ -74,6 +74,7 @@ protected:
         level->SetAccessLevel(2);
         level->SetReadPermission("Operate");
         level->SetAuthenticationLevel(2);
+        level->SetForceLevel(1);
         SuperStr text = nullptr;
         CStringToSuperString(CString("in <m>"), &text);
         level->SetDescription(text);
