@@ -47,6 +47,20 @@ const char kTestElements[] = R"(
       <xs:attribute name="EncPassword" type="xs:string" default=""/>
     </xs:complexType>
   </xs:element>
+  <xs:element name="Declarations">
+    <xs:complexType>
+      <xs:choice minOccurs="0" maxOccurs="unbounded">
+        <xs:element ref="Parameters"/>
+        <xs:element ref="CMParameters"/>
+        <xs:element ref="ExtensibleParameters"/>
+        <xs:element ref="Variables"/>
+        <xs:element ref="ExternalVariables"/>
+        <xs:element ref="GlobalVariables"/>
+        <xs:element ref="Signals"/>
+      </xs:choice>
+      <xs:attribute name="Owner" type="xs:string" use="required"/>
+    </xs:complexType>
+  </xs:element>
 )";
 
 } // namespace

@@ -135,8 +135,9 @@ void UseRuntimeAndEnglishTexts();
 // The text of a resource identifier, for comparing messages.
 CString Text(uint32_t id);
 
-// The carried open-interface schema with the test elements "Probe" and "Item" added, in the
-// namespace given.
+// The carried open-interface schema with the test elements "Probe" and "Item" and the list holder
+// "Declarations" added, in the namespace given (testdata/oi_test_elements.xsd holds the same for
+// xmllint).
 std::string TestSchema(const char* namespaceUri);
 // Files the test schema under both namespaces with the schema handler.
 void RegisterTestSchemas();

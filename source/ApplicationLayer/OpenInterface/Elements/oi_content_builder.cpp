@@ -17,10 +17,14 @@ OIContentBuilder::~OIContentBuilder() {
         DisposeObjectList(&list);
 }
 
+void OIContentBuilder::StartList(MemberList list) {
+    named_[static_cast<size_t>(list)] = true;
+}
+
 HeapObj* OIContentBuilder::Create(int32_t declarationKind, MemberList list, const DeclarationRow& row,
                                   int32_t position) {
     const auto index = static_cast<size_t>(list);
-    named_[index] = true;
+    StartList(list);
     HeapObj* object = nullptr;
     DeclarationFromTexts(declarationKind, &owner_, row, position, !storageForm_, bucket_, &object);
     if (object != nullptr)

@@ -28,6 +28,9 @@ public:
     MessageBucket* Bucket() const { return bucket_; }
     bool IsStorageForm() const { return storageForm_; }
 
+    // A list element was found: its list is replaced on commit, also when it stays empty.
+    void StartList(MemberList list);
+
     // Makes the declaration of the kind from the row's texts (position counts from 1 for the
     // messages) and appends it to the list; null when the model refused it (its messages are in the
     // bucket).

@@ -204,7 +204,7 @@ bool IsReducedForm(const OIComponent& component) {
 }
 
 bool GraphNodeBelongsTo(const OIGraphNode& node, const ObjInst& inst) {
-    return node.name.substr(0, node.name.find('.')) == inst.GetName().str();
+    return !node.autoPoint && node.name.substr(0, node.name.find('.')) == inst.GetName().str();
 }
 
 void WriteGraphNode(XMLTextWriter& writer, const std::string& name, const OIGraphNode& node) {

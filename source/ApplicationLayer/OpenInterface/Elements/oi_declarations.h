@@ -33,6 +33,9 @@ struct OIGraphNode {
     std::string displayName;
     double x = 0;
     double y = 0;
+    // A parameter's automatic terminal: the side in displayName, no position; never written back as
+    // a node.
+    bool autoPoint = false;
 };
 
 // The scope's compact form while the component writes no full content: optional attributes are left

@@ -28,6 +28,7 @@ void ReadParameterGraphics(px::Node child, const CString& name, std::vector<OIGr
         OIGraphNode autoPoint;
         autoPoint.name = name.str();
         autoPoint.displayName = OIAttributeText(child, "AutoPos").str();
+        autoPoint.autoPoint = true;
         if (nodes != nullptr)
             nodes->push_back(autoPoint);
         child = NextElementSibling(child);
@@ -94,6 +95,7 @@ void WriteExtensibleParameters(XMLTextWriter& writer, const OIComponent& compone
 
 void ReadParameters(const px::Node& element, OIContentBuilder& builder, std::vector<OIGraphNode>* nodes) {
     const bool moduleOwner = builder.Owner().IsModType();
+    builder.StartList(MemberList::Parameters);
     int32_t position = 1;
     for (px::Node child = element.FirstChild(); child; child = child.NextSibling()) {
         if (child.Type() != px::NodeType::Element)
@@ -121,6 +123,7 @@ void ReadParameters(const px::Node& element, OIContentBuilder& builder, std::vec
 }
 
 void ReadExtensibleParameters(const px::Node& element, OIContentBuilder& builder) {
+    builder.StartList(MemberList::ExtensibleParameters);
     int32_t position = 1;
     for (px::Node child = element.FirstChild(); child; child = child.NextSibling()) {
         if (child.Type() != px::NodeType::Element)

@@ -69,6 +69,7 @@ DeclarationRow ReadVariableRow(const px::Node& child, bool initialValue, bool ba
 
 void ReadVariableList(const px::Node& element, OIContentBuilder& builder, MemberList list, bool initialValue,
                       bool batch, std::vector<OIGraphNode>* nodes) {
+    builder.StartList(list);
     int32_t position = 1;
     for (px::Node child = element.FirstChild(); child; child = child.NextSibling()) {
         if (child.Type() != px::NodeType::Element)
