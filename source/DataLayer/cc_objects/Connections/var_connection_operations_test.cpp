@@ -1,5 +1,6 @@
 #include "source/DataLayer/cc_objects/Connections/var_connection_operations.h"
 
+#include "platform/os/fuzz_test_util.h"
 #include "runtime/base/hw_address.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/Accessors/hwd_channels.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_unit_info.h"
@@ -18,9 +19,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -284,6 +287,42 @@ TEST_F(VarConnectionOperationsTest, PurgingKeepsCountedNamelessAndConnectedAppli
     CurrentProject = nullptr;
     PurgeUnusedApplications(controllerName_);
     CurrentProject = project_;
+}
+
+// The texts come from documents: whatever they hold, the channel ends with the connection its name asks
+// for, and attributes only when the texts could be read.
+TEST_F(VarConnectionOperationsTest, ChannelTextsFromDocumentsNeverBreakTheTables) {
+    const std::vector<std::string> seeds = {application_ + ".Var1|0|100|2|bar", "Var2|-5.5|1e3|0|V",
+                                            "|0|100|2|bar", application_ + ".V|||x|", "S1|+1|2|3|"};
+    platform::os::testing::MutationFuzzer fuzzer(seeds, {".", "|", "-", "e", "%", "nan", "inf"});
+    fuzzer.MaxSize(96).Budget(std::chrono::milliseconds(1000)).Run([&](std::string_view input) {
+        std::vector<std::string> fields(1);
+        for (char c : input) {
+            if (c == '|')
+                fields.emplace_back();
+            else
+                fields.back() += c;
+        }
+        fields.resize(std::max<std::size_t>(fields.size(), 5));
+        const bool isSignal = !fields[0].empty() && fields[0][0] == 'S';
+        LogLinesOf([&] {
+            ConnectChannel(controllerName_, module_, Channel(module_, 1), isSignal, fields[0], "T", fields[1],
+                           fields[2], fields[3], fields[4], false);
+        });
+        IHWVarConnection* connection = At("1.1");
+        // "." names neither application nor variable.
+        if (fields[0].empty() || (!isSignal && fields[0] == ".")) {
+            EXPECT_EQ(connection, nullptr);
+            return;
+        }
+        ASSERT_NE(connection, nullptr) << input;
+        EXPECT_EQ(Element()->GetChannelTable()->GetCount(), 1u) << input;
+        EXPECT_EQ(isSignal ? connection->GetSignalName() : connection->GetVariableName(),
+                  isSignal ? fields[0] : fields[0].substr(fields[0].find('.') + 1))
+            << input;
+    });
+    Connect(module_, 1, "");
+    EXPECT_EQ(Element()->GetChannelTable()->GetCount(), 0u);
 }
 
 TEST_F(VarConnectionOperationsTest, FactoriesAndCaseBlindComparison) {
