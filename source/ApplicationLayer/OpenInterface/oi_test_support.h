@@ -42,6 +42,8 @@ struct FakeUnit {
     std::vector<ObjType*> types;
     ObjType* rootType = nullptr;
     ObjInst* rootMod = nullptr;
+    // Where new data types of the unit go.
+    TypeDefs* typeDefs = nullptr;
 };
 
 inline FileOrganizationUnit* Unit(FakeUnit& unit) {
@@ -94,6 +96,9 @@ public:
     ObjInst* FindProgram(SourceCodeUnit* unit, const char* ident) override;
     ObjInst* FindDiagram(SourceCodeUnit* unit, const char* ident) override;
     ObjType* FindObjTypeLocal(SourceCodeUnit* unit, const char* ident, int32_t kind) override;
+    TypeDefs* GetTypeDefs(SourceCodeUnit* unit) override {
+        return reinterpret_cast<FakeUnit*>(unit)->typeDefs;
+    }
     // The first item a type of the unit or a control module of the root, the others control modules.
     ObjType* FindObjTypeByPath(SourceCodeUnit* unit, const CString& path) override;
     // As the type path, for what the look-ups hand over.

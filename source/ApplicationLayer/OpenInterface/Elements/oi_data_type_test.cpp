@@ -174,6 +174,76 @@ TEST_F(OIDataTypeTest, GetDataTypeFindsTheTypeAndTellsACopyOfProtectedContent) {
     EXPECT_TRUE(none.GetText().empty());
 }
 
+TEST_F(OIDataTypeTest, NewDataTypeCreatesTheTypeOrLeavesNoneBehind) {
+    oitest::FakeUnit library("Lib");
+    library.typeDefs = &container;
+    SourceCodeUnit* unit = reinterpret_cast<SourceCodeUnit*>(&library);
+    std::u16string messages;
+    const std::string golden = ReadDataTypeGolden("data_type.xml");
+    ASSERT_EQ(NewDataType(&scope, "Tank", unit, CString(golden.c_str()), &messages), S_OK)
+        << scope.GetMessage().GetString();
+    ObjType* made = container.FindObjType(Id("Tank"), kIdClassData);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(scope.GetObjectInWork(), made);
+    EXPECT_EQ(CastToStructType(made)->CountComponents(), 3);
+    EXPECT_FALSE(messages.empty());
+
+    struct Case {
+        const char* what;
+        const char* name;
+        SourceCodeUnit* unit;
+        CString content;
+        HRESULT result;
+    } cases[] = {
+        {"a name of 33 characters, before the unit", "abcdefghijabcdefghijabcdefghijabc", nullptr, "",
+         OI_E_NAME},
+        {"no unit", "Other", nullptr, "", OI_E_DOESNTEXIST},
+        {"a name in use", "TANK", unit, "", OI_E_ALREADYEXIST},
+        {"a name that is no identifier", "9lives", unit, "", OI_E_NAME},
+        {"a document of another root", "Other", unit,
+         CString(ReadDataTypeGolden("probe_document.xml").c_str()), OI_E_XML},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(NewDataType(&scope, c.name, c.unit, c.content, &messages), c.result);
+        EXPECT_EQ(scope.GetObjectInWork(), nullptr);
+        EXPECT_EQ(container.FindObjType(Id("Other"), kIdClassData), nullptr) << "nothing is left behind";
+    }
+    EXPECT_EQ(NewDataType(&scope, "Other", unit, "", nullptr), E_INVALIDARG);
+    TakeOut(made);
+    delete made;
+}
+
+TEST_F(OIDataTypeTest, SetDataTypeReplacesTheContentOnlyWhenTheDocumentReads) {
+    oitest::FakeUnit library("Lib");
+    library.typeDefs = &container;
+    model.units["lib"] = &library;
+    auto* tank = new StructType(Id("Tank"));
+    container.InsertDataType(tank);
+    tank->SetOwningUnit(reinterpret_cast<SourceCodeUnit*>(&library));
+    library.types.push_back(tank);
+    std::u16string messages;
+    const std::string golden = ReadDataTypeGolden("data_type.xml");
+    ASSERT_EQ(SetDataType(&scope, "Lib.Tank", CString(golden.c_str()), &messages), S_OK)
+        << scope.GetMessage().GetString();
+    EXPECT_EQ(tank->CountComponents(), 3);
+    EXPECT_FALSE(tank->IsVisible());
+    OIComponent writer(&scope);
+    EXPECT_EQ(Write(*tank, writer), golden);
+
+    std::string broken = golden;
+    broken.replace(broken.find("Name=\"Label\""), 12, "Name=\"Level\"");
+    EXPECT_EQ(SetDataType(&scope, "Lib.Tank", CString(broken.c_str()), &messages), OI_E_ALREADYEXIST);
+    EXPECT_FALSE(messages.empty()) << "the checks passed, so the messages come back";
+    EXPECT_EQ(Write(*tank, writer), golden) << "a failed read leaves the type";
+    EXPECT_EQ(SetDataType(&scope, "Lib.Nothing", CString(golden.c_str()), &messages), OI_E_DOESNTEXIST);
+    EXPECT_TRUE(messages.empty());
+    model.protectedTypes.insert(tank);
+    EXPECT_EQ(SetDataType(&scope, "Lib.Tank", CString(golden.c_str()), &messages), E_ACCESSDENIED);
+    TakeOut(tank);
+    delete tank;
+}
+
 TEST_F(OIDataTypeTest, DataTypesListsTheContainerOrOneNamedType) {
     OIComponent component(&scope);
     XMLTextWriter all;
