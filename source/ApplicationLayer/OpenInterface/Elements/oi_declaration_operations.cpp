@@ -20,6 +20,7 @@
 #include "source/DataLayer/AppObjects/POU/Base/model_callbacks.h"
 #include "source/DataLayer/AppObjects/POU/Declarations/declarations_from_text.h"
 #include "source/DataLayer/AppObjects/POU/Instances/parameter.h"
+#include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/Instances/signal.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/pou_type.h"
 
@@ -555,6 +556,34 @@ HRESULT GetSignal(OpenIF* scope, int32_t kind, const CString& signalName, const 
             if (FAILED(readable))
                 return readable;
             WriteSignal(writer, component, *signal, true);
+            return S_OK;
+        },
+        false, true);
+}
+
+HRESULT GetTaskConnection(OpenIF* scope, const CString& objectPath, XMLTextWriter& writer) {
+    return RunOIOperation<OITaskConnection>(
+        scope,
+        [&](OITaskConnection& component) -> HRESULT {
+            ObjInst* instance = component.FindInstanceByPath(objectPath, kOIInstAny);
+            if (instance == nullptr)
+                return component.GetResult();
+            const HRESULT readable = CheckOwnerReadable(component, instance->GetHoldingType());
+            if (FAILED(readable))
+                return readable;
+            constexpr size_t kTaskTextLength = 46;
+            std::string task;
+            if (instance->IsPOUInst()) {
+                const auto& pou = static_cast<const POUInst&>(*instance);
+                CString qualifier;
+                CString name;
+                if (pou.GetTaskQualifier() != nullptr)
+                    IdentToCString(pou.GetTaskQualifier(), qualifier);
+                if (pou.GetTaskName() != nullptr)
+                    IdentToCString(pou.GetTaskName(), name);
+                task = qualifier.IsEmpty() ? name.str() : qualifier.str() + "." + name.str();
+            }
+            writer.AppendString(task.substr(0, kTaskTextLength));
             return S_OK;
         },
         false, true);

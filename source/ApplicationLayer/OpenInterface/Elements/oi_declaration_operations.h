@@ -59,3 +59,6 @@ HRESULT GetVariable(OpenIF* scope, int32_t kind, const CString& variablePath, XM
 HRESULT GetParameter(OpenIF* scope, int32_t kind, const CString& parameterPath, XMLTextWriter& writer);
 HRESULT GetSignal(OpenIF* scope, int32_t kind, const CString& signalName, const CString& pathToParent,
                   XMLTextWriter& writer);
+// The task an instance runs with ("qualifier.name" or "name", at most 46 characters), appended to
+// the writer's text as the whole result.
+HRESULT GetTaskConnection(OpenIF* scope, const CString& objectPath, XMLTextWriter& writer);

@@ -15,6 +15,7 @@
 #include "source/ApplicationLayer/OpenInterface/oi_test_support.h"
 #include "source/DataLayer/AppObjects/POU/Base/message_bucket.h"
 #include "source/DataLayer/AppObjects/POU/Instances/parameter.h"
+#include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/Instances/signal.h"
 #include "source/DataLayer/AppObjects/POU/Instances/variable.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/cm_type.h"
@@ -204,6 +205,23 @@ TEST_F(OIDeclarationOperationsTest, GetParameterAndGetSignalWriteOneDocument) {
     model.protectedTypes.insert(station.get());
     EXPECT_EQ(GetSignal(&scope, 0, "Start", "Lib.Station", none), E_ACCESSDENIED);
     library.types.pop_back();
+}
+
+TEST_F(OIDeclarationOperationsTest, GetTaskConnectionGivesTheTaskTextAlone) {
+    auto root = std::make_unique<SingleModType>(Id("Root"));
+    auto* pump = new CMInst(Id("Pump"));
+    pump->SetWithTask(Id("Ctrl"), Id("Fast"));
+    root->AppendCMInst(pump);
+    oitest::FakeUnit app("App");
+    app.rootType = root.get();
+    model.units["app"] = &app;
+    XMLTextWriter writer;
+    writer.AppendString("before:");
+    ASSERT_EQ(GetTaskConnection(&scope, "App.Pump", writer), S_OK) << scope.GetMessage().GetString();
+    EXPECT_EQ(writer.GetText(), "before:Ctrl.Fast");
+    XMLTextWriter none;
+    EXPECT_NE(GetTaskConnection(&scope, "App.Valve", none), S_OK);
+    EXPECT_TRUE(none.GetText().empty());
 }
 
 // Any parameter or variable document: a declaration made or a failure with its text; never a crash.
