@@ -16,7 +16,9 @@
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/pou_type.h"
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 namespace oitest {
 
@@ -225,6 +227,13 @@ void RegisterTestSchemas() {
                          static_cast<uint32_t>(sourceCode.size()));
     XMLSchemaHandler::Instance().AddSchema(kOpenIFNamespace, kTestOpenIFSchema);
     XMLSchemaHandler::Instance().AddSchema(kOISourceCodeNamespace, kTestSourceCodeSchema);
+}
+
+std::string ReadTestData(const char* name) {
+    std::ifstream in(std::string(TAVRIN_TESTDATA_DIR) + "/" + name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 void UseRuntimeAndEnglishTexts() {

@@ -137,6 +137,9 @@ public:
 // The heap, strings and model objects set up once, and the English texts made the resources.
 void UseRuntimeAndEnglishTexts();
 
+// A file of the tests' testdata folder, byte for byte.
+std::string ReadTestData(const char* name);
+
 // The text of a resource identifier, for comparing messages.
 CString Text(uint32_t id);
 

@@ -1,10 +1,13 @@
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_content_builder.h"
 
+#include "platform/xml/xml.h"
 #include "runtime/base/list.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_declarations.h"
 #include "source/DataLayer/AppObjects/POU/Base/member_list.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
 #include "source/DataLayer/AppObjects/POU/Declarations/declarations_from_text.h"
 #include "source/DataLayer/AppObjects/POU/Instances/communication_variable.h"
+#include "source/DataLayer/AppObjects/POU/Instances/obj_inst.h"
 #include "source/DataLayer/AppObjects/POU/Instances/parameter.h"
 #include "source/DataLayer/AppObjects/POU/Instances/signal.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/pou_type.h"
@@ -98,5 +101,17 @@ void OIContentBuilder::Commit() {
         AdoptBuiltList(owner_, list, &lists_[i]);
         DisposeObjectList(&lists_[i]);
         named_[i] = false;
+    }
+}
+
+void ReadDeclarationList(const platform::xml::Node& element, OIContentBuilder& builder,
+                         int32_t declarationKind, MemberList list,
+                         const std::function<DeclarationRow(const platform::xml::Node&)>& rowOf) {
+    builder.StartList(list);
+    int32_t position = 1;
+    for (platform::xml::Node child = FirstChildElement(element); child; child = NextElementSibling(child)) {
+        if (HeapObj* made = builder.Create(declarationKind, list, rowOf(child), position))
+            ReadTypeGuid(child, *static_cast<ObjInst*>(made));
+        ++position;
     }
 }

@@ -7,12 +7,16 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class HeapObj;
 class MessageBucket;
 class ObjType;
 class POUType;
 struct DeclarationRow;
+namespace platform::xml {
+class Node;
+}
 
 enum class MemberList : int32_t;
 
@@ -46,3 +50,10 @@ private:
     std::array<void*, 13> lists_{};
     std::array<bool, 13> named_{};
 };
+
+// The children of a list element in document order (every child counts for the positions of the
+// messages): rowOf gives each one's texts, the builder makes the declaration, which then takes the
+// child's "TypeGuid". The list is replaced on commit also when it stays empty.
+void ReadDeclarationList(const platform::xml::Node& element, OIContentBuilder& builder,
+                         int32_t declarationKind, MemberList list,
+                         const std::function<DeclarationRow(const platform::xml::Node&)>& rowOf);

@@ -32,13 +32,6 @@ namespace {
 using oitest::Id;
 using oitest::OITest;
 
-std::string ReadDataTypeGolden(const char* name) {
-    std::ifstream in(std::string(TAVRIN_TESTDATA_DIR) + "/" + name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 GUID Guid(const char* text) {
     GUID guid{};
     EXPECT_TRUE(GuidFromString(text, &guid));
@@ -111,7 +104,7 @@ TEST_F(OIDataTypeTest, WrittenDocumentIsGoldenAndReadsBackToTheSameDocument) {
     if (std::getenv("OI_WRITE_GOLDEN") != nullptr)
         std::ofstream(std::string(TAVRIN_TESTDATA_DIR) + "/data_type.xml", std::ios::binary)
             << Write(*tank, component);
-    const std::string golden = ReadDataTypeGolden("data_type.xml");
+    const std::string golden = oitest::ReadTestData("data_type.xml");
     ASSERT_EQ(Write(*tank, component), golden);
 
     auto freshOwner = std::make_unique<StructType>(Id("Tank"));
@@ -160,7 +153,7 @@ TEST_F(OIDataTypeTest, GetDataTypeFindsTheTypeAndTellsACopyOfProtectedContent) {
     XMLTextWriter writer;
     writer.SetIndent(true);
     EXPECT_EQ(GetDataType(&scope, CString("Lib.Tank"), writer), S_OK);
-    EXPECT_EQ(writer.GetText(), ReadDataTypeGolden("data_type.xml"));
+    EXPECT_EQ(writer.GetText(), oitest::ReadTestData("data_type.xml"));
 
     model.protectedTypes.insert(tank.get());
     scope.SetCopyMode(true);
@@ -179,7 +172,7 @@ TEST_F(OIDataTypeTest, NewDataTypeCreatesTheTypeOrLeavesNoneBehind) {
     library.typeDefs = &container;
     SourceCodeUnit* unit = reinterpret_cast<SourceCodeUnit*>(&library);
     std::u16string messages;
-    const std::string golden = ReadDataTypeGolden("data_type.xml");
+    const std::string golden = oitest::ReadTestData("data_type.xml");
     ASSERT_EQ(NewDataType(&scope, "Tank", unit, CString(golden.c_str()), &messages), S_OK)
         << scope.GetMessage().GetString();
     ObjType* made = container.FindObjType(Id("Tank"), kIdClassData);
@@ -201,7 +194,7 @@ TEST_F(OIDataTypeTest, NewDataTypeCreatesTheTypeOrLeavesNoneBehind) {
         {"a name in use", "TANK", unit, "", OI_E_ALREADYEXIST},
         {"a name that is no identifier", "9lives", unit, "", OI_E_NAME},
         {"a document of another root", "Other", unit,
-         CString(ReadDataTypeGolden("probe_document.xml").c_str()), OI_E_XML},
+         CString(oitest::ReadTestData("probe_document.xml").c_str()), OI_E_XML},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -223,7 +216,7 @@ TEST_F(OIDataTypeTest, SetDataTypeReplacesTheContentOnlyWhenTheDocumentReads) {
     tank->SetOwningUnit(reinterpret_cast<SourceCodeUnit*>(&library));
     library.types.push_back(tank);
     std::u16string messages;
-    const std::string golden = ReadDataTypeGolden("data_type.xml");
+    const std::string golden = oitest::ReadTestData("data_type.xml");
     ASSERT_EQ(SetDataType(&scope, "Lib.Tank", CString(golden.c_str()), &messages), S_OK)
         << scope.GetMessage().GetString();
     EXPECT_EQ(tank->CountComponents(), 3);
@@ -330,7 +323,7 @@ TEST_F(OIDataTypeTest, BadDocumentsAreRefusedWithTheirCode) {
 // Mutated documents are read or refused, never more; what was read writes again.
 TEST_F(OIDataTypeTest, FuzzedDataTypeDocumentsAreReadOrRefused) {
     platform::os::testing::MutationFuzzer fuzzer(
-        {ReadDataTypeGolden("data_type.xml")},
+        {oitest::ReadTestData("data_type.xml")},
         {"<", ">", "/>", "\"", "&amp;", "<Component Name=\"B\" Type=\"int\"/>", "</Components>", "[12]",
          "Attribute=\"state\"", "Guid=\"\"", "AuthenticationLevel=\"None\"", "<Description>x</Description>"});
     size_t read = 0;

@@ -37,13 +37,6 @@ namespace {
 
 using oitest::Id;
 
-std::string ReadDeclarationsGolden(const char* name) {
-    std::ifstream in(std::string(TAVRIN_TESTDATA_DIR) + "/" + name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // A control-module type's lists as the documents give them, with the schema's defaults.
 constexpr char kValveInput[] = R"(<?xml version="1.0"?>
 <Declarations xmlns="TavOpenIFSchema3_0" Owner="Valve">
@@ -140,7 +133,7 @@ protected:
         const std::string written = Write(first);
         if (std::getenv("OI_WRITE_GOLDEN") != nullptr)
             std::ofstream(std::string(TAVRIN_TESTDATA_DIR) + "/" + golden, std::ios::binary) << written;
-        const std::string expected = ReadDeclarationsGolden(golden);
+        const std::string expected = oitest::ReadTestData(golden);
         ASSERT_EQ(written, expected);
         nodes.clear();
         Read(expected.c_str(), second);
@@ -185,7 +178,7 @@ TEST_F(OIDeclarationsTest, FunctionBlockListsAreGoldenAndReadBack) {
     auto againOwner = std::make_unique<FBType>(Id("PidLoop"));
     FBType& again = *againOwner;
     ExpectGoldenRoundTrip(kPidInput, *pidOwner, again, "fb_declarations.xml");
-    const std::string text = ReadDeclarationsGolden("fb_declarations.xml");
+    const std::string text = oitest::ReadTestData("fb_declarations.xml");
     EXPECT_EQ(text.find("BatchProperty"), std::string::npos) << "a function block has no batch words";
     Parameter* gain = again.FirstParameter();
     EXPECT_EQ(gain->GetBatchFlag(), 0);
@@ -289,7 +282,7 @@ TEST_F(OIDeclarationsTest, SignalsWriteTheirDirectionAndADescriptionOnlyWhenGive
 // Any document: read into the lists or refused by the parser; never a crash, and what was read writes.
 TEST_F(OIDeclarationsTest, FuzzedDeclarationListsAreReadOrRefused) {
     platform::os::testing::MutationFuzzer fuzzer(
-        {ReadDeclarationsGolden("cm_declarations.xml"), ReadDeclarationsGolden("fb_declarations.xml")},
+        {oitest::ReadTestData("cm_declarations.xml"), oitest::ReadTestData("fb_declarations.xml")},
         {"<", ">", "/>", "\"", "&amp;", "Attribute=\"hidden nosort\"", "Direction=\"in_out\"",
          "FDPort=\"no right\"", "Type=\"Lib.\"", "[7]", "<GraphNode Name=\"A.B\" X=\"1e308\" Y=\"-0\"/>",
          "<AutoPoint/>", "<Description>x</Description>", "Name=\"\""});

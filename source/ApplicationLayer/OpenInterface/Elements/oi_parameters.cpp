@@ -95,11 +95,7 @@ void WriteExtensibleParameters(XMLTextWriter& writer, const OIComponent& compone
 
 void ReadParameters(const px::Node& element, OIContentBuilder& builder, std::vector<OIGraphNode>* nodes) {
     const bool moduleOwner = builder.Owner().IsModType();
-    builder.StartList(MemberList::Parameters);
-    int32_t position = 1;
-    for (px::Node child = element.FirstChild(); child; child = child.NextSibling()) {
-        if (child.Type() != px::NodeType::Element)
-            continue;
+    ReadDeclarationList(element, builder, kDeclParameter, MemberList::Parameters, [&](const px::Node& child) {
         DeclarationRow row;
         row.name = OIAttributeText(child, "Name");
         row.type = OIAttributeText(child, "Type");
@@ -114,36 +110,28 @@ void ReadParameters(const px::Node& element, OIContentBuilder& builder, std::vec
         row.authentication = OIAttributeText(child, "AuthenticationLevel");
         row.accessLevel = OIAttributeText(child, "AccessLevel");
         row.force = OIAttributeText(child, "SafetyType");
-        const px::Node after = ReadLeadingDescription(child, row.description);
-        ReadParameterGraphics(after, row.name, nodes);
-        if (HeapObj* made = builder.Create(kDeclParameter, MemberList::Parameters, row, position))
-            ReadTypeGuid(child, *static_cast<Parameter*>(made));
-        ++position;
-    }
+        ReadParameterGraphics(ReadLeadingDescription(child, row.description), row.name, nodes);
+        return row;
+    });
 }
 
 void ReadExtensibleParameters(const px::Node& element, OIContentBuilder& builder) {
-    builder.StartList(MemberList::ExtensibleParameters);
-    int32_t position = 1;
-    for (px::Node child = element.FirstChild(); child; child = child.NextSibling()) {
-        if (child.Type() != px::NodeType::Element)
-            continue;
-        DeclarationRow row;
-        row.name = OIAttributeText(child, "Name");
-        row.type = OIAttributeText(child, "Type");
-        row.direction = OIAttributeText(child, "Direction");
-        // An in-out parameter is passed by reference and takes no attributes.
-        if (row.direction != "in_out")
-            row.attributes = OIAttributeText(child, "Attribute");
-        row.parameterClass = OIAttributeText(child, "FDPort");
-        row.initialValue = OIAttributeText(child, "InitialValue");
-        row.accessLevel = OIAttributeText(child, "AccessLevel");
-        row.force = OIAttributeText(child, "SafetyType");
-        // The schema allows only the description as a child.
-        if (const px::Node first = FirstChildElement(child))
-            row.description = ReadDescriptionText(first);
-        if (HeapObj* made = builder.Create(kDeclParameter, MemberList::ExtensibleParameters, row, position))
-            ReadTypeGuid(child, *static_cast<Parameter*>(made));
-        ++position;
-    }
+    ReadDeclarationList(element, builder, kDeclParameter, MemberList::ExtensibleParameters,
+                        [](const px::Node& child) {
+                            DeclarationRow row;
+                            row.name = OIAttributeText(child, "Name");
+                            row.type = OIAttributeText(child, "Type");
+                            row.direction = OIAttributeText(child, "Direction");
+                            // An in-out parameter is passed by reference and takes no attributes.
+                            if (row.direction != "in_out")
+                                row.attributes = OIAttributeText(child, "Attribute");
+                            row.parameterClass = OIAttributeText(child, "FDPort");
+                            row.initialValue = OIAttributeText(child, "InitialValue");
+                            row.accessLevel = OIAttributeText(child, "AccessLevel");
+                            row.force = OIAttributeText(child, "SafetyType");
+                            // The schema allows only the description as a child.
+                            if (const px::Node first = FirstChildElement(child))
+                                row.description = ReadDescriptionText(first);
+                            return row;
+                        });
 }

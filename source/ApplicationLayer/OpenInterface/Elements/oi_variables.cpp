@@ -67,20 +67,6 @@ DeclarationRow ReadVariableRow(const px::Node& child, bool initialValue, bool ba
     return row;
 }
 
-void ReadVariableList(const px::Node& element, OIContentBuilder& builder, MemberList list, bool initialValue,
-                      bool batch, std::vector<OIGraphNode>* nodes) {
-    builder.StartList(list);
-    int32_t position = 1;
-    for (px::Node child = element.FirstChild(); child; child = child.NextSibling()) {
-        if (child.Type() != px::NodeType::Element)
-            continue;
-        const DeclarationRow row = ReadVariableRow(child, initialValue, batch, nodes);
-        if (HeapObj* made = builder.Create(kDeclVariable, list, row, position))
-            ReadTypeGuid(child, *static_cast<DataInst*>(made));
-        ++position;
-    }
-}
-
 } // namespace
 
 void WriteVariable(XMLTextWriter& writer, const OIComponent& component, const DataInst& variable,
@@ -135,10 +121,13 @@ void WriteGlobalVariables(XMLTextWriter& writer, const OIComponent& component, c
 }
 
 void ReadVariables(const px::Node& element, OIContentBuilder& builder, std::vector<OIGraphNode>* nodes) {
-    ReadVariableList(element, builder, MemberList::Variables, true, builder.Owner().IsModType(), nodes);
+    const bool batch = builder.Owner().IsModType();
+    ReadDeclarationList(element, builder, kDeclVariable, MemberList::Variables,
+                        [&](const px::Node& child) { return ReadVariableRow(child, true, batch, nodes); });
 }
 
 void ReadExternalVariables(const px::Node& element, OIContentBuilder& builder,
                            std::vector<OIGraphNode>* nodes) {
-    ReadVariableList(element, builder, MemberList::ExternalVariables, false, false, nodes);
+    ReadDeclarationList(element, builder, kDeclVariable, MemberList::ExternalVariables,
+                        [&](const px::Node& child) { return ReadVariableRow(child, false, false, nodes); });
 }

@@ -35,14 +35,7 @@ TEST_F(BuiltInTypeLoading, ADamagedOrMissingDocumentFailsAloneWithItsReason) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        delete library;
-        library = new LibraryUnit("System", "");
-        library->CreateContents();
-        SetSystemLib(library);
-        CreateBuiltInTypes(*library->GetTypeDefs());
-        RegisterBuiltInTypeDocuments();
-        Replace(839, c.document);
-        const std::string log = Load();
+        const std::string log = LoadWithDocument(839, c.document);
         EXPECT_NE(log.find(c.log), std::string::npos) << log;
         EXPECT_EQ(Loaded("Timer"), nullptr);
         EXPECT_NE(Loaded("StepStatus"), nullptr) << "the other rows load";

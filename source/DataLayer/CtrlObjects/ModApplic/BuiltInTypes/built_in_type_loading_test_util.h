@@ -112,6 +112,17 @@ protected:
         result = LoadBuiltInTypes();
         return ::testing::internal::GetCapturedStdout();
     }
+    // A fresh library loaded with one document replaced; the log.
+    std::string LoadWithDocument(uint16_t id, const std::string& document) {
+        delete library;
+        library = new LibraryUnit("System", "");
+        library->CreateContents();
+        SetSystemLib(library);
+        CreateBuiltInTypes(*library->GetTypeDefs());
+        RegisterBuiltInTypeDocuments();
+        Replace(id, document);
+        return Load();
+    }
 
     system_test::TestConfigFile config;
     LibraryUnit* library;
