@@ -199,6 +199,14 @@ void TakeDataTypeContent(StructType& type, StructType& read, bool guids, bool re
         type.SetIdent(read.OwnIdent());
 }
 
+// The unit may be changed and is reserved where the project asks for it.
+HRESULT CheckUnitForNewContent(OIComponent& component, SourceCodeUnit* unit) {
+    OIProjectModel& model = GetOIProjectModel();
+    FileOrganizationUnit* fou = model.AsFileOrganizationUnit(unit);
+    const HRESULT result = component.CheckUnitModifiable(fou, true);
+    return FAILED(result) ? result : component.CheckReserved(model.GetReservable(fou));
+}
+
 // The worker of the replacing operations, after the type was found.
 HRESULT ReplaceDataType(OIDataType& component, StructType& type, const CString& content,
                         std::u16string* messages) {
@@ -212,10 +220,7 @@ HRESULT ReplaceDataType(OIDataType& component, StructType& type, const CString& 
         component.SetError(kOIMsgNoObject);
         return E_POINTER;
     }
-    FileOrganizationUnit* fou = model.AsFileOrganizationUnit(unit);
-    HRESULT result = component.CheckUnitModifiable(fou, true);
-    if (SUCCEEDED(result))
-        result = component.CheckReserved(model.GetReservable(fou));
+    HRESULT result = CheckUnitForNewContent(component, unit);
     if (FAILED(result))
         return result;
     MessageBucket bucket;
@@ -258,14 +263,10 @@ HRESULT NewDataType(OpenIF* scope, const CString& name, SourceCodeUnit* unit, co
                     component.SetError(kOIMsgNoUnit);
                     return OI_E_DOESNTEXIST;
                 }
-                OIProjectModel& model = GetOIProjectModel();
-                FileOrganizationUnit* fou = model.AsFileOrganizationUnit(unit);
-                HRESULT checked = component.CheckUnitModifiable(fou, true);
-                if (SUCCEEDED(checked))
-                    checked = component.CheckReserved(model.GetReservable(fou));
+                const HRESULT checked = CheckUnitForNewContent(component, unit);
                 if (FAILED(checked))
                     return checked;
-                TypeDefs* container = model.GetTypeDefs(unit);
+                TypeDefs* container = GetOIProjectModel().GetTypeDefs(unit);
                 char ident[kIdentLength];
                 // The storage's names are taken as they stand.
                 if (component.IsSourceCodeForm())

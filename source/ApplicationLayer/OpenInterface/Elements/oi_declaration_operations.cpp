@@ -262,12 +262,9 @@ HRESULT ReadParameterElement(OIComponent& component, int32_t kind, Parameter* ex
         row.direction = OIAttributeText(root, "Direction");
         row.parameterClass = OIAttributeText(root, "FDPort");
         row.initialValue = OIAttributeText(root, "InitialValue");
-        row.accessLevel = OIAttributeText(root, "AccessLevel");
-        row.force = OIAttributeText(root, "SafetyType");
+        ReadAccessTexts(root, row);
         if (kind != OI_EXTENSIBLEPARAMETER) {
-            row.readPermission = OIAttributeText(root, "ReadPermission");
-            row.writePermission = OIAttributeText(root, "WritePermission");
-            row.authentication = OIAttributeText(root, "AuthenticationLevel");
+            ReadPermissionTexts(root, row);
         }
         row.batch = OIAttributeText(root, "BatchProperty");
         const px::Node after = ReadLeadingDescription(root, row.description);
@@ -295,14 +292,11 @@ HRESULT ReadVariableElement(OIComponent& component, int32_t kind, DataInst* exis
         row.attributes = OIAttributeText(root, "Attribute");
         if (kind != OI_EXTERNALVARIABLE)
             row.initialValue = OIAttributeText(root, "InitialValue");
-        row.readPermission = OIAttributeText(root, "ReadPermission");
-        row.writePermission = OIAttributeText(root, "WritePermission");
-        row.authentication = OIAttributeText(root, "AuthenticationLevel");
+        ReadPermissionTexts(root, row);
         // External and global variables take no batch word.
         if (kind == OI_VARIABLE)
             row.batch = OIAttributeText(root, "BatchProperty");
-        row.accessLevel = OIAttributeText(root, "AccessLevel");
-        row.force = OIAttributeText(root, "SafetyType");
+        ReadAccessTexts(root, row);
         const px::Node after = ReadLeadingDescription(root, row.description);
         ObjInst* made = nullptr;
         const HRESULT created =

@@ -14,6 +14,7 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/open_if.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_callbacks.h"
 #include "source/DataLayer/AppObjects/POU/Base/placeholder_table.h"
+#include "source/DataLayer/AppObjects/POU/Declarations/declarations_from_text.h"
 #include "source/DataLayer/AppObjects/POU/Instances/data_attributes.h"
 #include "source/DataLayer/AppObjects/POU/Instances/data_inst.h"
 #include "source/DataLayer/AppObjects/POU/TypeContainer/type_defs.h"
@@ -258,6 +259,17 @@ void WriteBatchProperty(XMLTextWriter& writer, const DataInst& inst, const ObjTy
 
 CString OIAttributeText(const px::Node& node, const char* name) {
     return CString(AttributeOf(node, name).c_str());
+}
+
+void ReadPermissionTexts(const px::Node& node, DeclarationRow& row) {
+    row.readPermission = OIAttributeText(node, "ReadPermission");
+    row.writePermission = OIAttributeText(node, "WritePermission");
+    row.authentication = OIAttributeText(node, "AuthenticationLevel");
+}
+
+void ReadAccessTexts(const px::Node& node, DeclarationRow& row) {
+    row.accessLevel = OIAttributeText(node, "AccessLevel");
+    row.force = OIAttributeText(node, "SafetyType");
 }
 
 void ReadTypeGuid(const px::Node& node, ObjInst& inst) {

@@ -14,6 +14,7 @@ class ObjInst;
 class ObjType;
 class OIComponent;
 class TypeDefs;
+struct DeclarationRow;
 class XMLTextWriter;
 namespace platform::xml {
 class Node;
@@ -61,6 +62,10 @@ void WriteBatchProperty(XMLTextWriter& writer, const DataInst& inst, const ObjTy
 
 // An attribute's text; empty when the element does not carry it.
 CString OIAttributeText(const platform::xml::Node& node, const char* name);
+// Texts of a declaration row: ReadPermission, WritePermission and AuthenticationLevel; AccessLevel and
+// SafetyType.
+void ReadPermissionTexts(const platform::xml::Node& node, DeclarationRow& row);
+void ReadAccessTexts(const platform::xml::Node& node, DeclarationRow& row);
 // "TypeGuid" into the instance: the GUID when the text parses, zero otherwise.
 void ReadTypeGuid(const platform::xml::Node& node, ObjInst& inst);
 

@@ -105,11 +105,8 @@ void ReadParameters(const px::Node& element, OIContentBuilder& builder, std::vec
         if (moduleOwner)
             row.batch = OIAttributeText(child, "BatchProperty");
         row.initialValue = OIAttributeText(child, "InitialValue");
-        row.readPermission = OIAttributeText(child, "ReadPermission");
-        row.writePermission = OIAttributeText(child, "WritePermission");
-        row.authentication = OIAttributeText(child, "AuthenticationLevel");
-        row.accessLevel = OIAttributeText(child, "AccessLevel");
-        row.force = OIAttributeText(child, "SafetyType");
+        ReadPermissionTexts(child, row);
+        ReadAccessTexts(child, row);
         ReadParameterGraphics(ReadLeadingDescription(child, row.description), row.name, nodes);
         return row;
     });
