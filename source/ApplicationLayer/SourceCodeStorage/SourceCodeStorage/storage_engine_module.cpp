@@ -6,11 +6,15 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/FileStore/fsd_handler.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_code_parser.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Library/library_reader.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Project/project_document_services.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/container_reader_table.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/sc_entity_tracker.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
 
 #include <cstring>
+#include <memory>
 
 // Generated from schemas/TavSourceCodeSchema3_0.xsd at configure time.
 extern const char kSourceCodeSchemaText[];
@@ -36,6 +40,10 @@ CString OpenProjectDirectory() {
     return CurrentProject != nullptr ? CurrentProject->GetDirectory() : CString();
 }
 
+std::unique_ptr<FOUReader> MakeLibraryReader(FileOrganizationUnit* unit) {
+    return std::make_unique<LibraryReader>(static_cast<LibraryUnit*>(unit));
+}
+
 GUID OpenProjectIdentity() {
     return CurrentProject != nullptr ? CurrentProject->GetIdentityGUID() : GUID{};
 }
@@ -53,6 +61,11 @@ const char* SourceCodeSchemaText() {
     return kSourceCodeSchemaText;
 }
 
+void RegisterStoredLibraryReaders() {
+    using namespace TavSourceCodeStorage;
+    RegisterContainerReader(ContainerKind::Library, MakeLibraryReader);
+}
+
 void InitSourceStorageEngine() {
     static TavSourceCodeStorage::EngineCallback callback;
     RegisterResourceData("XML_SCHEMA", TavSourceCodeStorage::kSourceCodeSchemaResource, kSourceCodeSchemaText,
@@ -62,4 +75,5 @@ void InitSourceStorageEngine() {
     FileUtility::SetProjectDirectoryQuery(TavSourceCodeStorage::OpenProjectDirectory);
     SetFileStoreProjectQuery(TavSourceCodeStorage::OpenProjectIdentity);
     SetCheckSumProjectClose(TavSourceCodeStorage::CloseOpenProject);
+    RegisterStoredLibraryReaders();
 }
