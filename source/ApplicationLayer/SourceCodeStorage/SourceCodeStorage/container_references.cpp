@@ -1,9 +1,18 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/container_references.h"
 
 #include "runtime/base/ident.h"
+#include "runtime/base/list.h"
+#include "runtime/system/files/file_utility.h"
 #include "runtime/system/xml/xml_text_writer.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Application/application_model_values.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Application/application_xml_translator.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/document_values.h"
+#include "source/DataLayer/AppObjects/POU/Base/model_callbacks.h"
+#include "source/DataLayer/AppObjects/POU/Binding/module_editor_services.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/cm_type.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/source_code_unit.h"
 
 namespace TavSourceCodeStorage {
 
@@ -61,6 +70,60 @@ bool ReadTypeReferenceList(const XMLNode& element, TypeReferenceList& references
         complete = ReadGuidAttribute(child, "Guid", reference.Guid) && complete;
     }
     return complete;
+}
+
+void CollectConnectedLibraries(const SourceCodeUnit& unit, UnitReferenceList& libraries) {
+    libraries.clear();
+    for (LibraryRef* reference = unit.FirstLibraryReference(); reference != nullptr;
+         reference = static_cast<LibraryRef*>(SuccElem(reference))) {
+        FOUProperties& library = libraries.emplace_back();
+        library.Name = reference->GetName();
+        library.Version = reference->GetVersion();
+        library.FilePath = GetLibraryPathFor(*reference, unit);
+        const LibraryUnit* target = reference->GetTarget();
+        library.Guid = target != nullptr ? target->GetIdentityGUID() : reference->GetGUID();
+    }
+}
+
+void ConnectLibraryReferences(SourceCodeUnit& unit, const UnitReferenceList& entries,
+                              LibraryConnection& result) {
+    for (const FOUProperties& entry : entries) {
+        auto* reference = new LibraryRef();
+        reference->SetName(entry.Name);
+        reference->SetVersion(entry.Version, true);
+        reference->SetGUID(entry.Guid);
+        reference->SetFilePath(FileUtility::mergePaths(unit.GetDirectory(), entry.FilePath));
+        unit.InsertLibraryRef(reference);
+        const LibraryUnit* library = reference->GetTarget();
+        if (library == nullptr) {
+            result.unresolved.push_back(entry);
+            continue;
+        }
+        // A resolved reference carries the library's name and version, which the document should have.
+        if (library->GetName().CompareNoCase(entry.Name.GetString()) != 0 ||
+            !(library->GetVersion() == entry.Version))
+            result.rewriteNeeded = true;
+    }
+}
+
+void AttachNewControlModulePicture(CMType& type) {
+    if (void* picture = ModuleEditorServices().NewControlModulePicture()) {
+        type.SetPicture(picture);
+        ModelPictureServices().AttachPicture(picture, static_cast<ObjType*>(&type));
+    }
+}
+
+bool ReadAdminPassword(const XMLNode& element, const char* method, CString& encPassword, CString& plain) {
+    CString specified;
+    if (!XMLUtility::TryGetAttribute(element, "EncPassword", specified))
+        RaiseDocumentAccessError(method, __LINE__, E_POINTER,
+                                 CString("The element ") + element.Name().data() +
+                                     " has no attribute EncPassword");
+    if (element.IsAttributeSpecified("EncPassword")) {
+        encPassword = specified;
+        return true;
+    }
+    return ReadTextAttribute(element, "Password", plain);
 }
 
 } // namespace TavSourceCodeStorage

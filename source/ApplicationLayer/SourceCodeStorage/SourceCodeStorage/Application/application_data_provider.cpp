@@ -8,14 +8,13 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_code_parser.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/container_references.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/current_version_texts.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/document_frame.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/document_values.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/object_xml_services.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/root_mod_type.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/cc_objects/Base/guid_ex.h"
 
 #include <algorithm>
@@ -128,16 +127,7 @@ void ApplicationDataProvider::GetAccessInfo(AccessRecord& access) {
 }
 
 void ApplicationDataProvider::GetConnectedLibraries(UnitReferenceList& libraries) {
-    libraries.clear();
-    for (LibraryRef* reference = m_unit.FirstLibraryReference(); reference != nullptr;
-         reference = static_cast<LibraryRef*>(SuccElem(reference))) {
-        FOUProperties& library = libraries.emplace_back();
-        library.Name = reference->GetName();
-        library.Version = reference->GetVersion();
-        library.FilePath = GetLibraryPathFor(*reference, m_unit);
-        const LibraryUnit* target = reference->GetTarget();
-        library.Guid = target != nullptr ? target->GetIdentityGUID() : reference->GetGUID();
-    }
+    CollectConnectedLibraries(m_unit, libraries);
 }
 
 void ApplicationDataProvider::GetRootModType(XMLNode& node) {

@@ -3,15 +3,14 @@
 #include "runtime/base/codepage.h"
 #include "runtime/base/list.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Application/application_data_provider.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Application/application_model_values.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/Directory/storage_records.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/container_references.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/current_version_texts.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/document_frame.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/document_values.h"
 #include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 
 #include <list>
@@ -107,16 +106,7 @@ void LibraryDataProvider::GetAccessInfo(AccessRecord& access) {
 }
 
 void LibraryDataProvider::GetConnectedLibraries(UnitReferenceList& libraries) {
-    libraries.clear();
-    for (LibraryRef* reference = m_unit.FirstLibraryReference(); reference != nullptr;
-         reference = static_cast<LibraryRef*>(SuccElem(reference))) {
-        FOUProperties& library = libraries.emplace_back();
-        library.Name = reference->GetName();
-        library.Version = reference->GetVersion();
-        library.FilePath = GetLibraryPathFor(*reference, m_unit);
-        const LibraryUnit* target = reference->GetTarget();
-        library.Guid = target != nullptr ? target->GetIdentityGUID() : reference->GetGUID();
-    }
+    CollectConnectedLibraries(m_unit, libraries);
 }
 
 void LibraryDataProvider::GetDataTypes(const GUID&, TypeReferenceList& references) {

@@ -1,15 +1,12 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Library/library_reader.h"
 
-#include "runtime/system/files/file_utility.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/SourceCodeReader/build_versions.h"
-#include "source/DataLayer/AppObjects/POU/Base/model_callbacks.h"
-#include "source/DataLayer/AppObjects/POU/Binding/module_editor_services.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/container_references.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/cm_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/diagram_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/fb_type.h"
 #include "source/DataLayer/AppObjects/POU/Types/struct_type.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 
 #include <type_traits>
@@ -97,26 +94,11 @@ void LibraryReader::ProcessAccessInfo() {
 void LibraryReader::ProcessConnectedLibraries() {
     UnitReferenceList entries;
     Provider().GetConnectedLibraries(entries);
-    for (const FOUProperties& entry : entries) {
-        auto* reference = new LibraryRef();
-        reference->SetName(entry.Name);
-        reference->SetVersion(entry.Version, true);
-        reference->SetGUID(entry.Guid);
-        reference->SetFilePath(FileUtility::mergePaths(m_unit.GetDirectory(), entry.FilePath));
-        m_unit.InsertLibraryRef(reference);
-        ConnectLibraryReference(*reference, entry);
-    }
-}
-
-void LibraryReader::ConnectLibraryReference(LibraryRef& reference, const FOUProperties& entry) {
-    const LibraryUnit* library = reference.GetTarget();
-    if (library == nullptr) {
-        m_unresolvedLibraries.push_back(entry);
-        return;
-    }
-    if (library->GetName().CompareNoCase(entry.Name.GetString()) != 0 ||
-        !(library->GetVersion() == entry.Version))
-        m_rewriteNeeded = true;
+    LibraryConnection connection;
+    ConnectLibraryReferences(m_unit, entries, connection);
+    m_rewriteNeeded = m_rewriteNeeded || connection.rewriteNeeded;
+    m_unresolvedLibraries.insert(m_unresolvedLibraries.end(), connection.unresolved.begin(),
+                                 connection.unresolved.end());
 }
 
 template <class Type>
@@ -125,13 +107,8 @@ void LibraryReader::InsertListedTypes(const TypeReferenceList& references,
     for (const TypeReference& reference : references) {
         auto* type = new Type(reference.Name);
         type->SetGUID(reference.Guid);
-        if constexpr (std::is_same_v<Type, ReusableModType>) {
-            // The diagram editor draws a control module type on a picture of its own.
-            if (void* picture = ModuleEditorServices().NewControlModulePicture()) {
-                type->SetPicture(picture);
-                ModelPictureServices().AttachPicture(picture, type);
-            }
-        }
+        if constexpr (std::is_same_v<Type, ReusableModType>)
+            AttachNewControlModulePicture(*type);
         (m_unit.*insert)(type);
         m_unitsListed = true;
     }

@@ -10,7 +10,6 @@
 
 #include <memory>
 
-class LibraryRef;
 class LibraryUnit;
 class ObjType;
 class SourceCodeUnit;
@@ -48,9 +47,6 @@ public:
 
 protected:
     void CreateXMLDataProvider(const XMLNode& root, bool fromCentralStorage) override;
-    // A resolved reference that differs from its entry in name or version makes the document to be
-    // written again; an unresolved one is kept for later.
-    void ConnectLibraryReference(LibraryRef& reference, const FOUProperties& entry);
     ILibraryDataProvider& Provider();
 
     LibraryUnit& m_unit;

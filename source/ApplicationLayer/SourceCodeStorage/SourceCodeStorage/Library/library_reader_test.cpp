@@ -7,7 +7,6 @@
 #include "platform/os/fuzz_test_util.h"
 #include "platform/os/temp_dir_test_util.h"
 #include "runtime/base/codepage.h"
-#include "runtime/base/crc_ccitt.h"
 #include "runtime/base/password_encoder.h"
 #include "runtime/system/files/file_utility.h"
 #include "runtime/system/xml/xml_text_writer.h"
@@ -81,14 +80,6 @@ std::string WriteLibraryDocument(ILibraryDataProvider& provider, const LibraryUn
     return writer.GetText();
 }
 
-std::string LibWithCheckSum(const std::string& body) {
-    std::string text = body + "<CheckSum";
-    CRC_CCITT crc;
-    crc.Reset();
-    crc.AddUChar(reinterpret_cast<const unsigned char*>(text.data()), static_cast<uint32_t>(text.size()));
-    return text + " Value=\"" + std::to_string(crc.GetCRC()) + "\"/></Library>";
-}
-
 // A library document with parts replaced by the case; a check sum when it has a build version.
 struct LibDocument {
     std::string root = R"(Name="Pumps" SyntaxVersion="8" ProductVersion="6.1.1000.69" Type="Normal")"
@@ -108,7 +99,9 @@ struct LibDocument {
             R"(<AccessInfo Guid="7C1E0D2F-4A3B-4C5D-8E6F-A1B2C3D4E5F6" State="Closed"/>)" + libraries +
             "<LibrarySourceBlocks>" + dataTypes + "<FunctionBlockTypes/>" + controlModuleTypes +
             diagramTypes + constants + "</LibrarySourceBlocks>";
-        return root.find("BuildVersion") == std::string::npos ? body + "</Library>" : LibWithCheckSum(body);
+        return root.find("BuildVersion") == std::string::npos
+                   ? body + "</Library>"
+                   : engine_testing::WithCheckSum(body, "</Library>");
     }
 };
 

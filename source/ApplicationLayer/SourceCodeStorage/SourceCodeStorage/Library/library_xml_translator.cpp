@@ -70,17 +70,8 @@ bool LibraryXMLTranslator::TranslateAdminInfo(const XMLNode& element, LibraryAdm
     return GuardDocumentAccess(kLibraryTranslateAdminInfo, __LINE__, [&] {
         if (!element)
             return false;
-        // The schema gives EncPassword its default, so that a document of an older system, which has
-        // only the plain Password, is told apart by the attribute not being specified.
-        CString encPassword;
-        if (!XMLUtility::TryGetAttribute(element, "EncPassword", encPassword))
-            RaiseDocumentAccessError(kLibraryTranslateAdminInfo, __LINE__, E_POINTER,
-                                     "The element LibraryAdminInfo has no attribute EncPassword");
-        bool complete = true;
-        if (element.IsAttributeSpecified("EncPassword"))
-            info.EncPassword = encPassword;
-        else
-            complete = ReadTextAttribute(element, "Password", info.Password);
+        bool complete =
+            ReadAdminPassword(element, kLibraryTranslateAdminInfo, info.EncPassword, info.Password);
         info.InternalLibrary = false;
         CString flag;
         complete = XMLUtility::TryGetAttribute(element, "InternalLibrary", flag) &&
