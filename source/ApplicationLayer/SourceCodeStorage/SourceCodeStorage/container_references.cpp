@@ -6,6 +6,10 @@
 #include "runtime/system/xml/xml_text_writer.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Application/application_model_values.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Application/application_xml_translator.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/Directory/storage_records.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/document_frame.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/document_values.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_callbacks.h"
 #include "source/DataLayer/AppObjects/POU/Binding/module_editor_services.h"
@@ -72,6 +76,37 @@ bool ReadTypeReferenceList(const XMLNode& element, TypeReferenceList& references
     return complete;
 }
 
+void ListStoredTypeReferences(SourceBlockList list, const GUID& unit, TypeReferenceList& references) {
+    using Listing = void (CStorageInterface::*)(const GUID&, std::list<StoredTypeRecord>&);
+    struct Lister {
+        Listing listing;
+        const char* name;
+    };
+    static const Lister kListers[] = {
+        {&CStorageInterface::ListDataTypes, "ListDataTypes"},
+        {&CStorageInterface::ListFBTypes, "ListFBTypes"},
+        {&CStorageInterface::ListCMTypes, "ListCMTypes"},
+        {&CStorageInterface::ListDiagramTypes, "ListDiagramTypes"},
+        {&CStorageInterface::ListDiagrams, "ListDiagrams"},
+        {&CStorageInterface::ListPrograms, "ListPrograms"},
+    };
+    const Lister& lister = kListers[static_cast<int>(list)];
+    std::list<StoredTypeRecord> records;
+    try {
+        (CStorageInterface::Instance().*lister.listing)(unit, records);
+    } catch (const SourceError& error) {
+        throw SourceError(kIdsSourceRead, CString(),
+                          error.GetNativeMessage() + " (CStorageInterface::" + lister.name + ")", error,
+                          true);
+    }
+    references.clear();
+    for (const StoredTypeRecord& record : records) {
+        TypeReference& reference = references.emplace_back();
+        CopyIdent(record.name, reference.Name);
+        reference.Guid = record.guid;
+    }
+}
+
 void CollectConnectedLibraries(const SourceCodeUnit& unit, UnitReferenceList& libraries) {
     libraries.clear();
     for (LibraryRef* reference = unit.FirstLibraryReference(); reference != nullptr;
@@ -111,6 +146,15 @@ void AttachNewControlModulePicture(CMType& type) {
         type.SetPicture(picture);
         ModelPictureServices().AttachPicture(picture, static_cast<ObjType*>(&type));
     }
+}
+
+bool ReadAccessRecord(const XMLNode& element, AccessRecord& access) {
+    bool complete = ReadGuidAttribute(element, "Guid", access.Guid);
+    CString state;
+    complete = ReadTextAttribute(element, "State", state) && complete;
+    access.State = kUnitStateOpen;
+    UnitStateFromText(state, access.State);
+    return complete;
 }
 
 bool ReadAdminPassword(const XMLNode& element, const char* method, CString& encPassword, CString& plain) {

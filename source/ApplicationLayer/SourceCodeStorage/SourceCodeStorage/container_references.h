@@ -25,6 +25,11 @@ void WriteTypeReferenceList(XMLTextWriter& writer, SourceBlockList list, const T
 // identity; false when any attribute was missing or unreadable. A null element leaves the list.
 bool ReadTypeReferenceList(const XMLNode& element, TypeReferenceList& references);
 
+// The storage's listing of one kind of type (data, function block, control module or diagram types,
+// diagrams, programs) under the unit, as references in the storage's order. A failure of the listing
+// raises the storage's error (23001) with the listing's name after its message.
+void ListStoredTypeReferences(SourceBlockList list, const GUID& unit, TypeReferenceList& references);
+
 // ---- Between the references and the model ----
 
 // One entry per library reference of the unit, in its order: a reference resolved to a library of the
@@ -47,7 +52,11 @@ void ConnectLibraryReferences(SourceCodeUnit& unit, const UnitReferenceList& ent
 // without an editor).
 void AttachNewControlModulePicture(CMType& type);
 
-// ---- Protected passwords of the admin elements ----
+// ---- Identity and state, and protected passwords ----
+
+// AccessInfo's Guid and State ("Open", "Closed", "Released"; any other text is Open); false when
+// either is missing or the GUID unreadable.
+bool ReadAccessRecord(const XMLNode& element, AccessRecord& access);
 
 // EncPassword when the document itself specifies it, else the plain Password of an older system into
 // plain; false when that is missing. The schema gives EncPassword a default, so that an element

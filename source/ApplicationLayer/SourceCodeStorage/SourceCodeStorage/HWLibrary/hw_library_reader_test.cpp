@@ -567,8 +567,9 @@ TEST_F(HWLibraryDocument, ARefreshChangesOnlyWhatDiffers) {
          true, false, false, "IO", CVersion(1, 4, 2)},
         {"an import file gone",
          [](HwlDocument& d) {
-             d.imports = R"(<DIWImportFiles><DIWImportFile Name="Ser" Version="1" TimeStamp="" Extension="gsd"/>)"
-                         "</DIWImportFiles>";
+             d.imports =
+                 R"(<DIWImportFiles><DIWImportFile Name="Ser" Version="1" TimeStamp="" Extension="gsd"/>)"
+                 "</DIWImportFiles>";
          },
          true, false, false, "IO", CVersion(1, 4, 2)},
         {"an icon file replaced",

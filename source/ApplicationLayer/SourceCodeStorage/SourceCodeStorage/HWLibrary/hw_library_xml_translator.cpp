@@ -111,12 +111,7 @@ bool HWLibraryXMLTranslator::TranslateAccessInfo(const XMLNode& element, AccessR
     return GuardDocumentAccess(kHWTranslateAccessInfo, __LINE__, [&] {
         if (!element)
             return false;
-        bool complete = ReadGuidAttribute(element, "Guid", access.Guid);
-        CString state;
-        complete = ReadTextAttribute(element, "State", state) && complete;
-        access.State = kUnitStateOpen;
-        UnitStateFromText(state, access.State);
-        return complete;
+        return ReadAccessRecord(element, access);
     });
 }
 

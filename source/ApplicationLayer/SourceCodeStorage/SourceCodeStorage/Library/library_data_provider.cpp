@@ -3,17 +3,13 @@
 #include "runtime/base/codepage.h"
 #include "runtime/base/list.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Application/application_data_provider.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/Directory/storage_records.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/container_references.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/current_version_texts.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/document_frame.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/document_values.h"
 #include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
-
-#include <list>
 
 namespace TavSourceCodeStorage {
 
@@ -24,15 +20,14 @@ constexpr char kLibraryXmlProvider[] = "TavSourceCodeStorage::LibraryXMLDataProv
 struct LibraryListGetter {
     const char* method;
     const char* xpath;
-    const char* listing;
     int32_t idClass;
 };
 // In the order of SourceBlockList's first four.
 constexpr LibraryListGetter kLibraryListGetters[] = {
-    {"GetDataTypes", "./tav:LibrarySourceBlocks/tav:DataTypes", "ListDataTypes", kIdClassData},
-    {"GetFunctionBlockTypes", "./tav:LibrarySourceBlocks/tav:FunctionBlockTypes", "ListFBTypes", kIdClassFB},
-    {"GetControlModuleTypes", "./tav:LibrarySourceBlocks/tav:ControlModuleTypes", "ListCMTypes", kIdClassCM},
-    {"GetDiagramTypes", "./tav:LibrarySourceBlocks/tav:DiagramTypes", "ListDiagramTypes", kIdClassDiagram},
+    {"GetDataTypes", "./tav:LibrarySourceBlocks/tav:DataTypes", kIdClassData},
+    {"GetFunctionBlockTypes", "./tav:LibrarySourceBlocks/tav:FunctionBlockTypes", kIdClassFB},
+    {"GetControlModuleTypes", "./tav:LibrarySourceBlocks/tav:ControlModuleTypes", kIdClassCM},
+    {"GetDiagramTypes", "./tav:LibrarySourceBlocks/tav:DiagramTypes", kIdClassDiagram},
 };
 
 CString LibraryXmlMethod(const char* getter) {
@@ -41,24 +36,6 @@ CString LibraryXmlMethod(const char* getter) {
 
 void WarnIncompleteLibrary(const char* getter) {
     LogIncompleteAttributes(LibraryXmlMethod(getter).GetString());
-}
-
-void ListStoredLibraryTypes(SourceBlockList list, const GUID& library, std::list<StoredTypeRecord>& records) {
-    CStorageInterface& storage = CStorageInterface::Instance();
-    switch (list) {
-    case SourceBlockList::DataTypes:
-        storage.ListDataTypes(library, records);
-        break;
-    case SourceBlockList::FunctionBlockTypes:
-        storage.ListFBTypes(library, records);
-        break;
-    case SourceBlockList::ControlModuleTypes:
-        storage.ListCMTypes(library, records);
-        break;
-    default:
-        storage.ListDiagramTypes(library, records);
-        break;
-    }
 }
 
 void CollectLibraryTypes(const LibraryUnit& unit, SourceBlockList list, TypeReferenceList& out) {
@@ -178,20 +155,7 @@ void LibraryXMLDataProvider::GetList(SourceBlockList list, const GUID& library,
             WarnIncompleteLibrary(getter.method);
         return;
     }
-    std::list<StoredTypeRecord> records;
-    try {
-        ListStoredLibraryTypes(list, library, records);
-    } catch (const SourceError& error) {
-        throw SourceError(kIdsSourceRead, CString(),
-                          error.GetNativeMessage() + " (CStorageInterface::" + getter.listing + ")", error,
-                          true);
-    }
-    references.clear();
-    for (const StoredTypeRecord& record : records) {
-        TypeReference& reference = references.emplace_back();
-        CopyIdent(record.name, reference.Name);
-        reference.Guid = record.guid;
-    }
+    ListStoredTypeReferences(list, library, references);
     SortTypeReferences(references);
 }
 

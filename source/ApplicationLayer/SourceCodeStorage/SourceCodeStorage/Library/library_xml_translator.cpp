@@ -92,12 +92,7 @@ bool LibraryXMLTranslator::TranslateAccessInfo(const XMLNode& element, AccessRec
     return GuardDocumentAccess(kLibraryTranslateAccessInfo, __LINE__, [&] {
         if (!element)
             return false;
-        bool complete = ReadGuidAttribute(element, "Guid", access.Guid);
-        CString state;
-        complete = ReadTextAttribute(element, "State", state) && complete;
-        access.State = kUnitStateOpen;
-        UnitStateFromText(state, access.State);
-        return complete;
+        return ReadAccessRecord(element, access);
     });
 }
 
