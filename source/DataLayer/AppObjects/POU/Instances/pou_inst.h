@@ -54,6 +54,8 @@ private:
 class AliasHolder {
 public:
     void* ParAliasList() const { return parAliases_; }
+    // The list head itself, for the connection operations that exchange whole lists.
+    void** ParAliasSlot() { return &parAliases_; }
     void* InstMemberList() const { return instMembers_; }
     // Links a parameter connection at the end (the list is created on demand).
     void AppendParAlias(void* alias);
