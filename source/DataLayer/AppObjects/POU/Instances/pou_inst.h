@@ -28,6 +28,8 @@ public:
     const GUID& GetInstGUID() const { return guid_; }
     void SetInstGUID(const GUID& guid) { guid_ = guid; }
     void NewGUID();
+    // Whether the current user may perform the operation on the object of the instance's GUID.
+    bool UserAllowed(int32_t operation) const;
 
     // Three flags (1, 0, 0 when new) and a word kept with the instance. While the second flag is
     // set, binding to a POU type copies bit 1 of the type's POU flags into the first and clears it.

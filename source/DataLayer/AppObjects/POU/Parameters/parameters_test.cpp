@@ -333,30 +333,8 @@ TEST_F(ParAliasTest, FuzzedConnectionTextsNeverCrash) {
     });
 }
 
-// The check services as the compiler and the project view would see them.
-class RecordingCheck : public IModelCheckServices {
-public:
-    RecordingCheck() { SetModelCheckServices(this); }
-    ~RecordingCheck() override { SetModelCheckServices(nullptr); }
-    void CompileForCheck(ObjType* type, const ModelCheckOptions& options) override {
-        compiled.push_back(type);
-        inProgressWhileCompiling = IsCheckInProgress();
-        lastOptions = options;
-    }
-    void ReportTypeChangedToProjectView(ObjType* type) override { reported.push_back(type); }
-    void BroadcastWindowEvent(int32_t event) override { events.push_back(event); }
-    void ResetResolveCounters() override { ++resets; }
-
-    std::vector<ObjType*> compiled;
-    std::vector<ObjType*> reported;
-    std::vector<int32_t> events;
-    ModelCheckOptions lastOptions;
-    bool inProgressWhileCompiling = false;
-    int resets = 0;
-};
-
 TEST_F(ParAliasTest, SilentChecksCompileQuietlyOutsideBuildPasses) {
-    RecordingCheck check;
+    parameters_test::RecordingCheck check;
     SilentCheckModule(type_.get());
     ASSERT_EQ(check.compiled.size(), 1u);
     EXPECT_TRUE(check.inProgressWhileCompiling);
@@ -381,7 +359,7 @@ TEST_F(ParAliasTest, SilentChecksCompileQuietlyOutsideBuildPasses) {
 }
 
 TEST_F(ParAliasTest, ChecksAfterInsertionCollectMessagesUnlessSkipped) {
-    RecordingCheck check;
+    parameters_test::RecordingCheck check;
     MessageBucket bucket;
     const uint8_t skip[2] = {1, 1};
     CheckAfterInsert(skip, type_.get(), bucket);

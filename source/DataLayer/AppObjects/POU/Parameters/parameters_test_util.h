@@ -6,6 +6,7 @@
 #include "runtime/base/ident.h"
 #include "source/DataLayer/AppObjects/POU/Base/change_report.h"
 #include "source/DataLayer/AppObjects/POU/Binding/member_placement.h"
+#include "source/DataLayer/AppObjects/POU/Parameters/silent_check.h"
 #include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
 
 #include <map>
@@ -53,6 +54,34 @@ private:
         auto it = Types().find({text.str(), idClass});
         return it != Types().end() ? it->second : nullptr;
     }
+};
+
+// The check services as the compiler and the project view would see them.
+class RecordingCheck : public IModelCheckServices {
+public:
+    RecordingCheck() { SetModelCheckServices(this); }
+    ~RecordingCheck() override { SetModelCheckServices(nullptr); }
+    void CompileForCheck(ObjType* type, const ModelCheckOptions& options) override {
+        compiled.push_back(type);
+        inProgressWhileCompiling = IsCheckInProgress();
+        lastOptions = options;
+    }
+    void CompileForEditor(ObjType* type, bool messageFlag) override {
+        editorCompiles.push_back(type);
+        lastMessageFlag = messageFlag;
+    }
+    void ReportTypeChangedToProjectView(ObjType* type) override { reported.push_back(type); }
+    void BroadcastWindowEvent(int32_t event) override { events.push_back(event); }
+    void ResetResolveCounters() override { ++resets; }
+
+    std::vector<ObjType*> compiled;
+    std::vector<ObjType*> reported;
+    std::vector<ObjType*> editorCompiles;
+    bool lastMessageFlag = false;
+    std::vector<int32_t> events;
+    ModelCheckOptions lastOptions;
+    bool inProgressWhileCompiling = false;
+    int resets = 0;
 };
 
 } // namespace parameters_test

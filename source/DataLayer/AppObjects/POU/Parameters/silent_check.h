@@ -23,6 +23,8 @@ class IModelCheckServices {
 public:
     virtual ~IModelCheckServices() = default;
     virtual void CompileForCheck(ObjType* type, const ModelCheckOptions& options) = 0;
+    // The build's compile of a type for its editor, with default options that carry the message flag.
+    virtual void CompileForEditor(ObjType* type, bool messageFlag) = 0;
     virtual void ReportTypeChangedToProjectView(ObjType* type) = 0;
     virtual void BroadcastWindowEvent(int32_t event) = 0;
     // The active program unit's resolve counters, at the start of a build pass.
