@@ -1,3 +1,4 @@
+#include "source/DataLayer/AppObjects/POU/Parameters/online_value_entry.h"
 #include "source/DataLayer/AppObjects/POU/Parameters/par_alias.h"
 #include "source/DataLayer/AppObjects/POU/Parameters/silent_check.h"
 #include "source/DataLayer/AppObjects/POU/Parameters/value_texts.h"
@@ -12,6 +13,7 @@
 #include "source/DataLayer/AppObjects/POU/Declarations/member_builder.h"
 #include "source/DataLayer/AppObjects/POU/Instances/parameter.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
+#include "source/DataLayer/AppObjects/POU/Instances/variable.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/cm_type.h"
 #include "source/DataLayer/AppObjects/POU/Parameters/parameters_test_util.h"
 #include "source/DataLayer/AppObjects/POU/pou_test_support.h"
@@ -368,6 +370,97 @@ TEST_F(ParAliasTest, ChecksAfterInsertionCollectMessagesUnlessSkipped) {
     CheckAfterInsert(full, type_.get(), bucket);
     ASSERT_EQ(check.compiled.size(), 1u);
     EXPECT_EQ(check.lastOptions.mode, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The online client and the value dialog, answering as a user would.
+class ScriptedEntry : public IOnlineValueEntry {
+public:
+    ScriptedEntry() { SetOnlineValueEntry(this); }
+    ~ScriptedEntry() override {
+        SetOnlineValueEntry(nullptr);
+        FreeValueRecord(current);
+        FreeValueRecord(written);
+    }
+    bool ReadValue(void*, ObjInst*, TaggedValue& value) override {
+        value = current;
+        if (current.ValType == kValString || current.ValType == kValDuration || current.ValType == kValTime)
+            value.Value.s = DuplicateString(0, current.Value.s);
+        return true;
+    }
+    void WriteValue(void*, ObjInst*, const TaggedValue& value) override {
+        FreeValueRecord(written);
+        written = value;
+        if (value.ValType == kValString || value.ValType == kValDuration || value.ValType == kValTime)
+            written.Value.s = DuplicateString(0, value.Value.s);
+        ++writes;
+    }
+    bool RunValueDialog(ValueDialogRequest& request) override {
+        shown = request;
+        request.number = number;
+        request.text = text;
+        return !cancel;
+    }
+    void ShowOkBox(const CString& message) override { boxes.push_back(message.str()); }
+
+    TaggedValue current{};
+    TaggedValue written{};
+    ValueDialogRequest shown;
+    double number = 0;
+    CString text;
+    bool cancel = false;
+    int writes = 0;
+    std::vector<std::string> boxes;
+};
+
+TEST(OnlineValueEntry, NumbersAreAskedWithinTheirTypesRange) {
+    auto variable = Make<UserDefVar>("v");
+    ScriptedEntry entry;
+    entry.current = TaggedValue{kValInt, {.i = 12}};
+    entry.number = 100;
+    EnterVariableValue(nullptr, variable.get(), kValInt);
+    EXPECT_TRUE(entry.shown.numeric);
+    EXPECT_EQ(entry.shown.number, 12);
+    EXPECT_EQ(entry.shown.minimum, -32768);
+    EXPECT_EQ(entry.shown.maximum, 32767);
+    ASSERT_EQ(entry.writes, 1);
+    EXPECT_EQ(entry.written.ValType, kValInt);
+    EXPECT_EQ(entry.written.Value.i, 100);
+
+    entry.number = 40000; // outside the range: nothing written
+    EnterVariableValue(nullptr, variable.get(), kValInt);
+    entry.cancel = true;
+    entry.number = 5;
+    EnterVariableValue(nullptr, variable.get(), kValInt);
+    EXPECT_EQ(entry.writes, 1);
+}
+
+TEST(OnlineValueEntry, TextsAreCutToTheVariablesLengthAndTimesConverted) {
+    auto variable = Make<UserDefVar>("v");
+    ScriptedEntry entry;
+    entry.current = TaggedValue{kValString, {.s = __CreateString(0, std::string(50, 'x').c_str())}};
+    entry.text = "new";
+    EnterVariableValue(nullptr, variable.get(), kValString);
+    EXPECT_EQ(entry.shown.maxLength, 40);
+    EXPECT_EQ(entry.boxes, std::vector<std::string>{std::string(40, 'x')});
+    ASSERT_EQ(entry.writes, 1);
+    EXPECT_STREQ(StringTextPtr(entry.written.Value.s), "new");
+
+    FreeValueRecord(entry.current);
+    entry.current = TaggedValue{kValDuration, {.s = __CreateString(0, "1h")}};
+    entry.text = "2m";
+    EnterVariableValue(nullptr, variable.get(), kValDuration);
+    EXPECT_FALSE(entry.shown.text.IsEmpty());
+    ASSERT_EQ(entry.writes, 2);
+    EXPECT_EQ(entry.written.ValType, kValDuration);
+    EXPECT_STREQ(StringTextPtr(entry.written.Value.s), "2m");
+
+    entry.text = "not a duration";
+    EnterVariableValue(nullptr, variable.get(), kValDuration);
+    EXPECT_EQ(entry.writes, 2);
 }
 
 } // namespace
