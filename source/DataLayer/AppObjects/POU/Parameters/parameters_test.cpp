@@ -10,6 +10,7 @@
 #include "source/DataLayer/AppObjects/POU/Base/change_report.h"
 #include "source/DataLayer/AppObjects/POU/Base/message_bucket.h"
 #include "source/DataLayer/AppObjects/POU/Binding/member_placement.h"
+#include "source/DataLayer/AppObjects/POU/Binding/type_binding.h"
 #include "source/DataLayer/AppObjects/POU/Declarations/member_builder.h"
 #include "source/DataLayer/AppObjects/POU/Instances/parameter.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
@@ -461,6 +462,20 @@ TEST(OnlineValueEntry, TextsAreCutToTheVariablesLengthAndTimesConverted) {
     entry.text = "not a duration";
     EnterVariableValue(nullptr, variable.get(), kValDuration);
     EXPECT_EQ(entry.writes, 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ParAliasTest, ChangingAModulesTypeMatchesItsConnectionsAndChecksTheHolder) {
+    parameters_test::RecordingCheck check;
+    Connect("Speed", "s");
+    Connect("Gone", "g");
+    Connect("Open", "o");
+    ChangeModuleInstanceType(instance_, type_.get(), false);
+    EXPECT_EQ(Connections(instance_), (std::vector<std::string>{"Open=o", "Speed=s", "Gone=g"}));
+    EXPECT_EQ(check.compiled, std::vector<ObjType*>{holder_.get()});
 }
 
 } // namespace
