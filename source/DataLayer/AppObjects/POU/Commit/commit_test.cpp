@@ -54,32 +54,6 @@ void* ListOf(std::initializer_list<ObjInst*> elements) {
     return list;
 }
 
-// The active program unit as the project model keeps it; every other question finds nothing.
-class ActiveUnitRecorder : public IModelResolveServices {
-public:
-    ActiveUnitRecorder() { SetModelResolveServices(this); }
-    ~ActiveUnitRecorder() override { SetModelResolveServices(nullptr); }
-    ObjType* ResolveQualifiedTypeRef(SourceCodeUnit*, const char*, const char*, int32_t) override {
-        return nullptr;
-    }
-    ObjType* FindObjType(SourceCodeUnit*, const char*, int32_t, bool*) override { return nullptr; }
-    SourceCodeUnit* FindProjectUnit(const char*) override { return nullptr; }
-    ObjType* FindObjTypeLocal(SourceCodeUnit*, const char*, int32_t) override { return nullptr; }
-    SourceCodeUnit* ActiveProgramUnit() override { return active; }
-    SourceCodeUnit* SetActiveProgramUnit(SourceCodeUnit* unit) override {
-        SourceCodeUnit* previous = active;
-        active = unit;
-        return previous;
-    }
-    void IncResolveWarningCount() override {}
-    void IncResolveErrorCount() override {}
-    bool LookupProjectConstant(ObjType*, const char*, ObjType**, int32_t*, TaggedValue*) override {
-        return false;
-    }
-
-    SourceCodeUnit* active = nullptr;
-};
-
 class PictureRecorder : public IPictureRebuildServices {
 public:
     PictureRecorder() { SetPictureRebuildServices(this); }
@@ -183,7 +157,7 @@ TEST_F(Commit, ATypeCommitsWithItsUnitActiveAndRestoresThePreviousOne) {
     FakeUnitServices services;
     FakeUnit app;
     FakeUnit other;
-    ActiveUnitRecorder units;
+    parameters_test::UnitFinder units;
     units.active = other.AsUnit();
     parameters_test::RecordingCheck compiler;
     PictureRecorder pictures;
@@ -194,7 +168,7 @@ TEST_F(Commit, ATypeCommitsWithItsUnitActiveAndRestoresThePreviousOne) {
     SingleModType* inner = pou_test::AddSubModule(outer, "Inner");
 
     struct Seen : parameters_test::RecordingCheck {
-        ActiveUnitRecorder* units = nullptr;
+        parameters_test::UnitFinder* units = nullptr;
         SourceCodeUnit* activeWhileCompiling = nullptr;
         void CompileForEditor(ObjType* type, bool flag) override {
             activeWhileCompiling = units->active;

@@ -23,6 +23,7 @@
 #include "source/DataLayer/AppObjects/POU/POUTypes/prog_type.h"
 #include "source/DataLayer/AppObjects/POU/Parameters/par_alias.h"
 #include "source/DataLayer/AppObjects/POU/Parameters/value_texts.h"
+#include "source/DataLayer/AppObjects/POU/Resolve/resolve_services.h"
 #include "source/DataLayer/AppObjects/POU/TypeContainer/type_defs.h"
 #include "source/DataLayer/AppObjects/POU/Types/member_lookups.h"
 #include "source/DataLayer/AppObjects/POU/Types/struct_type.h"
@@ -551,6 +552,26 @@ void* ResolveObjectPath(const CString& path, POUType* applicationRoot, TypeDefs*
         type = next->GetType();
     }
     return object;
+}
+
+void* ResolveObjectPathFromText(const CString& path, OIResult& result) {
+    const int dot = path.Find('.');
+    CString unitName = dot >= 0 ? path.Left(dot) : path;
+    unitName.Trim();
+    char ident[kIdentLength];
+    CStringToIdent(unitName, ident);
+    IModelResolveServices* services = ModelResolveServices();
+    SourceCodeUnit* unit =
+        services != nullptr && !unitName.IsEmpty() ? services->FindProjectUnit(ident) : nullptr;
+    if (unit == nullptr) {
+        result.Fail(model_oi::kDoesntExist, model_oi::kTextNotFound, unitName);
+        return nullptr;
+    }
+    POUType* root = nullptr;
+    TypeDefs* library = nullptr;
+    if (gOINotices != nullptr)
+        gOINotices->UnitObjects(unit, &root, &library);
+    return ResolveObjectPath(dot >= 0 ? path.Mid(dot + 1) : CString(), root, library, unitName, result);
 }
 
 void DeleteMember(ObjInst* member, bool notify) {

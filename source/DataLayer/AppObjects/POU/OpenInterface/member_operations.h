@@ -81,6 +81,8 @@ public:
     virtual void PostEditCheck(ObjType* owner) = 0;
     virtual void ReleaseFromCopyPaste(ObjType* type) = 0;
     virtual void TypeDeleted(SourceCodeUnit* unit, const CString& name) = 0;
+    // An application's root module type, or a library's type container (the other one null).
+    virtual void UnitObjects(SourceCodeUnit* unit, POUType** applicationRoot, TypeDefs** library) = 0;
 };
 void SetOpenInterfaceNotices(IOpenInterfaceNotices* notices);
 
@@ -117,6 +119,9 @@ CodeBlockType* OIInsertCodeBlock(POUType* owner, int32_t kind, const CString& na
 // parts are function-block instances, sub-modules and diagram instances. The object found, or null.
 void* ResolveObjectPath(const CString& path, POUType* applicationRoot, TypeDefs* library,
                         const CString& unitName, OIResult& result);
+
+// The same with the unit named by the path's first part (found in the project).
+void* ResolveObjectPathFromText(const CString& path, OIResult& result);
 
 void DeleteMember(ObjInst* member, bool notify);
 void DeleteSignal(Signal* signal, bool report);

@@ -40,6 +40,11 @@ public:
     void PostEditCheck(ObjType* owner) override { checked.push_back(owner); }
     void ReleaseFromCopyPaste(ObjType* type) override { released.push_back(type); }
     void TypeDeleted(SourceCodeUnit*, const CString& name) override { deleted.push_back(name.str()); }
+    void UnitObjects(SourceCodeUnit*, POUType** applicationRoot, TypeDefs** library) override {
+        *applicationRoot = root;
+        *library = nullptr;
+    }
+    POUType* root = nullptr;
     std::vector<ObjType*> changed;
     std::vector<SourceCodeUnit*> units;
     std::vector<ObjType*> checked;
@@ -208,6 +213,18 @@ TEST_F(OpenInterfaceMembers, ApplicationsGetProgramsDiagramsAndModulesWithSingle
     path = OIResult{};
     EXPECT_EQ(ResolveObjectPath("", root.get(), nullptr, "App", path), nullptr);
     EXPECT_EQ(path.code, model_oi::kPath);
+
+    // From a text, the first part names the unit.
+    parameters_test::UnitFinder units;
+    FakeUnit app;
+    units.unit = app.AsUnit();
+    notices_.root = root.get();
+    path = OIResult{};
+    EXPECT_EQ(ResolveObjectPathFromText("App.Main", path), program);
+    units.unit = nullptr;
+    EXPECT_EQ(ResolveObjectPathFromText("Other.Main", path), nullptr);
+    EXPECT_EQ(path.code, model_oi::kDoesntExist);
+    EXPECT_EQ(path.argument, "Other");
 }
 
 TEST_F(OpenInterfaceMembers, TypesAreCreatedOncePerKindAndDeletedFromTheirContainer) {

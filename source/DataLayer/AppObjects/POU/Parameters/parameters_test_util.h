@@ -7,6 +7,7 @@
 #include "source/DataLayer/AppObjects/POU/Base/change_report.h"
 #include "source/DataLayer/AppObjects/POU/Binding/member_placement.h"
 #include "source/DataLayer/AppObjects/POU/Parameters/silent_check.h"
+#include "source/DataLayer/AppObjects/POU/Resolve/resolve_services.h"
 #include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
 
 #include <map>
@@ -82,6 +83,33 @@ public:
     ModelCheckOptions lastOptions;
     bool inProgressWhileCompiling = false;
     int resets = 0;
+};
+
+// The project's units by name and its active program unit, as the project model answers them.
+class UnitFinder : public IModelResolveServices {
+public:
+    UnitFinder() { SetModelResolveServices(this); }
+    ~UnitFinder() override { SetModelResolveServices(nullptr); }
+    ObjType* ResolveQualifiedTypeRef(SourceCodeUnit*, const char*, const char*, int32_t) override {
+        return nullptr;
+    }
+    ObjType* FindObjType(SourceCodeUnit*, const char*, int32_t, bool*) override { return nullptr; }
+    SourceCodeUnit* FindProjectUnit(const char*) override { return unit; }
+    ObjType* FindObjTypeLocal(SourceCodeUnit*, const char*, int32_t) override { return nullptr; }
+    SourceCodeUnit* ActiveProgramUnit() override { return active; }
+    SourceCodeUnit* SetActiveProgramUnit(SourceCodeUnit* next) override {
+        SourceCodeUnit* previous = active;
+        active = next;
+        return previous;
+    }
+    void IncResolveWarningCount() override {}
+    void IncResolveErrorCount() override {}
+    bool LookupProjectConstant(ObjType*, const char*, ObjType**, int32_t*, TaggedValue*) override {
+        return false;
+    }
+
+    SourceCodeUnit* unit = nullptr;
+    SourceCodeUnit* active = nullptr;
 };
 
 } // namespace parameters_test
