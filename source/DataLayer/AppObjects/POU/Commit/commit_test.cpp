@@ -35,7 +35,7 @@ using pou_test::Ptr;
 
 namespace {
 
-std::vector<std::string> Names(const void* list) {
+std::vector<std::string> CommitNames(const void* list) {
     std::vector<std::string> names;
     for (void* e = First(list); e != nullptr; e = SuccElem(e))
         names.push_back(static_cast<ObjInst*>(e)->GetName().str());
@@ -102,10 +102,10 @@ TEST_F(Commit, MembersAreExchangedAndTheBufferKeepsTheFormerOnesInOrder) {
     buffer.fbInsts = ListOf({newF1, newF2});
     CommitEditedMembers(buffer, false);
 
-    EXPECT_EQ(Names(fb->FirstVariable() != nullptr ? ListHeadOf(fb->FirstVariable()) : nullptr),
+    EXPECT_EQ(CommitNames(fb->FirstVariable() != nullptr ? ListHeadOf(fb->FirstVariable()) : nullptr),
               std::vector<std::string>{"c"});
-    EXPECT_EQ(Names(buffer.variables), (std::vector<std::string>{"a", "b"}));
-    EXPECT_EQ(Names(buffer.fbInsts), (std::vector<std::string>{"F1", "F2"}));
+    EXPECT_EQ(CommitNames(buffer.variables), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(CommitNames(buffer.fbInsts), (std::vector<std::string>{"F1", "F2"}));
     EXPECT_EQ(newF1->GetHoldingType(), fb.get());
     EXPECT_EQ(newF1->GetInstGUID(), keeps->GetInstGUID());
     EXPECT_NE(newF2->GetInstGUID(), renamed->GetInstGUID()); // another type: a new identity
@@ -125,8 +125,8 @@ TEST_F(Commit, MembersOnlyChangesTheModuleListsOfADiagram) {
     CommitEditedMembers(buffer, true);
     EXPECT_EQ(diagram->FirstVariable()->GetName(), "v");
     EXPECT_EQ(diagram->FirstCMInst()->GetName(), "new");
-    EXPECT_EQ(Names(buffer.variables), std::vector<std::string>{"w"});
-    EXPECT_EQ(Names(buffer.cmInsts), std::vector<std::string>{"old"});
+    EXPECT_EQ(CommitNames(buffer.variables), std::vector<std::string>{"w"});
+    EXPECT_EQ(CommitNames(buffer.cmInsts), std::vector<std::string>{"old"});
     DeleteEditedMembers(buffer);
 
     // Asked to exchange modules for diagrams only, another type keeps its modules.
@@ -149,7 +149,7 @@ TEST_F(Commit, StructureComponentsAreExchanged) {
     CommitEditedMembers(buffer, false);
     EXPECT_EQ(data->CountComponents(), 2);
     EXPECT_EQ(data->FirstComponent()->GetHoldingType(), data.get());
-    EXPECT_EQ(Names(buffer.components), std::vector<std::string>{"x"});
+    EXPECT_EQ(CommitNames(buffer.components), std::vector<std::string>{"x"});
     DeleteEditedMembers(buffer);
 }
 

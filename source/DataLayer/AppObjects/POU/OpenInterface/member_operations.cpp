@@ -211,7 +211,7 @@ void NotifyEdited(ObjType* owner) {
     }
 }
 
-void* InsertMember(OIMemberKind kind, POUType* owner, OIMemberRequest& request, OIResult& result) {
+void* InsertOIMember(OIMemberKind kind, POUType* owner, OIMemberRequest& request, OIResult& result) {
     Assertion(owner != nullptr, "NULL");
     if (request.position != nullptr) {
         const ObjType* holder = kind == OIMemberKind::kSignal
@@ -289,32 +289,33 @@ void SetOpenInterfaceNotices(IOpenInterfaceNotices* notices) {
 
 CMInst* OIInsertCMInst(POUType* owner, OIMemberRequest& request, OIResult& result) {
     return static_cast<CMInst*>(
-        static_cast<ObjInst*>(InsertMember(OIMemberKind::kCMInst, owner, request, result)));
+        static_cast<ObjInst*>(InsertOIMember(OIMemberKind::kCMInst, owner, request, result)));
 }
 
 DiagramInst* OIInsertDiagramInst(POUType* owner, OIMemberRequest& request, OIResult& result) {
     return static_cast<DiagramInst*>(
-        static_cast<ObjInst*>(InsertMember(OIMemberKind::kDiagramInst, owner, request, result)));
+        static_cast<ObjInst*>(InsertOIMember(OIMemberKind::kDiagramInst, owner, request, result)));
 }
 
 ObjInst* OIInsertFBInst(POUType* owner, OIMemberRequest& request, OIResult& result) {
-    return static_cast<ObjInst*>(InsertMember(OIMemberKind::kFBInst, owner, request, result));
+    return static_cast<ObjInst*>(InsertOIMember(OIMemberKind::kFBInst, owner, request, result));
 }
 
 ObjInst* OIInsertCommunicationVariable(POUType* owner, OIMemberRequest& request, OIResult& result) {
-    return static_cast<ObjInst*>(InsertMember(OIMemberKind::kCommunicationVariable, owner, request, result));
+    return static_cast<ObjInst*>(
+        InsertOIMember(OIMemberKind::kCommunicationVariable, owner, request, result));
 }
 
 ObjInst* OIInsertParameter(POUType* owner, OIMemberRequest& request, OIResult& result) {
-    return static_cast<ObjInst*>(InsertMember(OIMemberKind::kParameter, owner, request, result));
+    return static_cast<ObjInst*>(InsertOIMember(OIMemberKind::kParameter, owner, request, result));
 }
 
 ObjInst* OIInsertVariable(POUType* owner, OIMemberRequest& request, OIResult& result) {
-    return static_cast<ObjInst*>(InsertMember(OIMemberKind::kVariable, owner, request, result));
+    return static_cast<ObjInst*>(InsertOIMember(OIMemberKind::kVariable, owner, request, result));
 }
 
 Signal* OIInsertSignal(POUType* owner, OIMemberRequest& request, OIResult& result) {
-    return static_cast<Signal*>(InsertMember(OIMemberKind::kSignal, owner, request, result));
+    return static_cast<Signal*>(InsertOIMember(OIMemberKind::kSignal, owner, request, result));
 }
 
 bool OISetConnectionValues(ObjInst* instance, const CString* names, const CString* texts, int32_t count,

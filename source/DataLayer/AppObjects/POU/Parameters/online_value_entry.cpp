@@ -15,18 +15,18 @@ IOnlineValueEntry* gOnlineValueEntry = nullptr;
 
 inline constexpr int32_t kTimeTextMaximum = 140;
 
-CString TextOfString(const CountedString* s) {
+CString EntryTextOf(const CountedString* s) {
     return s != nullptr ? CString(StringTextPtr(s), StringLength(s)) : CString();
 }
 
 // A text converted by a time-text conversion into a fresh string; false (logged) when it failed.
-template <class Convert> bool ConvertText(Convert convert, CString& out, const char* what) {
+template <class Convert> bool ConvertEntryText(Convert convert, CString& out, const char* what) {
     pString s = __NewString(0, kTimeTextMaximum);
     int32_t status = 0;
     convert(s, &status);
     const bool ok = status == kTimeTextDone;
     if (ok)
-        out = TextOfString(s);
+        out = EntryTextOf(s);
     else
         mPrint(-1, "ERROR in SetVariableValueDialog - %s", what);
     DeleteString(&s);
@@ -74,7 +74,7 @@ double NumberOf(const TaggedValue& value) {
     }
 }
 
-void SetNumber(TaggedValue& value, int32_t code, double number) {
+void SetEntryNumber(TaggedValue& value, int32_t code, double number) {
     value.ValType = static_cast<uint32_t>(code);
     if (code == kValReal)
         value.Value.r = static_cast<float>(number);
@@ -84,7 +84,7 @@ void SetNumber(TaggedValue& value, int32_t code, double number) {
         value.Value.i = static_cast<int32_t>(number);
 }
 
-void SetText(TaggedValue& value, int32_t code, const CString& text) {
+void SetEntryText(TaggedValue& value, int32_t code, const CString& text) {
     FreeValueRecord(value);
     value.ValType = static_cast<uint32_t>(code);
     value.Value.s = __CreateString(0, text.GetString());
@@ -101,7 +101,7 @@ bool PrepareDialog(ValueDialogRequest& request, const TaggedValue& current, cons
     const CString text =
         current.Value.s != nullptr && (current.ValType == kValString || current.ValType == kValDuration ||
                                        current.ValType == kValTime)
-            ? TextOfString(current.Value.s)
+            ? EntryTextOf(current.Value.s)
             : CString();
     if (code == kValString) {
         request.maxLength = variable->GetStringLength();
@@ -122,8 +122,8 @@ bool PrepareDialog(ValueDialogRequest& request, const TaggedValue& current, cons
         StringToDuration(in, &duration, &status);
         const bool ok =
             status == kTimeTextDone &&
-            ConvertText([&](pString s, int32_t* st) { DurationToStringFmt(duration, format, s, st); },
-                        request.text, "DurationToString");
+            ConvertEntryText([&](pString s, int32_t* st) { DurationToStringFmt(duration, format, s, st); },
+                             request.text, "DurationToString");
         if (status != kTimeTextDone)
             mPrint(-1, "ERROR in SetVariableValueDialog - DurationToString");
         DeleteString(&in);
@@ -137,9 +137,10 @@ bool PrepareDialog(ValueDialogRequest& request, const TaggedValue& current, cons
         TimeValue time;
         int32_t status = 0;
         StringToTime(in, &time, &status);
-        const bool ok = status == kTimeTextDone &&
-                        ConvertText([&](pString s, int32_t* st) { TimeToStringFmt(time, format, s, st); },
-                                    request.text, "TimeToString");
+        const bool ok =
+            status == kTimeTextDone &&
+            ConvertEntryText([&](pString s, int32_t* st) { TimeToStringFmt(time, format, s, st); },
+                             request.text, "TimeToString");
         if (status != kTimeTextDone)
             mPrint(-1, "ERROR in SetVariableValueDialog - TimeToString");
         DeleteString(&in);
@@ -155,11 +156,11 @@ bool TakeAnswer(const ValueDialogRequest& request, TaggedValue& value) {
     if (request.numeric) {
         if (request.number < request.minimum || request.number > request.maximum)
             return false;
-        SetNumber(value, code, request.number);
+        SetEntryNumber(value, code, request.number);
         return true;
     }
     if (code == kValString) {
-        SetText(value, code, request.text.Left(request.maxLength));
+        SetEntryText(value, code, request.text.Left(request.maxLength));
         return true;
     }
     pString in = __CreateString(0, request.text.GetString());
@@ -173,8 +174,8 @@ bool TakeAnswer(const ValueDialogRequest& request, TaggedValue& value) {
         if (!ok)
             mPrint(-1, "ERROR in SetVariableValueDialog - StringToDuration");
         else
-            ok = ConvertText([&](pString s, int32_t* st) { DurationToString(duration, s, st); }, canonical,
-                             "DurationToString");
+            ok = ConvertEntryText([&](pString s, int32_t* st) { DurationToString(duration, s, st); },
+                                  canonical, "DurationToString");
     } else {
         pString format = __CreateString(0, request.format.GetString());
         TimeValue time;
@@ -184,13 +185,13 @@ bool TakeAnswer(const ValueDialogRequest& request, TaggedValue& value) {
         if (!ok)
             mPrint(-1, "ERROR in SetVariableValueDialog - StringToTime");
         else
-            ok = ConvertText([&](pString s, int32_t* st) { TimeToString(time, s, st); }, canonical,
-                             "TimeToString");
+            ok = ConvertEntryText([&](pString s, int32_t* st) { TimeToString(time, s, st); }, canonical,
+                                  "TimeToString");
         DeleteString(&format);
     }
     DeleteString(&in);
     if (ok)
-        SetText(value, code, canonical);
+        SetEntryText(value, code, canonical);
     return ok;
 }
 

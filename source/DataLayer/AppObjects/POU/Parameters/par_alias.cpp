@@ -39,7 +39,7 @@ void* NewParAliasWorkList() {
     return head;
 }
 
-AliasHolder* HolderOf(const ObjInst* instance) {
+AliasHolder* AliasHolderOf(const ObjInst* instance) {
     if (instance == nullptr)
         return nullptr;
     auto* mutableInstance = const_cast<ObjInst*>(instance);
@@ -88,7 +88,7 @@ pString NewText(const CString& text) {
     return __CreateString(0, text.GetString());
 }
 
-CString TextOf(const CountedString* s) {
+CString ParAliasTextOf(const CountedString* s) {
     return s != nullptr ? CString(StringTextPtr(s), StringLength(s)) : CString();
 }
 
@@ -169,7 +169,7 @@ void DeleteParAlias(ParAlias* alias) {
 }
 
 void* GetParAliasList(const ObjInst* instance) {
-    AliasHolder* holder = HolderOf(instance);
+    AliasHolder* holder = AliasHolderOf(instance);
     return holder != nullptr ? holder->ParAliasList() : nullptr;
 }
 
@@ -214,7 +214,7 @@ void SetParAlias(ObjInst* instance, bool isObject, const char* name, const CStri
     }
     if (keep != nullptr)
         *keep = kept;
-    AliasHolder* holder = HolderOf(instance);
+    AliasHolder* holder = AliasHolderOf(instance);
     if (kept && holder != nullptr)
         holder->AppendParAlias(alias);
     else
@@ -259,7 +259,7 @@ void DeleteParAliasList(void** list) {
 }
 
 void ReplaceParAliasList(ObjInst* instance, void* list) {
-    AliasHolder* holder = HolderOf(instance);
+    AliasHolder* holder = AliasHolderOf(instance);
     if (holder == nullptr) {
         DeleteParAliasList(&list);
         return;
@@ -269,7 +269,7 @@ void ReplaceParAliasList(ObjInst* instance, void* list) {
 }
 
 void CopyParAliases(const ObjInst* source, ObjInst* target) {
-    AliasHolder* holder = HolderOf(target);
+    AliasHolder* holder = AliasHolderOf(target);
     if (holder == nullptr)
         return;
     for (void* e = First(GetParAliasList(source)); e != nullptr; e = SuccElem(e)) {
@@ -293,11 +293,11 @@ void GetParAliasValueText(const ParAlias* alias, CString& text) {
     if (alias == nullptr)
         return;
     if (alias->kind == kParAliasText || alias->kind == kParAliasCompilerText) {
-        text = TextOf(alias->value.text);
+        text = ParAliasTextOf(alias->value.text);
     } else if (alias->kind == kParAliasTagged && alias->value.tagged != nullptr) {
         pString out = __NewString(0, 400);
         ValueToString(alias->value.tagged, out);
-        text = TextOf(out);
+        text = ParAliasTextOf(out);
         DeleteString(&out);
     }
 }
@@ -317,7 +317,7 @@ bool HasNoCompilerParAliases(const void* list) {
 }
 
 void MatchParAliases(ObjInst* instance, void* unmatched) {
-    AliasHolder* holder = HolderOf(instance);
+    AliasHolder* holder = AliasHolderOf(instance);
     if (holder == nullptr || holder->ParAliasList() == nullptr)
         return;
     void** own = holder->ParAliasSlot();
@@ -353,7 +353,7 @@ void MatchParAliases(ObjInst* instance, void* unmatched) {
 }
 
 void ReportUnmatchedParAliases(ObjInst* instance, void* unmatched) {
-    AliasHolder* holder = HolderOf(instance);
+    AliasHolder* holder = AliasHolderOf(instance);
     if (holder == nullptr)
         return;
     ObjType* type = instance->GetType();
@@ -426,7 +426,7 @@ void ParAliasOperation(void** ref, int32_t operation, uint32_t* result, void* ar
                 *result = 0;
             break;
         }
-        if (gParAliasSearch->Matches(DottedNames(TextOf(alias->value.text))))
+        if (gParAliasSearch->Matches(DottedNames(ParAliasTextOf(alias->value.text))))
             SearchParAliasHit(alias);
         break;
     }
@@ -467,7 +467,7 @@ void SearchParAliasHit(ParAlias* alias) {
         gParAliasSearch->AddResultLine(FoundParameterText(), instance->GetQualifiedInstanceName(), name);
     if (gParAliasSearch->ReplaceAllowed()) {
         Assertion(alias->kind == kParAliasCompilerText, "ReplVarRef");
-        const CString replaced = gParAliasSearch->Replace(TextOf(alias->value.text));
+        const CString replaced = gParAliasSearch->Replace(ParAliasTextOf(alias->value.text));
         DeleteString(&alias->value.text);
         alias->value.text = NewText(replaced);
         if (ObjType* holder = instance->GetHoldingType())

@@ -35,7 +35,7 @@ std::string FoldedName(const CString& name) {
     return folded;
 }
 
-CString IdentName(const char* ident) {
+CString TableIdentName(const char* ident) {
     CString name;
     IdentToCString(ident, name);
     return name;
@@ -62,13 +62,13 @@ CString MemberText(const ObjInst* member) {
     return text;
 }
 
-void InsertMember(const ObjInst* member, CConnectionEditorCall* table) {
+void InsertTableMember(const ObjInst* member, CConnectionEditorCall* table) {
     const int32_t at = InsertSortedName(member->GetName(), table->memberNames);
     if (at >= 0)
         table->memberTexts.insert(table->memberTexts.begin() + at, MemberText(member));
 }
 
-ObjType* HolderOf(const CConnectionEditorCall* table) {
+ObjType* TableHolderType(const CConnectionEditorCall* table) {
     return table != nullptr && table->instance != nullptr ? table->instance->GetHoldingType() : nullptr;
 }
 
@@ -146,7 +146,7 @@ void FillParameterValueTable(CConnectionEditorCall* table, bool show) {
              p = static_cast<Parameter*>(SuccElem(p))) {
             char ident[kIdentLength];
             p->GetIdent(ident);
-            table->names.push_back(IdentName(ident));
+            table->names.push_back(TableIdentName(ident));
             const ParAlias* alias = FindParAlias(instance, ident);
             CString value;
             if (alias != nullptr)
@@ -217,7 +217,7 @@ const CStringArray* GetCandidateList(const CStringArray* nameParts, CConnectionE
 
 void GetCandidateHint(CString& text, const CString& name, CConnectionEditorCall* table) {
     text = " ";
-    ObjType* holder = HolderOf(table);
+    ObjType* holder = TableHolderType(table);
     if (holder == nullptr)
         return;
     char ident[kIdentLength];
@@ -285,7 +285,7 @@ int32_t InsertSortedName(const CString& name, CStringArray& sorted) {
 }
 
 ObjType* GetPathPartsType(CConnectionEditorCall* table, const CStringArray& nameParts) {
-    ObjType* holder = HolderOf(table);
+    ObjType* holder = TableHolderType(table);
     return holder != nullptr ? GetPathPartsType(holder, nameParts) : nullptr;
 }
 
@@ -301,12 +301,12 @@ void CollectPathMemberNames(CConnectionEditorCall* table, const CStringArray& na
         if (type->IsStructType()) {
             for (const void* e = static_cast<DataType*>(type)->FirstComponent(); e != nullptr;
                  e = SuccElem(e))
-                InsertMember(static_cast<const ObjInst*>(e), table);
+                InsertTableMember(static_cast<const ObjInst*>(e), table);
         } else {
             for (Parameter* p = static_cast<POUType*>(type)->FirstParameter(); p != nullptr;
                  p = static_cast<Parameter*>(SuccElem(p)))
                 if (p->IsInput() || p->IsOutput())
-                    InsertMember(p, table);
+                    InsertTableMember(p, table);
         }
         return;
     }
@@ -347,7 +347,7 @@ bool BuildParAliasesFromTable(const ObjInst* instance, const ParameterValueRow& 
         int32_t column = index;
         if (byName && row.headers != nullptr) {
             column = -1;
-            const CString name = IdentName(ident);
+            const CString name = TableIdentName(ident);
             for (size_t c = 0; c < row.headers->size(); ++c)
                 if ((*row.headers)[c].CompareNoCase(name) == 0) {
                     column = static_cast<int32_t>(c);
