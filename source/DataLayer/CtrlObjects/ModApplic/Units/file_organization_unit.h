@@ -121,8 +121,15 @@ public:
     // A protected text is stored as it is; a plain one (at most 999 characters) is protected first.
     // False, and nothing stored, when the protection fails.
     bool SetPassword(const CString& text, bool alreadyProtected);
+    // Any of the stored password's accepted forms matches the text (unit_protection.cpp).
+    bool CheckPassword(const CString& text) const;
     int32_t GetOverriddenState() const { return overridden_; }
     void SetOverriddenState(int32_t state) { overridden_ = state; }
+    // A change resets what a library caches of its compiled form.
+    void SetProtectionOverridden(int32_t state);
+    bool IsPasswordVerified() const { return verified_ != 0; }
+    bool IsPasswordLocked() const { return wrongEntries_ >= 3; }
+    void CountFailedPassword() { ++wrongEntries_; }
     const CString& GetEnteredPassword() const { return enteredPassword_; }
     void SetEnteredPassword(const CString& text) { enteredPassword_ = text; }
     int32_t GetWrongEntries() const { return wrongEntries_; }

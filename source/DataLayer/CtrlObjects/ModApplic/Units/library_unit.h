@@ -39,6 +39,8 @@ public:
     void SetLibraryWord(int32_t value) { word_ = value; }
     int32_t GetLibraryFlags() const { return flags_; }
     void SetLibraryFlags(int32_t value) { flags_ = value; }
+    // What the library caches of its compiled form, void once its protection changes.
+    void ResetCompiledCache() { further_[0] = further_[1] = 0; }
 
 private:
     int32_t word_ = -1;
