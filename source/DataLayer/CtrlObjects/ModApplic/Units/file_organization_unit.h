@@ -97,6 +97,14 @@ public:
     CString GetNamedVersion() const;
     // The file name, ".", the extension.
     CString GetFileNameWithExtension() const;
+    // The folder joined with the name; that and ".", the extension (unit_paths.cpp).
+    void GetPathString(CString& path) const;
+    void GetFullFileName(CString& name) const;
+    // The folder as written into the project: symbolic for the installation's library folders,
+    // else relative to the project's folder.
+    CString GetRelativeDirectory() const;
+    // The unit's full folder without the working projects folder in front, when it lies below it.
+    CString& GetDirectoryBelowProjectsFolder(CString& text) const;
     const GUID& GetIdentityGUID() const { return guid_; }
     void SetIdentityGUID(const GUID& guid) { guid_ = guid; }
     CString GetGUIDString() const;
