@@ -49,6 +49,7 @@ public:
             return static_cast<int32_t>(scanner->Column());
         return static_cast<int32_t>(scanner->Column()) - static_cast<int32_t>(scanner->TokenLength());
     }
+    bool IsIdentifierFollowChar(unsigned char c) override { return ValidFollowCharInIdent(c); }
 
 private:
     std::vector<ScannerKind> previous_; // guarded by the scanners' lock

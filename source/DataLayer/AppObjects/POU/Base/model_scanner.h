@@ -59,9 +59,14 @@ public:
     virtual int32_t TokenInteger() = 0;
     // The first column of the current token (0-based); at the end, the column after the text.
     virtual int32_t TokenColumn() = 0;
+    // A character that may follow the first one of an identifier (letters with the code page's
+    // accented ones, digits, "_"); without a scanner of its own, the code page's letters and digits.
+    virtual bool IsIdentifierFollowChar(unsigned char c);
 };
 void SetModelScanner(IModelScanner* scanner);
 bool HasModelScanner();
+// The registered scanner's identifier characters, or the code page's without one.
+bool IsModelIdentifierChar(unsigned char c);
 
 // One parse of one text with the registered scanner; without one, the text reads as ended.
 class ModelScan {
