@@ -3,6 +3,7 @@
 #include "runtime/base/list.h"
 #include "runtime/base/string_edit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/unit_paths.h"
 #include "source/DataLayer/cc_objects/HWLibrary/hw_file_objects.h"
 #include "source/DataLayer/cc_objects/HWLibrary/hw_type.h"
 
@@ -29,15 +30,6 @@ Object* FindInLibraryList(void* list, bool (*match)(const Object&, const void*),
         if (match(*static_cast<Object*>(member), key))
             return static_cast<Object*>(member);
     return nullptr;
-}
-
-bool ParseTrimmedGuid(const CString& text, GUID& guid) {
-    std::string s = text.str();
-    const char* trimmed = " \t\r\n{}";
-    const size_t first = s.find_first_not_of(trimmed);
-    if (first == std::string::npos)
-        return false;
-    return GuidFromString(s.substr(first, s.find_last_not_of(trimmed) - first + 1), &guid);
 }
 
 void CloneListInto(HWLibraryUnit& copy, void* source, void*& destination) {
@@ -127,7 +119,7 @@ void DeleteHWTypes(HWLibraryUnit& library) {
 
 HWType* FindHWTypeByGUID(const HWLibraryUnit& library, const CString& guidText) {
     GUID guid{};
-    return ParseTrimmedGuid(guidText, guid) ? FindHWTypeByBinaryGUID(library, guid) : nullptr;
+    return TryStringToGuid(guidText, guid) ? FindHWTypeByBinaryGUID(library, guid) : nullptr;
 }
 
 HWType* FindHWTypeByBinaryGUID(const HWLibraryUnit& library, const GUID& guid) {

@@ -7,21 +7,11 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/project_callbacks.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/unit_paths.h"
 
 #include <strings.h>
 
 namespace {
-
-// The GUID of a text with braces and white space around it.
-bool ParseLibraryGuid(const CString& text, GUID& guid) {
-    std::string s = text.str();
-    const char* trimmed = " \t\r\n{}";
-    const size_t first = s.find_first_not_of(trimmed);
-    if (first == std::string::npos)
-        return false;
-    s = s.substr(first, s.find_last_not_of(trimmed) - first + 1);
-    return GuidFromString(s, &guid);
-}
 
 HWLibraryUnit* FindOutOfUse(void* list, const GUID& guid) {
     for (auto* library = static_cast<HWLibraryUnit*>(First(list)); library != nullptr;
@@ -36,7 +26,7 @@ HWLibraryUnit* FindOutOfUse(void* list, const GUID& guid) {
 HWLibraryUnit* Project::AddHWLibrary(const CString& folder, const CString& name, const CVersion& version,
                                      const CString& guidText) {
     GUID guid{};
-    const bool hasGuid = !guidText.IsEmpty() && ParseLibraryGuid(guidText, guid);
+    const bool hasGuid = !guidText.IsEmpty() && TryStringToGuid(guidText, guid);
     HWLibraryUnit* library = nullptr;
     if (hasGuid) {
         if (HWLibraryUnit* present = FindHWLibraryByGUID(guid))

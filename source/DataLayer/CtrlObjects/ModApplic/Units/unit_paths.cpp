@@ -154,6 +154,15 @@ bool RelativePathFromFolderToFile(const CString& folder, const CString& file, CS
     return true;
 }
 
+bool TryStringToGuid(const CString& text, GUID& guid) {
+    std::string s = text.str();
+    const char* trimmed = " \t\r\n{}";
+    const size_t first = s.find_first_not_of(trimmed);
+    if (first == std::string::npos)
+        return false;
+    return GuidFromString(s.substr(first, s.find_last_not_of(trimmed) - first + 1), &guid);
+}
+
 CString GetRefGUIDText(const UnitReference& reference) {
     if (GuidIsNull(reference.GetGUID()))
         return CString();

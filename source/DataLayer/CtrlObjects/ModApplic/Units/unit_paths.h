@@ -7,6 +7,7 @@
 
 class FileOrganizationUnit;
 class UnitReference;
+struct GUID;
 
 // The relative path from the base folder to the target folder (from E:\Projects\P1 to E:\Libs\L1 it is
 // ..\..\Libs\L1 with a closing separator); the target unchanged when the two share no leading component or
@@ -18,6 +19,8 @@ bool RelativePathFromFolderToFile(const CString& folder, const CString& file, CS
 
 // The identity GUID as text; empty for the null GUID.
 CString GetRefGUIDText(const UnitReference& reference);
+// The GUID of a text with braces and white space around it; false when it does not parse.
+bool TryStringToGuid(const CString& text, GUID& guid);
 
 // The unit's path into one of two buffers of this module; the next call of the same entry point
 // overwrites it.
