@@ -123,6 +123,11 @@ TEST(ProjectModelSetUp, TheSystemLibraryIsFilledFromTheProgramAndEndsInPhaseThre
     EXPECT_EQ(library->GetLoadState(), 1);
     EXPECT_TRUE(library->HasPassword());
     EXPECT_FALSE(IsSystemLibraryFromFile());
+    EXPECT_TRUE(IsSystemLibraryUnit(library));
+    auto* namesake = new LibraryUnit("System", "");
+    EXPECT_FALSE(IsSystemLibraryUnit(namesake));
+    EXPECT_FALSE(IsSystemLib(namesake));
+    delete namesake;
 
     SystemLibraryShutdown(1);
     EXPECT_EQ(GetSystemLib(), library);

@@ -58,6 +58,11 @@ void CreateSystemLibrary() {
     SetSystemLib(library);
 }
 
+bool IsSystemLibraryUnit(const FileOrganizationUnit* unit) {
+    return unit != nullptr && unit->IsLibraryUnit() &&
+           static_cast<const LibraryUnit*>(unit)->IsSystemLibrary();
+}
+
 bool IsSystemLibraryFromFile() {
     return gSystemLibraryFromFile;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class FileOrganizationUnit;
 class LibraryUnit;
 
 // The folder setting of a system library file.
@@ -16,6 +17,8 @@ inline constexpr char kSystemLibraryPasswordSetting[] = "Tav_SystemLibraryPasswo
 // Creates the library "System" with its type container and decides where it comes from; nothing when
 // it exists.
 void CreateSystemLibrary();
+// A library whose system-library flag is set (IsSystemLib asks for the one global unit).
+bool IsSystemLibraryUnit(const FileOrganizationUnit* unit);
 // True when the system library comes from a library file.
 bool IsSystemLibraryFromFile();
 // Fills it: read from its file through the storage, or from the program (the types loaded from the
