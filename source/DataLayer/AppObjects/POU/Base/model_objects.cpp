@@ -8,11 +8,13 @@
 #include "source/DataLayer/AppObjects/POU/Base/element_family.h"
 #include "source/DataLayer/AppObjects/POU/Base/member_list.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_state.h"
+#include "source/DataLayer/AppObjects/POU/Binding/module_content.h"
 #include "source/DataLayer/AppObjects/POU/CodeBlocks/code_block.h"
 #include "source/DataLayer/AppObjects/POU/Instances/obj_inst.h"
 #include "source/DataLayer/AppObjects/POU/Instances/signal.h"
 #include "source/DataLayer/AppObjects/POU/Operations/object_operations.h"
 #include "source/DataLayer/AppObjects/POU/Paths/name_stack.h"
+#include "source/DataLayer/AppObjects/POU/Queries/type_names.h"
 #include "source/DataLayer/AppObjects/POU/References/instance_ref.h"
 #include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
 
@@ -116,6 +118,7 @@ void InitPOUModelObjects() {
     RegisterModelOperationHandlers();
     RegisterInstanceRefOperation();
     InitNameStack();
+    SetReusableModTypeCreator(CreateReusableModTypeForInstance);
     DefineCodeBlockSettings();
     ResetRevisionCounters();
     SetTypeChangeCounter(TypeChangeCountForStamps, CommitPendingRevision);

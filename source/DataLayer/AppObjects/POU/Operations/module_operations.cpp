@@ -56,6 +56,16 @@ void ApplyToModuleList(void* first, int32_t code, void* argument, uint32_t* resu
     ListOperation(&list, code, argument, result);
 }
 
+// Deletes every element of a type's member list; the list head stays with the type.
+void EmptyMemberList(void* first) {
+    while (first != nullptr) {
+        void* next = SuccElem(first);
+        TakeOut(first);
+        DeleteHeapObject(first);
+        first = next;
+    }
+}
+
 // The handle of the innermost instance under operation, set for the length of a picture operation.
 class OnlineHandleBracket {
 public:
@@ -337,14 +347,14 @@ void PasteModTypeContent(CMType* source, int32_t code, CMType* target, uint32_t*
         ApplyToModuleList(source->FirstCodeBlock(), 19, nullptr, result);
         return;
     case kObjOpDelete: {
-        ApplyToModuleList(source->FirstVariable(), kObjOpDelete, nullptr, result);
-        ApplyToModuleList(source->FirstCMInst(), kObjOpDelete, nullptr, result);
-        ApplyToModuleList(source->FirstParameter(), kObjOpDelete, nullptr, result);
+        EmptyMemberList(source->FirstVariable());
+        EmptyMemberList(source->FirstCMInst());
+        EmptyMemberList(source->FirstParameter());
         if (void* picture = source->GetPicture()) {
             source->SetPicture(nullptr);
             ObjectOperation(&picture, kObjOpDelete, result, nullptr);
         }
-        ApplyToModuleList(source->FirstCodeBlock(), kObjOpDelete, nullptr, result);
+        EmptyMemberList(source->FirstCodeBlock());
         return;
     }
     case kObjOpCopyAlt:
@@ -362,7 +372,7 @@ void PasteModTypeContent(CMType* source, int32_t code, CMType* target, uint32_t*
         while (void* e = First(copies)) {
             auto* copy = static_cast<CMInst*>(e);
             TakeOut(copy);
-            const CString unique = MakeUniqueInstanceName(copy, *target, copy->OwnIdent());
+            const CString unique = MakeUniqueInstanceName(copy, *target, copy->GetName().GetString());
             char ident[kIdentLength];
             TextToIdent(ident, unique.GetString());
             copy->SetIdent(ident);

@@ -90,6 +90,12 @@ public:
     virtual CMInst* GetRootModule(const SourceCodeUnit* unit) = 0;
     // A unit of the project by name (the highest version).
     virtual SourceCodeUnit* FindUnitByName(const char* name) = 0;
+    // The system library when it is loaded.
+    virtual SourceCodeUnit* GetSystemLibrary() = 0;
+    // Adds a new reusable type to the application and to its object structure.
+    virtual void AddTypeToApplication(SourceCodeUnit* application, ObjType* type) = 0;
+    // Rebuilds the object structure of the unit and of the units that use it.
+    virtual void RebuildObjectStructWithUsers(SourceCodeUnit* unit) = 0;
     // Protected and the protection not overridden.
     virtual bool IsProtectedAndNotOverridden(const ObjType& type) = 0;
 };
