@@ -16,11 +16,13 @@ void SetTypeLockServices(ITypeLockServices* services) {
 bool IsLockedForEditing(const ObjType& type, uint32_t flags) {
     if (type.IsBuiltInType())
         return true;
-    if (gLockServices == nullptr)
-        return !type.IsEditPermitted();
-    ITypeLockServices& lock = *gLockServices;
     SourceCodeUnit* unit = FindLookupUnit(&type);
-    if (type.IsFuncType() || lock.IsProtectedAndNotOverridden(type) || unit == nullptr)
+    if (type.IsFuncType() || unit == nullptr)
+        return true;
+    if (gLockServices == nullptr)
+        return (flags & kLockEditAllowed) == 0 && !type.IsEditPermitted();
+    ITypeLockServices& lock = *gLockServices;
+    if (lock.IsProtectedAndNotOverridden(type))
         return true;
     if (lock.HasPassword(unit) && lock.GetProtectionState(unit) == 0)
         return true;

@@ -35,5 +35,5 @@ public:
 };
 void SetTypeLockServices(ITypeLockServices* services);
 
-// Without registered services every type that is not a placeholder counts as locked.
+// Without registered services, past the tests that need none, the edit-permitted flag decides.
 bool IsLockedForEditing(const ObjType& type, uint32_t flags);

@@ -12,7 +12,6 @@
 #include "source/DataLayer/AppObjects/POU/POUTypes/pou_type.h"
 #include "source/DataLayer/AppObjects/POU/Resolve/resolve_services.h"
 #include "source/DataLayer/AppObjects/POU/SFC/sequence_support.h"
-#include "source/DataLayer/AppObjects/POU/Types/member_find.h"
 
 #include <cstring>
 #include <string>
@@ -20,6 +19,13 @@
 namespace {
 
 ObjType* gLastFoundType = nullptr;
+
+bool IsBlankIdentifier(const char* ident) {
+    for (int32_t i = 0; i < kIdentLength; ++i)
+        if (ident[i] != ' ')
+            return false;
+    return true;
+}
 
 bool ListHasName(const void* first, const char* ident) {
     for (const void* e = first; e != nullptr; e = SuccElem(e))
@@ -80,7 +86,7 @@ bool IsTypeNameUsed(SourceCodeUnit* unit, const char* ident) {
 }
 
 bool IsMemberNameUsed(const char* ident, const ObjType& type) {
-    if (IsBlankName(ident) || !type.IsPOUType())
+    if (IsBlankIdentifier(ident) || !type.IsPOUType())
         return false;
     if ((type.IsSingleProgType() || type.IsSingleDiagramType()) && type.GetSingleInstance() != nullptr)
         if (ObjType* holder = type.GetSingleInstance()->GetHoldingType())
