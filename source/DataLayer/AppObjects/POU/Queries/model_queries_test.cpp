@@ -1,4 +1,5 @@
 #include "source/DataLayer/AppObjects/POU/Queries/kind_tests.h"
+#include "source/DataLayer/AppObjects/POU/Queries/model_collections.h"
 #include "source/DataLayer/AppObjects/POU/Queries/model_queries.h"
 #include "source/DataLayer/AppObjects/POU/Queries/small_operations.h"
 #include "source/DataLayer/AppObjects/POU/Queries/type_lock.h"
@@ -309,6 +310,29 @@ TEST(ModelQueries, NewModuleTypesNeedAFreeNameAndAnActiveApplication) {
     ASSERT_NE(unnamed->GetType(), nullptr);
     EXPECT_TRUE(unnamed->GetType()->IsSingleModType());
     delete unnamed;
+}
+
+TEST(ModelQueries, ANewPictureReplacesTheOldOneAndTheGeneratedVariables) {
+    model_fixture::RegisterPictureHandler();
+    model_fixture::PictureLog().clear();
+    auto type = Make<ReusableModType>("Valve");
+    type->AppendSysGenVar(new CompGenVar(Id("Gen")));
+    void* first = model_fixture::NewPicture(1);
+    SetModTypePicture(*type, first);
+    EXPECT_EQ(type->GetPicture(), first);
+    EXPECT_EQ(type->CountSysGenVars(), 0);
+    SetModTypePicture(*type, first); // the same picture stays
+    EXPECT_TRUE(model_fixture::PictureLog().empty());
+    void* second = model_fixture::NewPicture(2);
+    SetModTypePicture(*type, second);
+    EXPECT_EQ(model_fixture::PictureLog(), (std::vector<std::string>{"1:21"}));
+    EXPECT_EQ(type->GetPicture(), second);
+
+    auto instance = Make<CMInst>("V1");
+    SetCMInstPicture(*instance, model_fixture::NewPicture(3));
+    SetCMInstPicture(*instance, nullptr);
+    EXPECT_EQ(model_fixture::PictureLog().back(), "3:21");
+    EXPECT_EQ(instance->GetPicture(), nullptr);
 }
 
 } // namespace
