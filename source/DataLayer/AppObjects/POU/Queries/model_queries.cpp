@@ -27,20 +27,20 @@ bool ListHasReversed(const void* first) {
     return false;
 }
 
-bool IsBlankIdent(const char* ident) {
-    for (int i = 0; i < kIdentLength; ++i)
-        if (ident[i] != ' ' && ident[i] != '\0')
-            return false;
-    return true;
-}
-
-CString IdentText(const char* ident) {
+CString TaskIdentText(const char* ident) {
     CString text;
     IdentToCString(ident, text);
     return text;
 }
 
 } // namespace
+
+bool IsBlankIdentifier(const char* ident) {
+    for (int i = 0; i < kIdentLength; ++i)
+        if (ident[i] != ' ' && ident[i] != '\0')
+            return false;
+    return true;
+}
 
 int32_t GetTypeCode(const ObjInst& instance) {
     return instance.GetType() != nullptr ? instance.GetType()->GetTypeCode() : 0;
@@ -69,7 +69,7 @@ bool IsFlaggedStructType(const ObjType* type) {
 }
 
 bool HasQualifier(const ObjInst& instance) {
-    return !IsBlankIdent(instance.GetTypeQualifierIdent());
+    return !IsBlankIdentifier(instance.GetTypeQualifierIdent());
 }
 
 bool HasTextValue(const DataInst& instance) {
@@ -187,9 +187,9 @@ CString GetInitialValueText(const DataInst& instance) {
 CString GetWithTask(const POUInst& instance) {
     if (instance.GetTaskName() == nullptr)
         return CString();
-    CString text = IdentText(instance.GetTaskName());
+    CString text = TaskIdentText(instance.GetTaskName());
     if (instance.GetTaskQualifier() != nullptr)
-        text = IdentText(instance.GetTaskQualifier()) + "." + text;
+        text = TaskIdentText(instance.GetTaskQualifier()) + "." + text;
     return text;
 }
 

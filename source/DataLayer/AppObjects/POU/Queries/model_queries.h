@@ -11,6 +11,8 @@ class ObjType;
 class POUInst;
 class POUType;
 
+// All 32 characters blank.
+bool IsBlankIdentifier(const char* ident);
 // The base data type code of the instance's type; 0 without one.
 int32_t GetTypeCode(const ObjInst& instance);
 // Word 2 of the instance's layout record.

@@ -27,7 +27,7 @@ using pou_test::Ptr;
 
 namespace {
 
-CString Name(const char* ident) {
+CString QueryIdentName(const char* ident) {
     CString text;
     IdentToCString(ident, text);
     return text;
@@ -102,12 +102,12 @@ TEST(ModelQueries, RenamingAnInstanceRefusesASiblingsName) {
     holder->AppendCMInst(valve);
     holder->AppendCMInst(new CMInst(Id("Pump")));
     EXPECT_TRUE(RenameChecked(*valve, "VALVE")); // its own name in another case
-    EXPECT_EQ(Name(valve->OwnIdent()).str(), "VALVE");
+    EXPECT_EQ(QueryIdentName(valve->OwnIdent()).str(), "VALVE");
     EXPECT_FALSE(RenameChecked(*valve, "pump"));
     EXPECT_FALSE(RenameChecked(*valve, "1Valve"));
     EXPECT_FALSE(RenameChecked(*valve, "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFG")); // 33 characters
     EXPECT_TRUE(RenameChecked(*valve, "Inlet"));
-    EXPECT_EQ(Name(valve->OwnIdent()).str(), "Inlet");
+    EXPECT_EQ(QueryIdentName(valve->OwnIdent()).str(), "Inlet");
 }
 
 TEST(ModelQueries, GeneratedNamesNeedTheDoubleUnderscore) {
@@ -169,17 +169,17 @@ TEST(ModelQueries, AStringTakesTheLongerDeclaredLength) {
     auto undeclared = make("Undeclared", text.get(), -1);
     auto real = make("Real", other.get(), -1);
     AdoptTypeFrom(*target, *shortOne, *undeclared); // 40 beats 20
-    EXPECT_EQ(Name(target->GetTypeNameIdent()).str(), "Undeclared");
+    EXPECT_EQ(QueryIdentName(target->GetTypeNameIdent()).str(), "Undeclared");
     EXPECT_FALSE(target->HasStringLength());
 
     auto second = make("Target2", text.get(), -1);
     AdoptTypeFrom(*second, *real, *shortOne);
-    EXPECT_EQ(Name(second->GetTypeNameIdent()).str(), "Short");
+    EXPECT_EQ(QueryIdentName(second->GetTypeNameIdent()).str(), "Short");
     EXPECT_EQ(second->GetStringLength(), 20);
 
     auto third = make("Target3", text.get(), -1);
     AdoptTypeFrom(*third, *real, *real);
-    EXPECT_EQ(Name(third->GetTypeNameIdent()).str(), "Target3"); // neither matches
+    EXPECT_EQ(QueryIdentName(third->GetTypeNameIdent()).str(), "Target3"); // neither matches
 }
 
 // Lock answers from a table; every question is allowed unless a test says otherwise.
@@ -280,10 +280,10 @@ TEST(ModelQueries, RenamingATypeLeavesInstancesInLockedTypesAlone) {
 
     EXPECT_FALSE(RenameType(*valve, "1Bad", true));
     ASSERT_TRUE(RenameType(*valve, "Gate", true));
-    EXPECT_EQ(Name(valve->OwnIdent()).str(), "Gate");
-    EXPECT_EQ(Name(inOpen->GetTypeNameIdent()).str(), "Gate");
+    EXPECT_EQ(QueryIdentName(valve->OwnIdent()).str(), "Gate");
+    EXPECT_EQ(QueryIdentName(inOpen->GetTypeNameIdent()).str(), "Gate");
     EXPECT_EQ(inOpen->GetType(), valve.get()); // bound by name, and the name still fits
-    EXPECT_EQ(Name(inClosed->GetTypeNameIdent()).str(), "Valve");
+    EXPECT_EQ(QueryIdentName(inClosed->GetTypeNameIdent()).str(), "Valve");
     EXPECT_EQ(inClosed->GetType(), valve.get());
     EXPECT_EQ(units.rebuilds, 1);
     inClosed->SetType(nullptr);

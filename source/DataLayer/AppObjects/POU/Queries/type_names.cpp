@@ -1,5 +1,7 @@
 #include "source/DataLayer/AppObjects/POU/Queries/type_names.h"
 
+#include "source/DataLayer/AppObjects/POU/Queries/model_queries.h"
+
 #include "runtime/base/ident.h"
 #include "runtime/base/list.h"
 #include "source/DataLayer/AppObjects/POU/Base/ident_equal.h"
@@ -19,13 +21,6 @@
 namespace {
 
 ObjType* gLastFoundType = nullptr;
-
-bool IsBlankIdentifier(const char* ident) {
-    for (int32_t i = 0; i < kIdentLength; ++i)
-        if (ident[i] != ' ')
-            return false;
-    return true;
-}
 
 bool ListHasName(const void* first, const char* ident) {
     for (const void* e = first; e != nullptr; e = SuccElem(e))
