@@ -78,11 +78,10 @@ ObjInst* PushMemberAt(ObjType* type, int32_t offset) {
     return context.found != nullptr ? context.found : member;
 }
 
+// The start's own name (an application's for the root) leads the text; a generated member says so.
 void MarkGeneratedNames(ObjInst* start, ObjInst* addressed, CString& text) {
-    if (start != nullptr) {
-        const int32_t dot = text.Find('.');
-        text = start->GetName() + (dot >= 0 ? text.Mid(dot) : CString());
-    }
+    if (start != nullptr)
+        text = text.IsEmpty() ? start->GetName() : start->GetName() + "." + text;
     if (addressed != nullptr && addressed->IsSysGenVar())
         text += "<SysGen>";
 }

@@ -44,8 +44,8 @@ void GetPathOfHandle16(POUInst* instance, uint16_t handle, CString& text);
 // path; the text is cleared (and null answered) when the handle lies outside the root.
 ObjInst* FindInstanceByPathEx(uint64_t key, CString& text);
 
-// Set by a caller before one path build: the first part of the text becomes the name the addressed
-// object reports, and a system-generated member is marked "<SysGen>".
+// Set by a caller before one path build: the name the start instance reports leads the text, and a
+// system-generated member is marked "<SysGen>".
 void SetGeneratedNameMarking(bool on);
 
 // What a path text resolves to: the POU instance reached and the data instance in it, with the

@@ -10,6 +10,7 @@
 #include "source/DataLayer/AppObjects/POU/POUTypes/fb_type.h"
 #include "source/DataLayer/AppObjects/POU/Paths/graphic_reference.h"
 #include "source/DataLayer/AppObjects/POU/Paths/name_stack.h"
+#include "source/DataLayer/AppObjects/POU/Types/data_type.h"
 #include "source/DataLayer/AppObjects/POU/pou_test_support.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,7 @@ protected:
         ClearNameStack();
     }
 
+    pou_test::FakeUnitServices unitNames;
     model_fixture::FakeOnline online;
     model_fixture::FakeUnitContext units;
     model_fixture::SmallApplication app{units};
@@ -179,6 +181,50 @@ TEST_F(InstancePaths, TheMarkedCopyShowsTheNameASearchFound) {
     // One-shot: the next resolution leaves the copy alone.
     ResolveGraphicReference("App:*A", context, found);
     EXPECT_STREQ(GetMarkedReference(), "App:(B)");
+}
+
+TEST_F(InstancePaths, KeysNameMembersWithTheirStepSelectorAndGeneratedMarks) {
+    auto word = Make<SimpleType>("DInt");
+    word->GetCompilerData()->instanceSize = 1;
+    level->SetType(word.get());
+    static_cast<DataInstCompilerData*>(level->GetCompilerData())->placement = 3;
+    auto* step = new SeqGenVar(Id("S1"));
+    step->SetType(word.get());
+    step->SetValue(1);
+    static_cast<DataInstCompilerData*>(step->GetCompilerData())->placement = 0;
+    static_cast<POUType*>(b->GetType())->AppendSysGenVar(step);
+    online.handles[a] = 2;
+    online.counts[a->GetType()] = 3;
+    online.handles[b] = 3;
+    online.counts[b->GetType()] = 1;
+    online.layoutWords[{b, 2}] = 10;
+
+    const struct {
+        uint64_t key;
+        int32_t kind;
+        int32_t depth;
+        bool marking;
+        const char* text;
+        bool complete;
+    } cases[] = {
+        {MakeHandleKey(3, 13), kKeyBySubInstance, 3, false, "A.B.Level", true},
+        {MakeHandleKey(3, 13), kKeyBySubInstance, 2, false, "A.B.Level", false},
+        {MakeHandleKey(3, 10), kKeyBySubInstance, 0, false, "A.B.S1:new", true},
+        {MakeHandleKey(3, 10), kKeyBySubInstance, 0, true, "App.A.B.S1<SysGen>:new", true},
+        {MakeHandleKey(3, 99), kKeyBySubInstance, 0, false, "A.B", false},
+        {MakeHandleKey(0, 0), 3, 0, false, "", false},
+    };
+    for (const auto& c : cases) {
+        ClearNameStack();
+        SetGeneratedNameMarking(c.marking);
+        CString text;
+        bool complete = !c.complete;
+        GetPathOfKey(app.root, c.key, c.kind, c.depth, text, complete);
+        EXPECT_EQ(text.str(), c.text) << c.text;
+        EXPECT_EQ(complete, c.complete) << c.text;
+    }
+    level->SetType(nullptr);
+    step->SetType(nullptr);
 }
 
 } // namespace
