@@ -1,5 +1,6 @@
 #include "source/DataLayer/AppObjects/POU/Paths/instance_paths.h"
 
+#include "platform/os/fuzz_test_util.h"
 #include "runtime/base/list.h"
 #include "source/ApplicationLayer/AppCompiler/scanner/model_scanner_bridge.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_scope.h"
@@ -15,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using pou_test::Id;
@@ -225,6 +228,35 @@ TEST_F(InstancePaths, KeysNameMembersWithTheirStepSelectorAndGeneratedMarks) {
     }
     level->SetType(nullptr);
     step->SetType(nullptr);
+}
+
+// Reference texts come from stored pictures and path texts from documents: any text gives an answer,
+// the name stack and its pool stay sound, and a marked copy never grows past the text and its marks.
+TEST_F(InstancePaths, FuzzedReferencesAndPathsAreAnsweredSoundly) {
+    platform::os::testing::MutationFuzzer fuzzer(
+        {"App:A.B", "App:0+*B", "--.B", "+-", "App:A.F", "A.B:C.D", "*"},
+        {"App:", "-", "+", ".", "*", "0", "A", "B", ":"});
+    fuzzer.MaxSize(200).Budget(std::chrono::milliseconds(1500));
+    GraphicWalkContext seeded;
+    seeded.current = b;
+    fuzzer.Run([&](std::string_view input) {
+        const std::string text(input);
+        GraphicWalkContext context = text.size() % 2 == 0 ? seeded : GraphicWalkContext{};
+        bool found = false;
+        SetReferenceCopyOption();
+        const char* rest = ResolveGraphicReference(text.c_str(), context, found);
+        ASSERT_NE(rest, nullptr);
+        EXPECT_LE(std::string(GetMarkedReference()).size(), 200u);
+        if (found) {
+            ASSERT_NE(context.current, nullptr);
+            EXPECT_TRUE(context.current->IsModInst());
+        }
+        void* list = ParseDottedPath(text.c_str());
+        DisposeNamePath(&list);
+        EXPECT_EQ(list, nullptr);
+        DataInstContext variable;
+        FindVariableByPath(text.c_str(), variable);
+    });
 }
 
 } // namespace
