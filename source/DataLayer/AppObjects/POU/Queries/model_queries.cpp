@@ -3,6 +3,7 @@
 #include "runtime/base/ident.h"
 #include "runtime/base/list.h"
 #include "runtime/base/pstring.h"
+#include "runtime/base/session_log.h"
 #include "source/DataLayer/AppObjects/POU/Base/element_family.h"
 #include "source/DataLayer/AppObjects/POU/Base/ident_equal.h"
 #include "source/DataLayer/AppObjects/POU/Instances/data_inst.h"
@@ -12,8 +13,6 @@
 #include "source/DataLayer/AppObjects/POU/Resolve/resolve_services.h"
 #include "source/DataLayer/AppObjects/POU/Types/data_type.h"
 #include "source/DataLayer/AppObjects/POU/Types/struct_type.h"
-
-#include <cstdio>
 
 namespace {
 
@@ -201,18 +200,18 @@ CString StripParentheses(const CString& text) {
 
 void DumpModelObject(const void* object) {
     if (object == nullptr) {
-        std::printf("*** NULL ***\n");
+        mPrint(0, "*** NULL ***");
         return;
     }
     if (IsInstanceElement(object)) {
         auto* instance = static_cast<const ObjInst*>(object);
-        std::printf("%.*s ", kIdentLength, instance->OwnIdent());
-        std::printf("%.*s\n", kIdentLength, instance->GetTypeNameIdent());
+        mPrint(0, "%.*s %.*s", kIdentLength, instance->OwnIdent(), kIdentLength,
+               instance->GetTypeNameIdent());
         return;
     }
     if (IsTypeElement(object)) {
-        std::printf("%.*s\n", kIdentLength, static_cast<const ObjType*>(object)->OwnIdent());
+        mPrint(0, "%.*s", kIdentLength, static_cast<const ObjType*>(object)->OwnIdent());
         return;
     }
-    std::printf("*** Not a ObjInst* ***\n");
+    mPrint(0, "*** Not a ObjInst* ***");
 }

@@ -61,5 +61,5 @@ CString GetInitialValueText(const DataInst& instance);
 CString GetWithTask(const POUInst& instance);
 // A text that starts with "(" loses its first and last characters.
 CString StripParentheses(const CString& text);
-// The object's name and its type's, for debugging, on standard output.
+// The object's name and its type's, for debugging, in the session log.
 void DumpModelObject(const void* object);
