@@ -7,6 +7,7 @@
 #include "runtime/system/files/file_utility.h"
 #include "runtime/system/objects/object_operation.h"
 #include "runtime/system/xml/xml_utility.h"
+#include "source/ApplicationLayer/io_framework/HWDescription/HWInterface/hw_online_data.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/copy_routine_table.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"

@@ -18,19 +18,6 @@ namespace platform::xml {
 class Node;
 }
 
-// Data type codes of the document's "DataType".
-enum CopyRoutineDataType : int32_t {
-    eHWBool_In = 0,
-    eHWBool_Out = 1,
-    eHWInt_In = 2,
-    eHWInt_Out = 3,
-    eHWReal_In = 4,
-    eHWReal_Out = 5,
-    eHWStatus_In = 6,
-    eHWDword_In = 8,
-    eHWDword_Out = 9,
-};
-
 // The resource of the program's own document.
 inline constexpr char kCopyRoutinesResourceType[] = "XML";
 inline constexpr uint16_t kCopyRoutinesResourceId = 140;
@@ -38,7 +25,7 @@ inline constexpr uint16_t kCopyRoutinesResourceId = 140;
 class CopyRoutineFunctions : public HeapObj {
 public:
     struct CopyRoutine {
-        int32_t DataType = 0;
+        int32_t DataType = 0; // eHWIODataType
         std::vector<int32_t> ParameterTypes;
     };
 

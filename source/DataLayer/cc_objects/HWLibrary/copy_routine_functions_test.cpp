@@ -2,6 +2,7 @@
 
 #include "platform/os/fuzz_test_util.h"
 #include "runtime/system/xml/xml_utility.h"
+#include "source/ApplicationLayer/io_framework/HWDescription/HWInterface/hw_online_data.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/copy_routine_table.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
