@@ -39,6 +39,7 @@ public:
     // Below 1: the current type-change count; otherwise raised to the value, never lowered.
     void SetModelVersion(int32_t value);
 
+    const ChangeTime& GetChangeTime() const { return m_ChangeTime; }
     int32_t DateCode() const { return m_DateCode; }
     int32_t ModelVersion() const { return m_ModelVersion; }
     bool IsValid() const { return m_Valid != 0; }

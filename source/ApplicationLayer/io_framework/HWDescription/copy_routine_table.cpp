@@ -3,7 +3,7 @@
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_unit_info.h"
 
 #include <algorithm>
-#include <initializer_list>
+#include <cstring>
 
 namespace {
 
@@ -12,108 +12,124 @@ constexpr int32_t kUnknownRoutine = 2002;
 struct CopyRoutine {
     uint16_t number;
     int32_t dataType;
-    uint16_t parameterCount;
-    // The parameter classes where the table knows them; a parameter past them is a plain value.
-    std::initializer_list<int32_t> classes;
+    // One letter per parameter: V a value reference, R a channel range reference, M a mask, T a type.
+    const char* parameters;
 };
 
-constexpr int32_t R = kCopyParamValueRef;
-constexpr int32_t C = kCopyParamChannelRangeRef;
-constexpr int32_t M = kCopyParamMaskType;
-constexpr int32_t V = kCopyParamValueType;
-
-// Ascending by number. Routines whose older parameter lists the parser lengthens count their
-// current length.
+// Ascending by number: the newest firmware's signatures.
 const CopyRoutine kCopyRoutines[] = {
-    {100, kChannelBoolIn, 3, {R, M, V}},
-    {101, kChannelBoolIn, 2, {R, M}},
-    {123, kChannelBoolIn, 6, {}},
-    {130, kChannelBoolIn, 2, {}},
-    {150, kChannelBoolIn, 5, {}},
-    {151, kChannelBoolIn, 4, {}},
-    {152, kChannelBoolIn, 4, {}},
-    {160, kChannelBoolIn, 2, {}},
-    {170, kChannelBoolIn, 0, {}},
-    {180, kChannelBoolIn, 4, {}},
-    {181, kChannelBoolIn, 13, {}},
-    {182, kChannelBoolIn, 4, {}},
-    {200, kChannelBoolOut, 3, {}},
-    {201, kChannelBoolOut, 2, {}},
-    {230, kChannelBoolOut, 2, {}},
-    {251, kChannelBoolOut, 4, {}},
-    {252, kChannelBoolOut, 4, {}},
-    {260, kChannelBoolOut, 2, {}},
-    {270, kChannelBoolOut, 0, {}},
-    {280, kChannelBoolOut, 4, {}},
-    {281, kChannelBoolOut, 13, {}},
-    {300, kChannelIntIn, 2, {}},
-    {301, kChannelIntIn, 4, {}},
-    {303, kChannelIntIn, 2, {}},
-    {304, kChannelIntIn, 4, {}},
-    {306, kChannelIntIn, 6, {}},
-    {308, kChannelIntIn, 4, {}},
-    {310, kChannelIntIn, 2, {}},
-    {311, kChannelIntIn, 4, {}},
-    {312, kChannelIntIn, 4, {}},
-    {323, kChannelIntIn, 10, {}},
-    {370, kChannelIntIn, 0, {}},
-    {381, kChannelIntIn, 14, {}},
-    {400, kChannelIntOut, 2, {}},
-    {401, kChannelIntOut, 4, {}},
-    {403, kChannelIntOut, 2, {}},
-    {404, kChannelIntOut, 4, {}},
-    {406, kChannelIntOut, 6, {}},
-    {408, kChannelIntOut, 4, {}},
-    {410, kChannelIntOut, 2, {}},
-    {411, kChannelIntOut, 4, {}},
-    {470, kChannelIntOut, 0, {}},
-    {481, kChannelIntOut, 14, {}},
-    {500, kChannelDWordIn, 2, {}},
-    {501, kChannelDWordIn, 4, {}},
-    {503, kChannelDWordIn, 2, {}},
-    {510, kChannelDWordIn, 13, {}},
-    {511, kChannelDWordIn, 15, {R, V, M, R, V, M, R, V, M, R, V, M, V, R, M}},
-    {523, kChannelDWordIn, 8, {}},
-    {530, kChannelDWordIn, 1, {}},
-    {560, kChannelDWordIn, 2, {}},
-    {570, kChannelDWordIn, 0, {}},
-    {581, kChannelDWordIn, 12, {}},
-    {600, kChannelDWordOut, 2, {}},
-    {601, kChannelDWordOut, 4, {}},
-    {603, kChannelDWordOut, 2, {}},
-    {630, kChannelDWordOut, 1, {}},
-    {660, kChannelDWordOut, 2, {}},
-    {670, kChannelDWordOut, 0, {}},
-    {681, kChannelDWordOut, 12, {}},
-    {700, kChannelRealIn, 5, {}},
-    {701, kChannelRealIn, 7, {}},
-    {703, kChannelRealIn, 11, {}},
-    {705, kChannelRealIn, 15, {}},
-    {710, kChannelRealIn, 8, {}},
-    {720, kChannelRealIn, 2, {}},
-    {721, kChannelRealIn, 3, {}},
-    {722, kChannelRealIn, 4, {}},
-    {723, kChannelRealIn, 6, {}},
-    {770, kChannelRealIn, 0, {}},
-    {780, kChannelRealIn, 4, {}},
-    {781, kChannelRealIn, 14, {}},
-    {782, kChannelRealIn, 12, {}},
-    {790, kChannelRealIn, 2, {}},
-    {791, kChannelRealIn, 2, {}},
-    {792, kChannelRealIn, 3, {}},
-    {800, kChannelRealOut, 4, {}},
-    {801, kChannelRealOut, 6, {}},
-    {803, kChannelRealOut, 10, {}},
-    {820, kChannelRealOut, 2, {}},
-    {821, kChannelRealOut, 3, {}},
-    {822, kChannelRealOut, 4, {}},
-    {870, kChannelRealOut, 0, {}},
-    {881, kChannelRealOut, 13, {}},
-    {890, kChannelRealOut, 4, {}},
-    {892, kChannelRealOut, 3, {}},
-    {900, kChannelStatusIn, 1, {}},
-    {970, kChannelStatusIn, 1, {}},
+    {100, kChannelBoolIn, "VMT"},
+    {101, kChannelBoolIn, "VM"},
+    {123, kChannelBoolIn, "VMVVVM"},
+    {130, kChannelBoolIn, "VM"},
+    {140, kChannelBoolIn, "VV"},
+    {150, kChannelBoolIn, "VMTVM"},
+    {151, kChannelBoolIn, "VMVM"},
+    {152, kChannelBoolIn, "VMVM"},
+    {160, kChannelBoolIn, "VT"},
+    {170, kChannelBoolIn, ""},
+    {180, kChannelBoolIn, "VMVV"},
+    {181, kChannelBoolIn, "VMTVMVMVMVMVM"},
+    {182, kChannelBoolIn, "VMMV"},
+    {183, kChannelBoolIn, "VV"},
+    {200, kChannelBoolOut, "VMT"},
+    {201, kChannelBoolOut, "VM"},
+    {230, kChannelBoolOut, "VM"},
+    {240, kChannelBoolOut, "VVV"},
+    {251, kChannelBoolOut, "VMVM"},
+    {252, kChannelBoolOut, "VMVM"},
+    {260, kChannelBoolOut, "VT"},
+    {270, kChannelBoolOut, ""},
+    {280, kChannelBoolOut, "VVVM"},
+    {281, kChannelBoolOut, "VMTVMVMVMVMVM"},
+    {283, kChannelBoolOut, "VVV"},
+    {300, kChannelIntIn, "VT"},
+    {301, kChannelIntIn, "VTMT"},
+    {303, kChannelIntIn, "VT"},
+    {304, kChannelIntIn, "VTTT"},
+    {306, kChannelIntIn, "VTMTVM"},
+    {308, kChannelIntIn, "VTVM"},
+    {310, kChannelIntIn, "VT"},
+    {311, kChannelIntIn, "VTMT"},
+    {312, kChannelIntIn, "VTTT"},
+    {323, kChannelIntIn, "VTTTTTVVVM"},
+    {370, kChannelIntIn, ""},
+    {381, kChannelIntIn, "VMTTVMVMVMVMVM"},
+    {400, kChannelIntOut, "VT"},
+    {401, kChannelIntOut, "VTMT"},
+    {403, kChannelIntOut, "VT"},
+    {404, kChannelIntOut, "VTTT"},
+    {406, kChannelIntOut, "VTMTVM"},
+    {408, kChannelIntOut, "VTVM"},
+    {410, kChannelIntOut, "VT"},
+    {411, kChannelIntOut, "VTMT"},
+    {470, kChannelIntOut, ""},
+    {481, kChannelIntOut, "VMTTVMVMVMVMVM"},
+    {500, kChannelDWordIn, "VT"},
+    {501, kChannelDWordIn, "VTMT"},
+    {503, kChannelDWordIn, "VT"},
+    {510, kChannelDWordIn, "VTMVTMVTMVTMT"},
+    {511, kChannelDWordIn, "VTMVTMVTMVTMTVM"},
+    {523, kChannelDWordIn, "VTTTVVVM"},
+    {530, kChannelDWordIn, "V"},
+    {560, kChannelDWordIn, "VT"},
+    {570, kChannelDWordIn, ""},
+    {581, kChannelDWordIn, "VTVMVMVMVMVM"},
+    {600, kChannelDWordOut, "VT"},
+    {601, kChannelDWordOut, "VTMT"},
+    {603, kChannelDWordOut, "VT"},
+    {608, kChannelDWordOut, "VTVM"},
+    {630, kChannelDWordOut, "V"},
+    {660, kChannelDWordOut, "VT"},
+    {670, kChannelDWordOut, ""},
+    {681, kChannelDWordOut, "VTVMVMVMVMVM"},
+    {700, kChannelRealIn, "VMRTV"},
+    {701, kChannelRealIn, "VMRTVVM"},
+    {703, kChannelRealIn, "VMRTVVMVMVM"},
+    {705, kChannelRealIn, "VMRTVVMVMVMVMVM"},
+    {710, kChannelRealIn, "VMRTVVVM"},
+    {720, kChannelRealIn, "VT"},
+    {721, kChannelRealIn, "VTT"},
+    {722, kChannelRealIn, "VTVM"},
+    {723, kChannelRealIn, "VTVVVM"},
+    {740, kChannelRealIn, "VVVVR"},
+    {743, kChannelRealIn, "VTVVVVM"},
+    {770, kChannelRealIn, ""},
+    {780, kChannelRealIn, "VRVV"},
+    {781, kChannelRealIn, "VMRTVMVMVMVMVM"},
+    {782, kChannelRealIn, "VTVMVMVMVMVM"},
+    {783, kChannelRealIn, "VVVVR"},
+    {790, kChannelRealIn, "VT"},
+    {791, kChannelRealIn, "VT"},
+    {792, kChannelRealIn, "VVT"},
+    {800, kChannelRealOut, "VRTV"},
+    {801, kChannelRealOut, "VRTVVM"},
+    {803, kChannelRealOut, "VRTVVMVMVM"},
+    {820, kChannelRealOut, "VT"},
+    {821, kChannelRealOut, "VTT"},
+    {822, kChannelRealOut, "VTVM"},
+    {840, kChannelRealOut, "VVVR"},
+    {870, kChannelRealOut, ""},
+    {881, kChannelRealOut, "VRTVMVMVMVMVM"},
+    {883, kChannelRealOut, "VVVR"},
+    {890, kChannelRealOut, "VRTV"},
+    {892, kChannelRealOut, "VVT"},
+    {900, kChannelStatusIn, "V"},
+    {970, kChannelStatusIn, "V"},
 };
+
+int32_t ParameterClass(char letter) {
+    switch (letter) {
+    case 'V':
+        return kCopyParamValueRef;
+    case 'R':
+        return kCopyParamChannelRangeRef;
+    case 'M':
+        return kCopyParamMaskType;
+    default:
+        return kCopyParamValueType;
+    }
+}
 
 const CopyRoutine* FindCopyRoutine(uint32_t routine) {
     const auto* end = std::end(kCopyRoutines);
@@ -133,17 +149,17 @@ int32_t GetCopyRoutineDataType(uint32_t routine, int32_t& status) {
 uint16_t GetCopyRoutineParameterCount(uint32_t routine, int32_t& status) {
     const CopyRoutine* entry = FindCopyRoutine(routine);
     status = entry != nullptr ? 0 : kUnknownRoutine;
-    return entry != nullptr ? entry->parameterCount : 0;
+    return entry != nullptr ? static_cast<uint16_t>(std::strlen(entry->parameters)) : 0;
 }
 
 int32_t GetCopyRoutineParameterClass(uint32_t routine, uint16_t index, int32_t& status) {
     const CopyRoutine* entry = FindCopyRoutine(routine);
-    if (entry == nullptr || index >= entry->parameterCount) {
+    if (entry == nullptr || index >= std::strlen(entry->parameters)) {
         status = kUnknownRoutine;
         return 0;
     }
     status = 0;
-    return index < entry->classes.size() ? entry->classes.begin()[index] : kCopyParamValueType;
+    return ParameterClass(entry->parameters[index]);
 }
 
 bool IsCopyRoutineGroup700(uint32_t routine) {

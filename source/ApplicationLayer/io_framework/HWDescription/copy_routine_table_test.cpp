@@ -17,7 +17,8 @@ TEST(CopyRoutineTableTest, RoutinesGiveTheirDataTypeAndParameterCount) {
         {100, kChannelBoolIn, 3},   {123, kChannelBoolIn, 6},   {270, kChannelBoolOut, 0},
         {323, kChannelIntIn, 10},   {511, kChannelDWordIn, 15}, {523, kChannelDWordIn, 8},
         {710, kChannelRealIn, 8},   {723, kChannelRealIn, 6},   {892, kChannelRealOut, 3},
-        {900, kChannelStatusIn, 1}, {970, kChannelStatusIn, 1},
+        {900, kChannelStatusIn, 1}, {970, kChannelStatusIn, 1}, {140, kChannelBoolIn, 2},
+        {883, kChannelRealOut, 4},
     };
     for (const Case& c : cases) {
         int32_t status = -1;
@@ -42,6 +43,10 @@ TEST(CopyRoutineTableTest, ParameterClassesAndTheirLimits) {
     EXPECT_EQ(GetCopyRoutineParameterClass(100, 1, status), kCopyParamMaskType);
     EXPECT_EQ(GetCopyRoutineParameterClass(511, 14, status), kCopyParamMaskType);
     EXPECT_EQ(status, 0);
+    // The analogue routines carry the channel's range.
+    EXPECT_EQ(GetCopyRoutineParameterClass(700, 2, status), kCopyParamChannelRangeRef);
+    EXPECT_EQ(GetCopyRoutineParameterClass(883, 3, status), kCopyParamChannelRangeRef);
+    EXPECT_EQ(GetCopyRoutineParameterClass(700, 3, status), kCopyParamValueType);
     // Past the routine's count, or for an unknown routine, there is no class.
     GetCopyRoutineParameterClass(100, 3, status);
     EXPECT_EQ(status, 2002);

@@ -60,16 +60,32 @@ TEST_F(ControllerConfigTest, KeepsCopiesOfItsTextsAndTheSettingsRecord) {
     EXPECT_TRUE(g_releasedControllerRecords.empty());
 }
 
+// A configuration with a unit tree that tells when it goes.
+class TrackedHWConfiguration : public CCO_HWConfiguration {
+public:
+    ~TrackedHWConfiguration() override { g_releasedControllerRecords.push_back("hardware"); }
+};
+
 TEST_F(ControllerConfigTest, ReleasesTheRecordsItOwnsInOrder) {
     int access = 0, tasks = 0, texts = 0, common = 0;
     auto* config = new CCO_ControllerConfig();
+    auto* hardware = new TrackedHWConfiguration();
+    hardware->SetTopHWUnit(hardware->CreateTopHWUnit(Undefined()));
+    config->SetHWConfiguration(hardware);
+    // A replaced configuration stays with whoever replaced it.
+    TrackedHWConfiguration replaced;
+    config->SetHWConfiguration(&replaced);
+    EXPECT_EQ(config->GetHWConfiguration(), &replaced);
+    config->SetHWConfiguration(hardware);
     config->SetCommonControllerSettings(&common);
     config->SetTextPairList(&texts);
     config->SetTaskConfiguration(&tasks);
     config->SetAccessVariables(&access);
     EXPECT_EQ(config->GetTaskConfiguration(), &tasks);
     delete config;
-    EXPECT_EQ(g_releasedControllerRecords, (std::vector<std::string>{"access", "tasks", "texts", "common"}));
+    EXPECT_EQ(g_releasedControllerRecords,
+              (std::vector<std::string>{"hardware", "access", "tasks", "texts", "common"}));
+    g_releasedControllerRecords.clear();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "source/DataLayer/cc_objects/HWLibrary/hw_library_tables.h"
 
 #include "platform/os/file_system.h"
+#include "runtime/base/heap.h"
 #include "runtime/system/files/file_utility.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
@@ -38,7 +39,10 @@ public:
     bool fail = false;
 };
 
-// Tables are plain heap blocks here; "bad" in a file does not parse.
+// A table object as the libraries give them back: a class object of the typed heap.
+struct FakeRoutineTable final : HeapObj {};
+
+// "bad" in a file does not parse.
 class FakeTables : public IHWLibraryTableServices {
 public:
     void* LoadCopyRoutines(const CString& path) override {
@@ -46,11 +50,11 @@ public:
         loadedFrom.push_back(path.IsEmpty() ? "built-in" : text.substr(text.find_last_of("\\/") + 1));
         if (!path.IsEmpty() && ReadAll(path).find("bad") != std::string::npos)
             return nullptr;
-        return NewModelObject(16, vHeapObj);
+        return new FakeRoutineTable();
     }
     void* LoadFirmwareFunctions(const CString& path, bool& ok) override {
         ok = ReadAll(path).find("bad") == std::string::npos;
-        return NewModelObject(16, vHeapObj);
+        return new FakeRoutineTable();
     }
     HRESULT WriteHWLibrary(HWLibraryUnit&) override {
         ++writes;

@@ -7,7 +7,9 @@
 #include "runtime/system/xml/xml_text_writer.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
 #include "source/DataLayer/cc_objects/Base/hw_model_objects.h"
+#include "source/DataLayer/cc_objects/HWLibrary/copy_routine_functions.h"
 #include "source/DataLayer/cc_objects/HWLibrary/hw_library_contents.h"
+#include "source/DataLayer/cc_objects/Safety/safety_object_operations.h"
 
 #include <atomic>
 
@@ -41,6 +43,8 @@ void HWObjectOperation(void** ref, int32_t operation, uint32_t*, void*) {
 void InitHWObjects() {
     InitHWModelObjects();
     InitHWLibraryContents();
+    InitCopyRoutineFunctions();
+    InitSafetyObjectOperations();
     SetObjectOperationHandlers(vHWObject, vHWDFile, HWObjectOperation);
 }
 

@@ -8,6 +8,7 @@
 #include "runtime/base/heap.h"
 #include "runtime/base/heap_types.h"
 #include "runtime/base/hw_address.h"
+#include "runtime/system/objects/change_stamp.h"
 
 #include <cstdint>
 #include <map>
@@ -24,6 +25,9 @@ struct HWUnitRecord {
     uint16_t position = 0;
     uint16_t logicalPosition = 0;
     std::map<uint32_t, uint32_t> parameters;
+    // Whether the unit's hardware description or its settings changed since the last download.
+    ChangeStamp hwDescriptionStamp;
+    ChangeStamp hwSettingsStamp;
 
     // Appends the child at the end of the child list.
     void AddChild(HWUnitRecord* child);
