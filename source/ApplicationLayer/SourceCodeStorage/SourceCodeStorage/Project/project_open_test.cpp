@@ -42,7 +42,6 @@ namespace TavSourceCodeStorage {
 namespace {
 
 using project_testing::TestProjectServices;
-using project_testing::TestProjectWriter;
 
 const char* RootOfKind(FileOrganizationUnit* unit) {
     if (unit->IsProject())
@@ -231,7 +230,7 @@ protected:
     // Every document of the saved project, into the storage the test reads from.
     void Store(Project* project) {
         CurrentProject = project;
-        TestProjectWriter writer(project, GetParam());
+        ProjectWriter writer(project, GetParam(), true);
         writer.WriteDocument();
         writer.Write();
         auto store = [](FileOrganizationUnit* unit) {
