@@ -2,6 +2,7 @@
 // Tests only: the runtime the storage engine stands on (that of the back end, with its captured
 // message boxes and output-pane lines) and the source-code schema registered as the program does.
 
+#include "platform/storage/storage_class.h"
 #include "runtime/base/ident.h"
 #include "runtime/base/super_str.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/backend_test_util.h"
@@ -93,6 +94,27 @@ private:
     }
     std::unique_ptr<Project> project_;
     Project* former_;
+};
+
+// The program's storage interface on a SQLite central storage of the test's own while it lives; the
+// scripted storage again afterwards.
+class CentralStorageInPlace {
+public:
+    explicit CentralStorageInPlace(const std::string& path) {
+        CStorageInterface& storage = CStorageInterface::Instance();
+        storage.ReleaseStorage();
+        NyStorageLocation location;
+        location.path = path;
+        EXPECT_EQ(RegisterNyStorageClass(location), S_OK);
+        EXPECT_EQ(storage.ConnectStorage(), S_OK);
+        RevokeNyStorageClass();
+    }
+    ~CentralStorageInPlace() {
+        CStorageInterface& storage = CStorageInterface::Instance();
+        storage.ReleaseStorage();
+        backend_testing::FakeStorageClass scripted(&ProgramStorage());
+        storage.ConnectStorage();
+    }
 };
 
 inline GUID GuidOf(const char* text) {

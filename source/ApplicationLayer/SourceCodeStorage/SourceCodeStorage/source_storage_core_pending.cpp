@@ -217,55 +217,7 @@ void SourceStorageCore::Write(HWType*) {
     NotAvailable("Write", __LINE__);
 }
 
-void SourceStorageCore::Write(FBType*) {
-    NotAvailable("Write", __LINE__);
-}
-
-void SourceStorageCore::Write(DiagramType*) {
-    NotAvailable("Write", __LINE__);
-}
-
-void SourceStorageCore::Write(CMType*, bool) {
-    NotAvailable("Write", __LINE__);
-}
-
-void SourceStorageCore::Write(DataType*) {
-    NotAvailable("Write", __LINE__);
-}
-
-void SourceStorageCore::Write(FileOrganizationUnit*, bool) {
-    NotAvailable("Write", __LINE__);
-}
-
-void SourceStorageCore::Write(SourceCodeUnit*, bool) {
-    NotAvailable("Write", __LINE__);
-}
-
-void SourceStorageCore::Write(ControlSystem*, bool) {
-    NotAvailable("Write", __LINE__);
-}
-
-void SourceStorageCore::Write(ApplicationUnit*, bool) {
-    NotAvailable("Write", __LINE__);
-}
-
-void SourceStorageCore::Write(HWLibraryUnit*, bool) {
-    NotAvailable("Write", __LINE__);
-}
-
-void SourceStorageCore::Write(LibraryUnit*, bool) {
-    NotAvailable("Write", __LINE__);
-}
-
-void SourceStorageCore::Write(Project*, bool) {
-    NotAvailable("Write", __LINE__);
-}
-
 void SourceStorageCore::WriteProjectConstants(LibraryUnit*) {
-    NotAvailable("WriteProjectConstants", __LINE__);
-}
-
-void SourceStorageCore::WriteProjectConstants(Project*) {
     NotAvailable("WriteProjectConstants", __LINE__);
 }
 
@@ -292,18 +244,6 @@ void SourceStorageCore::WriteRedefinedHWUnits(ControlSystem*, const HWUnitList&)
 
 void SourceStorageCore::WriteReplacedHardwareUnit(CCO_HWUnit*, bool, bool) {
     NotAvailable("WriteReplacedHardwareUnit", __LINE__);
-}
-
-void SourceStorageCore::WriteContainerOnly(FileOrganizationUnit*) {
-    NotAvailable("WriteContainerOnly", __LINE__);
-}
-
-void SourceStorageCore::WriteContainerOnlyAgain(FileOrganizationUnit*) {
-    NotAvailable("WriteContainerOnlyAgain", __LINE__);
-}
-
-void SourceStorageCore::WriteInstanceType(POUInst*) {
-    NotAvailable("WriteInstanceType", __LINE__);
 }
 
 void SourceStorageCore::RewriteUnit(FileOrganizationUnit*) {

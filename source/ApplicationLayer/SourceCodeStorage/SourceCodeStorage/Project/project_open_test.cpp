@@ -41,6 +41,7 @@
 namespace TavSourceCodeStorage {
 namespace {
 
+using engine_testing::CentralStorageInPlace;
 using project_testing::TestProjectServices;
 
 const char* RootOfKind(FileOrganizationUnit* unit) {
@@ -117,27 +118,6 @@ uint64_t Date(const char* text) {
     bool ok = false;
     return CStringToDateAndTime(text, ok);
 }
-
-// The program's storage interface on a SQLite central storage of the test's own while it lives; the
-// scripted storage again afterwards.
-class CentralStorageInPlace {
-public:
-    explicit CentralStorageInPlace(const std::string& path) {
-        CStorageInterface& storage = CStorageInterface::Instance();
-        storage.ReleaseStorage();
-        NyStorageLocation location;
-        location.path = path;
-        EXPECT_EQ(RegisterNyStorageClass(location), S_OK);
-        EXPECT_EQ(storage.ConnectStorage(), S_OK);
-        RevokeNyStorageClass();
-    }
-    ~CentralStorageInPlace() {
-        CStorageInterface& storage = CStorageInterface::Instance();
-        storage.ReleaseStorage();
-        backend_testing::FakeStorageClass scripted(&engine_testing::ProgramStorage());
-        storage.ConnectStorage();
-    }
-};
 
 class OpeningAProject : public ::testing::TestWithParam<bool> {
 protected:

@@ -9,6 +9,10 @@ ProjectWriter::ProjectWriter(Project* project, bool storageLists, bool ownDocume
     : FOUWriter(project, ownDocument), m_project(project), m_provider(project), m_translator(storageLists),
       m_storageLists(storageLists) {}
 
+ProjectWriter::ProjectWriter(Project* project, bool storageLists, bool ownDocument, bool fullConstraints)
+    : FOUWriter(project, ownDocument), m_project(project), m_provider(project), m_translator(fullConstraints),
+      m_storageLists(storageLists) {}
+
 ProjectWriter::ProjectWriter(Project* project, bool storageLists, bool ownDocument, XMLTextWriter& outside)
     : FOUWriter(project, ownDocument, outside), m_project(project), m_provider(project),
       m_translator(storageLists), m_storageLists(storageLists) {}

@@ -18,6 +18,8 @@ namespace TavSourceCodeStorage {
 class ProjectWriter : public FOUWriter, public ProjectDataDirector {
 public:
     ProjectWriter(Project* project, bool storageLists, bool ownDocument);
+    // A project folder reads the lists from its document: the lists go in with every constraint.
+    ProjectWriter(Project* project, bool storageLists, bool ownDocument, bool fullConstraints);
     ProjectWriter(Project* project, bool storageLists, bool ownDocument, XMLTextWriter& outside);
     ~ProjectWriter() override;
 

@@ -1,0 +1,183 @@
+// The engine's writes of containers and types: which documents one write visitor stores, in which
+// transaction of the central storage, and what is reported when the storage refuses.
+
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_core.h"
+
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/write_source_code_visitor.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_transactions.h"
+#include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/cm_type.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/diagram_type.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/fb_type.h"
+#include "source/DataLayer/AppObjects/POU/Types/data_type.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+
+namespace TavSourceCodeStorage {
+
+namespace {
+
+constexpr char kCoreWriteMethod[] = "TavSourceCodeStorage::SourceStorageCore::Write";
+
+// The application whose root module type this is; null for any other type.
+ApplicationUnit* ApplicationOfRoot(ObjType* type) {
+    if (type == nullptr || !type->IsRootModType())
+        return nullptr;
+    SourceCodeUnit* unit = type->GetSourceCodeUnit();
+    return unit != nullptr && unit->IsApplication() ? static_cast<ApplicationUnit*>(unit) : nullptr;
+}
+
+} // namespace
+
+// ---- Containers ----
+
+void SourceStorageCore::Write(FileOrganizationUnit* unit, bool whole) {
+    if (unit == nullptr)
+        return;
+    if (unit->IsSourceCodeUnit())
+        Write(static_cast<SourceCodeUnit*>(unit), whole);
+    else if (unit->IsHWLibraryUnit())
+        Write(static_cast<HWLibraryUnit*>(unit), whole);
+    else if (unit->IsControlSystem())
+        Write(static_cast<ControlSystem*>(unit), whole);
+    else if (unit->IsProject())
+        Write(static_cast<Project*>(unit), whole);
+}
+
+void SourceStorageCore::Write(SourceCodeUnit* unit, bool whole) {
+    if (unit == nullptr)
+        return;
+    if (unit->IsLibrary())
+        Write(static_cast<LibraryUnit*>(unit), whole);
+    else if (unit->IsApplication())
+        Write(static_cast<ApplicationUnit*>(unit), whole);
+}
+
+void SourceStorageCore::Write(ControlSystem* controller, bool whole) {
+    if (controller == nullptr || m_writeSuppressed)
+        return;
+    WriteContainerDocuments(kCoreWriteMethod, controller, whole, false, controller->GetName());
+}
+
+void SourceStorageCore::Write(ApplicationUnit* application, bool whole) {
+    if (application == nullptr || m_writeSuppressed)
+        return;
+    WriteContainerDocuments(kCoreWriteMethod, application, whole, false, application->GetName());
+}
+
+void SourceStorageCore::Write(LibraryUnit* library, bool whole) {
+    if (library == nullptr)
+        return;
+    WriteContainerDocuments(kCoreWriteMethod, library, whole, false, library->GetNamedVersion());
+}
+
+void SourceStorageCore::Write(HWLibraryUnit* library, bool whole) {
+    if (library == nullptr)
+        return;
+    WriteContainerDocuments(kCoreWriteMethod, library, whole, true, library->GetNamedVersion());
+}
+
+void SourceStorageCore::Write(Project* project, bool whole) {
+    if (project == nullptr)
+        return;
+    ActivityHandler activity(*this);
+    activity.EnterWritePhase();
+    WriteContainerDocuments(kCoreWriteMethod, project, whole, false, project->GetName());
+}
+
+void SourceStorageCore::WriteContainerOnly(FileOrganizationUnit* unit) {
+    if (unit == nullptr)
+        return;
+    WriteSourceCodeVisitor visitor;
+    visitor.SetIncludeUnits(false);
+    visitor.SetWriteDespiteBadStatus(true);
+    unit->Accept(visitor);
+}
+
+void SourceStorageCore::WriteContainerOnlyAgain(FileOrganizationUnit* unit) {
+    WriteContainerOnly(unit);
+}
+
+void SourceStorageCore::WriteProjectConstants(Project* project) {
+    if (project == nullptr)
+        return;
+    WriteSourceCodeVisitor visitor;
+    project->AcceptProjectConstants(visitor);
+}
+
+// ---- Types ----
+
+void SourceStorageCore::Write(POUType* type) {
+    if (type == nullptr)
+        return;
+    if (type->IsCMType())
+        Write(static_cast<CMType*>(type), false);
+    else if (type->IsDiagramType())
+        Write(static_cast<DiagramType*>(type));
+    // Programs live in their application's document lists only through their instances.
+    else if (type->IsFBType() && !type->IsProgType())
+        Write(static_cast<FBType*>(type));
+}
+
+void SourceStorageCore::Write(FBType* type) {
+    if (type == nullptr)
+        return;
+    WriteSourceCodeVisitor visitor;
+    visitor.SetIncludeUnits(false);
+    visitor.WriteType(type);
+}
+
+void SourceStorageCore::Write(DiagramType* type) {
+    if (type == nullptr)
+        return;
+    WriteSourceCodeVisitor visitor;
+    visitor.SetIncludeUnits(false);
+    visitor.WriteType(type);
+}
+
+void SourceStorageCore::Write(DataType* type) {
+    if (type == nullptr)
+        return;
+    WriteSourceCodeVisitor visitor;
+    visitor.SetIncludeUnits(false);
+    visitor.WriteType(type);
+}
+
+void SourceStorageCore::Write(CMType* type, bool inTransaction) {
+    if (type == nullptr)
+        return;
+    WriteSourceCodeVisitor visitor;
+    const CString subject = type->GetName();
+    auto visit = [&] {
+        if (ApplicationUnit* application = ApplicationOfRoot(type)) {
+            // The root module type is the application document's own content.
+            visitor.SetIncludeUnits(false);
+            application->Accept(visitor);
+            // Its modules and programs are not documents of the root's own.
+            return;
+        }
+        visitor.SetIncludeUnits(inTransaction);
+        visitor.WriteType(type);
+    };
+    if (inTransaction)
+        RunInTransaction(visit, kCoreWriteMethod, __LINE__, subject);
+    else
+        visit();
+}
+
+void SourceStorageCore::WriteInstanceType(POUInst* instance) {
+    if (instance == nullptr || instance->GetType() == nullptr)
+        return;
+    ObjType* type = instance->GetType();
+    if (ApplicationOfRoot(type) == nullptr && !type->IsSingleProgType() && !type->IsSingleDiagramType())
+        type = type->GetOwnerType();
+    if (type != nullptr && type->IsPOUType())
+        Write(static_cast<POUType*>(type));
+}
+
+} // namespace TavSourceCodeStorage

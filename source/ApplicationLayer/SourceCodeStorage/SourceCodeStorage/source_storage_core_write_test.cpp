@@ -1,0 +1,298 @@
+// The engine's writes against a central storage of the test's own: which documents a write stores,
+// that a second save of one changed unit leaves every other document as it was, that a workplace
+// holding an older save date is refused without losing the stored text, and the transactions and
+// activity state around the writes. Library documents come from a stand-in writer (their module
+// registers the real one).
+
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_core.h"
+
+#include "platform/os/temp_dir_test_util.h"
+#include "runtime/base/codepage_convert.h"
+#include "runtime/system/xml/xml_text_writer.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Application/application_reader.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/UnitDocuments/unit_documents.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_code_parser.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Project/project_test_util.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/container_reader_table.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/container_writer_table.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/container_documents.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/document_frame.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_test_util.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/fou_writer.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/object_xml_services.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/unit_document_records.h"
+#include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/fb_type.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/prog_type.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/root_mod_type.h"
+#include "source/DataLayer/AppObjects/POU/TypeContainer/type_defs.h"
+#include "source/DataLayer/AppObjects/POU/Types/struct_type.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace TavSourceCodeStorage {
+namespace {
+
+// The object XML translation as far as the writes need it: small bodies, and a chosen failure.
+class BodyTranslationStandIn final : public ObjectXmlServices {
+public:
+    BodyTranslationStandIn() { SetObjectXmlServices(this); }
+    ~BodyTranslationStandIn() { SetObjectXmlServices(nullptr); }
+    HRESULT SetRootModType(ApplicationUnit&, const XMLNode&, MessageBucket&, CString&) override {
+        return S_OK;
+    }
+    HRESULT WriteRootModType(ApplicationUnit&, XMLTextWriter& writer, CString& errorText) override {
+        if (FAILED(rootFailure)) {
+            errorText = "The root module type is refused";
+            return rootFailure;
+        }
+        writer.StartElement("RootModType");
+        writer.EndElement();
+        return S_OK;
+    }
+    HRESULT GetControllerSettings(ControlSystem&, XMLTextWriter& writer, CString&) override {
+        writer.StartElement("CommonControllerSettings");
+        writer.EndElement();
+        return S_OK;
+    }
+    HRESULT SetControllerSettings(ControlSystem&, const XMLNode&, CString&) override { return S_OK; }
+    HRESULT WriteTypeDocument(ObjType& type, XMLTextWriter& writer, CString&) override {
+        ++typesWritten;
+        writer.StartElementNS(type.IsDataType() ? "DataType" : "FunctionBlockType", kSourceCodeNamespace);
+        writer.AddAttribute("Name", type.GetName().str());
+        writer.AddAttribute("Body", typeBody.c_str());
+        writer.EndElement();
+        return S_OK;
+    }
+
+    HRESULT rootFailure = S_OK;
+    int typesWritten = 0;
+    std::string typeBody = "first";
+};
+
+// What the library's own writer will write: the frame of the document.
+class LibraryFrameWriter final : public FOUWriter {
+public:
+    LibraryFrameWriter(FileOrganizationUnit* unit, const char* root)
+        : FOUWriter(unit, true), unit_(unit), root_(root) {}
+    static std::unique_ptr<FOUWriter> MakeLibrary(FileOrganizationUnit* unit, bool) {
+        return std::make_unique<LibraryFrameWriter>(unit, "Library");
+    }
+    static std::unique_ptr<FOUWriter> MakeHWLibrary(FileOrganizationUnit* unit, bool) {
+        return std::make_unique<LibraryFrameWriter>(unit, "HardwareLibrary");
+    }
+    const char* GetRootNodeName() override { return root_; }
+    void WriteContent() override {
+        XMLTextWriter& text = GetTextWriter();
+        text.AddAttribute("Name", unit_->GetName().str());
+        AddSaveDateAttribute(text, "SaveDate", unit_->GetSaveDate());
+        WriteVersionInfo(text, unit_->GetVersion());
+        WriteAccessInfo(text, unit_->GetIdentityGUID(), nullptr, unit_->GetState());
+    }
+
+private:
+    FileOrganizationUnit* unit_;
+    const char* root_;
+};
+
+class EngineWrites : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine_testing::InitEngineModel();
+        project_testing::InitColorTableOnce();
+        central = std::make_unique<engine_testing::CentralStorageInPlace>(folder.path() + "/central.db");
+        RegisterContainerWriter(ContainerKind::Library, LibraryFrameWriter::MakeLibrary);
+        RegisterContainerWriter(ContainerKind::HWLibrary, LibraryFrameWriter::MakeHWLibrary);
+        project.reset(new Project("Plant", (folder.path() + "/Plant").c_str()));
+        project->SetIdentityGUID(backend_testing::Id(1));
+        CurrentProject = project.get();
+        auto* library = new LibraryUnit("Valves", project->GetDirectory().GetString());
+        library->SetIdentityGUID(backend_testing::Id(3));
+        project->InsertLibrary(library);
+        auto* hwLibrary = new HWLibraryUnit("IO", project->GetDirectory().GetString());
+        hwLibrary->SetIdentityGUID(backend_testing::Id(4));
+        project->InsertHWLibrary(hwLibrary);
+        for (const char* name : {"Mixer", "Boiler"}) {
+            auto* application = new ApplicationUnit(name, project->GetDirectory().GetString());
+            application->CreateContents();
+            application->SetIdentityGUID(backend_testing::Id(name[0] == 'M' ? 6 : 5));
+            project->AppendApplication(application);
+        }
+        mixer = project->FirstApplication();
+        if (mixer->GetName() != CString("Mixer"))
+            mixer = static_cast<ApplicationUnit*>(mixer->NextInList());
+        recipe = new StructType(engine_testing::Id("Recipe"));
+        recipe->SetGUID(backend_testing::Id(8));
+        mixer->GetTypeDefs()->InsertDataType(recipe);
+        auto* controller = new ControlSystem("PLC1", project->GetDirectory().GetString());
+        controller->SetIdentityGUID(backend_testing::Id(7));
+        project->InsertControlSystem(controller);
+    }
+    void TearDown() override {
+        RegisterContainerWriter(ContainerKind::Library, nullptr);
+        RegisterContainerWriter(ContainerKind::HWLibrary, nullptr);
+        CurrentProject = nullptr;
+        project.reset();
+        central.reset();
+    }
+
+    // The stored text of every container document, by unit name.
+    std::map<std::string, std::string> StoredContainers() {
+        std::map<std::string, std::string> texts;
+        auto add = [&](FileOrganizationUnit* unit) {
+            std::u16string content;
+            bool unchanged = false;
+            CStorageInterface::Instance().ReadFOU(DescribeContainer(unit), nullptr, content, unchanged);
+            texts[unit->GetName().GetString()] = Utf16ToAnsi(content);
+        };
+        add(project.get());
+        for (FileOrganizationUnit* unit = project->FirstLibrary(); unit; unit = unit->NextInList())
+            add(unit);
+        for (FileOrganizationUnit* unit = project->FirstHWLibrary(); unit; unit = unit->NextInList())
+            add(unit);
+        for (FileOrganizationUnit* unit = project->FirstApplication(); unit; unit = unit->NextInList())
+            add(unit);
+        for (FileOrganizationUnit* unit = project->FirstControlSystem(); unit; unit = unit->NextInList())
+            add(unit);
+        return texts;
+    }
+    std::string StoredType(ObjType& type) {
+        std::u16string content;
+        bool unchanged = false;
+        CStorageInterface::Instance().ReadObjType(DescribeType(type), nullptr, content, unchanged);
+        return Utf16ToAnsi(content);
+    }
+
+    platform::os::testing::TempDir folder{"engine_writes"};
+    std::unique_ptr<engine_testing::CentralStorageInPlace> central;
+    project_testing::TestProjectServices services;
+    BodyTranslationStandIn translation;
+    std::unique_ptr<Project> project;
+    ApplicationUnit* mixer = nullptr;
+    StructType* recipe = nullptr;
+    SourceStorageCore& core = SourceStorageCore::Instance();
+};
+
+TEST_F(EngineWrites, SavingOneChangedUnitAgainChangesOnlyItsDocument) {
+    core.Write(project.get(), true);
+    const std::map<std::string, std::string> first = StoredContainers();
+    for (const auto& [name, text] : first)
+        EXPECT_NE(text.find("<CheckSum"), std::string::npos) << name << ": " << text;
+    EXPECT_EQ(translation.typesWritten, 1);
+    const std::string firstType = StoredType(*recipe);
+    EXPECT_NE(firstType.find("Body=\"first\""), std::string::npos) << firstType;
+
+    mixer->SetState(kUnitClosed);
+    core.Write(mixer, false);
+    const std::map<std::string, std::string> second = StoredContainers();
+    ASSERT_EQ(second.size(), first.size());
+    for (const auto& [name, text] : first) {
+        if (name == "Mixer")
+            EXPECT_NE(second.at(name), text);
+        else
+            EXPECT_EQ(second.at(name), text) << name;
+    }
+    EXPECT_NE(second.at("Mixer").find("State=\"Closed\""), std::string::npos);
+    EXPECT_EQ(StoredType(*recipe), firstType) << "the application alone, not its types";
+    EXPECT_EQ(CStorageInterface::Instance().GetTransactionLevel(), 0);
+}
+
+TEST_F(EngineWrites, AWorkplaceHoldingAnOlderSaveDateIsRefusedAndTheStoredTextStays) {
+    core.Write(mixer, false);
+    const uint64_t asRead = mixer->GetSaveDate(); // what a second workplace read
+    mixer->SetState(kUnitReleased);
+    core.Write(mixer, false);
+    const std::string saved = StoredContainers().at("Mixer");
+    ASSERT_NE(mixer->GetSaveDate(), asRead);
+
+    mixer->SetSaveDate(asRead);
+    mixer->SetState(kUnitOpen);
+    EXPECT_THROW(core.Write(mixer, true), SourceError);
+    EXPECT_EQ(StoredContainers().at("Mixer"), saved);
+    EXPECT_EQ(mixer->GetSaveDate(), asRead) << "the refused write keeps the date the unit was read with";
+    EXPECT_EQ(CStorageInterface::Instance().GetTransactionLevel(), 0);
+}
+
+TEST_F(EngineWrites, WrittenDocumentsAreReadBackByTheReaders) {
+    mixer->SetState(kUnitReleased);
+    mixer->SetVersion(CVersion(3, 1, 4));
+    ControlSystem* controller = project->FirstControlSystem();
+    controller->SetVersion(CVersion(2, 0, 1));
+    controller->SetState(kUnitClosed);
+    core.Write(project.get(), true);
+
+    std::unique_ptr<ApplicationUnit> again(new ApplicationUnit("Mixer", project->GetDirectory().GetString()));
+    again->SetIdentityGUID(mixer->GetIdentityGUID());
+    {
+        ApplicationReader reader(again.get());
+        reader.OpenDocument();
+        reader.ReadContent();
+        reader.CloseDocument();
+    }
+    EXPECT_EQ(again->GetState(), kUnitReleased);
+    EXPECT_EQ(again->GetVersion(), CVersion(3, 1, 4));
+    EXPECT_EQ(again->GetSaveDate(), mixer->GetSaveDate());
+
+    // The controller's reader needs its hardware, which the hardware model gives: its document is
+    // read back byte for byte by the controller's golden test; here what the write put in it.
+    const std::string stored = StoredContainers().at("PLC1");
+    EXPECT_NE(stored.find("State=\"Closed\""), std::string::npos) << stored;
+    EXPECT_NE(stored.find("MajorVersion=\"2\" MinorVersion=\"0\" Revision=\"1\""), std::string::npos);
+}
+
+TEST_F(EngineWrites, AFailedUnitCancelsTheTransactionAndLeavesTheEngineIdle) {
+    translation.rootFailure = E_FAIL;
+    EXPECT_THROW(core.Write(project.get(), true), SourceError);
+    EXPECT_EQ(CStorageInterface::Instance().GetTransactionLevel(), 0);
+    EXPECT_EQ(core.GetActivityState(), kActivityIdle);
+    EXPECT_EQ(StoredContainers().at("Plant"), "") << "nothing of the cancelled transaction is stored";
+}
+
+TEST_F(EngineWrites, AKindWithoutAWriterIsRefusedInsteadOfSkipped) {
+    RegisterContainerWriter(ContainerKind::Library, nullptr);
+    try {
+        core.Write(project->FirstLibrary(), false);
+        ADD_FAILURE() << "a library without a writer was reported stored";
+    } catch (const SourceError& error) {
+        EXPECT_EQ(error.GetCode(), E_NOTIMPL);
+    }
+}
+
+TEST_F(EngineWrites, WhatTheWritesLeaveAlone) {
+    core.Write(project.get(), true);
+    const std::map<std::string, std::string> first = StoredContainers();
+    const int types = translation.typesWritten;
+    {
+        SourceStorageCore::WriteSuppression suppressed(core);
+        mixer->SetState(kUnitClosed);
+        project->FirstControlSystem()->SetState(kUnitClosed);
+        core.Write(mixer, true);
+        core.Write(project->FirstControlSystem(), false);
+    }
+    // A program's type and a root module type are no documents of their own.
+    auto* program = new SingleProgType(engine_testing::Id("Main"));
+    auto* instance = new ProgInst(engine_testing::Id("Main"));
+    instance->SetType(program);
+    mixer->GetRootModType()->AppendProgram(instance);
+    core.Write(static_cast<POUType*>(program));
+    core.Write(static_cast<CMType*>(mixer->GetRootModType()), false);
+    EXPECT_EQ(translation.typesWritten, types);
+    const std::map<std::string, std::string> second = StoredContainers();
+    EXPECT_EQ(second.at("PLC1"), first.at("PLC1"));
+    // The root module type's write stores its application's document.
+    EXPECT_NE(second.at("Mixer"), first.at("Mixer"));
+    EXPECT_EQ(second.at("Plant"), first.at("Plant"));
+}
+
+} // namespace
+} // namespace TavSourceCodeStorage
