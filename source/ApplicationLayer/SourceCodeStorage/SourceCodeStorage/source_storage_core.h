@@ -236,6 +236,8 @@ public:
 // Refuses a project-wide operation (SourceError E_ABORT, the current project reset to its system
 // parts) unless the central storage's system extension is acceptable.
 void CheckSystemExtension(const CString& objectName);
+// Whether the workplace is offline; until the distribution says otherwise it is.
+bool IsStorageOffline();
 
 struct GuidLess {
     bool operator()(const GUID& a, const GUID& b) const { return std::memcmp(&a, &b, sizeof(GUID)) < 0; }

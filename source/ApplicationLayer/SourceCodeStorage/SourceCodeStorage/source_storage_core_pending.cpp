@@ -18,35 +18,9 @@ namespace {
 
 } // namespace
 
-void SourceStorageCore::NewProject(const CString&, const CString&, const GUID&, const CString&) {
-    NotAvailable("NewProject", __LINE__);
-}
-
-void SourceStorageCore::NewLibrary(const CString&, const CString&, const GUID&, const CVersion&) {
-    NotAvailable("NewLibrary", __LINE__);
-}
-
-void SourceStorageCore::NewHWLibrary(const CString&, const CString&, const GUID&, const CVersion&) {
-    NotAvailable("NewHWLibrary", __LINE__);
-}
-
-void SourceStorageCore::NewApplication(const CString&, const CString&, const GUID&, SimpleFolder*,
-                                       const CString&) {
-    NotAvailable("NewApplication", __LINE__);
-}
-
-void SourceStorageCore::NewApplicationWithProgramGUIDs(const CString&, const GUID&, const ProgramGuidList&,
-                                                       const CString&) {
-    NotAvailable("NewApplicationWithProgramGUIDs", __LINE__);
-}
-
 void SourceStorageCore::NewController(const CString&, const CString&, const GUID&, const CString&,
                                       const CString&, const CString&) {
     NotAvailable("NewController", __LINE__);
-}
-
-void SourceStorageCore::NewFolder(FileOrganizationUnit*, int32_t, SimpleFolder*) {
-    NotAvailable("NewFolder", __LINE__);
 }
 
 void SourceStorageCore::New(Task*) {
@@ -54,34 +28,6 @@ void SourceStorageCore::New(Task*) {
 }
 
 void SourceStorageCore::New(CCO_HWUnit*, bool) {
-    NotAvailable("New", __LINE__);
-}
-
-void SourceStorageCore::New(SingleProgType*) {
-    NotAvailable("New", __LINE__);
-}
-
-void SourceStorageCore::New(FBType*) {
-    NotAvailable("New", __LINE__);
-}
-
-void SourceStorageCore::New(SingleDiagramType*) {
-    NotAvailable("New", __LINE__);
-}
-
-void SourceStorageCore::New(DiagramType*) {
-    NotAvailable("New", __LINE__);
-}
-
-void SourceStorageCore::New(SingleModType*) {
-    NotAvailable("New", __LINE__);
-}
-
-void SourceStorageCore::New(ReusableModType*) {
-    NotAvailable("New", __LINE__);
-}
-
-void SourceStorageCore::New(DataType*) {
     NotAvailable("New", __LINE__);
 }
 

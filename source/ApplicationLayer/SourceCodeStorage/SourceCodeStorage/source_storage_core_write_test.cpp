@@ -15,6 +15,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Project/project_test_util.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Trackers/entity_tracker_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/container_reader_table.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/container_writer_table.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/container_documents.h"
@@ -22,6 +23,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/fou_writer.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/object_xml_services.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/sc_entity_tracker.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/unit_document_records.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/fb_type.h"
@@ -39,6 +41,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace TavSourceCodeStorage {
 namespace {
@@ -105,11 +108,22 @@ private:
     const char* root_;
 };
 
+// The units handed to the entity tracker.
+class TrackedUnits final : public engine_testing::StubEntityTracker {
+public:
+    void TrackEntity(IReservable* entity) override { tracked.push_back(entity); }
+    void Enable() override { enabled = true; }
+    bool IsEnabled() override { return enabled; }
+    std::vector<IReservable*> tracked;
+    bool enabled = false;
+};
+
 class EngineWrites : public ::testing::Test {
 protected:
     void SetUp() override {
         engine_testing::InitEngineModel();
         project_testing::InitColorTableOnce();
+        SCEntityTracker::SetInstance(&tracker);
         central = std::make_unique<engine_testing::CentralStorageInPlace>(folder.path() + "/central.db");
         RegisterContainerWriter(ContainerKind::Library, LibraryFrameWriter::MakeLibrary);
         RegisterContainerWriter(ContainerKind::HWLibrary, LibraryFrameWriter::MakeHWLibrary);
@@ -144,6 +158,7 @@ protected:
         CurrentProject = nullptr;
         project.reset();
         central.reset();
+        SCEntityTracker::SetInstance(nullptr);
     }
 
     // The stored text of every container document, by unit name.
@@ -174,6 +189,7 @@ protected:
     }
 
     platform::os::testing::TempDir folder{"engine_writes"};
+    TrackedUnits tracker;
     std::unique_ptr<engine_testing::CentralStorageInPlace> central;
     project_testing::TestProjectServices services;
     BodyTranslationStandIn translation;
@@ -292,6 +308,122 @@ TEST_F(EngineWrites, WhatTheWritesLeaveAlone) {
     // The root module type's write stores its application's document.
     EXPECT_NE(second.at("Mixer"), first.at("Mixer"));
     EXPECT_EQ(second.at("Plant"), first.at("Plant"));
+}
+
+// ---- Creations ----
+
+using EngineCreations = EngineWrites;
+
+TEST_F(EngineCreations, ANewLibraryIsStoredWithTheProjectDocumentAndRefusedUnderAUsedNameOrIdentity) {
+    core.NewLibrary("Pumps", "", GUID{}, CVersion(1, 0, 0));
+    LibraryUnit* pumps = project->FindLibraryByNameAndVersion("Pumps", CVersion(1, 0, 0));
+    ASSERT_NE(pumps, nullptr);
+    EXPECT_NE(pumps->GetIdentityGUID(), GUID{});
+    EXPECT_EQ(pumps->GetDirectory(), project->GetDirectory());
+    const std::map<std::string, std::string> stored = StoredContainers();
+    EXPECT_NE(stored.at("Pumps").find("<Library"), std::string::npos);
+    EXPECT_NE(stored.at("Plant").find("Pumps"), std::string::npos) << "the project document lists it";
+    EXPECT_EQ(tracker.tracked, std::vector<IReservable*>{pumps});
+
+    struct Case {
+        const char* what;
+        const char* name;
+        CVersion version;
+        GUID guid;
+    };
+    const Case kCases[] = {
+        {"same name and version, new identity", "Pumps", CVersion(1, 0, 0), backend_testing::Id(40)},
+        {"new name, used identity", "Fans", CVersion(1, 0, 0), pumps->GetIdentityGUID()},
+    };
+    const int32_t libraries = project->GetLibraryCount();
+    for (const Case& c : kCases) {
+        try {
+            core.NewLibrary(c.name, "", c.guid, c.version);
+            ADD_FAILURE() << c.what;
+        } catch (const SourceError& error) {
+            EXPECT_EQ(static_cast<uint32_t>(error.GetCode()), 0x8004ABB7u) << c.what;
+        }
+        EXPECT_EQ(project->GetLibraryCount(), libraries) << c.what;
+    }
+}
+
+TEST_F(EngineCreations, ANewUnitWhoseStoringFailsLeavesTheProjectAsItWas) {
+    RegisterContainerWriter(ContainerKind::HWLibrary, nullptr);
+    const std::map<std::string, std::string> before = StoredContainers();
+    EXPECT_THROW(core.NewHWLibrary("Drives", "", GUID{}, CVersion(2, 0, 0)), SourceError);
+    EXPECT_EQ(project->FindHWLibraryByNameAndVersion("Drives", CVersion(2, 0, 0)), nullptr);
+    EXPECT_TRUE(tracker.tracked.empty());
+    EXPECT_EQ(CStorageInterface::Instance().GetTransactionLevel(), 0);
+    EXPECT_EQ(StoredContainers(), before);
+
+    translation.rootFailure = E_FAIL;
+    EXPECT_THROW(core.NewApplication("Dryer", "", GUID{}, nullptr, ""), SourceError);
+    EXPECT_EQ(project->GetApplication("Dryer"), nullptr);
+}
+
+TEST_F(EngineCreations, ANewApplicationStoresItsOwnDocumentsOnlyAndNothingWhileWritesAreSuppressed) {
+    core.Write(project.get(), true);
+    const std::map<std::string, std::string> before = StoredContainers();
+    const GUID wanted = backend_testing::Id(41);
+    core.NewApplication("Dryer", "", wanted, nullptr, "");
+    ApplicationUnit* dryer = project->GetApplication("Dryer");
+    ASSERT_NE(dryer, nullptr);
+    EXPECT_EQ(dryer->GetIdentityGUID(), wanted);
+    std::map<std::string, std::string> after = StoredContainers();
+    EXPECT_NE(after.at("Dryer").find("<Application"), std::string::npos);
+    after.erase("Dryer");
+    EXPECT_EQ(after, before);
+
+    try {
+        core.NewApplication("dryer", "", GUID{}, nullptr, "");
+        ADD_FAILURE() << "a used name";
+    } catch (const SourceError& error) {
+        EXPECT_EQ(static_cast<uint32_t>(error.GetCode()), 0x8004ABB7u);
+    }
+
+    const GUID cooler = backend_testing::Id(42);
+    core.NewApplicationWithProgramGUIDs("Cooler", cooler, {{"NoSuchProgram", backend_testing::Id(43)}}, "");
+    ApplicationUnit* made = project->FindApplicationByGUID(cooler);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(StoredContainers().at("Cooler"), "") << "the caller stores it";
+    EXPECT_FALSE(core.IsWriteSuppressed());
+}
+
+TEST_F(EngineCreations, ANewTypeStoresItsDocumentAndTheDocumentsThatListIt) {
+    core.Write(project.get(), true);
+    const std::map<std::string, std::string> before = StoredContainers();
+    auto* valve = new StructType(engine_testing::Id("Valve"));
+    valve->SetGUID(backend_testing::Id(44));
+    mixer->GetTypeDefs()->InsertDataType(valve);
+    core.New(static_cast<DataType*>(valve));
+    EXPECT_NE(StoredType(*valve).find("Name=\"Valve\""), std::string::npos);
+    EXPECT_EQ(StoredContainers(), before) << "a data type leaves the application document alone";
+
+    auto* program = new SingleProgType(engine_testing::Id("Main"));
+    program->SetGUID(backend_testing::Id(45));
+    auto* instance = new ProgInst(engine_testing::Id("Main"));
+    instance->SetType(program);
+    mixer->GetRootModType()->AppendProgram(instance);
+    program->SetOwningUnit(mixer);
+    core.New(program);
+    EXPECT_NE(StoredType(*program).find("Name=\"Main\""), std::string::npos);
+    const std::map<std::string, std::string> after = StoredContainers();
+    // The central storage lists the program under the application; its document is stored anew.
+    EXPECT_NE(after.at("Mixer"), before.at("Mixer"));
+    EXPECT_EQ(after.at("Boiler"), before.at("Boiler"));
+}
+
+TEST_F(EngineCreations, ANewProjectStoresTheProjectAndEveryUnitInIt) {
+    core.NewProject("Refinery", project->GetDirectory(), backend_testing::Id(46), "");
+    EXPECT_EQ(project->GetName(), CString("Refinery"));
+    EXPECT_EQ(project->GetIdentityGUID(), backend_testing::Id(46));
+    EXPECT_EQ(core.GetActivityState(), kActivityIdle);
+    const std::map<std::string, std::string> stored = StoredContainers();
+    for (const auto& [name, text] : stored)
+        EXPECT_NE(text.find("<CheckSum"), std::string::npos) << name;
+    EXPECT_NE(stored.at("Refinery").find("Name=\"Refinery\""), std::string::npos);
+    EXPECT_NE(mixer->GetIdentityGUID(), backend_testing::Id(6))
+        << "a template's unit becomes the project's own";
 }
 
 } // namespace
