@@ -175,10 +175,6 @@ void SourceStorageCore::WriteAccessVariables(ControlSystem*) {
     NotAvailable("WriteAccessVariables", __LINE__);
 }
 
-void SourceStorageCore::WriteChangedObjects(const NameList&) {
-    NotAvailable("WriteChangedObjects", __LINE__);
-}
-
 void SourceStorageCore::WriteControllerAfterReplace(ControlSystem*, const HWUnitList&, const HWUnitList&,
                                                     const HWUnitList&) {
     NotAvailable("WriteControllerAfterReplace", __LINE__);

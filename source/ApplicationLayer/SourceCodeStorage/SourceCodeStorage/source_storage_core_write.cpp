@@ -3,6 +3,8 @@
 
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_core.h"
 
+#include "platform/ui/resource_library.h"
+
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/write_source_code_visitor.h"
@@ -22,6 +24,9 @@ namespace TavSourceCodeStorage {
 
 namespace {
 
+constexpr uint32_t kIdsHardwareMarker = 20221;
+constexpr uint32_t kIdsAccessVariablesMarker = 20439;
+
 constexpr char kCoreWriteMethod[] = "TavSourceCodeStorage::SourceStorageCore::Write";
 
 // The application whose root module type this is; null for any other type.
@@ -30,6 +35,24 @@ ApplicationUnit* ApplicationOfRoot(ObjType* type) {
         return nullptr;
     SourceCodeUnit* unit = type->GetSourceCodeUnit();
     return unit != nullptr && unit->IsApplication() ? static_cast<ApplicationUnit*>(unit) : nullptr;
+}
+
+// A controller of the current project by name; a versioned form ("PLC1 1.0-0") by its name part.
+ControlSystem* FindControllerByName(const CString& text) {
+    if (CurrentProject == nullptr)
+        return nullptr;
+    ControlSystem* controller = CurrentProject->GetControlSystem(text.GetString());
+    const int blank = text.Find(' ');
+    if (controller == nullptr && blank > 0)
+        controller = CurrentProject->GetControlSystem(text.Left(blank).GetString());
+    return controller;
+}
+
+CString WithoutPart(const CString& text, const CString& part, const CString& replacement) {
+    const int at = text.Find(part.GetString());
+    if (at < 0)
+        return text;
+    return text.Left(at) + replacement + text.Mid(at + part.GetLength());
 }
 
 } // namespace
@@ -101,6 +124,30 @@ void SourceStorageCore::WriteContainerOnly(FileOrganizationUnit* unit) {
 
 void SourceStorageCore::WriteContainerOnlyAgain(FileOrganizationUnit* unit) {
     WriteContainerOnly(unit);
+}
+
+void SourceStorageCore::WriteChangedObjects(const NameList& paths) {
+    const CString hardware(platform::ui::LoadResourceString(kIdsHardwareMarker));
+    const CString accessVariables(platform::ui::LoadResourceString(kIdsAccessVariablesMarker));
+    for (const CString& text : paths) {
+        if (!accessVariables.IsEmpty() && text.Find(accessVariables.GetString()) >= 0) {
+            if (ControlSystem* controller =
+                    FindControllerByName(WithoutPart(text, "." + accessVariables, "")))
+                WriteAccessVariables(controller);
+        } else if (!hardware.IsEmpty() && text.Find(hardware.GetString()) >= 0) {
+            const CString path = WithoutPart(text, "." + hardware + ".", ".");
+            const int dot = path.Find('.');
+            ControlSystem* controller = FindControllerByName(dot > 0 ? path.Left(dot) : path);
+            // The hardware model keeps the units by address; until it lets the storage find them, a
+            // unit of a known controller cannot be written and says so.
+            if (controller != nullptr)
+                throw SourceError(E_NOTIMPL, kIdsSourceWrite, __FILE__,
+                                  "TavSourceCodeStorage::SourceStorageCore::WriteChangedObjects", __LINE__,
+                                  path, CString("Hardware units cannot be written yet"), true);
+        } else if (ControlSystem* controller = FindControllerByName(text)) {
+            Write(controller, false);
+        }
+    }
 }
 
 void SourceStorageCore::WriteProjectConstants(Project* project) {

@@ -310,6 +310,23 @@ TEST_F(EngineWrites, WhatTheWritesLeaveAlone) {
     EXPECT_EQ(second.at("Plant"), first.at("Plant"));
 }
 
+TEST_F(EngineWrites, ChangedObjectsNamedByTextWriteWhatTheyNameAndSkipWhatNamesNothing) {
+    core.Write(project.get(), true);
+    const std::map<std::string, std::string> before = StoredContainers();
+    project->FirstControlSystem()->SetState(kUnitClosed);
+    core.WriteChangedObjects(
+        {"NoSuchController", "PLC1", "Nowhere.Access variables", "Nowhere.Hardware.1-2"});
+    std::map<std::string, std::string> after = StoredContainers();
+    EXPECT_NE(after.at("PLC1").find("State=\"Closed\""), std::string::npos);
+    after.erase("PLC1");
+    std::map<std::string, std::string> others = before;
+    others.erase("PLC1");
+    EXPECT_EQ(after, others);
+    // What the storage cannot write yet is refused, not passed over.
+    EXPECT_THROW(core.WriteChangedObjects({"PLC1.Access variables"}), SourceError);
+    EXPECT_THROW(core.WriteChangedObjects({"PLC1.Hardware.0-1"}), SourceError);
+}
+
 // ---- Creations ----
 
 using EngineCreations = EngineWrites;
