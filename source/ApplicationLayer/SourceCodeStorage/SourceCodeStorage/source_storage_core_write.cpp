@@ -221,8 +221,19 @@ void SourceStorageCore::WriteInstanceType(POUInst* instance) {
     if (instance == nullptr || instance->GetType() == nullptr)
         return;
     ObjType* type = instance->GetType();
-    if (ApplicationOfRoot(type) == nullptr && !type->IsSingleProgType() && !type->IsSingleDiagramType())
-        type = type->GetOwnerType();
+    if (ApplicationOfRoot(type) != nullptr) {
+        Write(static_cast<CMType*>(type), false);
+        return;
+    }
+    // A program's or a diagram's own type is its document: written as it is, since the write of a
+    // POU type passes programs over.
+    if (type->IsSingleProgType() || type->IsSingleDiagramType()) {
+        WriteSourceCodeVisitor visitor;
+        visitor.SetIncludeUnits(false);
+        visitor.WriteType(type);
+        return;
+    }
+    type = type->GetOwnerType();
     if (type != nullptr && type->IsPOUType())
         Write(static_cast<POUType*>(type));
 }

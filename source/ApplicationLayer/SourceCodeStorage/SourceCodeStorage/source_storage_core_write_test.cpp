@@ -46,43 +46,6 @@
 namespace TavSourceCodeStorage {
 namespace {
 
-// The object XML translation as far as the writes need it: small bodies, and a chosen failure.
-class BodyTranslationStandIn final : public ObjectXmlServices {
-public:
-    BodyTranslationStandIn() { SetObjectXmlServices(this); }
-    ~BodyTranslationStandIn() { SetObjectXmlServices(nullptr); }
-    HRESULT SetRootModType(ApplicationUnit&, const XMLNode&, MessageBucket&, CString&) override {
-        return S_OK;
-    }
-    HRESULT WriteRootModType(ApplicationUnit&, XMLTextWriter& writer, CString& errorText) override {
-        if (FAILED(rootFailure)) {
-            errorText = "The root module type is refused";
-            return rootFailure;
-        }
-        writer.StartElement("RootModType");
-        writer.EndElement();
-        return S_OK;
-    }
-    HRESULT GetControllerSettings(ControlSystem&, XMLTextWriter& writer, CString&) override {
-        writer.StartElement("CommonControllerSettings");
-        writer.EndElement();
-        return S_OK;
-    }
-    HRESULT SetControllerSettings(ControlSystem&, const XMLNode&, CString&) override { return S_OK; }
-    HRESULT WriteTypeDocument(ObjType& type, XMLTextWriter& writer, CString&) override {
-        ++typesWritten;
-        writer.StartElementNS(type.IsDataType() ? "DataType" : "FunctionBlockType", kSourceCodeNamespace);
-        writer.AddAttribute("Name", type.GetName().str());
-        writer.AddAttribute("Body", typeBody.c_str());
-        writer.EndElement();
-        return S_OK;
-    }
-
-    HRESULT rootFailure = S_OK;
-    int typesWritten = 0;
-    std::string typeBody = "first";
-};
-
 // What the library's own writer will write: the frame of the document.
 class LibraryFrameWriter final : public FOUWriter {
 public:
@@ -192,7 +155,7 @@ protected:
     TrackedUnits tracker;
     std::unique_ptr<engine_testing::CentralStorageInPlace> central;
     project_testing::TestProjectServices services;
-    BodyTranslationStandIn translation;
+    engine_testing::BodiesStandIn translation;
     std::unique_ptr<Project> project;
     ApplicationUnit* mixer = nullptr;
     StructType* recipe = nullptr;
@@ -297,12 +260,17 @@ TEST_F(EngineWrites, WhatTheWritesLeaveAlone) {
     }
     // A program's type and a root module type are no documents of their own.
     auto* program = new SingleProgType(engine_testing::Id("Main"));
+    program->SetGUID(backend_testing::Id(9));
+    program->SetOwningUnit(mixer);
     auto* instance = new ProgInst(engine_testing::Id("Main"));
     instance->SetType(program);
     mixer->GetRootModType()->AppendProgram(instance);
     core.Write(static_cast<POUType*>(program));
     core.Write(static_cast<CMType*>(mixer->GetRootModType()), false);
     EXPECT_EQ(translation.typesWritten, types);
+    // Through its instance the program's document is written.
+    core.WriteInstanceType(instance);
+    EXPECT_EQ(translation.typesWritten, types + 1);
     const std::map<std::string, std::string> second = StoredContainers();
     EXPECT_EQ(second.at("PLC1"), first.at("PLC1"));
     // The root module type's write stores its application's document.

@@ -86,27 +86,6 @@ private:
     const char* root_;
 };
 
-// The bodies the object XML translation gives the application and controller documents.
-class EmptyBodies final : public ObjectXmlServices {
-public:
-    EmptyBodies() { SetObjectXmlServices(this); }
-    ~EmptyBodies() { SetObjectXmlServices(nullptr); }
-    HRESULT SetRootModType(ApplicationUnit&, const XMLNode&, MessageBucket&, CString&) override {
-        return S_OK;
-    }
-    HRESULT WriteRootModType(ApplicationUnit&, XMLTextWriter& writer, CString&) override {
-        writer.StartElement("RootModType");
-        writer.EndElement();
-        return S_OK;
-    }
-    HRESULT GetControllerSettings(ControlSystem&, XMLTextWriter& writer, CString&) override {
-        writer.StartElement("CommonControllerSettings");
-        writer.EndElement();
-        return S_OK;
-    }
-    HRESULT SetControllerSettings(ControlSystem&, const XMLNode&, CString&) override { return S_OK; }
-};
-
 // The stand-in of a container's reader: version, build version, save date and state from the frame.
 class UnitFrameReader final : public FOUReader {
 public:
@@ -249,21 +228,9 @@ protected:
                            static_cast<FileOrganizationUnit*>(project->FirstControlSystem())})
             for (FileOrganizationUnit* unit = first; unit; unit = unit->NextInList())
                 unit->SetSaveDate(0);
+        // Constants of its own, empty.
+        project->CreateProjectConstantRoot();
         SourceStorageCore::Instance().Write(project, true);
-        // The project constants, as a heap element like every root.
-        std::unique_ptr<ProjectConstantRoot> constants(new ProjectConstantRoot());
-        XMLTextWriter text;
-        text.SetIndent(true);
-        text.StartDocument();
-        ProjConstDocumentHeader header;
-        header.guid = project->GetSecondaryGUID();
-        WriteProjectConstantsXML(constants.get(), nullptr, text, &header, false);
-        CString document(text.GetText().c_str());
-        ProjectConstantsDocument where;
-        where.unitDirectory = project->GetDirectory();
-        where.unit = project->GetIdentityGUID();
-        where.constants = project->GetSecondaryGUID();
-        CStorageInterface::Instance().WriteProjectConstants(where, document);
         CurrentProject = nullptr;
     }
 
@@ -313,7 +280,7 @@ protected:
     std::vector<Kept> kept;
     platform::os::testing::TempDir folder{"engine_open_project"};
     TestProjectServices services;
-    EmptyBodies bodies;
+    engine_testing::BodiesStandIn bodies;
 };
 
 TEST_P(OpeningAProject, GivesTheModelThatWasSaved) {

@@ -110,8 +110,7 @@ void WriteSourceCodeVisitor::VisitHWLibrary(HWLibraryUnit* library) {
     const ContainerWriterMaker maker = FindContainerWriter(ContainerKind::HWLibrary);
     if (maker == nullptr)
         NoWriterRegistered(library);
-    // The hardware types are always listed by the storage.
-    std::unique_ptr<FOUWriter> writer = maker(library, true);
+    std::unique_ptr<FOUWriter> writer = maker(library, CStorageInterface::Instance().UseStorageForWrite());
     WriteContainer(library, *writer);
 }
 
