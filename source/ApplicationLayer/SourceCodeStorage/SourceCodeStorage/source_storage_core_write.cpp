@@ -55,6 +55,15 @@ CString WithoutPart(const CString& text, const CString& part, const CString& rep
     return text.Left(at) + replacement + text.Mid(at + part.GetLength());
 }
 
+// The type's document alone, outside a transaction.
+void WriteTypeAlone(ObjType* type) {
+    if (type == nullptr)
+        return;
+    WriteSourceCodeVisitor visitor;
+    visitor.SetIncludeUnits(false);
+    visitor.WriteType(type);
+}
+
 } // namespace
 
 // ---- Containers ----
@@ -172,27 +181,15 @@ void SourceStorageCore::Write(POUType* type) {
 }
 
 void SourceStorageCore::Write(FBType* type) {
-    if (type == nullptr)
-        return;
-    WriteSourceCodeVisitor visitor;
-    visitor.SetIncludeUnits(false);
-    visitor.WriteType(type);
+    WriteTypeAlone(type);
 }
 
 void SourceStorageCore::Write(DiagramType* type) {
-    if (type == nullptr)
-        return;
-    WriteSourceCodeVisitor visitor;
-    visitor.SetIncludeUnits(false);
-    visitor.WriteType(type);
+    WriteTypeAlone(type);
 }
 
 void SourceStorageCore::Write(DataType* type) {
-    if (type == nullptr)
-        return;
-    WriteSourceCodeVisitor visitor;
-    visitor.SetIncludeUnits(false);
-    visitor.WriteType(type);
+    WriteTypeAlone(type);
 }
 
 void SourceStorageCore::Write(CMType* type, bool inTransaction) {
@@ -228,9 +225,7 @@ void SourceStorageCore::WriteInstanceType(POUInst* instance) {
     // A program's or a diagram's own type is its document: written as it is, since the write of a
     // POU type passes programs over.
     if (type->IsSingleProgType() || type->IsSingleDiagramType()) {
-        WriteSourceCodeVisitor visitor;
-        visitor.SetIncludeUnits(false);
-        visitor.WriteType(type);
+        WriteTypeAlone(type);
         return;
     }
     type = type->GetOwnerType();
