@@ -8,6 +8,7 @@
 
 #include "platform/os/temp_dir_test_util.h"
 #include "runtime/base/codepage_convert.h"
+#include "runtime/base/version_text.h"
 #include "runtime/system/xml/xml_text_writer.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Application/application_reader.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/UnitDocuments/unit_documents.h"
@@ -167,6 +168,7 @@ TEST_F(EngineWrites, SavingOneChangedUnitAgainChangesOnlyItsDocument) {
     const std::map<std::string, std::string> first = StoredContainers();
     for (const auto& [name, text] : first)
         EXPECT_NE(text.find("<CheckSum"), std::string::npos) << name << ": " << text;
+    EXPECT_EQ(project->FirstHWLibrary()->GetBuildVersionText(), CString(GetBuildVersionref()));
     EXPECT_EQ(translation.typesWritten, 1);
     const std::string firstType = StoredType(*recipe);
     EXPECT_NE(firstType.find("Body=\"first\""), std::string::npos) << firstType;

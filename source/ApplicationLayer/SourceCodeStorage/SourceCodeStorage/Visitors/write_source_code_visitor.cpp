@@ -2,6 +2,7 @@
 
 #include "runtime/base/clock_values.h"
 #include "runtime/base/list.h"
+#include "runtime/base/version_text.h"
 #include "runtime/system/clock/utc.h"
 #include "runtime/system/xml/xml_text_writer.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Application/application_writer.h"
@@ -110,6 +111,8 @@ void WriteSourceCodeVisitor::VisitHWLibrary(HWLibraryUnit* library) {
     const ContainerWriterMaker maker = FindContainerWriter(ContainerKind::HWLibrary);
     if (maker == nullptr)
         NoWriterRegistered(library);
+    // A hardware library is stored as of the writing system's build.
+    library->SetBuildVersionText(GetBuildVersionref());
     std::unique_ptr<FOUWriter> writer = maker(library, CStorageInterface::Instance().UseStorageForWrite());
     WriteContainer(library, *writer);
 }
