@@ -2,12 +2,17 @@
 // Tests only: the runtime the storage engine stands on (that of the back end, with its captured
 // message boxes and output-pane lines) and the source-code schema registered as the program does.
 
+#include "platform/storage/storage_class.h"
 #include "runtime/base/crc_ccitt.h"
 #include "runtime/base/ident.h"
 #include "runtime/base/super_str.h"
+#include "runtime/system/xml/xml_text_writer.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/backend_test_util.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_code_parser.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/object_xml_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/storage_engine_module.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
+#include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/project_model_module.h"
 
@@ -94,6 +99,65 @@ private:
     }
     std::unique_ptr<Project> project_;
     Project* former_;
+};
+
+// The program's storage interface on a SQLite central storage of the test's own while it lives; the
+// scripted storage again afterwards.
+class CentralStorageInPlace {
+public:
+    explicit CentralStorageInPlace(const std::string& path) {
+        CStorageInterface& storage = CStorageInterface::Instance();
+        storage.ReleaseStorage();
+        NyStorageLocation location;
+        location.path = path;
+        EXPECT_EQ(RegisterNyStorageClass(location), S_OK);
+        EXPECT_EQ(storage.ConnectStorage(), S_OK);
+        RevokeNyStorageClass();
+    }
+    ~CentralStorageInPlace() {
+        CStorageInterface& storage = CStorageInterface::Instance();
+        storage.ReleaseStorage();
+        backend_testing::FakeStorageClass scripted(&ProgramStorage());
+        storage.ConnectStorage();
+    }
+};
+
+// The object XML translation as the engine's writes need it: empty bodies of the application's root
+// module type and of the controller's settings, a small document of a type, and a chosen failure.
+class BodiesStandIn final : public TavSourceCodeStorage::ObjectXmlServices {
+public:
+    BodiesStandIn() { TavSourceCodeStorage::SetObjectXmlServices(this); }
+    ~BodiesStandIn() { TavSourceCodeStorage::SetObjectXmlServices(nullptr); }
+    HRESULT SetRootModType(ApplicationUnit&, const XMLNode&, MessageBucket&, CString&) override {
+        return S_OK;
+    }
+    HRESULT WriteRootModType(ApplicationUnit&, XMLTextWriter& writer, CString& errorText) override {
+        if (FAILED(rootFailure)) {
+            errorText = "The root module type is refused";
+            return rootFailure;
+        }
+        writer.StartElement("RootModType");
+        writer.EndElement();
+        return S_OK;
+    }
+    HRESULT GetControllerSettings(ControlSystem&, XMLTextWriter& writer, CString&) override {
+        writer.StartElement("CommonControllerSettings");
+        writer.EndElement();
+        return S_OK;
+    }
+    HRESULT SetControllerSettings(ControlSystem&, const XMLNode&, CString&) override { return S_OK; }
+    HRESULT WriteTypeDocument(ObjType& type, XMLTextWriter& writer, CString&) override {
+        ++typesWritten;
+        writer.StartElementNS(type.IsDataType() ? "DataType" : "FunctionBlockType", kSourceCodeNamespace);
+        writer.AddAttribute("Name", type.GetName().str());
+        writer.AddAttribute("Body", typeBody.c_str());
+        writer.EndElement();
+        return S_OK;
+    }
+
+    HRESULT rootFailure = S_OK;
+    int typesWritten = 0;
+    std::string typeBody = "first";
 };
 
 inline GUID GuidOf(const char* text) {

@@ -11,6 +11,7 @@
 class ApplicationUnit;
 class ControlSystem;
 class MessageBucket;
+class ObjType;
 class XMLTextWriter;
 
 namespace TavSourceCodeStorage {
@@ -27,6 +28,13 @@ public:
     // Writes the application's RootModType element.
     virtual HRESULT WriteRootModType(ApplicationUnit& application, XMLTextWriter& writer,
                                      CString& errorText) = 0;
+    // Writes the root element of the type's own document, in the source-code namespace, with its body.
+    virtual HRESULT WriteTypeDocument(ObjType& type, XMLTextWriter& writer, CString& errorText) {
+        (void)type;
+        (void)writer;
+        errorText = "The object XML translation cannot write types yet";
+        return E_NOTIMPL;
+    }
     // Writes the controller's CommonControllerSettings element.
     virtual HRESULT GetControllerSettings(ControlSystem& controller, XMLTextWriter& writer,
                                           CString& errorText) = 0;

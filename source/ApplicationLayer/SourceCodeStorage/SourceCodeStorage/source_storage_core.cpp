@@ -64,15 +64,4 @@ void SourceStorageCore::Write(ObjType* type) {
         Write(static_cast<POUType*>(type));
 }
 
-void SourceStorageCore::Write(POUType* type) {
-    if (type == nullptr)
-        return;
-    if (type->IsCMType())
-        Write(static_cast<CMType*>(type), false);
-    else if (type->IsDiagramType())
-        Write(static_cast<DiagramType*>(type));
-    else if (type->IsFBType())
-        Write(static_cast<FBType*>(type));
-}
-
 } // namespace TavSourceCodeStorage

@@ -236,6 +236,8 @@ public:
 // Refuses a project-wide operation (SourceError E_ABORT, the current project reset to its system
 // parts) unless the central storage's system extension is acceptable.
 void CheckSystemExtension(const CString& objectName);
+// Whether the workplace is offline; until the distribution says otherwise it is.
+bool IsStorageOffline();
 
 struct GuidLess {
     bool operator()(const GUID& a, const GUID& b) const { return std::memcmp(&a, &b, sizeof(GUID)) < 0; }
@@ -370,8 +372,8 @@ public:
     void Write(HWType* type) override;
     // A data type goes to Write for data types, a POU type to Write for POU types; others are ignored.
     void Write(ObjType* type) override;
-    // A control-module type goes to its Write (not whole), a diagram type and a function-block type
-    // (a program type is one) to theirs; others are ignored.
+    // A control-module type goes to its Write (not whole), a diagram type and a function-block type to
+    // theirs; programs, functions and others are ignored.
     void Write(POUType* type) override;
     void Write(FBType* type) override;
     void Write(DiagramType* type) override;

@@ -18,35 +18,9 @@ namespace {
 
 } // namespace
 
-void SourceStorageCore::NewProject(const CString&, const CString&, const GUID&, const CString&) {
-    NotAvailable("NewProject", __LINE__);
-}
-
-void SourceStorageCore::NewLibrary(const CString&, const CString&, const GUID&, const CVersion&) {
-    NotAvailable("NewLibrary", __LINE__);
-}
-
-void SourceStorageCore::NewHWLibrary(const CString&, const CString&, const GUID&, const CVersion&) {
-    NotAvailable("NewHWLibrary", __LINE__);
-}
-
-void SourceStorageCore::NewApplication(const CString&, const CString&, const GUID&, SimpleFolder*,
-                                       const CString&) {
-    NotAvailable("NewApplication", __LINE__);
-}
-
-void SourceStorageCore::NewApplicationWithProgramGUIDs(const CString&, const GUID&, const ProgramGuidList&,
-                                                       const CString&) {
-    NotAvailable("NewApplicationWithProgramGUIDs", __LINE__);
-}
-
 void SourceStorageCore::NewController(const CString&, const CString&, const GUID&, const CString&,
                                       const CString&, const CString&) {
     NotAvailable("NewController", __LINE__);
-}
-
-void SourceStorageCore::NewFolder(FileOrganizationUnit*, int32_t, SimpleFolder*) {
-    NotAvailable("NewFolder", __LINE__);
 }
 
 void SourceStorageCore::New(Task*) {
@@ -54,34 +28,6 @@ void SourceStorageCore::New(Task*) {
 }
 
 void SourceStorageCore::New(CCO_HWUnit*, bool) {
-    NotAvailable("New", __LINE__);
-}
-
-void SourceStorageCore::New(SingleProgType*) {
-    NotAvailable("New", __LINE__);
-}
-
-void SourceStorageCore::New(FBType*) {
-    NotAvailable("New", __LINE__);
-}
-
-void SourceStorageCore::New(SingleDiagramType*) {
-    NotAvailable("New", __LINE__);
-}
-
-void SourceStorageCore::New(DiagramType*) {
-    NotAvailable("New", __LINE__);
-}
-
-void SourceStorageCore::New(SingleModType*) {
-    NotAvailable("New", __LINE__);
-}
-
-void SourceStorageCore::New(ReusableModType*) {
-    NotAvailable("New", __LINE__);
-}
-
-void SourceStorageCore::New(DataType*) {
     NotAvailable("New", __LINE__);
 }
 
@@ -217,55 +163,7 @@ void SourceStorageCore::Write(HWType*) {
     NotAvailable("Write", __LINE__);
 }
 
-void SourceStorageCore::Write(FBType*) {
-    NotAvailable("Write", __LINE__);
-}
-
-void SourceStorageCore::Write(DiagramType*) {
-    NotAvailable("Write", __LINE__);
-}
-
-void SourceStorageCore::Write(CMType*, bool) {
-    NotAvailable("Write", __LINE__);
-}
-
-void SourceStorageCore::Write(DataType*) {
-    NotAvailable("Write", __LINE__);
-}
-
-void SourceStorageCore::Write(FileOrganizationUnit*, bool) {
-    NotAvailable("Write", __LINE__);
-}
-
-void SourceStorageCore::Write(SourceCodeUnit*, bool) {
-    NotAvailable("Write", __LINE__);
-}
-
-void SourceStorageCore::Write(ControlSystem*, bool) {
-    NotAvailable("Write", __LINE__);
-}
-
-void SourceStorageCore::Write(ApplicationUnit*, bool) {
-    NotAvailable("Write", __LINE__);
-}
-
-void SourceStorageCore::Write(HWLibraryUnit*, bool) {
-    NotAvailable("Write", __LINE__);
-}
-
-void SourceStorageCore::Write(LibraryUnit*, bool) {
-    NotAvailable("Write", __LINE__);
-}
-
-void SourceStorageCore::Write(Project*, bool) {
-    NotAvailable("Write", __LINE__);
-}
-
 void SourceStorageCore::WriteProjectConstants(LibraryUnit*) {
-    NotAvailable("WriteProjectConstants", __LINE__);
-}
-
-void SourceStorageCore::WriteProjectConstants(Project*) {
     NotAvailable("WriteProjectConstants", __LINE__);
 }
 
@@ -275,10 +173,6 @@ void SourceStorageCore::WriteHWTypes(HWLibraryUnit*, bool) {
 
 void SourceStorageCore::WriteAccessVariables(ControlSystem*) {
     NotAvailable("WriteAccessVariables", __LINE__);
-}
-
-void SourceStorageCore::WriteChangedObjects(const NameList&) {
-    NotAvailable("WriteChangedObjects", __LINE__);
 }
 
 void SourceStorageCore::WriteControllerAfterReplace(ControlSystem*, const HWUnitList&, const HWUnitList&,
@@ -292,18 +186,6 @@ void SourceStorageCore::WriteRedefinedHWUnits(ControlSystem*, const HWUnitList&)
 
 void SourceStorageCore::WriteReplacedHardwareUnit(CCO_HWUnit*, bool, bool) {
     NotAvailable("WriteReplacedHardwareUnit", __LINE__);
-}
-
-void SourceStorageCore::WriteContainerOnly(FileOrganizationUnit*) {
-    NotAvailable("WriteContainerOnly", __LINE__);
-}
-
-void SourceStorageCore::WriteContainerOnlyAgain(FileOrganizationUnit*) {
-    NotAvailable("WriteContainerOnlyAgain", __LINE__);
-}
-
-void SourceStorageCore::WriteInstanceType(POUInst*) {
-    NotAvailable("WriteInstanceType", __LINE__);
 }
 
 void SourceStorageCore::RewriteUnit(FileOrganizationUnit*) {

@@ -54,6 +54,10 @@ bool SettingIsTrue(const char* name) {
 
 } // namespace
 
+bool IsStorageOffline() {
+    return Offline();
+}
+
 void CheckSystemExtension(const CString& objectName) {
     bool acceptable = false;
     CStorageInterface& storage = CStorageInterface::Instance();

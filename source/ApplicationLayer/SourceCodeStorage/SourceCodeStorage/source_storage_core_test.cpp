@@ -122,7 +122,7 @@ TEST_F(StorageCore, DispatchPicksTheOperationOfTheObjectsClassAndIgnoresTheRest)
          "Write(CMType)"},
         {"diagram type", [] { return new ReusableDiagramType(engine_testing::Id("DT")); }, "",
          "Write(DiagramType)"},
-        {"program type", [] { return new ReusableProgType(engine_testing::Id("PT")); }, "", "Write(FBType)"},
+        {"program type", [] { return new ReusableProgType(engine_testing::Id("PT")); }, "", ""},
         {"function-block type", [] { return new FBType(engine_testing::Id("FBT")); }, "", "Write(FBType)"},
         {"data type", [] { return new SimpleType(engine_testing::Id("DT1")); }, "", "Write(DataType)"},
         {"function", [] { return new FuncType(engine_testing::Id("F")); }, "", ""},

@@ -7,9 +7,12 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_code_parser.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/HWLibrary/hw_library_reader.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/HWLibrary/hw_library_writer.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Library/library_reader.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Library/library_writer.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Project/project_document_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/container_reader_table.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/container_writer_table.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/sc_entity_tracker.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
@@ -71,10 +74,12 @@ const char* SourceCodeSchemaText() {
     return kSourceCodeSchemaText;
 }
 
-void RegisterStoredLibraryReaders() {
+void RegisterLibraryReadersAndWriters() {
     using namespace TavSourceCodeStorage;
     RegisterContainerReader(ContainerKind::Library, MakeLibraryReader);
     RegisterContainerReader(ContainerKind::HWLibrary, MakeHWLibraryReader);
+    RegisterContainerWriter(ContainerKind::Library, LibraryWriter::Make);
+    RegisterContainerWriter(ContainerKind::HWLibrary, HWLibraryWriter::Make);
 }
 
 void InitSourceStorageEngine() {
@@ -86,5 +91,5 @@ void InitSourceStorageEngine() {
     FileUtility::SetProjectDirectoryQuery(TavSourceCodeStorage::OpenProjectDirectory);
     SetFileStoreProjectQuery(TavSourceCodeStorage::OpenProjectIdentity);
     SetCheckSumProjectClose(TavSourceCodeStorage::CloseOpenProject);
-    RegisterStoredLibraryReaders();
+    RegisterLibraryReadersAndWriters();
 }

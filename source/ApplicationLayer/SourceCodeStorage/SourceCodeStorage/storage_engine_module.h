@@ -6,7 +6,7 @@
 void InitSourceStorageEngine();
 
 // The readers of library and hardware library documents into the reader table (start-up does it).
-void RegisterStoredLibraryReaders();
+void RegisterLibraryReadersAndWriters();
 
 // The carried schema's text, for tests that validate documents against it.
 const char* SourceCodeSchemaText();

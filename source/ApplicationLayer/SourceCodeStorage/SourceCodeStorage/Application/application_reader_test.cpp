@@ -4,6 +4,8 @@
 
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Application/application_reader.h"
 
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Application/application_writer.h"
+
 #include "platform/os/fuzz_test_util.h"
 #include "platform/os/temp_dir_test_util.h"
 #include "runtime/base/crc_ccitt.h"
@@ -66,50 +68,11 @@ public:
     int reads = 0;
 };
 
-// The application document written from a data provider, in the order the document has.
-std::string WriteApplicationDocument(IApplicationDataProvider& provider, ApplicationUnit& unit) {
-    XMLTextWriter writer;
-    writer.SetIndent(true);
-    writer.EnableCheckSum();
-    ApplicationXMLTranslator translator(true);
-    writer.StartDocument();
-    writer.StartElementNS("Application", kSourceCodeNamespace);
-    ApplicationRootProperties root;
-    provider.GetRootProperties(root);
-    root.CodePage = 1252;
-    translator.TranslateRootProperties(writer, root);
-    ApplicationAdminInfo admin;
-    provider.GetAdminInfo(admin);
-    translator.TranslateAdminInfo(writer, admin);
-    CVersion version;
-    provider.GetVersionInfo(version);
-    translator.TranslateVersionInfo(writer, version);
-    AccessRecord access;
-    provider.GetAccessInfo(access);
-    translator.TranslateAccessInfo(writer, access);
-    UnitReferenceList libraries;
-    provider.GetConnectedLibraries(libraries);
-    translator.TranslateConnectedLibraries(writer, libraries);
-    writer.StartElement("ApplicationSourceBlocks");
-    const GUID guid = unit.GetIdentityGUID();
-    TypeReferenceList references;
-    provider.GetDataTypes(guid, references);
-    translator.TranslateSourceBlockReferences(writer, SourceBlockList::DataTypes, references);
-    provider.GetFunctionBlockTypes(guid, references);
-    translator.TranslateSourceBlockReferences(writer, SourceBlockList::FunctionBlockTypes, references);
-    provider.GetControlModuleTypes(guid, references);
-    translator.TranslateSourceBlockReferences(writer, SourceBlockList::ControlModuleTypes, references);
-    provider.GetDiagramTypes(guid, references);
-    translator.TranslateSourceBlockReferences(writer, SourceBlockList::DiagramTypes, references);
-    provider.GetDiagrams(guid, references);
-    translator.TranslateSourceBlockReferences(writer, SourceBlockList::Diagrams, references);
-    provider.GetPrograms(guid, references);
-    translator.TranslateSourceBlockReferences(writer, SourceBlockList::Programs, references);
-    writer.EndElement();
-    CString error;
-    GetObjectXmlServices().WriteRootModType(unit, writer, error);
-    writer.EndElement();
-    return writer.GetText();
+// The application document as the write visitor writes it, not stored.
+std::string WriteApplicationDocument(ApplicationUnit& unit) {
+    ApplicationWriter writer(&unit, false, true);
+    writer.WriteDocument();
+    return writer.GetTextWriter().GetText();
 }
 
 // A document's text closed with its check sum, as the writer closes it.
@@ -226,8 +189,7 @@ void FillGoldenApplication(ApplicationUnit& unit, LibraryUnit& pumps) {
 TEST_F(ApplicationDocument, TheGoldenDocumentIsReadIntoTheModelAndWrittenAgainByteForByte) {
     ApplicationUnit* made = NewApplication();
     FillGoldenApplication(*made, *pumps);
-    ApplicationDataProvider fromModel(*made);
-    engine_testing::ExpectGoldenFile(WriteApplicationDocument(fromModel, *made), "application_golden.app");
+    engine_testing::ExpectGoldenFile(WriteApplicationDocument(*made), "application_golden.app");
     delete made;
 
     const std::string golden = engine_testing::TestDataFile("application_golden.app");
@@ -249,8 +211,7 @@ TEST_F(ApplicationDocument, TheGoldenDocumentIsReadIntoTheModelAndWrittenAgainBy
               engine_testing::GuidOf("41111111-2222-3333-4444-555555555555"));
     EXPECT_EQ(translation.reads, 1);
 
-    ApplicationDataProvider provider(*application);
-    EXPECT_EQ(WriteApplicationDocument(provider, *application), golden);
+    EXPECT_EQ(WriteApplicationDocument(*application), golden);
 }
 
 TEST_F(ApplicationDocument, TheModelsProviderListsNoBuiltInTypesAndReportsAFailedRootModuleType) {
@@ -473,8 +434,7 @@ TEST_F(ApplicationDocument, APlainPasswordOfAnOlderSystemIsStoredProtectedAndWri
     PasswordEncoder encoder;
     ASSERT_TRUE(encoder.EncodePassword(expected, 1));
     EXPECT_EQ(application->GetPassword(), CString(expected));
-    ApplicationDataProvider provider(*application);
-    const std::string written = WriteApplicationDocument(provider, *application);
+    const std::string written = WriteApplicationDocument(*application);
     EXPECT_NE(written.find(std::string("EncPassword=\"") + expected + "\""), std::string::npos) << written;
     EXPECT_EQ(written.find("Password=\"secret\""), std::string::npos);
 }

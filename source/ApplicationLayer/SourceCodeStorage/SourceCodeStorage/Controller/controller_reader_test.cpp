@@ -5,6 +5,8 @@
 
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Controller/controller_reader.h"
 
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Controller/controller_writer.h"
+
 #include "platform/os/fuzz_test_util.h"
 #include "platform/os/temp_dir_test_util.h"
 #include "runtime/base/crc_ccitt.h"
@@ -144,56 +146,11 @@ public:
     bool given = false;
 };
 
-// The controller document written from a data provider, in the order the document has.
-std::string WriteControllerDocument(IControllerDataProvider& provider, ControlSystem& controller) {
-    XMLNode settings;
-    provider.GetCommonControllerSettings(settings);
-    EXPECT_EQ(settings.Name(), "CommonControllerSettings");
-    XMLTextWriter writer;
-    writer.SetIndent(true);
-    writer.EnableCheckSum();
-    ControllerXMLTranslator translator;
-    writer.StartDocument();
-    writer.StartElementNS("Controller", kSourceCodeNamespace);
-    ControllerRootProperties root;
-    provider.GetRootProperties(root);
-    root.CodePage = 1252;
-    translator.TranslateRootProperties(writer, root);
-    translator.TranslateAdminInfo(writer);
-    CVersion version;
-    provider.GetVersionInfo(version);
-    translator.TranslateVersionInfo(writer, version);
-    ControllerAccessInfo access;
-    provider.GetAccessInfo(access);
-    translator.TranslateAccessInfo(writer, access);
-    std::vector<FOUProperties> libraries;
-    provider.GetConnectedHardwareLibraries(libraries);
-    translator.TranslateConnectedHardwareLibraries(writer, libraries);
-    ConnectedApplicationsData applications;
-    provider.GetConnectedApplications(applications);
-    translator.TranslateConnectedApplications(writer, applications);
-    writer.StartElement("ControllerSourceBlocks");
-    HWUnitRefData unit;
-    provider.GetHardwareUnits(controller.GetIdentityGUID(), unit);
-    translator.TranslateHardwareUnits(writer, unit, false);
-    TasksData tasks;
-    provider.GetTasks(tasks);
-    translator.TranslateTasks(writer, tasks);
-    GUID accessVariables{};
-    provider.GetAccessVariables(accessVariables);
-    translator.TranslateAccessVariables(writer, accessVariables);
-    writer.EndElement();
-    bool simulation = false;
-    provider.GetControllerProperties(simulation);
-    translator.TranslateControllerProperties(writer, simulation);
-    DistributedAppsData distributed;
-    provider.GetDistributedApplications(distributed);
-    translator.TranslateDistributedApplications(writer, distributed);
-    // The settings go straight into the document, as the object XML translation writes them.
-    CString error;
-    GetObjectXmlServices().GetControllerSettings(controller, writer, error);
-    writer.EndElement();
-    return writer.GetText();
+// The controller document as the write visitor writes it, not stored.
+std::string WriteControllerDocument(ControlSystem& controller) {
+    ControllerWriter writer(&controller, false, true);
+    writer.WriteDocument();
+    return writer.GetTextWriter().GetText();
 }
 
 // A controller document with parts replaced by the case; no build version, so no check sum.
@@ -291,10 +248,8 @@ TEST_F(ControllerDocument, TheGoldenDocumentIsReadIntoTheModelAndWrittenAgainByt
     mine.stamps["App1"] = {{8000, 1000}, {8001, 2000}};
     mine.distributionStamp = {8002, 3000};
     {
-        ControllerDataProvider fromModel(*controller);
         testing::internal::CaptureStdout();
-        engine_testing::ExpectGoldenFile(WriteControllerDocument(fromModel, *controller),
-                                         "controller_golden.con");
+        engine_testing::ExpectGoldenFile(WriteControllerDocument(*controller), "controller_golden.con");
         testing::internal::GetCapturedStdout();
     }
 
@@ -315,9 +270,8 @@ TEST_F(ControllerDocument, TheGoldenDocumentIsReadIntoTheModelAndWrittenAgainByt
     EXPECT_EQ(settings.mode, CString("Redundant"));
     ASSERT_NE(controller->FindApplicationRefByName("Ghost"), nullptr) << "the unresolved reference is kept";
 
-    ControllerDataProvider provider(*controller);
     testing::internal::CaptureStdout();
-    const std::string again = WriteControllerDocument(provider, *controller);
+    const std::string again = WriteControllerDocument(*controller);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(again, golden);
 }

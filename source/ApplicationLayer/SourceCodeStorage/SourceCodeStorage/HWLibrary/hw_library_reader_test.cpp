@@ -3,6 +3,7 @@
 // again from it, the lenient readings, the refresh of each part, and damaged documents.
 
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/HWLibrary/hw_library_reader.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/HWLibrary/hw_library_writer.h"
 
 #include "platform/os/fuzz_test_util.h"
 #include "platform/os/temp_dir_test_util.h"
@@ -200,6 +201,12 @@ TEST_F(HWLibraryDocument, TheGoldenDocumentIsReadIntoTheModelAndWrittenAgainByte
     FillGoldenHWLibrary(*made);
     HWLibraryDataProvider fromModel(*made);
     engine_testing::ExpectGoldenFile(WriteHWLibraryDocument(fromModel, *made), "hw_library_golden.hwl");
+    {
+        // The hardware library writer the write visitor uses gives the same document.
+        HWLibraryWriter writer(made, false);
+        writer.WriteDocument();
+        EXPECT_EQ(writer.GetTextWriter().GetText(), engine_testing::TestDataFile("hw_library_golden.hwl"));
+    }
     delete made;
 
     const std::string golden = engine_testing::TestDataFile("hw_library_golden.hwl");
@@ -652,7 +659,7 @@ TEST_F(HWLibraryDocument, RelistingTheTypesDeletesTheOnesTheStorageNoLongerHolds
 }
 
 TEST_F(HWLibraryDocument, TheEngineRegistersTheReaderForANewLibraryAndTheRefresherForARead) {
-    RegisterStoredLibraryReaders();
+    RegisterLibraryReadersAndWriters();
     const ContainerReaderMaker maker = FindContainerReader(ContainerKind::HWLibrary);
     ASSERT_NE(maker, nullptr);
     std::unique_ptr<FOUReader> first = maker(library);

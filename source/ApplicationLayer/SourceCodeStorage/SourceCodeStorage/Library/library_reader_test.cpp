@@ -3,6 +3,7 @@
 // readings of each element, the upgrade readers, and damaged documents.
 
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Library/library_reader.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Library/library_writer.h"
 
 #include "platform/os/fuzz_test_util.h"
 #include "platform/os/temp_dir_test_util.h"
@@ -193,6 +194,12 @@ TEST_F(LibraryDocument, TheGoldenDocumentIsReadIntoTheModelAndWrittenAgainByteFo
     FillGoldenLibrary(*made, *valves);
     LibraryDataProvider fromModel(*made);
     engine_testing::ExpectGoldenFile(WriteLibraryDocument(fromModel, *made), "library_golden.lbr");
+    {
+        // The library writer the write visitor uses gives the same document.
+        LibraryWriter writer(made, false, true);
+        writer.WriteDocument();
+        EXPECT_EQ(writer.GetTextWriter().GetText(), engine_testing::TestDataFile("library_golden.lbr"));
+    }
     delete made;
 
     const std::string golden = engine_testing::TestDataFile("library_golden.lbr");
@@ -589,7 +596,7 @@ TEST_F(LibraryDocument, OlderDocumentsAreReadAndTheSV51ReaderSkipsDiagramTypesOf
 }
 
 TEST_F(LibraryDocument, TheEngineRegistersTheLibraryReader) {
-    RegisterStoredLibraryReaders();
+    RegisterLibraryReadersAndWriters();
     const ContainerReaderMaker maker = FindContainerReader(ContainerKind::Library);
     ASSERT_NE(maker, nullptr);
     std::unique_ptr<FOUReader> reader = maker(library);

@@ -86,11 +86,8 @@ void ProjectDataProvider::GetRootProperties(FOURootProperties& properties) {
 
 void ProjectDataProvider::GetAdminInfo(ProjectAdminData& admin) {
     ProjectDocumentServices().GetConstraints(admin.Constraints);
-    std::list<CompilerSettings::Pair> pairs;
-    CompilerSettings::GetInstance().GetAll(pairs);
     admin.CompilerSettings.clear();
-    for (const CompilerSettings::Pair& pair : pairs)
-        admin.CompilerSettings.push_back({pair.first, pair.second});
+    CompilerSettings::GetInstance().GetAll(admin.CompilerSettings);
 }
 
 void ProjectDataProvider::GetAccessInfo(ProjectAccessData& access) {

@@ -28,9 +28,9 @@ namespace {
 
 using engine_testing::Count;
 using engine_testing::ReadWholeFile;
+using project_testing::ProjectDocumentText;
 using project_testing::RootProjectReader;
 using project_testing::TestProjectServices;
-using project_testing::TestProjectWriter;
 
 constexpr char kRoot[] = "<Project xmlns=\"TavSourceCodeSchema3_0\" Name=\"Plant\">";
 
@@ -285,8 +285,7 @@ struct Plant {
 TEST_F(ProjectDocument, AWholeProjectIsWrittenAsTheGoldenDocumentSays) {
     Plant plant;
     for (bool storageLists : {false, true}) {
-        TestProjectWriter writer(plant.project.get(), storageLists);
-        const std::string text = writer.Text();
+        const std::string text = ProjectDocumentText(plant.project.get(), storageLists);
         const std::string golden = std::string(TAVRIN_TESTDATA_DIR) +
                                    (storageLists ? "/project_stored.xml" : "/project_exported.xml");
         if (std::getenv("TAVRIN_UPDATE_GOLDEN") != nullptr)
@@ -316,7 +315,7 @@ TEST_F(ProjectDocument, FuzzedProjectDocumentsAreReadWithoutHarm) {
     std::string seed;
     {
         Plant plant;
-        seed = TestProjectWriter(plant.project.get(), false).Text();
+        seed = ProjectDocumentText(plant.project.get(), false);
     }
     TestProjectServices services;
     services.withFolders = true;

@@ -1,7 +1,8 @@
-// Opening a project, the system's main road: a project with a unit of every kind is written, then
-// opened in a fresh model through the engine, and the two models are compared object by object;
-// once from the project folder and once from the central storage. The unit documents are read by
-// the readers registered for their kinds; here stand-ins that read each unit's frame.
+// Opening a project, the system's main road: a project with a unit of every kind is saved by the
+// engine, then opened in a fresh model through the engine, and the two models are compared object by
+// object; once from the project folder and once from the central storage. The unit documents are
+// read by the readers registered for their kinds; here stand-ins that read each unit's frame (and
+// write the library kinds' documents until their writers are registered).
 
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_core.h"
 
@@ -17,8 +18,10 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Project/project_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Trackers/change_trackers.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/container_reader_table.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/container_writer_table.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/fou_reader.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/object_xml_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/sc_entity_tracker.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/storage_engine_module.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Constants/project_constant.h"
@@ -41,8 +44,8 @@
 namespace TavSourceCodeStorage {
 namespace {
 
+using engine_testing::CentralStorageInPlace;
 using project_testing::TestProjectServices;
-using project_testing::TestProjectWriter;
 
 const char* RootOfKind(FileOrganizationUnit* unit) {
     if (unit->IsProject())
@@ -61,6 +64,10 @@ class UnitFrameWriter final : public FOUWriter {
 public:
     explicit UnitFrameWriter(FileOrganizationUnit* unit, const char* root = nullptr)
         : FOUWriter(unit, true), unit_(unit), root_(root) {}
+    // The library kinds' writers until their module registers its own.
+    static std::unique_ptr<FOUWriter> Make(FileOrganizationUnit* unit, bool) {
+        return std::make_unique<UnitFrameWriter>(unit);
+    }
     const char* GetRootNodeName() override { return root_ != nullptr ? root_ : RootOfKind(unit_); }
     void WriteContent() override {
         XMLTextWriter& text = GetTextWriter();
@@ -119,27 +126,6 @@ uint64_t Date(const char* text) {
     return CStringToDateAndTime(text, ok);
 }
 
-// The program's storage interface on a SQLite central storage of the test's own while it lives; the
-// scripted storage again afterwards.
-class CentralStorageInPlace {
-public:
-    explicit CentralStorageInPlace(const std::string& path) {
-        CStorageInterface& storage = CStorageInterface::Instance();
-        storage.ReleaseStorage();
-        NyStorageLocation location;
-        location.path = path;
-        EXPECT_EQ(RegisterNyStorageClass(location), S_OK);
-        EXPECT_EQ(storage.ConnectStorage(), S_OK);
-        RevokeNyStorageClass();
-    }
-    ~CentralStorageInPlace() {
-        CStorageInterface& storage = CStorageInterface::Instance();
-        storage.ReleaseStorage();
-        backend_testing::FakeStorageClass scripted(&engine_testing::ProgramStorage());
-        storage.ConnectStorage();
-    }
-};
-
 class OpeningAProject : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
@@ -153,6 +139,8 @@ protected:
         ::setenv("HWLibraries", (folder.path() + "/HWLibraries").c_str(), 1);
         for (ContainerKind kind : kKinds)
             RegisterContainerReader(kind, UnitFrameReader::Make);
+        RegisterContainerWriter(ContainerKind::Library, UnitFrameWriter::Make);
+        RegisterContainerWriter(ContainerKind::HWLibrary, UnitFrameWriter::Make);
         engine_testing::ProgramStorage().platformAnswer = 1;
         CStorageInterface& storage = CStorageInterface::Instance();
         // From and to the project folder, unless the central storage holds the project.
@@ -162,6 +150,7 @@ protected:
     void TearDown() override {
         for (ContainerKind kind : kKinds)
             RegisterContainerReader(kind, nullptr);
+        RegisterLibraryReadersAndWriters(); // as the program has them
         for (const Kept& k : kept) {
             if (k.present)
                 ::setenv(k.name, k.value.c_str(), 1);
@@ -228,39 +217,19 @@ protected:
         return project;
     }
 
-    // Every document of the saved project, into the storage the test reads from.
+    // Every document of the saved project, into the storage the test reads from: the engine's save.
     void Store(Project* project) {
         CurrentProject = project;
-        TestProjectWriter writer(project, GetParam());
-        writer.WriteDocument();
-        writer.Write();
-        auto store = [](FileOrganizationUnit* unit) {
-            UnitFrameWriter unitWriter(unit);
-            unitWriter.WriteDocument();
-            unitWriter.Write();
-        };
-        for (FileOrganizationUnit* unit = project->FirstLibrary(); unit; unit = unit->NextInList())
-            store(unit);
-        for (FileOrganizationUnit* unit = project->FirstHWLibrary(); unit; unit = unit->NextInList())
-            store(unit);
-        for (FileOrganizationUnit* unit = project->FirstApplication(); unit; unit = unit->NextInList())
-            store(unit);
-        for (FileOrganizationUnit* unit = project->FirstControlSystem(); unit; unit = unit->NextInList())
-            store(unit);
-        // The project constants, as a heap element like every root.
-        std::unique_ptr<ProjectConstantRoot> constants(new ProjectConstantRoot());
-        XMLTextWriter text;
-        text.SetIndent(true);
-        text.StartDocument();
-        ProjConstDocumentHeader header;
-        header.guid = project->GetSecondaryGUID();
-        WriteProjectConstantsXML(constants.get(), nullptr, text, &header, false);
-        CString document(text.GetText().c_str());
-        ProjectConstantsDocument where;
-        where.unitDirectory = project->GetDirectory();
-        where.unit = project->GetIdentityGUID();
-        where.constants = project->GetSecondaryGUID();
-        CStorageInterface::Instance().WriteProjectConstants(where, document);
+        // Its first save: no stored document to be newer than the units.
+        for (auto first : {static_cast<FileOrganizationUnit*>(project->FirstLibrary()),
+                           static_cast<FileOrganizationUnit*>(project->FirstHWLibrary()),
+                           static_cast<FileOrganizationUnit*>(project->FirstApplication()),
+                           static_cast<FileOrganizationUnit*>(project->FirstControlSystem())})
+            for (FileOrganizationUnit* unit = first; unit; unit = unit->NextInList())
+                unit->SetSaveDate(0);
+        // Constants of its own, empty.
+        project->CreateProjectConstantRoot();
+        SourceStorageCore::Instance().Write(project, true);
         CurrentProject = nullptr;
     }
 
@@ -310,6 +279,7 @@ protected:
     std::vector<Kept> kept;
     platform::os::testing::TempDir folder{"engine_open_project"};
     TestProjectServices services;
+    engine_testing::BodiesStandIn bodies;
 };
 
 TEST_P(OpeningAProject, GivesTheModelThatWasSaved) {

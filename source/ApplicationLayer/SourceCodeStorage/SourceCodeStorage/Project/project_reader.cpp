@@ -59,10 +59,7 @@ void ProjectReader::ProcessAdminInfo() {
     ProjectAdminData admin;
     Provider().GetAdminInfo(admin);
     ProjectDocumentServices().SetConstraints(admin.Constraints);
-    std::list<CompilerSettings::Pair> pairs;
-    for (const CompilerSettingData& setting : admin.CompilerSettings)
-        pairs.emplace_back(setting.Key, setting.Value);
-    CompilerSettings::GetInstance().SetAll(pairs);
+    CompilerSettings::GetInstance().SetAll(admin.CompilerSettings);
 }
 
 void ProjectReader::ProcessAccessInfo() {

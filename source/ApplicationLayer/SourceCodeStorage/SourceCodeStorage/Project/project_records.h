@@ -5,16 +5,17 @@
 #include "runtime/base/cstring.h"
 #include "runtime/base/guid.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/fou_properties.h"
+#include "source/DataLayer/cc_objects/Base/compiler_settings.h"
 
 #include <cstdint>
 #include <list>
 
 namespace TavSourceCodeStorage {
 
-// The safety-language constraints, the compiler checks and their levels.
+// The safety-language constraints and their levels; the compiler checks are the compiler settings'
+// own (key, level) pairs.
 inline constexpr uint32_t kConstraintCount = 15;
 inline constexpr uint32_t kSafetyLevelCount = 3; // NonSIL, SIL2, SIL3
-inline constexpr uint32_t kCompilerSettingCount = 9;
 inline constexpr uint32_t kLevelAllowed = 0;
 inline constexpr uint32_t kLevelWarning = 1;
 inline constexpr uint32_t kLevelError = 2;
@@ -34,14 +35,8 @@ struct ConstraintData {
     bool operator==(const ConstraintData&) const = default;
 };
 
-struct CompilerSettingData {
-    uint32_t Key = 0;
-    uint32_t Value = kLevelAllowed;
-    bool operator==(const CompilerSettingData&) const = default;
-};
-
 using ConstraintList = std::list<ConstraintData>;
-using CompilerSettingList = std::list<CompilerSettingData>;
+using CompilerSettingList = ::CompilerSettingList;
 
 struct ProjectAdminData {
     ConstraintList Constraints;
@@ -93,7 +88,7 @@ using FOUPropertiesList = std::list<FOUProperties>;
 using ApplicationPropertiesList = std::list<ApplicationFOUProperties>;
 using FolderList = std::list<FolderData>;
 
-// The names of the constraints (0 to 14) and of the compiler checks (0 to 8) in the documents.
+// The names of the constraints (0 to 14) in the documents.
 const char* ConstraintNameFromIndex(uint32_t index);
 // False for a name outside the table.
 bool ConstraintIndexFromName(const CString& name, uint32_t& index);
@@ -103,9 +98,5 @@ const char* SILLevelElementName(uint32_t level);
 const char* ConstraintLevelText(uint32_t level);
 // Any other text gives 0.
 uint32_t ConstraintLevelFromText(const CString& text);
-const char* CompilerSettingName(uint32_t key);
-bool CompilerSettingKeyFromName(const CString& name, uint32_t& key);
-// Exact comparison: false for any other text.
-bool CompilerLevelFromText(const CString& text, uint32_t& level);
 
 } // namespace TavSourceCodeStorage

@@ -1,13 +1,13 @@
 #pragma once
-// Tests only: a writer of the project document (the translator over the model's provider, as the
-// project writer will write it), project-document services with a folder tree and a library catalogue
-// of the test's own, and a reader that reads a parsed root without the storage.
+// Tests only: the project document's text, project-document services with a folder tree and a library
+// catalogue of the test's own, and a reader that reads a parsed root without the storage.
 
 #include "runtime/system/text/color_table.h"
 #include "runtime/system/xml/xml_text_writer.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Project/project_data_director.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Project/project_document_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Project/project_reader.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Project/project_writer.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/document_frame.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/fou_writer.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Constants/project_constant.h"
@@ -47,66 +47,12 @@ inline void ClearUserColors() {
     InstallColorTable(table);
 }
 
-// storageLists: folders, applications and controllers are left to the central storage's listing.
-class TestProjectWriter final : public FOUWriter {
-public:
-    TestProjectWriter(Project* project, bool storageLists)
-        : FOUWriter(project, true), project_(project), storageLists_(storageLists), translator_(storageLists),
-          provider_(project) {
-        // A first write: nothing stored to compare with.
-        m_expectedSaveDate = 0;
-    }
-    const char* GetRootNodeName() override { return "Project"; }
-    void WriteContent() override {
-        XMLTextWriter& text = GetTextWriter();
-        FOURootProperties root;
-        provider_.GetRootProperties(root);
-        translator_.TranslateRootProperties(root, text);
-        ProjectAdminData admin;
-        provider_.GetAdminInfo(admin);
-        translator_.TranslateAdminInfo(admin, text);
-        ProjectAccessData access;
-        provider_.GetAccessInfo(access);
-        WriteAccessInfo(text, access.Guid, nullptr, access.State);
-        ColorTableData colors;
-        provider_.GetColorTable(colors);
-        translator_.TranslateColorTable(colors, text);
-        FolderList folders;
-        ApplicationPropertiesList applications;
-        FOUPropertiesList controllers;
-        if (!storageLists_) {
-            provider_.GetApplicationFolders(GUID{}, folders);
-            provider_.GetApplications(GUID{}, applications);
-            provider_.GetControllers(GUID{}, controllers);
-        }
-        translator_.TranslateApplications(folders, applications, text);
-        FOUPropertiesList libraries;
-        provider_.GetLibraries(libraries);
-        translator_.TranslateLibraries(libraries, text);
-        provider_.GetHardwareLibraries(libraries);
-        translator_.TranslateHardwareLibraries(libraries, text);
-        translator_.TranslateControllers(controllers, text);
-        GUID constants{};
-        provider_.GetProjectConstants(constants);
-        text.StartElement("ProjectSourceBlocks");
-        WriteProjectConstantsRef(text, constants);
-        text.EndElement();
-        DifferenceReportSettingsData report;
-        provider_.GetDifferenceReportSettings(report);
-        translator_.TranslateDifferenceReportSettings(report, text);
-    }
-    // The document's text, not stored.
-    std::string Text() {
-        WriteDocument();
-        return GetTextWriter().GetText();
-    }
-
-private:
-    Project* project_;
-    bool storageLists_;
-    ProjectXMLTranslator translator_;
-    ProjectDataProvider provider_;
-};
+// The project document as the write visitor (storageLists set) or the export writes it, not stored.
+inline std::string ProjectDocumentText(Project* project, bool storageLists) {
+    ProjectWriter writer(project, storageLists, true);
+    writer.WriteDocument();
+    return writer.GetTextWriter().GetText();
+}
 
 // A reader of a parsed root: no storage, the document lists taken from the document.
 class RootProjectReader : public ProjectReader {

@@ -30,16 +30,7 @@ constexpr const char* kConstraintNames[kConstraintCount] = {"SimultaneousExecSFC
                                                             "NoFwdFlowBetweenBlocksInFD",
                                                             "ExceedNumberOfLowerSIL"};
 constexpr const char* kLevelElementNames[kSafetyLevelCount] = {"NonSIL", "SIL2", "SIL3"};
-constexpr const char* kLevelTexts[3] = {"Allowed", "Warning", "Error"};
-constexpr const char* kCompilerSettingNames[kCompilerSettingCount] = {"CheckMaxNumberCVsInDiagram",
-                                                                      "CheckMaxNumberCVsInApplication",
-                                                                      "CheckMaxNumberCVOutsInSIL3Application",
-                                                                      "CheckMaxNumberCVOutsInSIL2Application",
-                                                                      "CheckMaxNumberCVInsInSIL3Application",
-                                                                      "CheckMaxNumberCVInsInSIL2Application",
-                                                                      "CheckUnresolvedCVs",
-                                                                      "CheckUnresolvedSignals",
-                                                                      "CheckTaskCollisions"};
+constexpr const char* kConstraintLevelTexts[3] = {"Allowed", "Warning", "Error"};
 
 // Stored only in project documents, not in exported ones.
 bool IsStoredOnlyConstraint(uint32_t index) {
@@ -173,36 +164,15 @@ const char* SILLevelElementName(uint32_t level) {
 }
 
 const char* ConstraintLevelText(uint32_t level) {
-    return level <= kLevelError ? kLevelTexts[level] : kLevelTexts[0];
+    return level <= kLevelError ? kConstraintLevelTexts[level] : kConstraintLevelTexts[0];
 }
 
 uint32_t ConstraintLevelFromText(const CString& text) {
-    uint32_t level = kLevelAllowed;
-    return CompilerLevelFromText(text, level) ? level : kLevelAllowed;
-}
-
-const char* CompilerSettingName(uint32_t key) {
-    return key < kCompilerSettingCount ? kCompilerSettingNames[key] : "";
-}
-
-bool CompilerSettingKeyFromName(const CString& name, uint32_t& key) {
-    for (uint32_t i = 0; i < kCompilerSettingCount; ++i) {
-        if (name == kCompilerSettingNames[i]) {
-            key = i;
-            return true;
-        }
-    }
-    return false;
-}
-
-bool CompilerLevelFromText(const CString& text, uint32_t& level) {
     for (uint32_t i = kLevelAllowed; i <= kLevelError; ++i) {
-        if (text == kLevelTexts[i]) {
-            level = i;
-            return true;
-        }
+        if (text == kConstraintLevelTexts[i])
+            return i;
     }
-    return false;
+    return kLevelAllowed;
 }
 
 // ---- The translator ----
@@ -259,16 +229,7 @@ void ProjectXMLTranslator::TranslateConstraintLevel(uint32_t levelIndex, const C
 
 void ProjectXMLTranslator::TranslateCompilerSettings(const CompilerSettingList& settings,
                                                      XMLTextWriter& writer) {
-    writer.StartElement("CompilerSettings");
-    for (const CompilerSettingData& setting : settings) {
-        if (setting.Key >= kCompilerSettingCount || setting.Value > kLevelError)
-            continue;
-        writer.StartElement("CompilerSetting");
-        writer.AddAttribute("Name", CompilerSettingName(setting.Key));
-        writer.AddAttribute("Value", kLevelTexts[setting.Value]);
-        writer.EndElement();
-    }
-    writer.EndElement();
+    WriteCompilerSettings(writer, settings);
 }
 
 void ProjectXMLTranslator::TranslateColorTable(const ColorTableData& colors, XMLTextWriter& writer) {
@@ -415,19 +376,15 @@ bool ProjectXMLTranslator::TranslateConstraintLevel(const XMLNode& node, Constra
 }
 
 bool ProjectXMLTranslator::TranslateCompilerSettings(const XMLNode& node, CompilerSettingList& settings) {
-    if (!node)
+    CompilerSettingList read;
+    if (!ReadCompilerSettings(node, read))
         return false;
-    bool complete = true;
-    for (XMLNode child = FirstElement(node); child; child = NextElement(child)) {
-        CString name, value;
-        ReadText(child, "Name", name);
-        ReadText(child, "Value", value);
-        CompilerSettingData setting;
-        if (CompilerSettingKeyFromName(name, setting.Key) && CompilerLevelFromText(value, setting.Value))
-            settings.push_back(setting);
-        else
-            complete = false;
-    }
+    // The settings drop what they do not know; the document was complete only if nothing was dropped.
+    size_t children = 0;
+    for (XMLNode child = FirstElement(node); child; child = NextElement(child))
+        ++children;
+    const bool complete = children == read.size();
+    settings.splice(settings.end(), read);
     return complete;
 }
 
