@@ -40,6 +40,7 @@ public:
     void SetModelVersion(int32_t value);
 
     int32_t DateCode() const { return m_DateCode; }
+    const ChangeTime& GetChangeTime() const { return m_ChangeTime; }
     int32_t ModelVersion() const { return m_ModelVersion; }
     bool IsValid() const { return m_Valid != 0; }
     uint32_t Owner() const { return m_Owner; }

@@ -85,20 +85,12 @@ void SourceStorageCore::New(DataType*) {
     NotAvailable("New", __LINE__);
 }
 
-void SourceStorageCore::ReadHWUnit(CCO_HWUnit*) {
-    NotAvailable("ReadHWUnit", __LINE__);
-}
-
 void SourceStorageCore::ReadHWType(HWType*) {
     NotAvailable("ReadHWType", __LINE__);
 }
 
 void SourceStorageCore::ReloadType(ObjType*, bool) {
     NotAvailable("ReloadType", __LINE__);
-}
-
-void SourceStorageCore::ReReadProject(Project*) {
-    NotAvailable("ReReadProject", __LINE__);
 }
 
 void SourceStorageCore::RefreshTask(Task*) {
