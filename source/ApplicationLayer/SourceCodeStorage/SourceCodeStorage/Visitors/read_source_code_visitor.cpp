@@ -46,6 +46,7 @@ void ReadSourceCodeVisitor::VisitProject(Project* project) {
     try {
         reader.OpenDocument();
         reader.ReadContent();
+        project->SetLoadState(1);
         if (reader.IsRewriteNeeded())
             SCFOUChangeTracker::Instance().Track(project);
         OnProjectRead(&reader, project);

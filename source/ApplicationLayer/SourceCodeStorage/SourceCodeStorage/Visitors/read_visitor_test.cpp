@@ -7,20 +7,26 @@
 
 #include "platform/os/temp_dir_test_util.h"
 #include "platform/ui/message_queue.h"
+#include "platform/ui/resource_library.h"
 #include "runtime/system/files/file_utility.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/Directory/storage_records.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Project/project_test_util.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Trackers/entity_tracker_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/container_reader_table.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/read_visitor_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/reread_source_code_visitor.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_test_util.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/sc_entity_tracker.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <list>
 #include <string>
 #include <thread>
 
@@ -200,6 +206,80 @@ TEST_F(StoredProjectFixture, LibrariesLoadedBeforeTheReadAreSetAsideAndReleased)
     EXPECT_EQ(opened->FindLibraryByGUID(backend_testing::Id(99)), nullptr);
     EXPECT_EQ(Snapshot(opened->FirstLibrary()), Snapshot(saved->FirstLibrary()));
     EXPECT_EQ(Snapshot(opened->FirstApplication()), Snapshot(saved->FirstApplication()));
+}
+
+// Every entity clean; the project's sub-tree dirty when asked.
+class CleanTracker final : public engine_testing::StubEntityTracker {
+public:
+    void IsDirty(IReservable* entity, bool& dirty, bool& subTreeDirty) override {
+        dirty = false;
+        subTreeDirty = subTreeOf != nullptr && entity == static_cast<IReservable*>(subTreeOf);
+    }
+    Project* subTreeOf = nullptr;
+};
+
+TEST_F(StoredProjectFixture, ARefreshReadsOnlyTheUnitsThatAreDirtyOrNotLoaded) {
+    std::unique_ptr<Project> saved = MakeProject(1, 3);
+    Store(saved.get());
+    std::unique_ptr<Project> opened = Fresh(*saved);
+    CurrentProject = opened.get();
+    ReadSourceCodeVisitor read(opened.get());
+    opened->Accept(read);
+    for (ContainerKind kind : {ContainerKind::Library, ContainerKind::Application})
+        RegisterContainerRefresher(kind, read_visitor_testing::GroupFrameReader::Make);
+    CleanTracker tracker;
+    SCEntityTracker::SetInstance(&tracker);
+    LibraryUnit* library = opened->FirstLibrary();
+    library->SetTracked(true);
+
+    // All clean: no document is asked for, and the refresh still reports its end.
+    FrameReadLog::Get().Clear();
+    backend_testing::OutputPane().clear();
+    RefreshSourceCodeVisitor clean;
+    opened->Accept(clean);
+    EXPECT_TRUE(FrameReadLog::Get().GetThreads().fetching.empty());
+    EXPECT_FALSE(clean.IsContentRead());
+    EXPECT_NE(std::find(backend_testing::OutputPane().begin(), backend_testing::OutputPane().end(),
+                        platform::ui::LoadResourceString(10070)),
+              backend_testing::OutputPane().end());
+
+    // A unit whose last read failed is read although the tracker calls it clean; an untracked library
+    // is always read.
+    ApplicationUnit* failed = opened->GetApplication("App01");
+    failed->SetLoadState(2);
+    library->SetTracked(false);
+    tracker.subTreeOf = opened.get();
+    FrameReadLog::Get().Clear();
+    RefreshSourceCodeVisitor refresh;
+    opened->Accept(refresh);
+    EXPECT_EQ(FrameReadLog::Get().ReadCount("App01"), 1);
+    EXPECT_EQ(FrameReadLog::Get().ReadCount("Lib00"), 1);
+    EXPECT_EQ(FrameReadLog::Get().ReadCount("App00") + FrameReadLog::Get().ReadCount("App02"), 0);
+    EXPECT_EQ(failed->GetLoadState(), 1);
+
+    SCEntityTracker::SetInstance(nullptr);
+    for (ContainerKind kind : {ContainerKind::Library, ContainerKind::Application})
+        RegisterContainerRefresher(kind, nullptr);
+    CurrentProject = nullptr;
+}
+
+// The stored children of a hardware unit as the import and template reads list them.
+TEST(HardwareUnitListing, ADocumentListsEachChildsPositionAndIdentityInOrder) {
+    engine_testing::InitEngineRuntime();
+    XMLUtility xml;
+    XMLNode root = xml.LoadXML(std::string_view(
+        "<HardwareUnits><Unit Position=\"3\" Guid=\"{00000001-0000-0000-0000-000000000000}\"/>"
+        "<Unit Position=\"x\" Guid=\"{00000002-0000-0000-0000-000000000000}\"/></HardwareUnits>"));
+    std::list<StoredNamedRecord> units{{"stale", GUID_NULL}};
+    ASSERT_TRUE(RefreshSourceCodeVisitor::ListHWUnitsFromDocument(root, units));
+    ASSERT_EQ(units.size(), 2u);
+    EXPECT_EQ(units.front().name, "3");
+    EXPECT_EQ(units.front().guid.Data1, 1u);
+    EXPECT_EQ(units.back().name, "x");
+    XMLNode other = xml.LoadXML(std::string_view("<Tasks/>"));
+    EXPECT_FALSE(RefreshSourceCodeVisitor::ListHWUnitsFromDocument(other, units));
+    EXPECT_FALSE(RefreshSourceCodeVisitor::ListHWUnitsFromDocument(XMLNode(), units));
+    EXPECT_EQ(units.size(), 2u);
 }
 
 int gClearedProjects = 0;

@@ -90,6 +90,7 @@ void RefreshSourceCodeVisitor::VisitProject(Project* project) {
             if (!reader->IsUnchanged()) {
                 measure->Resume();
                 reader->ReadContent();
+                project->SetLoadState(1);
             } else if (refresher != nullptr) {
                 refresher->ProcessUnchanged();
             }

@@ -147,8 +147,10 @@ void RefreshSourceCodeVisitor::FinishUnitVisit(UnitVisit& visit) {
     if (visit.dirty && reader == nullptr)
         LogNoReader(unit);
     if (visit.dirty && reader != nullptr) {
-        if (visit.readError)
+        if (visit.readError) {
+            unit->SetLoadState(2);
             std::rethrow_exception(visit.readError);
+        }
         if (library)
             SetCleanLibrary(static_cast<LibraryUnit*>(unit));
         else
@@ -157,8 +159,10 @@ void RefreshSourceCodeVisitor::FinishUnitVisit(UnitVisit& visit) {
             try {
                 reader->ReadContent();
             } catch (const SourceError& error) {
+                unit->SetLoadState(2);
                 RaiseApplyError(error, visit.isNew);
             }
+            unit->SetLoadState(1);
             read = true;
             if (const std::vector<FOUProperties>* missing = ReportedMissing(reader))
                 AddMissingLibraries(*missing);
@@ -249,8 +253,10 @@ void RefreshSourceCodeVisitor::VisitHWLibrary(HWLibraryUnit* library) {
         try {
             reader->ReadContent();
         } catch (const SourceError& error) {
+            library->SetLoadState(2);
             RaiseApplyError(error, isNew);
         }
+        library->SetLoadState(1);
         read = true;
         if (refresher != nullptr && refresher->NeedsSort())
             m_bSortHWLibraries.store(1);
@@ -298,7 +304,13 @@ void RefreshSourceCodeVisitor::VisitControlSystem(ControlSystem* controller) {
             SetCleanController(controller);
             auto* refresher = dynamic_cast<IUnitRefresher*>(reader.get());
             if (!reader->IsUnchanged()) {
-                reader->ReadContent();
+                try {
+                    reader->ReadContent();
+                } catch (const SourceError&) {
+                    controller->SetLoadState(2);
+                    throw;
+                }
+                controller->SetLoadState(1);
                 CString previous;
                 if (refresher != nullptr && refresher->GetRecordedRename(previous) && m_pProject != nullptr)
                     for (ApplicationUnit* application = m_pProject->FirstApplication();
