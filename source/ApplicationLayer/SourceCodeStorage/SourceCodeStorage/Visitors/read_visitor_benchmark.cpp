@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
     std::printf("  one thread        1.00 (%.3f s)\n", one);
     for (unsigned workers : {2u, 4u, 8u}) {
         const double took = best(workers);
-        std::printf("  %u worker threads  %.2f of one thread, speed-up %.2f\n", workers, took / one, one / took);
+        std::printf("  %u worker threads  %.2f of one thread, speed-up %.2f\n", workers, took / one,
+                    one / took);
     }
     bench.Stop();
     return 0;

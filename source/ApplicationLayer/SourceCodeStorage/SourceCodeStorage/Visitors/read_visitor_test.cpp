@@ -5,6 +5,7 @@
 
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/read_source_code_visitor.h"
 
+#include "platform/os/fuzz_test_util.h"
 #include "platform/os/temp_dir_test_util.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/resource_library.h"
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <list>
 #include <string>
 #include <thread>
@@ -280,6 +282,47 @@ TEST(HardwareUnitListing, ADocumentListsEachChildsPositionAndIdentityInOrder) {
     EXPECT_FALSE(RefreshSourceCodeVisitor::ListHWUnitsFromDocument(other, units));
     EXPECT_FALSE(RefreshSourceCodeVisitor::ListHWUnitsFromDocument(XMLNode(), units));
     EXPECT_EQ(units.size(), 2u);
+}
+
+TEST(HardwareUnitListing, PositionTextsAreDecimalNumbersOfSixteenBits) {
+    const struct {
+        const char* text;
+        bool ok;
+        uint16_t position;
+    } cases[] = {{"3", true, 3},   {"0", true, 0},   {"65535", true, 65535}, {"65536", false, 0},
+                 {"x", false, 0},  {"3a", false, 0}, {"", false, 0},         {"-1", false, 0},
+                 {" 3", false, 0}, {"+3", false, 0}};
+    for (const auto& c : cases) {
+        uint16_t position = 0;
+        EXPECT_EQ(RefreshSourceCodeVisitor::ParseListedPosition(c.text, position), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(position, c.position) << c.text;
+        }
+    }
+}
+
+TEST(HardwareUnitListing, FuzzTheListingOfADocument) {
+    engine_testing::InitEngineRuntime();
+    std::vector<std::string> seeds = {
+        "<HardwareUnits><Unit Position=\"3\" Guid=\"{00000001-0000-0000-0000-000000000000}\"/>"
+        "<Unit Position=\"12\" Guid=\"{00000002-0000-0000-0000-000000000000}\"/></HardwareUnits>",
+        "<HardwareUnits/>"};
+    std::vector<std::string> words = {"<", ">", "/>", "\"", "Position=", "Guid=", "<Unit ", "HardwareUnits",
+                                      "{"};
+    platform::os::testing::MutationFuzzer(seeds, words).Run([&](std::string_view input) {
+        XMLUtility xml;
+        XMLNode root = xml.LoadXML(input);
+        std::list<StoredNamedRecord> units;
+        const bool listed = RefreshSourceCodeVisitor::ListHWUnitsFromDocument(root, units);
+        EXPECT_TRUE(listed || units.empty());
+        // A position either parses to a number below 65536 or is refused; the reconciliation skips it.
+        for (const StoredNamedRecord& unit : units) {
+            uint16_t position = 0;
+            if (RefreshSourceCodeVisitor::ParseListedPosition(unit.name, position)) {
+                EXPECT_EQ(std::strtoul(unit.name.GetString(), nullptr, 10), position);
+            }
+        }
+    });
 }
 
 int gClearedProjects = 0;

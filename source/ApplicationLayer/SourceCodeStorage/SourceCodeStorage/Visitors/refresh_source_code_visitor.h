@@ -109,6 +109,8 @@ public:
     void ReconcileHWUnitChildren(CCO_HWUnit* unit, const std::list<StoredNamedRecord>& listed, bool& changed);
     // The list form of a "HardwareUnits" element; false and nothing listed for another element.
     static bool ListHWUnitsFromDocument(const XMLNode& element, std::list<StoredNamedRecord>& units);
+    // A listed position text as a 16-bit decimal number; false for any other text.
+    static bool ParseListedPosition(const CString& text, uint16_t& position);
 
     // Switches, set by the caller after construction.
     Project* m_pProject = nullptr;

@@ -155,16 +155,14 @@ void RefreshSourceCodeVisitor::ReconcileHWUnitChildren(CCO_HWUnit* unit,
     for (CC_Objects::IHWUnit* child : unit->GetChildUnits())
         present.emplace(child->GetHWUnitGuid(), static_cast<CCO_HWUnit*>(child));
     for (const StoredNamedRecord& entry : listed) {
-        const char* text = entry.name.GetString();
-        char* end = nullptr;
-        const unsigned long number = std::strtoul(text, &end, 10);
-        if (*text == '\0' || end == nullptr || *end != '\0' || number > 0xFFFF) {
+        uint16_t position = 0;
+        if (!ParseListedPosition(entry.name, position)) {
             CString guidText;
             XMLUtility::GuidToString(entry.guid, guidText);
-            mPrint(2, "Failed to convert position '%s' for hardware unit %s.", text, guidText.GetString());
+            mPrint(2, "Failed to convert position '%s' for hardware unit %s.", entry.name.GetString(),
+                   guidText.GetString());
             continue;
         }
-        const auto position = static_cast<uint16_t>(number);
         auto found = present.find(entry.guid);
         if (found == present.end()) {
             if (CC_Objects::IHWUnit* child = unit->CreateChildUnitAtPosition(position)) {
@@ -189,6 +187,18 @@ void RefreshSourceCodeVisitor::ReconcileHWUnitChildren(CCO_HWUnit* unit,
     }
     unit->SortChildUnits();
     unit->SetHWStructureTS(structure.GetChangeTime());
+}
+
+bool RefreshSourceCodeVisitor::ParseListedPosition(const CString& text, uint16_t& position) {
+    const char* digits = text.GetString();
+    if (*digits < '0' || *digits > '9')
+        return false;
+    char* end = nullptr;
+    const unsigned long number = std::strtoul(digits, &end, 10);
+    if (end == nullptr || *end != '\0' || number > 0xFFFF)
+        return false;
+    position = static_cast<uint16_t>(number);
+    return true;
 }
 
 bool RefreshSourceCodeVisitor::ListHWUnitsFromDocument(const XMLNode& element,
