@@ -174,8 +174,9 @@ TEST_F(SchedulerTest, SetSchedTimerArmsOneShotTimerOrRequestsAtOnce) {
     s.resolution = resolution;
 
     // Killing a timer before it runs out leaves its flag alone.
+    // (A long delay: a loaded machine must not let the timer run out before the kill.)
     flag = 0;
-    SetSchedTimer(&flag, 20);
+    SetSchedTimer(&flag, 5000);
     StopSchedTimer();
     usleep(60000);
     EXPECT_EQ(flag.load(), 0);

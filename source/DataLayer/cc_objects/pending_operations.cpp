@@ -23,7 +23,3 @@ namespace {
 bool CCO_HWUnit::HasKindOneAncestorOfClass2(bool) {
     Unavailable("CCO_HWUnit::HasKindOneAncestorOfClass2");
 }
-
-bool CCO_HWUnit::TypeUnitInfoFlagClear() {
-    Unavailable("CCO_HWUnit::TypeUnitInfoFlagClear");
-}

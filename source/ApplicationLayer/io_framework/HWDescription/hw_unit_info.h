@@ -401,6 +401,10 @@ struct HWUnitInfo {
     uint8_t ChannelNamesAreIdentifiers;
     uint8_t InstanceNameDisable;
     uint8_t BackgroundUnderOverflow;
+    // Sub-units shown as upper and lower row instead of by position; no definition keyword sets it yet.
+    uint8_t SubUnitDisplayFlag;
+    // A flag byte of the unit description that the model asks to be clear; no keyword sets it yet.
+    uint8_t UnitFlagByte;
 };
 
 // ---- Module lists ----

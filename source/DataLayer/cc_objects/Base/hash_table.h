@@ -36,6 +36,11 @@ inline bool NamesEqualNoCase(const std::string& a, const std::string& b) {
     return true;
 }
 
+// The hash of a table key; a table over another key type provides an overload beside that type.
+inline uint32_t HashTableKeyHash(const std::string& key) {
+    return NameHash(key);
+}
+
 template <class Key, class Element> class CHashTable {
 public:
     TYPED_HEAP_ALLOCATION(vHashTable)
@@ -77,7 +82,7 @@ public:
         Assertion(index < m_BucketCount, "CHashTable bucket index out of range");
         return m_Buckets[index];
     }
-    uint32_t BucketOf(const Key& key) const { return NameHash(key) % m_BucketCount; }
+    uint32_t BucketOf(const Key& key) const { return HashTableKeyHash(key) % m_BucketCount; }
     // The first element in bucket order, or null for an empty table.
     Element* GetFirst() const {
         for (uint32_t i = 0; m_Count > 0 && i < m_BucketCount; ++i) {
@@ -90,7 +95,7 @@ public:
     // The first element with the key (the most recently inserted of equal keys), or null; bucketIndex,
     // when given, receives the key's bucket either way.
     Element* Find(const Key& key, uint32_t* bucketIndex = nullptr) const {
-        const uint32_t hash = NameHash(key);
+        const uint32_t hash = HashTableKeyHash(key);
         const uint32_t bucket = hash % m_BucketCount;
         if (bucketIndex != nullptr)
             *bucketIndex = bucket;

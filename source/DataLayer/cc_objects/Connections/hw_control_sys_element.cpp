@@ -6,7 +6,17 @@
 #include "source/DataLayer/cc_objects/Connections/hw_var_conn_application.h"
 #include "source/DataLayer/cc_objects/Connections/ihw_var_connection.h"
 
+namespace {
+
+CC_Objects::VarConnLinkRelease gVarConnLinkRelease = nullptr;
+
+} // namespace
+
 namespace CC_Objects {
+
+void SetVarConnLinkRelease(VarConnLinkRelease release) {
+    gVarConnLinkRelease = release;
+}
 
 CCO_HWControlSysElement::CCO_HWControlSysElement(const std::string& name)
     : m_pChannelTable(new ConnectionTable("ChannelHash", kConnectionHashBuckets)) {
@@ -35,6 +45,8 @@ CCO_HWControlSysElement::~CCO_HWControlSysElement() {
         for (IHWVarConnApplication* application : m_Applications)
             delete application;
         m_Applications.clear();
+        if (gVarConnLinkRelease != nullptr)
+            gVarConnLinkRelease(this);
     } catch (...) {
         mPrint(2, "E: %s(): Unexpected exception.", "CCO_HWControlSysElement::~CCO_HWControlSysElement");
     }
@@ -194,10 +206,6 @@ void CCO_HWControlSysElement::SetAnalogAttributesTS(const ChangeStamp::ChangeTim
         if (connection->GetApplicationName() == name)
             connection->SetAnalogAttributesTS(time, false);
     });
-}
-
-IHWControlSysElement* CreateHWControlSysElement(const std::string& controllerName) {
-    return new CCO_HWControlSysElement(controllerName);
 }
 
 } // namespace CC_Objects

@@ -59,4 +59,9 @@ private:
     VarConnApplicationList m_Applications;
 };
 
+// The link step keeps an I/O link object per controller element and registers how to release it; an
+// element being destroyed calls it once its connections and entries are gone. Null unregisters.
+using VarConnLinkRelease = void (*)(IHWControlSysElement* element);
+void SetVarConnLinkRelease(VarConnLinkRelease release);
+
 } // namespace CC_Objects

@@ -17,6 +17,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -184,8 +186,19 @@ TEST_F(ConnectionListTest, DestroyingAnElementTakesItsConnectionsAndLeavesTheLis
     Connect("1.1.2", "B", kHWListOk);
     Connect("1.1.3", "", kHWListOk, "S_" + controller_);
     EXPECT_EQ(List()->ExistsHWControlSys(controller_), kHWListOk);
+    // The link object goes last, when nothing of the element's connections is left to reach it.
+    static std::vector<std::pair<IHWControlSysElement*, std::size_t>> released;
+    released.clear();
+    SetVarConnLinkRelease([](IHWControlSysElement* element) {
+        released.emplace_back(element, element->GetVarConnApplications()->size());
+    });
+    IHWControlSysElement* destroyed = element_;
     delete element_;
     element_ = nullptr;
+    SetVarConnLinkRelease(nullptr);
+    ASSERT_EQ(released.size(), 1u);
+    EXPECT_EQ(released[0].first, destroyed);
+    EXPECT_EQ(released[0].second, 0u);
     EXPECT_EQ(List()->ExistsHWControlSys(controller_), kHWListControllerNotFound);
     EXPECT_EQ(CCO_HWApplicationList::Instance()->GetApplicationTable(application_)->GetCount(), 0u);
     EXPECT_EQ(SignalTable()->GetCount(), signalBase_);

@@ -8,6 +8,8 @@
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_type_info.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
 #include "source/DataLayer/cc_objects/Base/hw_type_identifier.h"
+#include "source/DataLayer/cc_objects/Connections/hw_control_sys_element.h"
+#include "source/DataLayer/cc_objects/Connections/var_connection_operations.h"
 #include "source/DataLayer/cc_objects/HWConfiguration/ihw_control_sys_element.h"
 #include "source/DataLayer/cc_objects/HWUnit/controller_links.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_unit.h"
@@ -200,7 +202,7 @@ void CCO_HWConfiguration::RecreateTopHWUnit() {
 
 void CCO_HWConfiguration::AttachController(ControlSystem* controller) {
     const CString name = ControllerName(controller);
-    if (CC_Objects::IHWControlSysElement* element = CC_Objects::CreateHWControlSysElement(name.GetString()))
+    if (CC_Objects::IHWControlSysElement* element = CC_Objects::NewHWControlSysElement(name.GetString()))
         SetHWControlSysElement(element);
 }
 

@@ -51,8 +51,4 @@ public:
                                        IHWVarConnApplication* application) = 0;
 };
 
-// A new element for the named controller, registered in the control-system list; null when none could
-// be made.
-IHWControlSysElement* CreateHWControlSysElement(const std::string& controllerName);
-
 } // namespace CC_Objects

@@ -361,6 +361,14 @@ uint16_t HWType::GetMaxNrOfSubUnits() const {
     return m_pHWTypeInfo != nullptr ? CHWDTopology::GetInstance()->GetNrOfSubUnits(m_pHWTypeInfo) : 0;
 }
 
+bool HWType::HasUpperLowerLayout() const {
+    return m_pHWTypeInfo != nullptr && CHWDUnitInfo::GetInstance()->GetSubUnitDisplayFlag(m_pHWTypeInfo);
+}
+
+bool HWType::IsUnitFlagByteClear() const {
+    return m_pHWTypeInfo == nullptr || CHWDUnitInfo::GetInstance()->IsUnitFlagByteClear(m_pHWTypeInfo);
+}
+
 bool HWType::IsUsed() const {
     return m_pHWTypeInfo != nullptr && m_pHWTypeInfo->HasHWUnitReferences();
 }

@@ -127,6 +127,9 @@ public:
     CString GetDescription() const;
     bool RedundancySupported() const;
     uint16_t GetMaxNrOfSubUnits() const;
+    // The storage shows the sub-units of such a type as upper and lower row.
+    bool HasUpperLowerLayout() const;
+    bool IsUnitFlagByteClear() const;
     bool IsUsed() const;
     bool IsUsedIn(CC_Objects::IHWConfiguration* configuration) const;
     // Replaces the list's content; unchanged without type information.

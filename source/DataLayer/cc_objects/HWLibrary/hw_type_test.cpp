@@ -4,6 +4,7 @@
 #include "runtime/base/list.h"
 #include "runtime/system/clock/utc.h"
 #include "runtime/system/files/file_utility.h"
+#include "source/ApplicationLayer/io_framework/HWDescription/hw_unit_info.h"
 #include "source/DataLayer/cc_objects/HWConfiguration/hw_configuration.h"
 #include "source/DataLayer/cc_objects/HWLibrary/hw_file_store.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_model_test_util.h"
@@ -196,6 +197,8 @@ TEST_F(HWTypeTest, QuestionsWithoutTypeInformationGetNeutralAnswers) {
     EXPECT_EQ(type->GetDescription(), "");
     EXPECT_FALSE(type->RedundancySupported());
     EXPECT_EQ(type->GetMaxNrOfSubUnits(), 0);
+    EXPECT_FALSE(type->HasUpperLowerLayout());
+    EXPECT_TRUE(type->IsUnitFlagByteClear());
     EXPECT_FALSE(type->IsUsed());
     HWUnitReferenceList units{nullptr};
     type->GetHWUnits(units);
@@ -204,13 +207,20 @@ TEST_F(HWTypeTest, QuestionsWithoutTypeInformationGetNeutralAnswers) {
     hw_model_testing::TypeSpec spec;
     spec.description = "Rack unit";
     spec.positions = 6;
+    spec.extend = [](HWUnitInfo* record) {
+        record->SubUnitDisplayFlag = 1;
+        record->UnitFlagByte = 2;
+    };
     IHWTypeInfo* info = Type(spec);
     type->SetHWTypeInfo(info);
     EXPECT_EQ(type->GetDescription(), "Rack unit");
     EXPECT_EQ(type->GetMaxNrOfSubUnits(), 6);
+    EXPECT_TRUE(type->HasUpperLowerLayout());
+    EXPECT_FALSE(type->IsUnitFlagByteClear());
     CCO_HWConfiguration* configuration = Configuration(info);
     EXPECT_TRUE(type->IsUsed());
     EXPECT_TRUE(type->IsUsedIn(configuration));
+    EXPECT_FALSE(configuration->GetTopHWUnit()->TypeUnitInfoFlagClear()) << "a unit asks its type";
     type->GetHWUnits(units);
     EXPECT_EQ(units.size(), 1u);
     EXPECT_EQ(units.front(), configuration->GetTopHWUnit());

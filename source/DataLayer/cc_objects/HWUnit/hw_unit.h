@@ -299,9 +299,6 @@ public:
     void CarryChannelsOver(IHWTypeInfo* oldType, IHWTypeInfo* newType);
     // Exchanges the real type for another, carrying values and channels over.
     void SetTypeInfo(IHWTypeInfo* typeInfo);
-    // The variable connections of the unit's own channels (their address less its last level is the
-    // unit's address).
-    std::vector<CC_Objects::IHWVarConnection*> CollectOwnConnections();
 
     // The bound type information without the trap of GetHWTypeInfo; null while none is bound.
     IHWTypeInfo* GetBoundHWTypeInfo() const { return m_pHWTypeInfo; }

@@ -15,6 +15,7 @@
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_unit_info.h"
 #include "source/DataLayer/cc_objects/Connections/hw_control_sys_list.h"
 #include "source/DataLayer/cc_objects/Connections/ihw_var_connection.h"
+#include "source/DataLayer/cc_objects/Connections/var_connection_operations.h"
 #include "source/DataLayer/cc_objects/HWUnit/channel_kind.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_range.h"
 
@@ -155,7 +156,7 @@ void CCO_HWUnit::CarryChannelsOver(IHWTypeInfo* oldType, IHWTypeInfo* newType) {
     GetHWAddress(unitAddress);
     const std::string unitText = unitAddress.ToString();
 
-    const std::vector<CC_Objects::IHWVarConnection*> own = CollectOwnConnections();
+    const std::vector<CC_Objects::IHWVarConnection*> own = CC_Objects::CollectConnectionsOfUnitOnly(this);
 
     std::set<uint16_t> handled;
     std::set<uint32_t> invertedLater;

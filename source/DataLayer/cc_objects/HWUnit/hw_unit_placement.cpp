@@ -223,6 +223,11 @@ bool CCO_HWUnit::IsOnPrescribedPosition() {
                                                         m_Position);
 }
 
+bool CCO_HWUnit::TypeUnitInfoFlagClear() {
+    CheckHWTypeInfo("CCO_HWUnit::TypeUnitInfoFlagClear");
+    return CHWDUnitInfo::GetInstance()->IsUnitFlagByteClear(m_pHWTypeInfo);
+}
+
 bool CCO_HWUnit::IsTopChildAtPositionZero() {
     return m_pHWConfiguration == nullptr && m_pHWUnitParent != nullptr && m_pHWUnitParent->IsTopHWUnit() &&
            m_Position == 0;

@@ -21,6 +21,7 @@
 #include "source/DataLayer/cc_objects/Connections/hw_control_sys_element.h"
 #include "source/DataLayer/cc_objects/Connections/hw_control_sys_list.h"
 #include "source/DataLayer/cc_objects/Connections/ihw_var_connection.h"
+#include "source/DataLayer/cc_objects/Connections/var_connection_operations.h"
 #include "source/DataLayer/cc_objects/HWConfiguration/ihw_configuration.h"
 #include "source/DataLayer/cc_objects/HWUnit/channel_kind.h"
 #include "source/DataLayer/cc_objects/HWUnit/controller_links.h"
@@ -278,7 +279,7 @@ void CCO_HWUnit::LinkToUndefinedHWTypeInfo() {
 
 void CCO_HWUnit::UnlinkHWTypeInfo() {
     if (m_pHWTypeInfo != nullptr && !m_pHWTypeInfo->IsUndefinedType()) {
-        for (CC_Objects::IHWVarConnection* connection : CollectOwnConnections()) {
+        for (CC_Objects::IHWVarConnection* connection : CC_Objects::CollectConnectionsOfUnitOnly(this)) {
             connection->Unregister();
             delete connection;
         }
@@ -290,30 +291,4 @@ void CCO_HWUnit::UnlinkHWTypeInfo() {
     m_InvertedChannels.clear();
     m_pHWRange->DeleteAll();
     m_UserDataValues.clear();
-}
-
-std::vector<CC_Objects::IHWVarConnection*> CCO_HWUnit::CollectOwnConnections() {
-    std::vector<CC_Objects::IHWVarConnection*> own;
-    ControlSystem* controller = GetControlSystem();
-    if (controller == nullptr)
-        return own;
-    CC_Objects::IHWControlSysElement* element =
-        CC_Objects::CCO_HWControlSysList::Instance()->GetHWControlSysElement(
-            ControllerName(controller).GetString());
-    if (element == nullptr)
-        return own;
-    CHWAddress unitAddress;
-    GetHWAddress(unitAddress);
-    CC_Objects::HashElement* cursor = nullptr;
-    uint32_t bucket = 0;
-    for (auto* connection = element->GetFirstVarConnection(cursor, bucket); connection != nullptr;
-         connection = element->GetNextVarConnection(cursor, bucket)) {
-        CHWAddress address(connection->GetChannelAddress());
-        if (address.IsEmpty())
-            continue;
-        address.Pop();
-        if (address == unitAddress)
-            own.push_back(connection);
-    }
-    return own;
 }

@@ -6,10 +6,14 @@
 #include "runtime/base/session_log.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/HWInterface/hw_control_sys_record.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/HWInterface/hw_online_data.h"
+#include "source/ApplicationLayer/io_framework/HWDescription/HWInterface/hw_scio_host_list.h"
 #include "source/DataLayer/cc_objects/Base/hw_attribute.h"
 #include "source/DataLayer/cc_objects/Base/hw_crc_trace.h"
 #include "source/DataLayer/cc_objects/Connections/ihw_attributes.h"
+#include "source/DataLayer/cc_objects/Safety/f_parameters.h"
+#include "source/DataLayer/cc_objects/Safety/scio_host_info.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -285,10 +289,71 @@ CRCResult TraceCRCBytes(const uint8_t* bytes, uint32_t length, CRCResult result,
     return result;
 }
 
+namespace {
+
+CRCResult AddTracedSCIOWord(CRC& crc, uint16_t value, const char* label) {
+    const CRCResult result = crc.AddUInt16(value);
+    if (result == CRC_SUCCESS)
+        TraceCRCUInt16(crc, value, label);
+    return result;
+}
+
+CRCResult AddSCIOHostInfoToCRC(const HWSCIOHostInfo& record, CRC& crc) {
+    // A record without block is not one the link step makes; it fails the CRC instead of reading nothing.
+    if (record.fParameterBlob == nullptr)
+        return CRC_NIL_ARGUMENT;
+    const HWFParameterBlob& blob = *record.fParameterBlob;
+    CRCResult result =
+        TraceCRCBytes(blob.bytes, blob.length, crc.AddUChar(blob.bytes, blob.length), "pFParams->Blob", crc);
+    if (result == CRC_SUCCESS)
+        result = CalcHWAddressCRC(record.address, crc);
+    if (result == CRC_SUCCESS) {
+        // A length byte past the field reads no further than the field.
+        const auto length = static_cast<uint8_t>(
+            std::min<std::size_t>(record.hostIdentifier[0], sizeof record.hostIdentifier - 1));
+        const uint8_t* text = record.hostIdentifier + 1;
+        result = TraceCRCBytes(text, length, crc.AddUChar(text, length),
+                               "reinterpret_cast<unsigned char*>(pHWSCIOHostInfo->ApplicTS.buf)", crc);
+    }
+    if (result == CRC_SUCCESS)
+        result = TraceCRCBytes(&record.applicationSIL, 1, crc.AddUChar(&record.applicationSIL),
+                               "&pHWSCIOHostInfo->ApplicSIL", crc);
+    static const char* const kWordLabels[] = {"pHWSCIOHostInfo->TaskId",      "pHWSCIOHostInfo->SCIOType",
+                                              "pHWSCIOHostInfo->DPMOffsetIn", "pHWSCIOHostInfo->DPMOffsetOut",
+                                              "pHWSCIOHostInfo->DPMSizeIn",   "pHWSCIOHostInfo->DPMSizeOut"};
+    for (int i = 0; result == CRC_SUCCESS && i < 6; ++i)
+        result = AddTracedSCIOWord(crc, record.words[i], kWordLabels[i]);
+    return result;
+}
+
+} // namespace
+
+CRCResult CalcSCIOHostInfoCRC(const std::list<HWSCIOUnitListElement*>* units, CRC& crc) {
+    if (units == nullptr)
+        return CRC_NIL_ARGUMENT;
+    CRCResult result = CRC_SUCCESS;
+    for (const HWSCIOUnitListElement* element : *units) {
+        if (element == nullptr || element->hostInfo == nullptr)
+            return CRC_NIL_ARGUMENT;
+        for (const HWSCIOHostInfo* record : element->hostInfo->records) {
+            result = record != nullptr ? AddSCIOHostInfoToCRC(*record, crc) : CRC_NIL_ARGUMENT;
+            if (result != CRC_SUCCESS)
+                return result;
+        }
+    }
+    return result;
+}
+
 void CreateOnlineHash(HWControlSysElement* element, uint32_t buckets) {
     if (element == nullptr)
         return;
     element->m_pOnlineIndex = new OnlineIndex("OnlineHash", buckets);
+}
+
+void CreateVarConnHash(HWControlSysElement* element, uint32_t buckets) {
+    if (element == nullptr)
+        return;
+    element->m_pVarConnIndex = new VarConnIndex("VarConnHash", buckets);
 }
 
 uint32_t SetOnlineTableIndex(HWControlSysElement* element, const std::string& key, uint32_t row) {

@@ -9,9 +9,11 @@
 #include "runtime/base/pstring.h"
 
 #include <cstdint>
+#include <list>
 #include <string>
 
 class HWAttribute;
+struct HWSCIOUnitListElement;
 class HWControlSysElement;
 class trHWOnlineData;
 struct tVariableRef;
@@ -81,10 +83,15 @@ void SetOnlineTableAttributeValues(uint32_t* table, uint32_t index, CC_Objects::
 // Returns result; while tracing writes one line for the bytes (at most 10 shown).
 CRCResult TraceCRCBytes(const uint8_t* bytes, uint32_t length, CRCResult result, const char* label,
                         const CRC& crc);
+// Every SCIO host record of every element in list order, each traced; 1 for a null list, an element
+// without holder, a record without F-parameter block or without address. The first failure ends it.
+CRCResult CalcSCIOHostInfoCRC(const std::list<HWSCIOUnitListElement*>* units, CRC& crc);
 
 // ---- The online index of a controller's runtime record ----
 // An empty "OnlineHash" of that many buckets, stored in the record.
 void CreateOnlineHash(HWControlSysElement* element, uint32_t buckets);
+// An empty "VarConnHash" of that many buckets, stored in the record.
+void CreateVarConnHash(HWControlSysElement* element, uint32_t buckets);
 // 5011 without record or index; a key already present is an internal error.
 uint32_t SetOnlineTableIndex(HWControlSysElement* element, const std::string& key, uint32_t row);
 // The row, or -1 with 5011 (no record or index) or 5012 (unknown key).

@@ -3,14 +3,20 @@
 #include "runtime/base/string_crc.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/HWInterface/hw_control_sys_record.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/HWInterface/hw_online_data.h"
+#include "source/ApplicationLayer/io_framework/HWDescription/HWInterface/hw_scio_host_list.h"
 #include "source/DataLayer/cc_objects/Base/hw_attribute.h"
 #include "source/DataLayer/cc_objects/Base/hw_crc_trace.h"
 #include "source/DataLayer/cc_objects/Connections/hw_attributes.h"
 #include "source/DataLayer/cc_objects/HWConfiguration/hw_configuration.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_model_test_util.h"
+#include "source/DataLayer/cc_objects/Safety/f_parameters.h"
+#include "source/DataLayer/cc_objects/Safety/scio_host_info.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -174,6 +180,70 @@ TEST_F(OnlineTableTest, TheRowCRCTakesItsFieldsInOrder) {
     delete copy;
 }
 
+TEST_F(OnlineTableTest, TheSCIOHostCRCTakesEveryRecordOfEveryElementInOrder) {
+    auto record = [](std::vector<uint8_t> blobBytes, const char* address, const char* identifier, uint8_t sil,
+                     uint16_t first) {
+        HWFParameterBlob* blob = NewHWFParameterBlob(static_cast<uint16_t>(blobBytes.size()));
+        std::copy(blobBytes.begin(), blobBytes.end(), blob->bytes);
+        HWSCIOHostInfo* info = NewHWSCIOHostInfo(blob);
+        info->address->Assign(CHWAddress(std::string(address)));
+        info->hostIdentifier[0] = static_cast<uint8_t>(std::strlen(identifier));
+        std::memcpy(info->hostIdentifier + 1, identifier, std::strlen(identifier));
+        info->applicationSIL = sil;
+        for (uint16_t i = 0; i < 6; ++i)
+            info->words[i] = static_cast<uint16_t>(first + i);
+        return info;
+    };
+    HWSCIOHostInfo* a = record({0xA1, 0xA2}, "3", "AP", 2, 0x0100);
+    HWSCIOHostInfo* b = record({0xB1}, "1.4", "B", 3, 0x0200);
+    HWSCIOHostHolder first{{a}};
+    HWSCIOHostHolder second{{b}};
+    HWSCIOUnitListElement one{&first};
+    HWSCIOUnitListElement two{&second};
+    HWSCIOUnitList units{&one, &two};
+
+    ByteCRC crc;
+    TraceOn();
+    const auto lines = LogLinesOf([&] { EXPECT_EQ(CalcSCIOHostInfoCRC(&units, crc), CRC_SUCCESS); });
+    const std::vector<uint8_t> want = {
+        0xA1, 0xA2, 0, 1, 0, 3, 'A', 'P', 2, 1, 0, 1, 1, 1, 2, 1, 3, 1, 4, 1, 5,  // first record
+        0xB1, 0,    2, 0, 1, 0, 4,   'B', 3, 2, 0, 2, 1, 2, 2, 2, 3, 2, 4, 2, 5}; // second record
+    EXPECT_EQ(crc.bytes, want);
+    EXPECT_TRUE(Contains(lines, "char[]  0xa1  0xa2   (\"pFParams->Blob\")"));
+    EXPECT_TRUE(Contains(lines, "UINT8   0x02  (\"&pHWSCIOHostInfo->ApplicSIL\")"));
+    EXPECT_TRUE(Contains(lines, "UINT16 0x0205 (\"pHWSCIOHostInfo->DPMSizeOut\")"));
+
+    // A length byte past the field reads no further than the field.
+    b->hostIdentifier[0] = 0xFF;
+    ByteCRC clamped;
+    EXPECT_EQ(CalcSCIOHostInfoCRC(&units, clamped), CRC_SUCCESS);
+    EXPECT_EQ(clamped.bytes.size(), want.size() + 32);
+
+    struct Case {
+        const char* what;
+        std::function<void()> breakIt;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"an element without holder", [&] { two.hostInfo = nullptr; }},
+             {"a record without address",
+              [&] {
+                  delete b->address;
+                  b->address = nullptr;
+              }},
+             {"a record without F-parameter block", [&] { DeleteHWFParameterBlob(&b->fParameterBlob); }},
+         }) {
+        c.breakIt();
+        ByteCRC failing;
+        EXPECT_EQ(CalcSCIOHostInfoCRC(&units, failing), CRC_NIL_ARGUMENT) << c.what;
+        EXPECT_GE(failing.bytes.size(), 21u) << c.what << ": the first record went in before";
+        two.hostInfo = &second;
+    }
+    ByteCRC none;
+    EXPECT_EQ(CalcSCIOHostInfoCRC(nullptr, none), CRC_NIL_ARGUMENT);
+    DeleteHWSCIOHostInfo(&a);
+    DeleteHWSCIOHostInfo(&b);
+}
+
 TEST_F(OnlineTableTest, ByteTracesShowAtMostTenBytes) {
     ByteCRC crc;
     const uint8_t bytes[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
@@ -233,6 +303,55 @@ TEST_F(OnlineTableTest, TheOnlineIndexFindsRowsByAddressText) {
     EXPECT_EQ(GetOnlineTableIndex(record, "1.9", &status), -1);
     EXPECT_EQ(status, 5012u);
     delete record;
+}
+
+TEST_F(OnlineTableTest, TheVariableIndexFindsRowsByApplicationAndVariable) {
+    auto* record = new HWControlSysElement();
+    CreateVarConnHash(nullptr, 997);
+    CreateVarConnHash(record, 7);
+    ASSERT_NE(record->m_pVarConnIndex, nullptr);
+    EXPECT_STREQ(record->m_pVarConnIndex->GetName(), "VarConnHash");
+
+    struct Names {
+        pString application;
+        pString variable;
+    };
+    std::vector<Names> owned;
+    auto key = [&](const char* application, const char* variable) {
+        owned.push_back({__CreateString(0, application), __CreateString(0, variable)});
+        return tVarConnHashKey{owned.back().application, owned.back().variable};
+    };
+    // Enough rows that chains form in the seven buckets.
+    for (uint32_t row = 0; row < 40; ++row) {
+        const std::string variable = "Var" + std::to_string(row);
+        record->m_pVarConnIndex->Insert(new VarConnHashElement(row, key("App", variable.c_str())));
+    }
+    record->m_pVarConnIndex->Insert(new VarConnHashElement(99, key("Other", "Var3")));
+    EXPECT_EQ(record->m_pVarConnIndex->GetCount(), 41u);
+
+    struct Case {
+        const char* application;
+        const char* variable;
+        int64_t row; // -1: not found
+    };
+    for (const Case& c : std::vector<Case>{{"App", "Var3", 3},
+                                           {"APP", "vAR17", 17},
+                                           {"Other", "Var3", 99},
+                                           {"App", "Var40", -1},
+                                           {"Ap", "pVar3", -1},
+                                           {"AppVar", "3", -1}}) {
+        VarConnHashElement* found = record->m_pVarConnIndex->Find(key(c.application, c.variable));
+        if (c.row < 0)
+            EXPECT_EQ(found, nullptr) << c.application << "." << c.variable;
+        else
+            EXPECT_EQ(found != nullptr ? static_cast<int64_t>(found->GetValue()) : -1, c.row)
+                << c.application << "." << c.variable;
+    }
+    for (Names& names : owned) {
+        DeleteString(&names.application);
+        DeleteString(&names.variable);
+    }
+    delete record; // the elements and their name copies go with it
 }
 
 } // namespace

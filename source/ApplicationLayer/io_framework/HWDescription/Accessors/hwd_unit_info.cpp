@@ -120,6 +120,14 @@ bool CHWDUnitInfo::IsInstanceNameEnabled(IHWTypeInfo* typeInfo) {
     return GetHWUnitInfo(typeInfo)->InstanceNameDisable == 0;
 }
 
+bool CHWDUnitInfo::GetSubUnitDisplayFlag(IHWTypeInfo* typeInfo) {
+    return GetHWUnitInfo(typeInfo)->SubUnitDisplayFlag != 0;
+}
+
+bool CHWDUnitInfo::IsUnitFlagByteClear(IHWTypeInfo* typeInfo) {
+    return GetHWUnitInfo(typeInfo)->UnitFlagByte == 0;
+}
+
 GUID CHWDUnitInfo::GetSessionID(IHWTypeInfo* typeInfo) {
     return GetHWUnitInfo(typeInfo)->SessionID;
 }

@@ -46,6 +46,9 @@ public:
     virtual GUID GetSessionID(IHWTypeInfo* typeInfo) = 0;
     // 0 for a unit without channels.
     virtual int32_t GetMaxChannelSIL(IHWTypeInfo* typeInfo) = 0;
+    // The type asks for the upper/lower display of its sub-units.
+    virtual bool GetSubUnitDisplayFlag(IHWTypeInfo* typeInfo) = 0;
+    virtual bool IsUnitFlagByteClear(IHWTypeInfo* typeInfo) = 0;
 };
 
 class CHWDUnitInfo : public IHWDUnitInfo {
@@ -75,6 +78,8 @@ public:
     bool IsInstanceNameEnabled(IHWTypeInfo* typeInfo) override;
     GUID GetSessionID(IHWTypeInfo* typeInfo) override;
     int32_t GetMaxChannelSIL(IHWTypeInfo* typeInfo) override;
+    bool GetSubUnitDisplayFlag(IHWTypeInfo* typeInfo) override;
+    bool IsUnitFlagByteClear(IHWTypeInfo* typeInfo) override;
 
 private:
     CHWDUnitInfo() = default;

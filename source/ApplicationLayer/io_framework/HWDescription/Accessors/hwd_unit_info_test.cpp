@@ -42,6 +42,12 @@ TEST_F(HWDUnitInfoTest, IdentityTextsAndAttributes) {
     EXPECT_TRUE(unitInfo->IsInstanceNameEnabled(type.get()));
     record->InstanceNameDisable = 1;
     EXPECT_FALSE(unitInfo->IsInstanceNameEnabled(type.get()));
+    EXPECT_FALSE(unitInfo->GetSubUnitDisplayFlag(type.get())) << "a new record shows sub-units by position";
+    EXPECT_TRUE(unitInfo->IsUnitFlagByteClear(type.get()));
+    record->SubUnitDisplayFlag = 1;
+    record->UnitFlagByte = 0x40;
+    EXPECT_TRUE(unitInfo->GetSubUnitDisplayFlag(type.get()));
+    EXPECT_FALSE(unitInfo->IsUnitFlagByteClear(type.get()));
 
     auto byGuid = TypeOver(NewUnit(GUID{0xA1B2C3D4, 0x1111, 0x2222, {1, 2, 3, 4, 5, 6, 7, 8}}));
     EXPECT_EQ(unitInfo->GetHWUnitIDText(byGuid.get(), text), "A1B2C3D4-1111-2222-0102-030405060708");

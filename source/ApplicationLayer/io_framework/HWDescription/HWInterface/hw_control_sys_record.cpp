@@ -17,6 +17,8 @@ HWControlSysElement::~HWControlSysElement() {
     DeleteString(&m_pName);
     delete m_pOnlineIndex;
     m_pOnlineIndex = nullptr;
+    delete m_pVarConnIndex;
+    m_pVarConnIndex = nullptr;
     DeleteOnlineTable(&m_pOnlineTable);
     delete m_pIOBuffer;
     m_pIOBuffer = nullptr;

@@ -1,13 +1,14 @@
 #pragma once
 // A controller's runtime record in the hardware interface: its name, the online index (channel address
-// text to online-table row), the online table, the I/O buffer, the runtime sub-record with the name and
-// data arrays, the application records, two lists of owned records and three change stamps. Only what
-// the hardware model's online table needs is here.
+// text to online-table row), the variable-connection index (variable to row), the online table, the I/O
+// buffer, the runtime sub-record with the name and data arrays, the application records, two lists of owned
+// records and three change stamps. Only what the hardware model's online table needs is here.
 
 #include "runtime/base/heap.h"
 #include "runtime/base/heap_types.h"
 #include "runtime/base/pstring.h"
 #include "runtime/system/objects/change_stamp.h"
+#include "source/ApplicationLayer/io_framework/HWDescription/HWInterface/hw_var_conn_index.h"
 #include "source/DataLayer/cc_objects/Base/hash_table.h"
 
 #include <cstdint>
@@ -91,6 +92,7 @@ public:
 
     pString m_pName = nullptr;
     OnlineIndex* m_pOnlineIndex = nullptr;
+    VarConnIndex* m_pVarConnIndex = nullptr;
     uint32_t* m_pOnlineTable = nullptr;
     HWIOBuffer* m_pIOBuffer = nullptr;
     HWRuntimeSubRecord* m_pRuntime = nullptr;
