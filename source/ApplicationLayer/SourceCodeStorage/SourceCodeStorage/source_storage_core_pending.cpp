@@ -85,10 +85,6 @@ void SourceStorageCore::New(DataType*) {
     NotAvailable("New", __LINE__);
 }
 
-void SourceStorageCore::ReadHWType(HWType*) {
-    NotAvailable("ReadHWType", __LINE__);
-}
-
 void SourceStorageCore::ReloadType(ObjType*, bool) {
     NotAvailable("ReloadType", __LINE__);
 }

@@ -12,6 +12,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Project/project_document_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Trackers/change_trackers.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/read_source_code_visitor.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/refresh_model_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/reread_source_code_visitor.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/sc_entity_tracker.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/smart_performance.h"
@@ -21,6 +22,7 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/cc_objects/HWLibrary/hw_type.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_unit.h"
 
 #include <cstring>
@@ -149,6 +151,21 @@ void SourceStorageCore::ReadHWUnit(CCO_HWUnit* unit) {
         return;
     ReadSourceCodeVisitor visitor(CurrentProject, true);
     unit->Accept(visitor);
+}
+
+void SourceStorageCore::ReadHWType(HWType* type) {
+    if (type == nullptr || !Offline())
+        return;
+    ReadSourceCodeVisitor visitor(CurrentProject);
+    RefreshModelServices& services = GetRefreshModelServices();
+    services.NotifyHWDGroupParsing(true);
+    try {
+        type->Accept(visitor);
+    } catch (...) {
+        services.NotifyHWDGroupParsing(false);
+        throw;
+    }
+    services.NotifyHWDGroupParsing(false);
 }
 
 void SourceStorageCore::ReadController(ControlSystem* controller) {

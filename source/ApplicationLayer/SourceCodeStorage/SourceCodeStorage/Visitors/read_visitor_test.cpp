@@ -21,6 +21,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/sc_entity_tracker.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
 
@@ -323,6 +324,42 @@ TEST(HardwareUnitListing, FuzzTheListingOfADocument) {
             }
         }
     });
+}
+
+TEST_F(StoredProjectFixture, AHardwareLibraryRefusedOrOfANewerBuildIsNotTaken) {
+    std::unique_ptr<Project> saved = MakeProject(0, 0);
+    CurrentProject = saved.get();
+    RefreshSourceCodeVisitor visitor;
+    visitor.m_pProject = saved.get();
+
+    auto* basic = new HWLibraryUnit("BasicHWLib", FileUtility::getHWLibrariesDirectory().GetString());
+    basic->SetIdentityGUID({0xbbbbb711, 0xe799, 0x4048, {0xac, 0x7c, 0x76, 0x0a, 0x96, 0x0a, 0x87, 0x82}});
+    saved->InsertHWLibrary(basic);
+    try {
+        basic->Accept(visitor);
+        ADD_FAILURE() << "taken";
+    } catch (const SourceError& error) {
+        EXPECT_STREQ(error.what(), "You may not use hardware library BasicHWLib 5.1-255");
+    }
+
+    auto* newer = new HWLibraryUnit("IO", FileUtility::getHWLibrariesDirectory().GetString());
+    newer->SetIdentityGUID(backend_testing::Id(40));
+    newer->SetVersion(CVersion(1, 4, 2));
+    newer->SetBuildVersionText("6.1.1001.0");
+    newer->SetSaveDate(55);
+    saved->InsertHWLibrary(newer);
+    StoreUnit(newer);
+    newer->SetSaveDate(0);
+    newer->SetBuildVersionText("");
+    try {
+        newer->Accept(visitor);
+        ADD_FAILURE() << "taken";
+    } catch (const SourceError& error) {
+        EXPECT_EQ(error.GetSourceBlock(), newer->GetNamedVersion());
+        EXPECT_EQ(error.GetMessageId(), kIdsSourceRead);
+    }
+    EXPECT_EQ(newer->GetLoadState(), 2);
+    CurrentProject = nullptr;
 }
 
 int gClearedProjects = 0;

@@ -16,6 +16,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/fou_reader.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/fou_writer.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
 
@@ -87,6 +88,8 @@ private:
 };
 
 inline const char* FrameRootOf(FileOrganizationUnit* unit) {
+    if (unit->IsHWLibraryUnit())
+        return "HardwareLibrary";
     return unit->IsLibraryUnit() ? "Library" : unit->IsApplicationUnit() ? "Application" : "Controller";
 }
 
@@ -178,11 +181,14 @@ protected:
     void SetUp() override {
         engine_testing::InitEngineRuntime();
         project_testing::InitColorTableOnce();
-        const char* kept = std::getenv("BL_DEF_DIR");
-        keptDefDir_ = kept != nullptr ? kept : "";
-        hadDefDir_ = kept != nullptr;
+        for (const char* name : {"BL_DEF_DIR", "HWLibraries"}) {
+            const char* value = std::getenv(name);
+            kept_.push_back({name, value != nullptr ? value : "", value != nullptr});
+        }
         ::setenv("BL_DEF_DIR", folder_.path().c_str(), 1);
-        for (ContainerKind kind : {ContainerKind::Library, ContainerKind::Application})
+        ::setenv("HWLibraries", (folder_.path() + "/HWLibraries").c_str(), 1);
+        for (ContainerKind kind :
+             {ContainerKind::Library, ContainerKind::Application, ContainerKind::HWLibrary})
             RegisterContainerReader(kind, GroupFrameReader::Make);
         engine_testing::ProgramStorage().platformAnswer = 1;
         CStorageInterface& storage = CStorageInterface::Instance();
@@ -190,12 +196,15 @@ protected:
         storage.TemplateReadInProgress = true;
     }
     void TearDown() override {
-        for (ContainerKind kind : {ContainerKind::Library, ContainerKind::Application})
+        for (ContainerKind kind :
+             {ContainerKind::Library, ContainerKind::Application, ContainerKind::HWLibrary})
             RegisterContainerReader(kind, nullptr);
-        if (hadDefDir_)
-            ::setenv("BL_DEF_DIR", keptDefDir_.c_str(), 1);
-        else
-            ::unsetenv("BL_DEF_DIR");
+        for (const Kept& k : kept_) {
+            if (k.present)
+                ::setenv(k.name, k.value.c_str(), 1);
+            else
+                ::unsetenv(k.name);
+        }
         engine_testing::ProgramStorage().platformAnswer = 0;
         CStorageInterface& storage = CStorageInterface::Instance();
         storage.ExportInProgress = false;
@@ -264,8 +273,12 @@ protected:
 
     platform::os::testing::TempDir folder_{"engine_read_visitor"};
     project_testing::TestProjectServices services_;
-    std::string keptDefDir_;
-    bool hadDefDir_ = false;
+    struct Kept {
+        const char* name;
+        std::string value;
+        bool present;
+    };
+    std::vector<Kept> kept_;
 };
 
 } // namespace read_visitor_testing

@@ -23,6 +23,16 @@ public:
     void GetUnresolvedHWUnits(std::vector<CCO_HWUnit*>&) override {}
     void NotifyHWUnitRemoved(CCO_HWUnit&) override {}
     void ClearHWUnitContent(CCO_HWUnit&) override {}
+    IStoredHWType* GetStoredHWType(HWType&) override { return nullptr; }
+    HRESULT SetHWType(HWType&, const std::u16string&, bool, CString&) override { return S_OK; }
+    void NotifyHWDGroupParsing(bool) override {}
+    void OnHWDefinitionParsed(HWType&, bool) override {}
+    bool ReleaseFacadesOfType(HWType&, CString&) override { return true; }
+    bool HasFirmwareFiles(HWLibraryUnit&) override { return false; }
+    HRESULT ExtractFirmwareFunctions(HWLibraryUnit&) override { return S_OK; }
+    HRESULT ExtractCopyRoutines(HWLibraryUnit&) override { return S_OK; }
+    HRESULT ParseFirmwareFunctions(HWLibraryUnit&) override { return S_OK; }
+    HRESULT ParseCopyRoutines(HWLibraryUnit&) override { return S_OK; }
 };
 
 StandInRefreshModelServices gStandInRefreshServices;

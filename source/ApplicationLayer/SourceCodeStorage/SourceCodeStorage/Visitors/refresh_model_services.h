@@ -15,11 +15,14 @@
 
 class CCO_HWUnit;
 class ControlSystem;
+class HWLibraryUnit;
+class HWType;
 class ObjType;
 
 namespace TavSourceCodeStorage {
 
 class IStoredTask;
+class IStoredHWType;
 
 class RefreshModelServices {
 public:
@@ -50,6 +53,23 @@ public:
     virtual void NotifyHWUnitRemoved(CCO_HWUnit& unit) = 0;
     // A unit whose document could not be read: its connections, facades and configuration data go.
     virtual void ClearHWUnitContent(CCO_HWUnit& unit) = 0;
+
+    // ---- Hardware libraries ----
+    // The type's stored side (save date, status); null: the type's own document is not read.
+    virtual IStoredHWType* GetStoredHWType(HWType& type) = 0;
+    virtual HRESULT SetHWType(HWType& type, const std::u16string& text, bool reRead, CString& errorText) = 0;
+    // The definition parser is told that a group of definitions begins (start) or ends.
+    virtual void NotifyHWDGroupParsing(bool start) = 0;
+    // After a definition was parsed: the type's icon names and definition flag from its information.
+    virtual void OnHWDefinitionParsed(HWType& type, bool hadTypeInfo) = 0;
+    // Every unit of the type lets go of its protocol-handler facades; false with the path of the
+    // first unit that cannot.
+    virtual bool ReleaseFacadesOfType(HWType& type, CString& unitPath) = 0;
+    virtual bool HasFirmwareFiles(HWLibraryUnit& library) = 0;
+    virtual HRESULT ExtractFirmwareFunctions(HWLibraryUnit& library) = 0;
+    virtual HRESULT ExtractCopyRoutines(HWLibraryUnit& library) = 0;
+    virtual HRESULT ParseFirmwareFunctions(HWLibraryUnit& library) = 0;
+    virtual HRESULT ParseCopyRoutines(HWLibraryUnit& library) = 0;
 
 protected:
     ~RefreshModelServices() = default;

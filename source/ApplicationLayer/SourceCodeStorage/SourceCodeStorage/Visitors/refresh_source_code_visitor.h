@@ -12,6 +12,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/fou_properties.h"
 #include "source/DataLayer/AppObjects/POU/Base/pou_visitor.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/fou_visitor.h"
+#include "source/DataLayer/cc_objects/HWLibrary/hw_object.h"
 #include "source/DataLayer/cc_objects/HWUnit/ihw_unit_visitor.h"
 
 #include <atomic>
@@ -60,7 +61,10 @@ struct UnitVisit {
     ~UnitVisit();
 };
 
-class RefreshSourceCodeVisitor : public IFOUVisitor, public IPOUVisitor, public CC_Objects::IHWUnitVisitor {
+class RefreshSourceCodeVisitor : public IFOUVisitor,
+                                 public IPOUVisitor,
+                                 public IHWObjectVisitor,
+                                 public CC_Objects::IHWUnitVisitor {
 public:
     RefreshSourceCodeVisitor();
     ~RefreshSourceCodeVisitor() override;
@@ -87,6 +91,22 @@ public:
     void* VisitProgInst(ProgInst* instance) override;
     void* VisitCMInst(CMInst* instance) override;
     void* VisitDiagramInst(DiagramInst* instance) override;
+
+    // ---- Hardware library objects: each file made present, changed definitions parsed again ----
+    void VisitHWType(HWType* type) override;
+    void VisitPHTavrinFile(PHTavrinFile* file) override;
+    void VisitPHControllerFile(PHControllerFile* file) override;
+    void VisitFWFile(FWFile* file) override;
+    void VisitUpdateFile(UpdateFile* file) override;
+    void VisitFWIdxFile(FWIdxFile* file) override;
+    void VisitPHIdxFile(PHIdxFile* file) override;
+    void VisitHWDFile(HWDFile* file) override;
+    void VisitHWHelpFile(HWHelpFile* file) override;
+    void VisitDIWImportFile(DIWImportFile* file) override;
+    void VisitDIWConfigFile(DIWConfigFile* file) override;
+    void VisitHWIconFile(HWIconFile* file) override;
+    // Raises when the file cannot be made present locally.
+    virtual void HandleHWFileObject(HWFileObject* file);
 
     // ---- Hardware tree: entering a unit answers whether its children are visited ----
     bool Visit(CC_Objects::IHWUnit* unit) override;
@@ -180,6 +200,8 @@ protected:
     void RunTypes(FileOrganizationUnit* unit, bool dataTypes, bool otherTypes);
     void RunApplication(ApplicationUnit* application, bool x, bool y);
     void VisitProjectConstantsOf(FileOrganizationUnit* unit, bool library);
+    // The hardware types and files of a hardware library, then its firmware-function and copy-routine files.
+    void VisitHWLibraryObjects(HWLibraryUnit* library);
     // The common steps of the type visits.
     void VisitType(ObjType* type, const char* method, bool askTracker, int cleanRule);
     void MarkContentRead() { m_bContentRead.store(1); }

@@ -238,17 +238,18 @@ void RefreshSourceCodeVisitor::VisitHWLibrary(HWLibraryUnit* library) {
     }
     LogReadingHWLibrary(library);
     const bool isNew = library->GetSaveDate() == 0;
-    if (!dirty)
-        return;
-    std::unique_ptr<FOUReader> reader = CreateHWLibraryReader(library);
+    std::unique_ptr<FOUReader> reader = dirty ? CreateHWLibraryReader(library) : nullptr;
     if (reader == nullptr) {
         LogNoReader(library);
+        if (isNew || library->IsOpen())
+            VisitHWLibraryObjects(library);
         return;
     }
     reader->OpenDocument();
     SetCleanHWLibrary(library);
     auto* refresher = dynamic_cast<IUnitRefresher*>(reader.get());
     bool read = false;
+    bool unchangedDone = false;
     if (!reader->IsUnchanged()) {
         try {
             reader->ReadContent();
@@ -262,6 +263,7 @@ void RefreshSourceCodeVisitor::VisitHWLibrary(HWLibraryUnit* library) {
             m_bSortHWLibraries.store(1);
     } else if (refresher != nullptr) {
         refresher->ProcessUnchanged();
+        unchangedDone = true;
     }
     OnHWLibraryRead(reader.get(), library);
     reader->CloseDocument();
@@ -273,6 +275,9 @@ void RefreshSourceCodeVisitor::VisitHWLibrary(HWLibraryUnit* library) {
     }
     if (isNew || read || (refresher != nullptr && refresher->HasChangedModel()))
         MarkContentRead();
+    reader.reset();
+    if (isNew || read || unchangedDone || library->IsOpen())
+        VisitHWLibraryObjects(library);
 }
 
 // ---- Controllers ----
