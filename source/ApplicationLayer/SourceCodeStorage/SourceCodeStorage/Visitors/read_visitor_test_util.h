@@ -98,17 +98,7 @@ class GroupFrameWriter final : public FOUWriter {
 public:
     explicit GroupFrameWriter(FileOrganizationUnit* unit) : FOUWriter(unit, true), unit_(unit) {}
     const char* GetRootNodeName() override { return FrameRootOf(unit_); }
-    void WriteContent() override {
-        XMLTextWriter& text = GetTextWriter();
-        text.AddAttribute("Name", unit_->GetName().str());
-        text.AddAttribute("SyntaxVersion", "8");
-        text.AddAttribute("ProductVersion", "6.1.1");
-        text.AddAttribute("BuildVersion", unit_->GetBuildVersionText().str());
-        AddSaveDateAttribute(text, "SaveDate", unit_->GetSaveDate());
-        AddUnsignedAttribute(text, "CodePage", 1252);
-        WriteVersionInfo(text, unit_->GetVersion());
-        WriteAccessInfo(text, unit_->GetIdentityGUID(), nullptr, unit_->GetState());
-    }
+    void WriteContent() override { project_testing::WriteUnitFrame(GetTextWriter(), *unit_); }
 
 private:
     FileOrganizationUnit* unit_;
@@ -156,17 +146,7 @@ protected:
         auto missing = log.missing.find(unit_->GetName().GetString());
         if (missing != log.missing.end())
             missing_ = missing->second;
-        FOURootProperties frame;
-        ReadRootProperties(root_, frame);
-        unit_->SetBuildVersionText(frame.BuildVersion);
-        unit_->SetSaveDate(frame.SaveDate);
-        CVersion version = unit_->GetVersion();
-        ReadVersionInfo(root_, version);
-        unit_->SetVersion(version);
-        GUID guid{};
-        int32_t state = 0;
-        ReadAccessInfo(root_, guid, nullptr, state);
-        unit_->SetState(state);
+        project_testing::ReadUnitFrame(root_, *unit_);
     }
 
 private:
