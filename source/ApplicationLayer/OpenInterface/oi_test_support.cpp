@@ -16,7 +16,9 @@
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/pou_type.h"
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 namespace oitest {
 
@@ -45,6 +47,20 @@ const char kTestElements[] = R"(
       </xs:sequence>
       <xs:attribute name="Name" type="xs:string" use="required"/>
       <xs:attribute name="EncPassword" type="xs:string" default=""/>
+    </xs:complexType>
+  </xs:element>
+  <xs:element name="Declarations">
+    <xs:complexType>
+      <xs:choice minOccurs="0" maxOccurs="unbounded">
+        <xs:element ref="Parameters"/>
+        <xs:element ref="CMParameters"/>
+        <xs:element ref="ExtensibleParameters"/>
+        <xs:element ref="Variables"/>
+        <xs:element ref="ExternalVariables"/>
+        <xs:element ref="GlobalVariables"/>
+        <xs:element ref="Signals"/>
+      </xs:choice>
+      <xs:attribute name="Owner" type="xs:string" use="required"/>
     </xs:complexType>
   </xs:element>
 )";
@@ -213,7 +229,14 @@ void RegisterTestSchemas() {
     XMLSchemaHandler::Instance().AddSchema(kOISourceCodeNamespace, kTestSourceCodeSchema);
 }
 
-void OITest::SetUp() {
+std::string ReadTestData(const char* name) {
+    std::ifstream in(std::string(TAVRIN_TESTDATA_DIR) + "/" + name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void UseRuntimeAndEnglishTexts() {
     static bool runtime = [] {
         InitHeap();
         InitStrings();
@@ -229,6 +252,10 @@ void OITest::SetUp() {
         return library;
     }();
     platform::ui::SetResourceHandle(texts.get());
+}
+
+void OITest::SetUp() {
+    UseRuntimeAndEnglishTexts();
     SetOIProjectModel(&model);
     SetOIStorageServices(&storage);
     RegisterTestSchemas();

@@ -42,6 +42,8 @@ struct FakeUnit {
     std::vector<ObjType*> types;
     ObjType* rootType = nullptr;
     ObjInst* rootMod = nullptr;
+    // Where new data types of the unit go.
+    TypeDefs* typeDefs = nullptr;
 };
 
 inline FileOrganizationUnit* Unit(FakeUnit& unit) {
@@ -94,6 +96,9 @@ public:
     ObjInst* FindProgram(SourceCodeUnit* unit, const char* ident) override;
     ObjInst* FindDiagram(SourceCodeUnit* unit, const char* ident) override;
     ObjType* FindObjTypeLocal(SourceCodeUnit* unit, const char* ident, int32_t kind) override;
+    TypeDefs* GetTypeDefs(SourceCodeUnit* unit) override {
+        return reinterpret_cast<FakeUnit*>(unit)->typeDefs;
+    }
     // The first item a type of the unit or a control module of the root, the others control modules.
     ObjType* FindObjTypeByPath(SourceCodeUnit* unit, const CString& path) override;
     // As the type path, for what the look-ups hand over.
@@ -129,11 +134,18 @@ public:
     CString GetReservationHolder(Reservable* owner) override { return Fake(owner)->holder; }
 };
 
+// The heap, strings and model objects set up once, and the English texts made the resources.
+void UseRuntimeAndEnglishTexts();
+
+// A file of the tests' testdata folder, byte for byte.
+std::string ReadTestData(const char* name);
+
 // The text of a resource identifier, for comparing messages.
 CString Text(uint32_t id);
 
-// The carried open-interface schema with the test elements "Probe" and "Item" added, in the
-// namespace given.
+// The carried open-interface schema with the test elements "Probe" and "Item" and the list holder
+// "Declarations" added, in the namespace given (testdata/oi_test_elements.xsd holds the same for
+// xmllint).
 std::string TestSchema(const char* namespaceUri);
 // Files the test schema under both namespaces with the schema handler.
 void RegisterTestSchemas();

@@ -5,6 +5,7 @@
 #include "runtime/base/list.h"
 #include "runtime/base/super_str.h"
 #include "runtime/system/xml/xml_text_writer.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_declaration_operations.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_declarations.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component_classes.h"
@@ -14,6 +15,8 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/open_if.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/open_if_error.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_xml_frame.h"
+#include "source/DataLayer/AppObjects/POU/Base/change_report.h"
+#include "source/DataLayer/AppObjects/POU/Base/message_bucket.h"
 #include "source/DataLayer/AppObjects/POU/Instances/components.h"
 #include "source/DataLayer/AppObjects/POU/TypeContainer/type_defs.h"
 #include "source/DataLayer/AppObjects/POU/Types/struct_type.h"
@@ -77,6 +80,8 @@ HRESULT ReadDataType(OIComponent& component, const px::Node& element, StructType
             type.SetDescription(description);
             continue;
         }
+        if (child.Name() != "Components")
+            continue;
         for (px::Node item = child.FirstChild(); item; item = item.NextSibling()) {
             if (item.Type() != px::NodeType::Element)
                 continue;
@@ -103,6 +108,7 @@ HRESULT ReadDataType(OIComponent& component, const px::Node& element, StructType
             type.AppendComponent(member.release());
         }
     }
+    ReadInternalChangeTime(component, element, type);
     return S_OK;
 }
 
@@ -164,6 +170,171 @@ HRESULT GetDataType(OpenIF* scope, const StructType& type, XMLTextWriter& writer
         [&](OIDataType& component) -> HRESULT {
             WriteDataType(writer, component, type, true);
             return ProtectedCopyResult(scope, type);
+        },
+        false, true);
+}
+
+namespace {
+
+// The type takes the header, components and description that were read into the other.
+void TakeDataTypeContent(StructType& type, StructType& read, bool guids, bool rename) {
+    while (StructComponent* old = type.FirstComponent()) {
+        TakeOut(old);
+        delete old;
+    }
+    while (StructComponent* c = read.FirstComponent()) {
+        TakeOut(c);
+        type.AppendComponent(c);
+    }
+    type.SetDescription(read.DuplicateDescription());
+    type.SetProtected(read.IsProtected());
+    type.SetShown(read.GetShown());
+    type.SetVisible(read.IsVisible());
+    type.SetProductMask(read.GetProductMask());
+    type.GetDeclarationStamp() = read.GetDeclarationStamp();
+    type.GetInterfaceStamp() = read.GetInterfaceStamp();
+    if (guids)
+        type.SetGUID(read.GUIDRef());
+    if (rename)
+        type.SetIdent(read.OwnIdent());
+}
+
+// The unit may be changed and is reserved where the project asks for it.
+HRESULT CheckUnitForNewContent(OIComponent& component, SourceCodeUnit* unit) {
+    OIProjectModel& model = GetOIProjectModel();
+    FileOrganizationUnit* fou = model.AsFileOrganizationUnit(unit);
+    const HRESULT result = component.CheckUnitModifiable(fou, true);
+    return FAILED(result) ? result : component.CheckReserved(model.GetReservable(fou));
+}
+
+// The worker of the replacing operations, after the type was found.
+HRESULT ReplaceDataType(OIDataType& component, StructType& type, const CString& content,
+                        std::u16string* messages) {
+    OIProjectModel& model = GetOIProjectModel();
+    if (!component.IsProtectionOverride() && model.IsProtectedAndNotOverridden(&type)) {
+        component.SetError(kOIMsgTypeProtectedRead);
+        return E_ACCESSDENIED;
+    }
+    SourceCodeUnit* unit = type.GetSourceCodeUnit();
+    if (unit == nullptr) {
+        component.SetError(kOIMsgNoObject);
+        return E_POINTER;
+    }
+    HRESULT result = CheckUnitForNewContent(component, unit);
+    if (FAILED(result))
+        return result;
+    MessageBucket bucket;
+    TypeDefs* container = type.GetContainer() != nullptr ? type.GetContainer() : model.GetTypeDefs(unit);
+    TypeDefs none(nullptr);
+    auto read = std::unique_ptr<StructType>(new StructType(type.OwnIdent()));
+    read->SetGUID(type.GUIDRef());
+    read->SetProductMask(type.GetProductMask());
+    read->GetDeclarationStamp() = type.GetDeclarationStamp();
+    read->GetInterfaceStamp() = type.GetInterfaceStamp();
+    result = ReadDataTypeDocument(component, content, *read, container != nullptr ? *container : none);
+    if (SUCCEEDED(result)) {
+        TakeDataTypeContent(type, *read, component.IsUseGuids(), component.IsSourceCodeForm());
+        ReportChange(&type, 1);
+    }
+    *messages = OIMessageDocument(bucket, component.GetNamespace());
+    if (OpenIF* scope = component.GetScope())
+        scope->SetObjectInWork(&type);
+    return result;
+}
+
+} // namespace
+
+HRESULT NewDataType(OpenIF* scope, const CString& name, SourceCodeUnit* unit, const CString& content,
+                    std::u16string* messages) {
+    return RunOIOperation<OIDataType>(
+        scope,
+        [&](OIDataType& component) -> HRESULT {
+            if (FAILED(component.CheckMessagesArgument(messages)))
+                return E_INVALIDARG;
+            MessageBucket bucket;
+            auto create = [&]() -> HRESULT {
+                if (scope != nullptr)
+                    scope->SetObjectInWork(nullptr);
+                if (name.IsEmpty() || name.GetLength() > kIdentLength) {
+                    component.SetError(kOIMsgBadName);
+                    return OI_E_NAME;
+                }
+                if (unit == nullptr) {
+                    component.SetError(kOIMsgNoUnit);
+                    return OI_E_DOESNTEXIST;
+                }
+                const HRESULT checked = CheckUnitForNewContent(component, unit);
+                if (FAILED(checked))
+                    return checked;
+                TypeDefs* container = GetOIProjectModel().GetTypeDefs(unit);
+                char ident[kIdentLength];
+                // The storage's names are taken as they stand.
+                if (component.IsSourceCodeForm())
+                    TextToIdent(ident, name.str().c_str());
+                else if (!IdentFromName(name.str(), ident)) {
+                    component.SetError(kOIMsgBadName);
+                    return OI_E_NAME;
+                }
+                if (container == nullptr) {
+                    component.SetError(kOIMsgNoUnit);
+                    return OI_E_DOESNTEXIST;
+                }
+                if (!component.IsSourceCodeForm() && container->FindObjType(ident, kIdClassData) != nullptr) {
+                    component.SetError(kOIMsgNameInUse);
+                    return OI_E_ALREADYEXIST;
+                }
+                auto* type = new StructType(ident);
+                container->InsertDataType(type);
+                type->SetOwningUnit(unit);
+                if (!content.IsEmpty()) {
+                    const HRESULT read = ReadDataTypeDocument(component, content, *type, *container);
+                    if (FAILED(read)) {
+                        TakeOut(type);
+                        delete type;
+                        component.SetResult(E_FAIL);
+                        return read;
+                    }
+                }
+                ReportChange(type, 1);
+                if (scope != nullptr)
+                    scope->SetObjectInWork(type);
+                return S_OK;
+            };
+            const HRESULT result = create();
+            *messages = OIMessageDocument(bucket, component.GetNamespace());
+            return result;
+        },
+        false, true);
+}
+
+HRESULT SetDataType(OpenIF* scope, const CString& dataTypePath, const CString& content,
+                    std::u16string* messages) {
+    return RunOIOperation<OIDataType>(
+        scope,
+        [&](OIDataType& component) -> HRESULT {
+            if (FAILED(component.CheckMessagesArgument(messages)))
+                return E_INVALIDARG;
+            messages->clear();
+            ObjType* type = component.FindObjTypeOfKind(dataTypePath, kIdClassData);
+            if (type == nullptr)
+                return component.GetResult();
+            if (!type->IsStructType()) {
+                component.SetErrorWithText(OI_E_TYPE, dataTypePath + " ", kOIMsgNoType);
+                return OI_E_TYPE;
+            }
+            return ReplaceDataType(component, *CastToStructType(type), content, messages);
+        },
+        false, true);
+}
+
+HRESULT ImportDataType(OpenIF* scope, StructType& type, const CString& content, std::u16string* messages) {
+    return RunOIOperation<OIDataType>(
+        scope,
+        [&](OIDataType& component) -> HRESULT {
+            if (FAILED(component.CheckMessagesArgument(messages)))
+                return E_INVALIDARG;
+            messages->clear();
+            return ReplaceDataType(component, type, content, messages);
         },
         false, true);
 }

@@ -4,8 +4,11 @@
 #include "runtime/base/cstring.h"
 #include "runtime/base/hresult.h"
 
+#include <string>
+
 class OIComponent;
 class OpenIF;
+class SourceCodeUnit;
 class StructType;
 class TypeDefs;
 class XMLTextWriter;
@@ -39,3 +42,15 @@ void WriteDataTypes(XMLTextWriter& writer, const OIComponent& component, const T
 HRESULT GetDataType(OpenIF* scope, const CString& dataTypePath, XMLTextWriter& writer);
 // The storage's entry: the same without look-up.
 HRESULT GetDataType(OpenIF* scope, const StructType& type, XMLTextWriter& writer);
+
+// NewDataType: a new structured type of the name in the unit, filled from the document when one is
+// given (a type whose document fails goes again). messages receives the messages document, also on
+// a failure after the argument check.
+HRESULT NewDataType(OpenIF* scope, const CString& name, SourceCodeUnit* unit, const CString& content,
+                    std::u16string* messages);
+// SetDataType: the content of the type at "unit.type" replaced by the document's; a document that
+// fails leaves the type as it was. messages as above once the unit and reservation checks passed.
+HRESULT SetDataType(OpenIF* scope, const CString& dataTypePath, const CString& content,
+                    std::u16string* messages);
+// The storage's entry: the same for a type it holds, in its own scope.
+HRESULT ImportDataType(OpenIF* scope, StructType& type, const CString& content, std::u16string* messages);

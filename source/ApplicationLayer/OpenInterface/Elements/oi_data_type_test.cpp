@@ -32,13 +32,6 @@ namespace {
 using oitest::Id;
 using oitest::OITest;
 
-std::string ReadDataTypeGolden(const char* name) {
-    std::ifstream in(std::string(TAVRIN_TESTDATA_DIR) + "/" + name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 GUID Guid(const char* text) {
     GUID guid{};
     EXPECT_TRUE(GuidFromString(text, &guid));
@@ -74,6 +67,7 @@ protected:
         level->SetAccessLevel(2);
         level->SetReadPermission("Operate");
         level->SetAuthenticationLevel(2);
+        level->SetForceLevel(1);
         SuperStr text = nullptr;
         CStringToSuperString(CString("in <m>"), &text);
         level->SetDescription(text);
@@ -110,7 +104,7 @@ TEST_F(OIDataTypeTest, WrittenDocumentIsGoldenAndReadsBackToTheSameDocument) {
     if (std::getenv("OI_WRITE_GOLDEN") != nullptr)
         std::ofstream(std::string(TAVRIN_TESTDATA_DIR) + "/data_type.xml", std::ios::binary)
             << Write(*tank, component);
-    const std::string golden = ReadDataTypeGolden("data_type.xml");
+    const std::string golden = oitest::ReadTestData("data_type.xml");
     ASSERT_EQ(Write(*tank, component), golden);
 
     auto freshOwner = std::make_unique<StructType>(Id("Tank"));
@@ -159,7 +153,7 @@ TEST_F(OIDataTypeTest, GetDataTypeFindsTheTypeAndTellsACopyOfProtectedContent) {
     XMLTextWriter writer;
     writer.SetIndent(true);
     EXPECT_EQ(GetDataType(&scope, CString("Lib.Tank"), writer), S_OK);
-    EXPECT_EQ(writer.GetText(), ReadDataTypeGolden("data_type.xml"));
+    EXPECT_EQ(writer.GetText(), oitest::ReadTestData("data_type.xml"));
 
     model.protectedTypes.insert(tank.get());
     scope.SetCopyMode(true);
@@ -171,6 +165,76 @@ TEST_F(OIDataTypeTest, GetDataTypeFindsTheTypeAndTellsACopyOfProtectedContent) {
     EXPECT_EQ(GetDataType(&scope, CString("Lib.Pump"), none), OI_E_DOESNTEXIST);
     EXPECT_FALSE(scope.GetMessage().IsEmpty());
     EXPECT_TRUE(none.GetText().empty());
+}
+
+TEST_F(OIDataTypeTest, NewDataTypeCreatesTheTypeOrLeavesNoneBehind) {
+    oitest::FakeUnit library("Lib");
+    library.typeDefs = &container;
+    SourceCodeUnit* unit = reinterpret_cast<SourceCodeUnit*>(&library);
+    std::u16string messages;
+    const std::string golden = oitest::ReadTestData("data_type.xml");
+    ASSERT_EQ(NewDataType(&scope, "Tank", unit, CString(golden.c_str()), &messages), S_OK)
+        << scope.GetMessage().GetString();
+    ObjType* made = container.FindObjType(Id("Tank"), kIdClassData);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(scope.GetObjectInWork(), made);
+    EXPECT_EQ(CastToStructType(made)->CountComponents(), 3);
+    EXPECT_FALSE(messages.empty());
+
+    struct Case {
+        const char* what;
+        const char* name;
+        SourceCodeUnit* unit;
+        CString content;
+        HRESULT result;
+    } cases[] = {
+        {"a name of 33 characters, before the unit", "abcdefghijabcdefghijabcdefghijabc", nullptr, "",
+         OI_E_NAME},
+        {"no unit", "Other", nullptr, "", OI_E_DOESNTEXIST},
+        {"a name in use", "TANK", unit, "", OI_E_ALREADYEXIST},
+        {"a name that is no identifier", "9lives", unit, "", OI_E_NAME},
+        {"a document of another root", "Other", unit,
+         CString(oitest::ReadTestData("probe_document.xml").c_str()), OI_E_XML},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(NewDataType(&scope, c.name, c.unit, c.content, &messages), c.result);
+        EXPECT_EQ(scope.GetObjectInWork(), nullptr);
+        EXPECT_EQ(container.FindObjType(Id("Other"), kIdClassData), nullptr) << "nothing is left behind";
+    }
+    EXPECT_EQ(NewDataType(&scope, "Other", unit, "", nullptr), E_INVALIDARG);
+    TakeOut(made);
+    delete made;
+}
+
+TEST_F(OIDataTypeTest, SetDataTypeReplacesTheContentOnlyWhenTheDocumentReads) {
+    oitest::FakeUnit library("Lib");
+    library.typeDefs = &container;
+    model.units["lib"] = &library;
+    auto* tank = new StructType(Id("Tank"));
+    container.InsertDataType(tank);
+    tank->SetOwningUnit(reinterpret_cast<SourceCodeUnit*>(&library));
+    library.types.push_back(tank);
+    std::u16string messages;
+    const std::string golden = oitest::ReadTestData("data_type.xml");
+    ASSERT_EQ(SetDataType(&scope, "Lib.Tank", CString(golden.c_str()), &messages), S_OK)
+        << scope.GetMessage().GetString();
+    EXPECT_EQ(tank->CountComponents(), 3);
+    EXPECT_FALSE(tank->IsVisible());
+    OIComponent writer(&scope);
+    EXPECT_EQ(Write(*tank, writer), golden);
+
+    std::string broken = golden;
+    broken.replace(broken.find("Name=\"Label\""), 12, "Name=\"Level\"");
+    EXPECT_EQ(SetDataType(&scope, "Lib.Tank", CString(broken.c_str()), &messages), OI_E_ALREADYEXIST);
+    EXPECT_FALSE(messages.empty()) << "the checks passed, so the messages come back";
+    EXPECT_EQ(Write(*tank, writer), golden) << "a failed read leaves the type";
+    EXPECT_EQ(SetDataType(&scope, "Lib.Nothing", CString(golden.c_str()), &messages), OI_E_DOESNTEXIST);
+    EXPECT_TRUE(messages.empty());
+    model.protectedTypes.insert(tank);
+    EXPECT_EQ(SetDataType(&scope, "Lib.Tank", CString(golden.c_str()), &messages), E_ACCESSDENIED);
+    TakeOut(tank);
+    delete tank;
 }
 
 TEST_F(OIDataTypeTest, DataTypesListsTheContainerOrOneNamedType) {
@@ -259,7 +323,7 @@ TEST_F(OIDataTypeTest, BadDocumentsAreRefusedWithTheirCode) {
 // Mutated documents are read or refused, never more; what was read writes again.
 TEST_F(OIDataTypeTest, FuzzedDataTypeDocumentsAreReadOrRefused) {
     platform::os::testing::MutationFuzzer fuzzer(
-        {ReadDataTypeGolden("data_type.xml")},
+        {oitest::ReadTestData("data_type.xml")},
         {"<", ">", "/>", "\"", "&amp;", "<Component Name=\"B\" Type=\"int\"/>", "</Components>", "[12]",
          "Attribute=\"state\"", "Guid=\"\"", "AuthenticationLevel=\"None\"", "<Description>x</Description>"});
     size_t read = 0;

@@ -5,6 +5,7 @@
 #include "runtime/base/ident.h"
 #include "runtime/base/pstring.h"
 #include "runtime/base/super_str.h"
+#include "runtime/system/objects/change_stamp.h"
 #include "runtime/system/objects/value_type.h"
 #include "runtime/system/xml/xml_text_writer.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
@@ -13,13 +14,17 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/open_if.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_callbacks.h"
 #include "source/DataLayer/AppObjects/POU/Base/placeholder_table.h"
+#include "source/DataLayer/AppObjects/POU/Declarations/declarations_from_text.h"
 #include "source/DataLayer/AppObjects/POU/Instances/data_attributes.h"
 #include "source/DataLayer/AppObjects/POU/Instances/data_inst.h"
 #include "source/DataLayer/AppObjects/POU/TypeContainer/type_defs.h"
 #include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <locale>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -84,6 +89,36 @@ void ApplyInitialValue(DataInst& inst, const std::string& text) {
 
 std::string CountedText(const CountedString* text) {
     return text == nullptr ? std::string() : std::string(StringTextPtr(text), text->length);
+}
+
+std::string TrimmedText(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return std::string();
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// "2024-01-31-13:45:10.250"; day 0 is 1979-12-31.
+bool ParseOIChangeTime(const std::string& text, ChangeStamp::ChangeTime& time) {
+    int y, mo, d, h, mi, s, ms;
+    char rest;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d-%2d:%2d:%2d.%3d%c", &y, &mo, &d, &h, &mi, &s, &ms, &rest) != 7)
+        return false;
+    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59 || ms < 0 || y < 1979 || y > 2100)
+        return false;
+    auto daysFromCivil = [](int year, int month, int dayOfMonth) {
+        year -= month <= 2;
+        const int era = year / 400;
+        const int yoe = year - era * 400;
+        const int doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + dayOfMonth - 1;
+        const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+        return era * 146097 + doe - 719468;
+    };
+    const int day = daysFromCivil(y, mo, d) - daysFromCivil(1979, 12, 31);
+    if (day < 0)
+        return false;
+    time = {day, ((h * 60 + mi) * 60 + s) * 1000 + ms};
+    return true;
 }
 
 } // namespace
@@ -164,6 +199,87 @@ void WriteTypeAttributes(XMLTextWriter& writer, const OIComponent& component, co
         writer.AddAttribute("ProductMask", std::to_string(static_cast<uint32_t>(type.GetProductMask())));
 }
 
+bool IsReducedForm(const OIComponent& component) {
+    const OpenIF* scope = component.GetScope();
+    return scope != nullptr && scope->IsCompactForm() && !component.IsFullContent();
+}
+
+bool GraphNodeBelongsTo(const OIGraphNode& node, const ObjInst& inst) {
+    return !node.autoPoint && node.name.substr(0, node.name.find('.')) == inst.GetName().str();
+}
+
+void WriteGraphNode(XMLTextWriter& writer, const std::string& name, const OIGraphNode& node) {
+    writer.StartElement("GraphNode");
+    writer.AddAttribute("Name", name);
+    writer.AddAttributeReal("X", node.x);
+    writer.AddAttributeReal("Y", node.y);
+    writer.EndElement();
+}
+
+OIGraphNode ReadGraphNode(const px::Node& node) {
+    OIGraphNode graphNode;
+    graphNode.name = AttributeOf(node, "Name");
+    graphNode.displayName = graphNode.name;
+    for (auto [name, value] : {std::pair{"X", &graphNode.x}, std::pair{"Y", &graphNode.y}}) {
+        std::istringstream in(AttributeOf(node, name));
+        in.imbue(std::locale::classic());
+        if (!(in >> *value))
+            *value = 0;
+    }
+    return graphNode;
+}
+
+px::Node NextElementSibling(const px::Node& node) {
+    px::Node next = node.NextSibling();
+    while (next && next.Type() != px::NodeType::Element)
+        next = next.NextSibling();
+    return next;
+}
+
+px::Node FirstChildElement(const px::Node& node) {
+    px::Node child = node.FirstChild();
+    while (child && child.Type() != px::NodeType::Element)
+        child = child.NextSibling();
+    return child;
+}
+
+px::Node ReadLeadingDescription(const px::Node& element, CString& description) {
+    px::Node child = FirstChildElement(element);
+    if (child && child.Name() == "Description") {
+        description = ReadDescriptionText(child);
+        child = NextElementSibling(child);
+    }
+    return child;
+}
+
+void WriteBatchProperty(XMLTextWriter& writer, const DataInst& inst, const ObjType& owner) {
+    if (owner.IsCMType() || (owner.IsDiagramType() && inst.GetBatchFlag() != 0))
+        writer.AddAttribute("BatchProperty", inst.GetBatchFlag() != 0 ? "batch" : "");
+}
+
+CString OIAttributeText(const px::Node& node, const char* name) {
+    return CString(AttributeOf(node, name).c_str());
+}
+
+void ReadPermissionTexts(const px::Node& node, DeclarationRow& row) {
+    row.readPermission = OIAttributeText(node, "ReadPermission");
+    row.writePermission = OIAttributeText(node, "WritePermission");
+    row.authentication = OIAttributeText(node, "AuthenticationLevel");
+}
+
+void ReadAccessTexts(const px::Node& node, DeclarationRow& row) {
+    row.accessLevel = OIAttributeText(node, "AccessLevel");
+    row.force = OIAttributeText(node, "SafetyType");
+}
+
+void ReadTypeGuid(const px::Node& node, ObjInst& inst) {
+    GUID guid{};
+    const std::string text = AttributeOf(node, "TypeGuid");
+    if (text.empty() || !GuidFromString(text, &guid))
+        guid = GUID{};
+    inst.SetBoundTypeGUID(guid);
+}
+
 void WriteInstanceAttributes(XMLTextWriter& writer, const OIComponent& component, const ObjInst& inst) {
     writer.AddAttributeIdent("Name", inst.OwnIdent());
     std::string typeText = inst.GetTypeRefName().GetString();
@@ -171,12 +287,16 @@ void WriteInstanceAttributes(XMLTextWriter& writer, const OIComponent& component
         typeText += "[" + std::to_string(inst.GetStringLength()) + "]";
     writer.AddAttribute("Type", typeText);
     ObjType* bound = inst.GetType();
-    if (component.IsUseGuids() && bound != nullptr && !IsUndefinedPlaceholder(bound)) {
+    const bool reduced = IsReducedForm(component);
+    if (component.IsUseGuids() && bound != nullptr && !IsUndefinedPlaceholder(bound) && !reduced) {
         GUID guid{};
         bound->GetGUID(guid);
         writer.AddAttribute("TypeGuid", GuidToString(guid));
     }
-    writer.AddAttribute("AccessLevel", AccessLevelText(inst.GetAccessLevel()).GetString());
+    if (!inst.IsCommunicationVariable() && !reduced) {
+        writer.AddAttribute("AccessLevel", AccessLevelText(inst.GetAccessLevel()).GetString());
+        writer.AddAttribute("SafetyType", ForceLevelText(inst.GetForceLevel()).GetString());
+    }
 }
 
 void WriteDataInstAttributes(XMLTextWriter& writer, const DataInst& inst, uint32_t parts, bool commVariable) {
@@ -213,6 +333,13 @@ void WriteTypeDescription(XMLTextWriter& writer, const ObjType& type) {
 }
 
 HRESULT ReadTypeHeader(OIComponent& component, const px::Node& node, ObjType& type) {
+    // Only the storage names a type from its document; a client renames through its own operation.
+    const std::string name = TrimmedText(AttributeOf(node, "Name"));
+    if (component.IsSourceCodeForm() && !name.empty()) {
+        char ident[kIdentLength];
+        TextToIdent(ident, name.substr(0, kIdentLength).c_str());
+        type.SetIdent(ident);
+    }
     const std::string guidText = AttributeOf(node, "Guid");
     if (!guidText.empty()) {
         GUID guid{};
@@ -225,10 +352,24 @@ HRESULT ReadTypeHeader(OIComponent& component, const px::Node& node, ObjType& ty
     type.SetProtected(IsTrue(AttributeOf(node, "Protected")));
     type.SetShown(!IsTrue(AttributeOf(node, "Hidden")));
     type.SetVisible(AttributeOf(node, "Scope") != "private");
+    const OpenIF* scope = component.GetScope();
+    const bool copyMode = scope != nullptr && scope->IsCopyMode();
     const std::string mask = AttributeOf(node, "ProductMask");
-    if (!mask.empty())
+    if ((component.IsSourceCodeForm() || copyMode) && !mask.empty())
         type.SetProductMask(static_cast<int32_t>(std::strtoull(mask.c_str(), nullptr, 10)));
     return S_OK;
+}
+
+void ReadInternalChangeTime(const OIComponent& component, const px::Node& node, ObjType& type) {
+    const OpenIF* scope = component.GetScope();
+    if (scope == nullptr || !scope->IsVersionInfo())
+        return;
+    const std::string text = AttributeOf(node, "InternalChangeTime");
+    ChangeStamp::ChangeTime time{0, 0};
+    if (!text.empty() && !ParseOIChangeTime(text, time))
+        return;
+    type.GetDeclarationStamp().m_ChangeTime = time;
+    type.GetInterfaceStamp().m_ChangeTime = time;
 }
 
 bool ReadDataInstDeclaration(const px::Node& node, TypeDefs& container, DataInst& inst, CString& reason) {
@@ -283,6 +424,7 @@ bool ReadDataInstDeclaration(const px::Node& node, TypeDefs& container, DataInst
     inst.SetAuthenticationLevel(
         AuthenticationLevelFromText(CString(AttributeOf(node, "AuthenticationLevel").c_str())));
     inst.SetAccessLevel(AccessLevelFromText(CString(AttributeOf(node, "AccessLevel").c_str())));
+    inst.SetForceLevel(ForceLevelFromText(CString(AttributeOf(node, "SafetyType").c_str())));
     for (px::Node child = node.FirstChild(); child; child = child.NextSibling())
         if (child.Type() == px::NodeType::Element && child.Name() == "Description") {
             CString text = ReadDescriptionText(child);

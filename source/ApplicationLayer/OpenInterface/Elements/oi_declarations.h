@@ -14,6 +14,7 @@ class ObjInst;
 class ObjType;
 class OIComponent;
 class TypeDefs;
+struct DeclarationRow;
 class XMLTextWriter;
 namespace platform::xml {
 class Node;
@@ -26,6 +27,48 @@ enum OIDataInstParts : uint32_t {
     kOIPermissions = 4,
 };
 
+// A node of a control-module type's graphics: its dotted name (the first part names the declaration
+// it belongs to), the name it shows and its position.
+struct OIGraphNode {
+    std::string name;
+    std::string displayName;
+    double x = 0;
+    double y = 0;
+    // A parameter's automatic terminal: the side in displayName, no position; never written back as
+    // a node.
+    bool autoPoint = false;
+};
+
+// The scope's compact form while the component writes no full content: optional attributes are left
+// out.
+bool IsReducedForm(const OIComponent& component);
+// Whether the node's name starts with the declaration's name (case-sensitive) before its first dot.
+bool GraphNodeBelongsTo(const OIGraphNode& node, const ObjInst& inst);
+// A GraphNode element with the name given and the node's position.
+void WriteGraphNode(XMLTextWriter& writer, const std::string& name, const OIGraphNode& node);
+// "GraphNode" (Name, X, Y) from a validated element; X and Y as numbers in the classic locale, 0 for a
+// text that does not start with one.
+OIGraphNode ReadGraphNode(const platform::xml::Node& node);
+
+// The next element after a node (text between them passed over), and the first child element.
+platform::xml::Node NextElementSibling(const platform::xml::Node& node);
+platform::xml::Node FirstChildElement(const platform::xml::Node& node);
+// The text of a leading "Description" child into description (left when there is none); the child
+// element after it, or the first child element.
+platform::xml::Node ReadLeadingDescription(const platform::xml::Node& element, CString& description);
+// "BatchProperty" of a variable or parameter: always for a control-module owner, for a diagram type
+// only when the batch word is set, else not at all.
+void WriteBatchProperty(XMLTextWriter& writer, const DataInst& inst, const ObjType& owner);
+
+// An attribute's text; empty when the element does not carry it.
+CString OIAttributeText(const platform::xml::Node& node, const char* name);
+// Texts of a declaration row: ReadPermission, WritePermission and AuthenticationLevel; AccessLevel and
+// SafetyType.
+void ReadPermissionTexts(const platform::xml::Node& node, DeclarationRow& row);
+void ReadAccessTexts(const platform::xml::Node& node, DeclarationRow& row);
+// "TypeGuid" into the instance: the GUID when the text parses, zero otherwise.
+void ReadTypeGuid(const platform::xml::Node& node, ObjInst& inst);
+
 // The name as a 32-character identifier; false for an empty, too long or malformed name.
 bool IdentFromName(const std::string& name, char* ident);
 // The attribute flags as words ("constant state retain nosort"); empty when none is set.
@@ -35,7 +78,8 @@ bool ApplyAttributeWords(const std::string& text, DataInst& inst);
 
 // Name, Protected, Hidden, Scope, Guid, ProductMask.
 void WriteTypeAttributes(XMLTextWriter& writer, const OIComponent& component, const ObjType& type);
-// Name, Type, TypeGuid, AccessLevel, SafetyType.
+// Name, Type, TypeGuid (not reduced), AccessLevel and SafetyType (neither for a communication
+// variable nor reduced).
 void WriteInstanceAttributes(XMLTextWriter& writer, const OIComponent& component, const ObjInst& inst);
 // The attribute group with the parts asked for; a communication variable has no write permission
 // and authentication level.
@@ -48,6 +92,9 @@ void WriteTypeDescription(XMLTextWriter& writer, const ObjType& type);
 // set), the instance identity and attribute group (false with the reason on a text the model cannot
 // hold), and the text of a Description element with CR LF line ends.
 HRESULT ReadTypeHeader(OIComponent& component, const platform::xml::Node& node, ObjType& type);
+// With the scope's save dates: both change stamps of the type from "InternalChangeTime" (zero when
+// the attribute is empty or absent; a text that does not parse leaves them).
+void ReadInternalChangeTime(const OIComponent& component, const platform::xml::Node& node, ObjType& type);
 bool ReadDataInstDeclaration(const platform::xml::Node& node, TypeDefs& container, DataInst& inst,
                              CString& reason);
 CString ReadDescriptionText(const platform::xml::Node& node);

@@ -34,6 +34,7 @@ public:
     ObjInst* FindProgram(SourceCodeUnit*, const char*) override { return nullptr; }
     ObjInst* FindDiagram(SourceCodeUnit*, const char*) override { return nullptr; }
     ObjType* FindObjTypeLocal(SourceCodeUnit*, const char*, int32_t) override { return nullptr; }
+    TypeDefs* GetTypeDefs(SourceCodeUnit*) override { return nullptr; }
     ObjType* FindObjTypeByPath(SourceCodeUnit*, const CString&) override { return nullptr; }
     ObjType* ResolveObjectPath(const CString&, SourceCodeUnit*, CString& message, HRESULT& code) override {
         code = OI_E_PATH;

@@ -15,6 +15,7 @@ class ObjType;
 class ObjInst;
 class Reservable;
 class ControlSystem;
+class TypeDefs;
 
 class OIProjectModel {
 public:
@@ -61,6 +62,8 @@ public:
     // The unit's own type of that name and type kind (0 data, 1 control module, 2 diagram, 3 function
     // block, 4 program).
     virtual ObjType* FindObjTypeLocal(SourceCodeUnit* unit, const char* ident, int32_t kind) = 0;
+    // The container of the unit's own types; null without one.
+    virtual TypeDefs* GetTypeDefs(SourceCodeUnit* unit) = 0;
     // A dotted type path inside the unit, nested single types included.
     virtual ObjType* FindObjTypeByPath(SourceCodeUnit* unit, const CString& path) = 0;
     // A dotted object path in the unit (programs, diagrams, types and their instances): the last

@@ -27,6 +27,7 @@ inline constexpr uint32_t kOIMsgUnitProtectedRead = 21063;
 inline constexpr uint32_t kOIMsgUnitProtectedWrite = 21064;
 inline constexpr uint32_t kOIMsgReservationFailed = 21082; // system operation error while reserving
 inline constexpr uint32_t kOIMsgReservedBy = 21084;        // "%s": the user who holds it
+inline constexpr uint32_t kOIMsgNameInUse = 21085;         // a member or type of that name exists
 inline constexpr uint32_t kOIMsgNoPermission = 21092;
 inline constexpr uint32_t kOIMsgUnitNotOpen = 21097;
 inline constexpr uint32_t kOIMsgModalDialog = 21114;

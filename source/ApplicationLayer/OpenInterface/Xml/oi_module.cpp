@@ -4,6 +4,7 @@
 #include "runtime/base/clock_values.h"
 #include "runtime/system/clock/clock.h"
 #include "runtime/system/logs/message_box.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_built_in_types.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_schema_set.h"
 
 #include <exception>
@@ -27,6 +28,8 @@ bool XmlParserWorks() {
 } // namespace
 
 void InitXmlParserCheck() {
+    // The system library's structured types are read from their documents when the POU model is set up.
+    RegisterBuiltInTypeCreator();
     if (!XmlParserWorks()) {
         ShowSystemMessageBox(
             "The XML parser MSXML6 is not properly installed. Tavrin M can not function without "

@@ -9,6 +9,7 @@
 #include "source/DataLayer/AppObjects/POU/Types/built_in_types.h"
 #include "source/DataLayer/AppObjects/POU/Types/built_in_types_test_util.h"
 #include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/BuiltInTypes/built_in_type_loading_test_util.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/project_model_texts.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/project_settings.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
@@ -106,6 +107,7 @@ TEST(ProjectModelSetUp, TheSystemLibraryIsFilledFromTheProgramAndEndsInPhaseThre
     ASSERT_NE(library->GetTypeDefs(), nullptr);
 
     InitPOUModel();
+    project_test::EmptyTypeCreator creator;
     char ident[kIdentLength];
     TextToIdent(ident, "dint");
     EXPECT_NE(library->GetTypeDefs()->FindObjType(ident, kIdClassData), nullptr);

@@ -10,22 +10,12 @@
 #include "source/DataLayer/AppObjects/POU/TypeContainer/type_defs.h"
 #include "source/DataLayer/AppObjects/POU/Types/struct_type.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/BuiltInTypes/built_in_type_resources.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/BuiltInTypes/data_type_document.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 
 #include <cstring>
 
 namespace {
 
-class DocumentReaderCreator final : public IBuiltInTypeCreator {
-public:
-    HRESULT CreateFromXML(const CString&, SourceCodeUnit& parent, const std::u16string& text,
-                          CString& error) override {
-        return CreateDataTypeFromDocument(Utf16ToAnsi(text), parent, error);
-    }
-};
-
-DocumentReaderCreator gDocumentReader;
 IBuiltInTypeCreator* gCreator = nullptr;
 
 bool IsIOTypeId(int32_t id) {
@@ -83,7 +73,11 @@ HRESULT LoadBuiltInTypes() {
     LibraryUnit* library = GetSystemLib();
     if (library == nullptr)
         return S_OK;
-    IBuiltInTypeCreator& creator = gCreator != nullptr ? *gCreator : gDocumentReader;
+    if (gCreator == nullptr) {
+        mPrint(-1, "No reader of the built-in type documents is registered!");
+        return S_OK;
+    }
+    IBuiltInTypeCreator& creator = *gCreator;
     for (const BuiltInTypeResource& row : BuiltInTypeResources) {
         uint32_t size = 0;
         const void* bytes = LoadResourceData("XML", row.resourceId, &size);

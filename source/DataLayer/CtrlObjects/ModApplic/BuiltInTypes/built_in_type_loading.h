@@ -10,8 +10,8 @@
 
 class SourceCodeUnit;
 
-// What creates a type from its document under a parent unit; the object XML translation registers
-// its own. Until then the project model's document reader does.
+// What creates a type from its document under a parent unit: the object XML translation registers
+// its data-type reader. Without one nothing is loaded.
 class IBuiltInTypeCreator {
 public:
     virtual ~IBuiltInTypeCreator() = default;
