@@ -19,8 +19,8 @@ static_assert(model_symbol::kHidden == kSymHidden && model_symbol::kRetain == kS
 static_assert(model_symbol::kIn == kSymIn && model_symbol::kOut == kSymOut &&
               model_symbol::kInOut == kSymInOut && model_symbol::kInOutVariant == kSymUnspecified &&
               model_symbol::kReverse == kSymReverse && model_symbol::kDisplayValue == kSymDisplayValue);
-static_assert(model_symbol::kClassFirst == kSymLeft && model_symbol::kClassSecond == kSymRight &&
-              model_symbol::kClassSecondFirst == kSymYes && model_symbol::kClassSecondSecond == kSymNo);
+static_assert(model_symbol::kClassFirst == kSymYes && model_symbol::kClassSecond == kSymNo &&
+              model_symbol::kClassSecondFirst == kSymLeft && model_symbol::kClassSecondSecond == kSymRight);
 static_assert(model_symbol::kReadOnly == kSymReadOnly && model_symbol::kNoUserAccess == kSymNoUserAccess &&
               model_symbol::kConstant == kSymConstant && model_symbol::kState == kSymState &&
               model_symbol::kEnd == NoSymbol);

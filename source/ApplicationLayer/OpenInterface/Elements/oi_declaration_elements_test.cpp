@@ -173,6 +173,30 @@ TEST_F(OIDeclarationsTest, ControlModuleListsAreGoldenAndReadBack) {
     EXPECT_EQ(nodes[0].y, -2.0);
 }
 
+// Every function-diagram port text is read into its class and written back as it stood.
+TEST_F(OIDeclarationsTest, PortTextsKeepTheirClassBothWays) {
+    const struct {
+        const char* text;
+        int32_t portClass;
+    } cases[] = {{"yes", 0}, {"no", 1}, {"yes left", 2}, {"no left", 3}, {"yes right", 4}, {"no right", 5}};
+    for (const auto& c : cases) {
+        auto owner = std::make_unique<ReusableModType>(Id("Valve"));
+        const std::string input = std::string(R"(<?xml version="1.0"?>
+<Declarations xmlns="TavOpenIFSchema3_0" Owner="Valve">
+  <CMParameters>
+    <CMParameter Name="P" Type="bool" Direction="unspecified" FDPort=")") +
+                                  c.text + R"("/>
+  </CMParameters>
+</Declarations>
+)";
+        Read(input.c_str(), *owner);
+        ASSERT_NE(owner->FirstParameter(), nullptr) << c.text;
+        EXPECT_EQ(owner->FirstParameter()->GetParameterClass(), c.portClass) << c.text;
+        EXPECT_NE(Write(*owner).find(std::string("FDPort=\"") + c.text + "\""), std::string::npos) << c.text;
+        EXPECT_TRUE(bucket.IsEmpty()) << c.text;
+    }
+}
+
 TEST_F(OIDeclarationsTest, FunctionBlockListsAreGoldenAndReadBack) {
     auto pidOwner = std::make_unique<FBType>(Id("PidLoop"));
     auto againOwner = std::make_unique<FBType>(Id("PidLoop"));

@@ -147,11 +147,13 @@ TEST_F(DeclarationTest, DirectionsAndParameterClassesDependOnTheKindOfPOU) {
     };
     const Case cases[] = {
         {cm.get(), "", "", kParIn, kPassModuleKind, false, 0},
-        {cm.get(), "out", "RIGHT", kParOut, kPassModuleKind, false, 1},
-        {cm.get(), "Unspecified", "right no", kParInOut, kPassModuleKind, true, 5},
-        {cm.get(), "in_out", "left yes", kParInOut, kPassModuleKind, false, 2},
-        {fb.get(), "in_out", "right no", kParInOut, kPassByReference, false, 5},
-        {fb.get(), "out", "left", kParOut, kPassValueKind, false, 0},
+        {cm.get(), "out", "NO", kParOut, kPassModuleKind, false, 1},
+        {cm.get(), "Unspecified", "no right", kParInOut, kPassModuleKind, true, 5},
+        {cm.get(), "Unspecified", "yes right", kParInOut, kPassModuleKind, true, 4},
+        {cm.get(), "in_out", "yes left", kParInOut, kPassModuleKind, false, 2},
+        {cm.get(), "in_out", "no left", kParInOut, kPassModuleKind, false, 3},
+        {fb.get(), "in_out", "no right", kParInOut, kPassByReference, false, 5},
+        {fb.get(), "out", "yes", kParOut, kPassValueKind, false, 0},
     };
     for (const Case& c : cases) {
         DeclarationRow row;
