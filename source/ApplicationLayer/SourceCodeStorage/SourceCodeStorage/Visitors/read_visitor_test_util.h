@@ -167,18 +167,20 @@ protected:
         }
         ::setenv("BL_DEF_DIR", folder_.path().c_str(), 1);
         ::setenv("HWLibraries", (folder_.path() + "/HWLibraries").c_str(), 1);
-        for (ContainerKind kind :
-             {ContainerKind::Library, ContainerKind::Application, ContainerKind::HWLibrary})
+        for (ContainerKind kind : kFrameKinds) {
+            keptReaders_.push_back(FindContainerReader(kind));
             RegisterContainerReader(kind, GroupFrameReader::Make);
+        }
         engine_testing::ProgramStorage().platformAnswer = 1;
         CStorageInterface& storage = CStorageInterface::Instance();
         storage.ExportInProgress = true;
         storage.TemplateReadInProgress = true;
     }
     void TearDown() override {
-        for (ContainerKind kind :
-             {ContainerKind::Library, ContainerKind::Application, ContainerKind::HWLibrary})
-            RegisterContainerReader(kind, nullptr);
+        // The readers the engine registered come back.
+        for (size_t i = 0; i < keptReaders_.size(); ++i)
+            RegisterContainerReader(kFrameKinds[i], keptReaders_[i]);
+        keptReaders_.clear();
         for (const Kept& k : kept_) {
             if (k.present)
                 ::setenv(k.name, k.value.c_str(), 1);
@@ -259,6 +261,9 @@ protected:
         bool present;
     };
     std::vector<Kept> kept_;
+    static constexpr ContainerKind kFrameKinds[] = {ContainerKind::Library, ContainerKind::Application,
+                                                    ContainerKind::HWLibrary};
+    std::vector<ContainerReaderMaker> keptReaders_;
 };
 
 } // namespace read_visitor_testing
