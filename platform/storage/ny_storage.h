@@ -35,7 +35,7 @@ inline constexpr IID IID_INyUnitOperations{
 inline constexpr IID IID_INyCrossEnvironmentLookup{
     0x9E9DABE6, 0xFCFD, 0x4297, {0x80, 0x0D, 0x02, 0x3B, 0x4D, 0x87, 0xE0, 0x5B}};
 inline constexpr IID IID_INySFCViewer{
-    0x3C1F27A4, 0x5B0E, 0x4E61, {0x9A, 0x2D, 0x61, 0x0B, 0x7E, 0x44, 0xC2, 0x18}};
+    0xFDEEFD2E, 0x4EDF, 0x4646, {0x97, 0x9A, 0x39, 0x64, 0xA4, 0x7E, 0x07, 0x90}};
 inline constexpr IID IID_INyPermissions{
     0x5D2A8B17, 0x93C4, 0x4F0A, {0xB6, 0x7E, 0x2C, 0x81, 0x0F, 0x5A, 0x3D, 0x96}};
 inline constexpr IID IID_INyFileStore{
@@ -355,7 +355,18 @@ class INyCrossEnvironmentLookup : public IUnknown {
 protected:
     ~INyCrossEnvironmentLookup() = default;
 };
+// The central storage's own viewer of sequential function charts, which shows each chart from a
+// description of its own.
 class INySFCViewer : public IUnknown {
+public:
+    // Whether the viewer can take descriptions now.
+    virtual HRESULT CheckAvailable() = 0;
+    // One chart of a type: S_OK taken, S_FALSE refused with a warning.
+    virtual HRESULT TransferChart(GUID type, const std::u16string& chart,
+                                  const std::u16string& description) = 0;
+    // Every chart of the type was transferred.
+    virtual HRESULT CompleteType(GUID type) = 0;
+
 protected:
     ~INySFCViewer() = default;
 };

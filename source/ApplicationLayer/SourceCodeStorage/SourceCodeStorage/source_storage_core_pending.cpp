@@ -31,20 +31,8 @@ void SourceStorageCore::New(CCO_HWUnit*, bool) {
     NotAvailable("New", __LINE__);
 }
 
-void SourceStorageCore::ReadHWUnit(CCO_HWUnit*) {
-    NotAvailable("ReadHWUnit", __LINE__);
-}
-
-void SourceStorageCore::ReadHWType(HWType*) {
-    NotAvailable("ReadHWType", __LINE__);
-}
-
 void SourceStorageCore::ReloadType(ObjType*, bool) {
     NotAvailable("ReloadType", __LINE__);
-}
-
-void SourceStorageCore::ReReadProject(Project*) {
-    NotAvailable("ReReadProject", __LINE__);
 }
 
 void SourceStorageCore::RefreshTask(Task*) {

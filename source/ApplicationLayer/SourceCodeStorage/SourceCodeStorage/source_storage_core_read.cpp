@@ -12,13 +12,18 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Project/project_document_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Trackers/change_trackers.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/read_source_code_visitor.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/refresh_model_services.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/reread_source_code_visitor.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/sc_entity_tracker.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/smart_performance.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/storage_engine_module.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/cc_objects/HWLibrary/hw_type.h"
+#include "source/DataLayer/cc_objects/HWUnit/hw_unit.h"
 
 #include <cstring>
 #include <strings.h>
@@ -102,11 +107,69 @@ void SourceStorageCore::ReadProject(Project* project, bool notifyTypeTracker) {
         SCTypeChangeTracker::Instance().Start();
     services.RebuildProject(*project, false, false);
     services.RefreshProjectViews(false);
+    project->SetRefreshNeeded(false);
     if (SettingIsTrue("RebuildSNProject"))
         services.RebuildSearchNavigationData();
     ReportStorageMessage(kIdsProjectRead, "");
     services.ReportProjectConnection(true);
     tracker.Enable();
+}
+
+void SourceStorageCore::ReReadProject(Project* project) {
+    if (project == nullptr || !Offline())
+        return;
+    CheckSystemExtension(project->GetName());
+    ActivityHandler activity(*this);
+    ISCEntityTracker& tracker = SCEntityTracker::Instance();
+    tracker.SetupTracker();
+    IProjectDocumentServices& services = ProjectDocumentServices();
+    services.ResetReservationInfo(*project);
+    SmartPerformanceMeasure measure("Refresh project");
+    try {
+        ReReadSourceCodeVisitor visitor;
+        project->Accept(visitor);
+        if (visitor.IsContentRead()) {
+            ReportStorageMessage(kIdsRead, project->GetName());
+            services.RebuildProject(*project, true, false);
+            services.RefreshProjectViews(true);
+        }
+    } catch (const SourceCodeVersionError& error) {
+        ReportStorageMessage(kIdsRead, project->GetName());
+        services.RebuildProject(*project, true, false);
+        tracker.Enable();
+        throw SourceCodeVersionError(error);
+    } catch (const SourceError& error) {
+        ReportStorageMessage(kIdsRead, project->GetName());
+        services.RebuildProject(*project, true, false);
+        tracker.Enable();
+        throw SourceError(error);
+    }
+    measure.End();
+    tracker.FullRefreshPerformed();
+    tracker.Enable();
+    project->SetRefreshNeeded(false);
+}
+
+void SourceStorageCore::ReadHWUnit(CCO_HWUnit* unit) {
+    if (unit == nullptr || !Offline())
+        return;
+    ReadSourceCodeVisitor visitor(CurrentProject, true);
+    unit->Accept(visitor);
+}
+
+void SourceStorageCore::ReadHWType(HWType* type) {
+    if (type == nullptr || !Offline())
+        return;
+    ReadSourceCodeVisitor visitor(CurrentProject);
+    RefreshModelServices& services = GetRefreshModelServices();
+    services.NotifyHWDGroupParsing(true);
+    try {
+        type->Accept(visitor);
+    } catch (...) {
+        services.NotifyHWDGroupParsing(false);
+        throw;
+    }
+    services.NotifyHWDGroupParsing(false);
 }
 
 void SourceStorageCore::ReadController(ControlSystem* controller) {

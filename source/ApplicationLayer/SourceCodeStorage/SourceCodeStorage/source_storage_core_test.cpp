@@ -150,12 +150,12 @@ TEST_F(StorageCore, DispatchPicksTheOperationOfTheObjectsClassAndIgnoresTheRest)
 TEST_F(StorageCore, AnOperationNotBuiltYetFailsAsAStorageErrorOfItsOwn) {
     testing::internal::CaptureStdout();
     try {
-        core.ReReadProject(nullptr);
+        core.RefreshProject(nullptr, false, false);
         FAIL() << "no error";
     } catch (const SourceError& error) {
         EXPECT_EQ(error.GetCode(), E_NOTIMPL);
         EXPECT_NE(
-            std::string(error.GetLocation()).find("TavSourceCodeStorage::SourceStorageCore::ReReadProject"),
+            std::string(error.GetLocation()).find("TavSourceCodeStorage::SourceStorageCore::RefreshProject"),
             std::string::npos);
     }
     std::string log = testing::internal::GetCapturedStdout();

@@ -69,17 +69,7 @@ public:
         return std::make_unique<UnitFrameWriter>(unit);
     }
     const char* GetRootNodeName() override { return root_ != nullptr ? root_ : RootOfKind(unit_); }
-    void WriteContent() override {
-        XMLTextWriter& text = GetTextWriter();
-        text.AddAttribute("Name", unit_->GetName().str());
-        text.AddAttribute("SyntaxVersion", "8");
-        text.AddAttribute("ProductVersion", "6.1.1");
-        text.AddAttribute("BuildVersion", unit_->GetBuildVersionText().str());
-        AddSaveDateAttribute(text, "SaveDate", unit_->GetSaveDate());
-        AddUnsignedAttribute(text, "CodePage", 1252);
-        WriteVersionInfo(text, unit_->GetVersion());
-        WriteAccessInfo(text, unit_->GetIdentityGUID(), nullptr, unit_->GetState());
-    }
+    void WriteContent() override { project_testing::WriteUnitFrame(GetTextWriter(), *unit_); }
 
 private:
     FileOrganizationUnit* unit_;
@@ -99,19 +89,7 @@ public:
 
 protected:
     void CreateXMLDataProvider(const XMLNode& root, bool) override { root_ = root; }
-    void Direct() override {
-        FOURootProperties frame;
-        ReadRootProperties(root_, frame);
-        unit_->SetBuildVersionText(frame.BuildVersion);
-        unit_->SetSaveDate(frame.SaveDate);
-        CVersion version = unit_->GetVersion();
-        ReadVersionInfo(root_, version);
-        unit_->SetVersion(version);
-        GUID guid{};
-        int32_t state = 0;
-        ReadAccessInfo(root_, guid, nullptr, state);
-        unit_->SetState(state);
-    }
+    void Direct() override { project_testing::ReadUnitFrame(root_, *unit_); }
 
 private:
     FileOrganizationUnit* unit_;

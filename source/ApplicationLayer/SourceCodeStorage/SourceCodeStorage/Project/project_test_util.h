@@ -54,6 +54,35 @@ inline std::string ProjectDocumentText(Project* project, bool storageLists) {
     return writer.GetTextWriter().GetText();
 }
 
+// The frame of a unit's own document, which tests write for units whose container has no writer of
+// its own: name, versions, build version, save date, code page, version and access information.
+inline void WriteUnitFrame(XMLTextWriter& text, const FileOrganizationUnit& unit) {
+    text.AddAttribute("Name", unit.GetName().str());
+    text.AddAttribute("SyntaxVersion", "8");
+    text.AddAttribute("ProductVersion", "6.1.1");
+    text.AddAttribute("BuildVersion", unit.GetBuildVersionText().str());
+    AddSaveDateAttribute(text, "SaveDate", unit.GetSaveDate());
+    AddUnsignedAttribute(text, "CodePage", 1252);
+    WriteVersionInfo(text, unit.GetVersion());
+    WriteAccessInfo(text, unit.GetIdentityGUID(), nullptr, unit.GetState());
+}
+
+// The frame read back into the unit: build version, save date, version and state.
+inline void ReadUnitFrame(const XMLNode& root, FileOrganizationUnit& unit) {
+    FOURootProperties frame;
+    ReadRootProperties(root, frame);
+    unit.SetBuildVersionText(frame.BuildVersion);
+    unit.SetSaveDate(frame.SaveDate);
+    CVersion version = unit.GetVersion();
+    ReadVersionInfo(root, version);
+    unit.SetVersion(version);
+    GUID guid{};
+    int32_t state = 0;
+    ReadAccessInfo(root, guid, nullptr, state);
+    unit.SetState(state);
+}
+
+
 // A reader of a parsed root: no storage, the document lists taken from the document.
 class RootProjectReader : public ProjectReader {
 public:

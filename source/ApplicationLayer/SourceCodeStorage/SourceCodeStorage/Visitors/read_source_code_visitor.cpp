@@ -1,131 +1,112 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/read_source_code_visitor.h"
 
-#include "runtime/base/codepage_convert.h"
 #include "runtime/base/session_log.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/UnitDocuments/unit_documents.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/sc_utility.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Project/project_reader.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Trackers/change_trackers.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/container_reader_table.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/refresh_model_services.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/fou_reader.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/sc_entity_tracker.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/smart_performance.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Constants/project_constant.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Constants/project_constants_reader.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Constants/project_constants_xml.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
 
-#include <memory>
 #include <pthread.h>
 
 namespace TavSourceCodeStorage {
 
-ReadSourceCodeVisitor::ReadSourceCodeVisitor(Project* current, bool force)
-    : m_project(current), m_force(force) {}
+namespace {
+
+std::unique_ptr<FOUReader> MakePlainReader(FileOrganizationUnit* unit, ContainerKind kind) {
+    const ContainerReaderMaker maker = FindContainerReader(kind);
+    return maker != nullptr ? maker(unit) : nullptr;
+}
+
+} // namespace
+
+ReadSourceCodeVisitor::ReadSourceCodeVisitor(Project* current, bool) {
+    m_pProject = current;
+    // Reading never asks whether a unit is dirty and reads every document in full.
+    m_bFullRead = true;
+}
 
 ReadSourceCodeVisitor::~ReadSourceCodeVisitor() = default;
 
 void ReadSourceCodeVisitor::VisitProject(Project* project) {
-    m_project = project;
-    mPrint(0, "Reading project %s (thread id: 0x%X)", project->GetName().GetString(),
-           static_cast<unsigned>(pthread_self()));
-    {
-        ProjectReader reader(project);
-        SCEntityTracker::Instance().SetCleanAndTrackEntity(project);
+    m_pProject = project;
+    LogReadingProject(project);
+    ProjectReader reader(project);
+    SCEntityTracker::Instance().SetCleanAndTrackEntity(project);
+    project->SetLibrariesAside();
+    try {
         reader.OpenDocument();
         reader.ReadContent();
+        project->SetLoadState(1);
         if (reader.IsRewriteNeeded())
             SCFOUChangeTracker::Instance().Track(project);
+        OnProjectRead(&reader, project);
         reader.CloseDocument();
+        RunProject(project, true, true);
+    } catch (...) {
+        project->ReleaseSetAsideLibraries();
+        throw;
     }
-    {
-        SmartPerformanceMeasure measure("Read project libraries");
-        for (FileOrganizationUnit* unit = project->FirstLibrary(); unit != nullptr; unit = unit->NextInList())
-            unit->Accept(*this);
-    }
-    {
-        SmartPerformanceMeasure measure("Read project applications");
-        for (FileOrganizationUnit* unit = project->FirstApplication(); unit != nullptr;
-             unit = unit->NextInList())
-            unit->Accept(*this);
-    }
-    {
-        SmartPerformanceMeasure measure("Read project hwlibraries");
-        for (FileOrganizationUnit* unit = project->FirstHWLibrary(); unit != nullptr;
-             unit = unit->NextInList())
-            unit->Accept(*this);
-    }
-    {
-        SmartPerformanceMeasure measure("Read project controllers");
-        for (FileOrganizationUnit* unit = project->FirstControlSystem(); unit != nullptr;
-             unit = unit->NextInList())
-            unit->Accept(*this);
-    }
-    SmartPerformanceMeasure measure("Read project constants");
-    project->AcceptProjectConstants(*this);
+    project->ReleaseSetAsideLibraries();
 }
 
-void ReadSourceCodeVisitor::ReadContainer(FileOrganizationUnit* unit, ContainerKind kind) {
-    const ContainerReaderMaker maker = FindContainerReader(kind);
-    if (maker == nullptr) {
-        mPrint(0, "No reader for the stored document of %s; the unit stays empty.",
-               unit->GetName().GetString());
-        m_unread.push_back(unit);
-        return;
-    }
-    std::unique_ptr<FOUReader> reader = maker(unit);
-    SCEntityTracker::Instance().TrackEntity(unit);
-    reader->OpenDocument();
-    reader->ReadContent();
-    if (reader->IsRewriteNeeded())
-        SCFOUChangeTracker::Instance().Track(unit);
-    reader->CloseDocument();
+void ReadSourceCodeVisitor::SetCleanController(ControlSystem* controller) {
+    SCEntityTracker::Instance().SetCleanAndTrackEntity(controller);
 }
 
-void ReadSourceCodeVisitor::VisitLibrary(LibraryUnit* library) {
-    ReadContainer(library, ContainerKind::Library);
+void ReadSourceCodeVisitor::SetCleanApplication(ApplicationUnit* application) {
+    SCEntityTracker::Instance().SetCleanAndTrackEntity(application);
 }
 
-void ReadSourceCodeVisitor::VisitHWLibrary(HWLibraryUnit* library) {
-    ReadContainer(library, ContainerKind::HWLibrary);
+std::unique_ptr<FOUReader> ReadSourceCodeVisitor::CreateControllerReader(ControlSystem* controller) {
+    return MakePlainReader(controller, ContainerKind::Controller);
 }
 
-void ReadSourceCodeVisitor::VisitApplication(ApplicationUnit* application) {
-    ReadContainer(application, ContainerKind::Application);
+std::unique_ptr<FOUReader> ReadSourceCodeVisitor::CreateApplicationReader(ApplicationUnit* application) {
+    return MakePlainReader(application, ContainerKind::Application);
 }
 
-void ReadSourceCodeVisitor::VisitControlSystem(ControlSystem* controller) {
-    ReadContainer(controller, ContainerKind::Controller);
+std::unique_ptr<FOUReader> ReadSourceCodeVisitor::CreateHWLibraryReader(HWLibraryUnit* library) {
+    return MakePlainReader(library, ContainerKind::HWLibrary);
 }
 
-void ReadSourceCodeVisitor::VisitLibraryProjectConstants(LibraryUnit*) {}
+std::unique_ptr<FOUReader> ReadSourceCodeVisitor::CreateLibraryReader(LibraryUnit* library) {
+    return MakePlainReader(library, ContainerKind::Library);
+}
 
-void ReadSourceCodeVisitor::VisitProjectConstants(Project* project) {
-    // A project that never stored constants has no document to read.
-    if (project->GetSecondaryGUID() == GUID_NULL)
-        return;
-    ProjectConstantsDocument document;
-    document.unitDirectory = project->GetDirectory();
-    document.unit = project->GetIdentityGUID();
-    document.constants = project->GetSecondaryGUID();
-    std::u16string text;
-    bool unchanged = false;
-    CStorageInterface::Instance().ReadProjectConstants(document, nullptr, text, unchanged);
-    if (text.empty())
-        return;
-    if (project->GetProjectConstantRoot() == nullptr)
-        project->SetProjectConstantRoot(new ProjectConstantRoot());
-    ProjConstDocumentHeader header;
-    std::string error;
-    if (!LoadProjectConstantsXML(project->GetProjectConstantRoot(), nullptr, Utf16ToAnsi(text), header,
-                                 error))
-        throw SourceError(E_FAIL, kIdsSourceRead, __FILE__,
-                          "TavSourceCodeStorage::ReadSourceCodeVisitor::VisitProjectConstants", __LINE__,
-                          project->GetName() + " (ProjectConstants.prc)", CString(error.c_str()), true);
+void ReadSourceCodeVisitor::LogReadingProject(Project* project) {
+    mPrint(0, "Reading project %s (thread id: 0x%X)", project->GetName().GetString(),
+           static_cast<unsigned>(pthread_self()));
+    ReportStorageMessage(20679, project->GetName());
+}
+
+std::unique_ptr<SmartPerformanceMeasure> ReadSourceCodeVisitor::MeasureLibraries() {
+    return std::make_unique<SmartPerformanceMeasure>("Read project libraries");
+}
+
+std::unique_ptr<SmartPerformanceMeasure> ReadSourceCodeVisitor::MeasureHWLibraries() {
+    return std::make_unique<SmartPerformanceMeasure>("Read project hwlibraries");
+}
+
+std::unique_ptr<SmartPerformanceMeasure> ReadSourceCodeVisitor::MeasureApplications() {
+    return std::make_unique<SmartPerformanceMeasure>("Read project applications");
+}
+
+std::unique_ptr<SmartPerformanceMeasure> ReadSourceCodeVisitor::MeasureControllers() {
+    return std::make_unique<SmartPerformanceMeasure>("Read project controllers");
+}
+
+std::unique_ptr<SmartPerformanceMeasure> ReadSourceCodeVisitor::MeasureProjectConstants() {
+    return std::make_unique<SmartPerformanceMeasure>("Read project constants");
 }
 
 } // namespace TavSourceCodeStorage

@@ -1,44 +1,36 @@
 #pragma once
-// The read visitor on the main road: opening a project lets the project accept it; it reads the
-// project document and then, unit by unit, each library, hardware library, application and
-// controller document through the reader its kind registered, and finally the project constants.
-// Every unit whose document it opens is tracked; a unit its reader changed while reading is
-// recorded for rewriting.
+// The read visitor on the main road: opening a project lets the project accept it. It is the refresh
+// visitor with every decision to read only what changed taken out: it reads the project document and
+// then every library, application, hardware library and controller document with the plain reader
+// of its kind, the types, the hardware trees, tasks, access variables and the project constants.
 
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/fou_visitor.h"
-
-#include <cstdint>
-#include <vector>
-
-class FileOrganizationUnit;
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/refresh_source_code_visitor.h"
 
 namespace TavSourceCodeStorage {
 
-enum class ContainerKind;
-
-class ReadSourceCodeVisitor : public IFOUVisitor {
+class ReadSourceCodeVisitor : public RefreshSourceCodeVisitor {
 public:
-    // current: the project the visited units belong to; force: read even while online.
+    // current: the project the visited units belong to (a project visit sets it); force: the engine's
+    // read override, which allows the read while online (checked by the engine before the visit).
     explicit ReadSourceCodeVisitor(Project* current, bool force = false);
     ~ReadSourceCodeVisitor() override;
 
     void VisitProject(Project* project) override;
-    void VisitLibrary(LibraryUnit* library) override;
-    void VisitHWLibrary(HWLibraryUnit* library) override;
-    void VisitApplication(ApplicationUnit* application) override;
-    void VisitControlSystem(ControlSystem* controller) override;
-    void VisitLibraryProjectConstants(LibraryUnit* library) override;
-    void VisitProjectConstants(Project* project) override;
 
-    // The units left as the project reader made them: no reader of their kind is registered.
-    const std::vector<FileOrganizationUnit*>& GetUnreadUnits() const { return m_unread; }
-
-private:
-    void ReadContainer(FileOrganizationUnit* unit, ContainerKind kind);
-
-    Project* m_project;
-    uint8_t m_force;
-    std::vector<FileOrganizationUnit*> m_unread;
+protected:
+    // A unit read is tracked from then on.
+    void SetCleanController(ControlSystem* controller) override;
+    void SetCleanApplication(ApplicationUnit* application) override;
+    std::unique_ptr<FOUReader> CreateControllerReader(ControlSystem* controller) override;
+    std::unique_ptr<FOUReader> CreateApplicationReader(ApplicationUnit* application) override;
+    std::unique_ptr<FOUReader> CreateHWLibraryReader(HWLibraryUnit* library) override;
+    std::unique_ptr<FOUReader> CreateLibraryReader(LibraryUnit* library) override;
+    void LogReadingProject(Project* project) override;
+    std::unique_ptr<SmartPerformanceMeasure> MeasureLibraries() override;
+    std::unique_ptr<SmartPerformanceMeasure> MeasureHWLibraries() override;
+    std::unique_ptr<SmartPerformanceMeasure> MeasureApplications() override;
+    std::unique_ptr<SmartPerformanceMeasure> MeasureControllers() override;
+    std::unique_ptr<SmartPerformanceMeasure> MeasureProjectConstants() override;
 };
 
 } // namespace TavSourceCodeStorage

@@ -70,7 +70,7 @@ void ControlSystem::Accept(IFOUVisitor& visitor) {
     visitor.VisitControlSystem(this);
 }
 
-void ControlSystem::AcceptHWObjectVisitor(IHWObjectVisitor& visitor) {
+void ControlSystem::AcceptHWObjectVisitor(IControllerHWVisitor& visitor) {
     visitor.VisitControlSystem(this);
 }
 

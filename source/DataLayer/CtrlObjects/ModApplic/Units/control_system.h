@@ -14,7 +14,7 @@ class CCO_HWConfiguration;
 class FOURef;
 class HWLibraryRef;
 class HWLibraryUnit;
-class IHWObjectVisitor;
+class IControllerHWVisitor;
 
 class ControlSystem final : public FileOrganizationUnit {
 public:
@@ -33,7 +33,7 @@ public:
     bool CanModify(int32_t flags) override;
     ChangeStamp& GetChangeStamp() override { return stamps_[0]; }
     void Accept(IFOUVisitor& visitor) override;
-    void AcceptHWObjectVisitor(IHWObjectVisitor& visitor);
+    void AcceptHWObjectVisitor(IControllerHWVisitor& visitor);
 
     CCO_ControllerConfig* GetControllerConfig() const { return config_; }
     const CString& GetHardwareText() const { return hardwareText_; }

@@ -22,8 +22,8 @@ public:
 };
 
 // The hardware model's visitors over controllers.
-class IHWObjectVisitor {
+class IControllerHWVisitor {
 public:
-    virtual ~IHWObjectVisitor() = default;
+    virtual ~IControllerHWVisitor() = default;
     virtual void VisitControlSystem(ControlSystem* controller) = 0;
 };

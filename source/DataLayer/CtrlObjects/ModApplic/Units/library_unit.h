@@ -35,6 +35,11 @@ public:
     const TimeValue& GetSecondaryTime() const { return secondaryTime_; }
     bool GetProjectConstantsWritten() const { return constantsWritten_ != 0; }
     void SetProjectConstantsWritten(bool on) { constantsWritten_ = on ? 1 : 0; }
+    // The storage's save date and load state of the library's project-constants document.
+    uint64_t GetProjectConstantsSaveDate() const { return constantsSaveDate_; }
+    void SetProjectConstantsSaveDate(uint64_t date) { constantsSaveDate_ = date; }
+    int32_t GetProjectConstantsLoadState() const { return constantsLoadState_; }
+    void SetProjectConstantsLoadState(int32_t state) { constantsLoadState_ = state; }
     int32_t GetLibraryWord() const { return word_; }
     void SetLibraryWord(int32_t value) { word_ = value; }
     // The library type: 1 a normal library, 2 the second kind ("VMT").
@@ -52,6 +57,8 @@ private:
     GUID secondaryGuid_;
     TimeValue secondaryTime_{};
     uint8_t constantsWritten_ = 0;
+    uint64_t constantsSaveDate_ = 0;
+    int32_t constantsLoadState_ = 0;
     int32_t flags_ = 1;
     uint8_t systemLibrary_ = 0;
     int32_t further_[2] = {0, 0};

@@ -101,6 +101,15 @@ public:
     void NewSecondaryGUID();
     bool GetProjectConstantsWritten() const { return constantsWritten_ != 0; }
     void SetProjectConstantsWritten(bool on) { constantsWritten_ = on ? 1 : 0; }
+    // Another engineer changed what the project holds: the project should be read again.
+    bool IsRefreshNeeded() const { return refreshNeeded_ != 0; }
+    void SetRefreshNeeded(bool on) { refreshNeeded_ = on ? 1 : 0; }
+    // The storage's save date of the project-constants document (0 until read) and its load state
+    // (0 never read, 1 loaded, 2 the last read failed).
+    uint64_t GetProjectConstantsSaveDate() const { return constantsSaveDate_; }
+    void SetProjectConstantsSaveDate(uint64_t date) { constantsSaveDate_ = date; }
+    int32_t GetProjectConstantsLoadState() const { return constantsLoadState_; }
+    void SetProjectConstantsLoadState(int32_t state) { constantsLoadState_ = state; }
 
     // Members that other subsystems own and fill: the project constants, the root application
     // folder, the build's table of entries.
@@ -115,6 +124,14 @@ public:
     void SetBuildTable(void* table) { buildTable_ = table; }
     // Libraries set aside while the project is read again, and hardware libraries taken out of use.
     void*& SetAsideLibraries() { return setAside_; }
+    // A read of the whole project sets the library list aside and starts an empty one; afterwards it
+    // releases what the read did not take over (references to them are unbound first).
+    void SetLibrariesAside();
+    bool HasSetAsideLibraries() const;
+    void ReleaseSetAsideLibraries();
+    // Puts the lists back into order after names or versions changed.
+    void SortLibraries();
+    void SortHWLibraries();
     void*& HWLibrariesOutOfUse() { return hwOutOfUse_; }
     // The project's hardware library of that identity (or, reused, one taken out of use), else a
     // new one with these data; a GUID text that does not parse gives a new identity.
@@ -146,6 +163,9 @@ private:
     GUID secondaryGuid_;
     TimeValue secondaryTime_{};
     uint8_t constantsWritten_ = 0;
+    uint64_t constantsSaveDate_ = 0;
+    int32_t constantsLoadState_ = 0;
+    uint8_t refreshNeeded_ = 0;
     ApplicationFolder* rootFolder_ = nullptr;
     void* setAside_ = nullptr;
     void* hwOutOfUse_ = nullptr;
