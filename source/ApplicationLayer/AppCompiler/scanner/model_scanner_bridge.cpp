@@ -32,11 +32,13 @@ public:
         previous_.push_back(GetCurrentScannerKind());
         SetScanner(kind == ModelScannerKind::kMain ? vMainScanner : vPOUPropScanner);
         SetTextInput(text);
+        failed_.push_back(false);
         ScanFirstSymbol();
     }
     void Close() override {
         SetScanner(previous_.back());
         previous_.pop_back();
+        failed_.pop_back();
         ScannerMutex().unlock();
     }
     int32_t Symbol() override { return CurrentSymbol(); }
@@ -49,9 +51,17 @@ public:
             return static_cast<int32_t>(scanner->Column());
         return static_cast<int32_t>(scanner->Column()) - static_cast<int32_t>(scanner->TokenLength());
     }
+    double TokenReal() override { return GetCurrentTokenReal(); }
+    void SyntaxError(int32_t code) override {
+        if (!failed_.back())
+            ::SyntaxError(static_cast<uint32_t>(code));
+        failed_.back() = true;
+    }
+    bool HasSyntaxError() override { return failed_.back(); }
 
 private:
     std::vector<ScannerKind> previous_; // guarded by the scanners' lock
+    std::vector<bool> failed_;
 };
 
 bool CheckIdentifier(const char* text) {

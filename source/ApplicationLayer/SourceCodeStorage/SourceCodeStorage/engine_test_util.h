@@ -2,6 +2,7 @@
 // Tests only: the runtime the storage engine stands on (that of the back end, with its captured
 // message boxes and output-pane lines) and the source-code schema registered as the program does.
 
+#include "runtime/base/crc_ccitt.h"
 #include "runtime/base/ident.h"
 #include "runtime/base/super_str.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/backend_test_util.h"
@@ -128,6 +129,15 @@ inline void ExpectGoldenFile(const std::string& text, const std::string& name) {
         return;
     }
     EXPECT_EQ(text, TestDataFile(name)) << name;
+}
+
+// A document's text closed with its check sum, as the writer closes it, then the root's end tag.
+inline std::string WithCheckSum(const std::string& body, const std::string& closing) {
+    std::string text = body + "<CheckSum";
+    CRC_CCITT crc;
+    crc.Reset();
+    crc.AddUChar(reinterpret_cast<const unsigned char*>(text.data()), static_cast<uint32_t>(text.size()));
+    return text + " Value=\"" + std::to_string(crc.GetCRC()) + "\"/>" + closing;
 }
 
 inline int Count(const std::string& text, const std::string& part) {

@@ -6,11 +6,17 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/FileStore/fsd_handler.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_code_parser.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/HWLibrary/hw_library_reader.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Library/library_reader.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Project/project_document_services.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/container_reader_table.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/sc_entity_tracker.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
 
 #include <cstring>
+#include <memory>
 
 // Generated from schemas/TavSourceCodeSchema3_0.xsd at configure time.
 extern const char kSourceCodeSchemaText[];
@@ -36,6 +42,18 @@ CString OpenProjectDirectory() {
     return CurrentProject != nullptr ? CurrentProject->GetDirectory() : CString();
 }
 
+std::unique_ptr<FOUReader> MakeLibraryReader(FileOrganizationUnit* unit) {
+    return std::make_unique<LibraryReader>(static_cast<LibraryUnit*>(unit));
+}
+
+// A hardware library never read gets the reader, one read before the refresher.
+std::unique_ptr<FOUReader> MakeHWLibraryReader(FileOrganizationUnit* unit) {
+    auto* library = static_cast<HWLibraryUnit*>(unit);
+    if (library->GetSaveDate() != 0)
+        return std::make_unique<HWLibraryRefresher>(library);
+    return std::make_unique<HWLibraryReader>(library);
+}
+
 GUID OpenProjectIdentity() {
     return CurrentProject != nullptr ? CurrentProject->GetIdentityGUID() : GUID{};
 }
@@ -53,6 +71,12 @@ const char* SourceCodeSchemaText() {
     return kSourceCodeSchemaText;
 }
 
+void RegisterStoredLibraryReaders() {
+    using namespace TavSourceCodeStorage;
+    RegisterContainerReader(ContainerKind::Library, MakeLibraryReader);
+    RegisterContainerReader(ContainerKind::HWLibrary, MakeHWLibraryReader);
+}
+
 void InitSourceStorageEngine() {
     static TavSourceCodeStorage::EngineCallback callback;
     RegisterResourceData("XML_SCHEMA", TavSourceCodeStorage::kSourceCodeSchemaResource, kSourceCodeSchemaText,
@@ -62,4 +86,5 @@ void InitSourceStorageEngine() {
     FileUtility::SetProjectDirectoryQuery(TavSourceCodeStorage::OpenProjectDirectory);
     SetFileStoreProjectQuery(TavSourceCodeStorage::OpenProjectIdentity);
     SetCheckSumProjectClose(TavSourceCodeStorage::CloseOpenProject);
+    RegisterStoredLibraryReaders();
 }

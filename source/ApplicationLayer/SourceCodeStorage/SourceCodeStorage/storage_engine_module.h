@@ -5,6 +5,9 @@
 
 void InitSourceStorageEngine();
 
+// The readers of library and hardware library documents into the reader table (start-up does it).
+void RegisterStoredLibraryReaders();
+
 // The carried schema's text, for tests that validate documents against it.
 const char* SourceCodeSchemaText();
 

@@ -91,6 +91,8 @@ public:
     virtual void ForgetFile(HWFileObject*) {}
     // The stored spelling of a name read back.
     void SetName(const CString& name) { m_Name = name; }
+    // The name as given, before a kind makes it fit for a file name.
+    const CString& GetStoredName() const { return m_Name; }
 
 protected:
     CString m_Name;

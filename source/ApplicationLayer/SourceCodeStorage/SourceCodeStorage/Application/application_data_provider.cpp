@@ -8,14 +8,13 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_code_parser.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/container_references.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/current_version_texts.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/document_frame.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/document_values.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/object_xml_services.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/root_mod_type.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/cc_objects/Base/guid_ex.h"
 
 #include <algorithm>
@@ -33,15 +32,14 @@ constexpr uint32_t kIdsApplicationDocumentAccess = 23080;
 struct ApplicationListGetter {
     const char* method;
     const char* xpath;
-    const char* listing;
 };
 constexpr ApplicationListGetter kApplicationListGetters[] = {
-    {"GetDataTypes", "./tav:ApplicationSourceBlocks/tav:DataTypes", "ListDataTypes"},
-    {"GetFunctionBlockTypes", "./tav:ApplicationSourceBlocks/tav:FunctionBlockTypes", "ListFBTypes"},
-    {"GetControlModuleTypes", "./tav:ApplicationSourceBlocks/tav:ControlModuleTypes", "ListCMTypes"},
-    {"GetDiagramTypes", "./tav:ApplicationSourceBlocks/tav:DiagramTypes", "ListDiagramTypes"},
-    {"GetDiagrams", "./tav:ApplicationSourceBlocks/tav:Diagrams", "ListDiagrams"},
-    {"GetPrograms", "./tav:ApplicationSourceBlocks/tav:Programs", "ListPrograms"},
+    {"GetDataTypes", "./tav:ApplicationSourceBlocks/tav:DataTypes"},
+    {"GetFunctionBlockTypes", "./tav:ApplicationSourceBlocks/tav:FunctionBlockTypes"},
+    {"GetControlModuleTypes", "./tav:ApplicationSourceBlocks/tav:ControlModuleTypes"},
+    {"GetDiagramTypes", "./tav:ApplicationSourceBlocks/tav:DiagramTypes"},
+    {"GetDiagrams", "./tav:ApplicationSourceBlocks/tav:Diagrams"},
+    {"GetPrograms", "./tav:ApplicationSourceBlocks/tav:Programs"},
 };
 
 CString ApplicationXmlMethod(const char* getter) {
@@ -50,32 +48,6 @@ CString ApplicationXmlMethod(const char* getter) {
 
 void WarnIncompleteApplication(const char* getter) {
     LogIncompleteAttributes(ApplicationXmlMethod(getter).GetString());
-}
-
-// The storage's listing of one kind of unit under the application.
-void ListStoredApplicationUnits(SourceBlockList list, const GUID& application,
-                                std::list<StoredTypeRecord>& records) {
-    CStorageInterface& storage = CStorageInterface::Instance();
-    switch (list) {
-    case SourceBlockList::DataTypes:
-        storage.ListDataTypes(application, records);
-        break;
-    case SourceBlockList::FunctionBlockTypes:
-        storage.ListFBTypes(application, records);
-        break;
-    case SourceBlockList::ControlModuleTypes:
-        storage.ListCMTypes(application, records);
-        break;
-    case SourceBlockList::DiagramTypes:
-        storage.ListDiagramTypes(application, records);
-        break;
-    case SourceBlockList::Diagrams:
-        storage.ListDiagrams(application, records);
-        break;
-    case SourceBlockList::Programs:
-        storage.ListPrograms(application, records);
-        break;
-    }
 }
 
 } // namespace
@@ -128,16 +100,7 @@ void ApplicationDataProvider::GetAccessInfo(AccessRecord& access) {
 }
 
 void ApplicationDataProvider::GetConnectedLibraries(UnitReferenceList& libraries) {
-    libraries.clear();
-    for (LibraryRef* reference = m_unit.FirstLibraryReference(); reference != nullptr;
-         reference = static_cast<LibraryRef*>(SuccElem(reference))) {
-        FOUProperties& library = libraries.emplace_back();
-        library.Name = reference->GetName();
-        library.Version = reference->GetVersion();
-        library.FilePath = GetLibraryPathFor(*reference, m_unit);
-        const LibraryUnit* target = reference->GetTarget();
-        library.Guid = target != nullptr ? target->GetIdentityGUID() : reference->GetGUID();
-    }
+    CollectConnectedLibraries(m_unit, libraries);
 }
 
 void ApplicationDataProvider::GetRootModType(XMLNode& node) {
@@ -233,20 +196,7 @@ void ApplicationXMLDataProvider::GetList(SourceBlockList list, const GUID& appli
             WarnIncompleteApplication(getter.method);
         return;
     }
-    std::list<StoredTypeRecord> records;
-    try {
-        ListStoredApplicationUnits(list, application, records);
-    } catch (const SourceError& error) {
-        throw SourceError(kIdsSourceRead, CString(),
-                          error.GetNativeMessage() + " (CStorageInterface::" + getter.listing + ")", error,
-                          true);
-    }
-    references.clear();
-    for (const StoredTypeRecord& record : records) {
-        TypeReference& reference = references.emplace_back();
-        CopyIdent(record.name, reference.Name);
-        reference.Guid = record.guid;
-    }
+    ListStoredTypeReferences(list, application, references);
     if (list != SourceBlockList::Diagrams && list != SourceBlockList::Programs)
         SortTypeReferences(references);
 }

@@ -1,10 +1,10 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Application/application_reader.h"
 
-#include "runtime/system/files/file_utility.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Application/application_model_values.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/SourceCodeReader/build_versions.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/container_references.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/object_xml_services.h"
 #include "source/DataLayer/AppObjects/POU/Base/message_bucket.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
@@ -15,19 +15,13 @@
 #include "source/DataLayer/AppObjects/POU/POUTypes/root_mod_type.h"
 #include "source/DataLayer/AppObjects/POU/TypeContainer/type_defs.h"
 #include "source/DataLayer/AppObjects/POU/Types/struct_type.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 
 namespace TavSourceCodeStorage {
 
 namespace {
 
 constexpr char kProcessRootModType[] = "TavSourceCodeStorage::ApplicationReader::ProcessRootModType";
-
-bool NamesEqualNoCase(const CString& a, const CString& b) {
-    return a.CompareNoCase(b.GetString()) == 0;
-}
 
 } // namespace
 
@@ -115,26 +109,11 @@ void ApplicationReader::ProcessAccessInfo() {
 void ApplicationReader::ProcessConnectedLibraries() {
     UnitReferenceList entries;
     Provider().GetConnectedLibraries(entries);
-    for (const FOUProperties& entry : entries) {
-        auto* reference = new LibraryRef();
-        reference->SetName(entry.Name);
-        reference->SetVersion(entry.Version, true);
-        reference->SetGUID(entry.Guid);
-        reference->SetFilePath(FileUtility::mergePaths(m_unit.GetDirectory(), entry.FilePath));
-        m_unit.InsertLibraryRef(reference);
-        ConnectLibraryReference(*reference, entry);
-    }
-}
-
-void ApplicationReader::ConnectLibraryReference(LibraryRef& reference, const FOUProperties& entry) {
-    const LibraryUnit* library = reference.GetTarget();
-    if (library == nullptr) {
-        m_unresolvedLibraries.push_back(entry);
-        return;
-    }
-    // A resolved reference carries the library's name and version, which the document should have.
-    if (!NamesEqualNoCase(library->GetName(), entry.Name) || !(library->GetVersion() == entry.Version))
-        m_rewriteNeeded = true;
+    LibraryConnection connection;
+    ConnectLibraryReferences(m_unit, entries, connection);
+    m_rewriteNeeded = m_rewriteNeeded || connection.rewriteNeeded;
+    m_unresolvedLibraries.insert(m_unresolvedLibraries.end(), connection.unresolved.begin(),
+                                 connection.unresolved.end());
 }
 
 void ApplicationReader::ProcessDataTypes() {
@@ -165,6 +144,7 @@ void ApplicationReader::ProcessControlModuleTypes() {
     for (const TypeReference& reference : references) {
         auto* type = new ReusableModType(reference.Name);
         type->SetGUID(reference.Guid);
+        AttachNewControlModulePicture(*type);
         m_unit.GetTypeDefs()->InsertCMType(type);
         m_unitsListed = true;
     }

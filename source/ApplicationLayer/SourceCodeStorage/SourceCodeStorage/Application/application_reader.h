@@ -12,7 +12,6 @@
 #include <memory>
 
 class ApplicationUnit;
-class LibraryRef;
 
 namespace TavSourceCodeStorage {
 
@@ -51,9 +50,6 @@ public:
 
 protected:
     void CreateXMLDataProvider(const XMLNode& root, bool fromCentralStorage) override;
-    // A resolved reference that differs from its entry makes the document to be written again; an
-    // unresolved one is kept for later.
-    void ConnectLibraryReference(LibraryRef& reference, const FOUProperties& entry);
     IApplicationDataProvider& Provider();
 
     ApplicationUnit& m_unit;

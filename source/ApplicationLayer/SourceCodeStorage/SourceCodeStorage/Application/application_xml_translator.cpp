@@ -2,6 +2,7 @@
 
 #include "runtime/system/xml/xml_text_writer.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/container_references.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/document_frame.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/document_values.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/version.h"
@@ -37,14 +38,6 @@ constexpr ListNames kListNames[] = {
 
 const ListNames& NamesOf(SourceBlockList list) {
     return kListNames[static_cast<int>(list)];
-}
-
-// The unit's name from a reference name: the last dotted part (the kind's extension) removed.
-void ReferenceNameToIdent(CString name, char* id) {
-    const int dot = name.ReverseFind('.');
-    if (dot >= 0)
-        name = name.Left(dot);
-    CStringToIdent(name, id);
 }
 
 } // namespace
@@ -157,12 +150,7 @@ bool ApplicationXMLTranslator::TranslateAccessInfo(const XMLNode& element, Acces
     return GuardDocumentAccess(kTranslateAccessInfo, __LINE__, [&] {
         if (!element)
             return false;
-        bool complete = ReadGuidAttribute(element, "Guid", access.Guid);
-        CString state;
-        complete = ReadTextAttribute(element, "State", state) && complete;
-        access.State = kUnitStateOpen;
-        UnitStateFromText(state, access.State);
-        return complete;
+        return ReadAccessRecord(element, access);
     });
 }
 
@@ -170,32 +158,14 @@ bool ApplicationXMLTranslator::TranslateConnectedLibraries(const XMLNode& elemen
                                                            UnitReferenceList& libraries) {
     return GuardDocumentAccess(kTranslateConnectedLibraries, __LINE__, [&] {
         libraries.clear();
-        if (!element)
-            return false;
-        bool complete = true;
-        for (const XMLNode& child : ElementChildren(element)) {
-            complete = ReadUnitReference(child, libraries.emplace_back()) && complete;
-        }
-        return complete;
+        return ReadConnectedLibraryList(element, libraries);
     });
 }
 
 bool ApplicationXMLTranslator::TranslateSourceBlockReferences(const XMLNode& element,
                                                               TypeReferenceList& references) {
-    return GuardDocumentAccess(kTranslateSourceBlockReferences, __LINE__, [&] {
-        if (!element)
-            return false;
-        references.clear();
-        bool complete = true;
-        for (const XMLNode& child : ElementChildren(element)) {
-            TypeReference& reference = references.emplace_back();
-            CString name;
-            complete = ReadTextAttribute(child, "Name", name) && complete;
-            ReferenceNameToIdent(name, reference.Name);
-            complete = ReadGuidAttribute(child, "Guid", reference.Guid) && complete;
-        }
-        return complete;
-    });
+    return GuardDocumentAccess(kTranslateSourceBlockReferences, __LINE__,
+                               [&] { return ReadTypeReferenceList(element, references); });
 }
 
 // ---- Writing ----
@@ -232,31 +202,12 @@ void ApplicationXMLTranslator::TranslateAccessInfo(XMLTextWriter& writer, const 
 
 void ApplicationXMLTranslator::TranslateConnectedLibraries(XMLTextWriter& writer,
                                                            const UnitReferenceList& libraries) {
-    writer.StartElement("ConnectedLibraries");
-    for (const FOUProperties& library : libraries) {
-        writer.StartElement("ConnectedLibrary");
-        writer.AddAttribute("Name", library.Name.str());
-        WriteVersionAttributes(writer, library.Version);
-        writer.AddAttribute("Guid", GuidTextOrEmpty(library.Guid).str());
-        writer.AddAttribute("FilePath", library.FilePath.str());
-        writer.EndElement();
-    }
-    writer.EndElement();
+    WriteConnectedLibraryList(writer, libraries);
 }
 
 void ApplicationXMLTranslator::TranslateSourceBlockReferences(XMLTextWriter& writer, SourceBlockList list,
                                                               const TypeReferenceList& references) {
-    writer.StartElement(SourceBlockListElement(list));
-    for (const TypeReference& reference : references) {
-        writer.StartElement(SourceBlockRefElement(list));
-        CString name;
-        IdentToCString(reference.Name, name);
-        name.TrimRight();
-        writer.AddAttribute("Name", (name + "." + SourceBlockExtension(list)).str());
-        writer.AddAttributeGuid("Guid", reference.Guid);
-        writer.EndElement();
-    }
-    writer.EndElement();
+    WriteTypeReferenceList(writer, list, references);
 }
 
 } // namespace TavSourceCodeStorage

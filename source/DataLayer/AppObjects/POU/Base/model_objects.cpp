@@ -11,6 +11,7 @@
 #include "source/DataLayer/AppObjects/POU/CodeBlocks/code_block.h"
 #include "source/DataLayer/AppObjects/POU/Instances/obj_inst.h"
 #include "source/DataLayer/AppObjects/POU/Instances/signal.h"
+#include "source/DataLayer/AppObjects/POU/Parameters/par_alias.h"
 #include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
 
 #include <cstring>
@@ -170,6 +171,7 @@ void InitPOUModelObjects() {
     SetObjectOperationHandlers(vObjInst, vAliasComponent, InstanceOperation);
     SetObjectOperationHandler(vSignal, SignalOperation);
     SetObjectOperationHandler(vCodeBlockType, CodeBlockOperation);
+    InitParAliases();
     DefineCodeBlockSettings();
     ResetRevisionCounters();
     SetTypeChangeCounter(TypeChangeCountForStamps, CommitPendingRevision);

@@ -45,3 +45,16 @@ int32_t ModelScan::TokenInteger() const {
 int32_t ModelScan::TokenColumn() const {
     return scanner_ != nullptr ? scanner_->TokenColumn() : endColumn_;
 }
+
+double ModelScan::TokenReal() const {
+    return scanner_ != nullptr ? scanner_->TokenReal() : 0.0;
+}
+
+void ModelScan::SyntaxError(int32_t code) {
+    if (scanner_ != nullptr)
+        scanner_->SyntaxError(code);
+}
+
+bool ModelScan::Failed() const {
+    return scanner_ == nullptr || scanner_->HasSyntaxError();
+}

@@ -59,6 +59,12 @@ public:
     virtual int32_t TokenInteger() = 0;
     // The first column of the current token (0-based); at the end, the column after the text.
     virtual int32_t TokenColumn() = 0;
+    // The real literal's value.
+    virtual double TokenReal() = 0;
+    // Records a syntax error by the scanners' code; the first of a parse wins, and from then on the
+    // symbol is the end of the input.
+    virtual void SyntaxError(int32_t code) = 0;
+    virtual bool HasSyntaxError() = 0;
 };
 void SetModelScanner(IModelScanner* scanner);
 bool HasModelScanner();
@@ -78,6 +84,10 @@ public:
     std::string TokenText() const;
     int32_t TokenInteger() const;
     int32_t TokenColumn() const;
+    double TokenReal() const;
+    void SyntaxError(int32_t code);
+    // Without a registered scanner every parse has failed.
+    bool Failed() const;
 
 private:
     IModelScanner* scanner_;

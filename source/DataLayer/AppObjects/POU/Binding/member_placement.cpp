@@ -12,6 +12,7 @@
 #include "source/DataLayer/AppObjects/POU/Instances/data_inst.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/cm_type.h"
+#include "source/DataLayer/AppObjects/POU/Parameters/par_alias.h"
 #include "source/DataLayer/AppObjects/POU/TypeContainer/type_defs.h"
 #include "source/DataLayer/AppObjects/POU/Types/data_type.h"
 
@@ -115,12 +116,15 @@ void PlaceInstance(ObjInst* instance, ObjType* holder, int32_t flag) {
     if (instance == nullptr)
         return;
     instance->SetHoldingType(holder);
+    // Whether the connections are matched to the parameters of a type newly bound.
+    bool matchConnections = false;
     if (instance->GetType() == nullptr) {
         if (instance->GetSingleType() != nullptr) {
             instance->SetType(instance->GetSingleType());
         } else {
             ObjType* found = LookUpMemberType(*instance, holder);
             instance->SetType(found != nullptr ? found : UndefinedFor(instance, holder));
+            matchConnections = found != nullptr;
         }
     } else if (instance->GetSingleType() == nullptr && NeedsRebinding(*instance)) {
         ObjType* found = LookUpMemberType(*instance, holder);
@@ -128,6 +132,7 @@ void PlaceInstance(ObjInst* instance, ObjType* holder, int32_t flag) {
         if (type == instance->GetType()) {
             instance->SetType(type);
         } else {
+            matchConnections = true;
             // The module's drawing shows the old type until the editor draws it again.
             if (instance->IsCMInst() && holder != nullptr && holder->IsCMType())
                 ModuleEditorServices().SetPictureHidden(static_cast<CMType*>(holder)->GetPicture(), true);
@@ -137,6 +142,8 @@ void PlaceInstance(ObjInst* instance, ObjType* holder, int32_t flag) {
                 ReportChange(holder, kChangeRevision);
         }
     }
+    if (matchConnections)
+        CheckParChangesOnBinding(instance);
     if (instance->GetSingleType() != nullptr)
         PlaceTypeMembers(instance->GetType(), flag);
     if (instance->IsCMInst()) {

@@ -19,6 +19,8 @@ public:
     // Around placing the members of a type the editor shows again.
     virtual void BeginTypeReplacement(const CString& typeName) = 0;
     virtual void EndTypeReplacement(const CString& typeName) = 0;
+    // A new, empty control-module picture for a type read from storage; null without an editor.
+    virtual void* NewControlModulePicture() { return nullptr; }
 };
 void SetModuleEditorServices(IModuleEditorServices* services);
 IModuleEditorServices& ModuleEditorServices();

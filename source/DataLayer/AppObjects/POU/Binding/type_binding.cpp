@@ -9,6 +9,8 @@
 #include "source/DataLayer/AppObjects/POU/Binding/module_editor_services.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/cm_type.h"
+#include "source/DataLayer/AppObjects/POU/Parameters/par_alias.h"
+#include "source/DataLayer/AppObjects/POU/Parameters/silent_check.h"
 #include "source/DataLayer/AppObjects/POU/TypeContainer/type_defs.h"
 
 #include <cstring>
@@ -160,13 +162,16 @@ void ChangeModuleInstanceType(CMInst* instance, ObjType* type, bool takeUnitName
     } else {
         instance->BindType(type);
     }
+    CheckParChangesOnBinding(instance);
     ReinsertIntoHolder(instance);
     ObjType* holder = instance->GetHoldingType();
     if (holder != nullptr && holder->IsCMType())
         ModuleEditorServices().RefreshPicture(static_cast<CMType*>(holder)->GetPicture());
     instance->ResetAllocation();
-    if (holder != nullptr)
+    if (holder != nullptr) {
         ReportChange(holder, kChangeEdit);
+        SilentCheckModule(holder);
+    }
     if (ownSingle != nullptr && ownSingle != type && (old == ownSingle || old == nullptr) &&
         ownSingle->GetInstanceCount() == 0)
         delete ownSingle;

@@ -122,6 +122,8 @@ public:
     void* List(int32_t number) const;
     CMInst* CurrentCMInstance() const { return currentCMInstance_; }
     void* Connections() const { return connections_; }
+    // The connection list under construction, for the connection readers (created by them).
+    void** ConnectionsSlot() { return &connections_; }
     const MemberBuilderOptions& Options() const { return options_; }
     // Makes the instance the current one and starts its connection list anew.
     void SetCurrentCMInstance(CMInst* instance);

@@ -61,6 +61,8 @@ public:
     // 0 data instances, 1 control-module, 2 diagram, 3 function-block, 4 program instances.
     virtual int32_t GetIdClass() const = 0;
     virtual bool IsOfInstantiableType() const { return false; }
+    // Without type, or of a type whose sub-kind is 0, 1 or 2.
+    bool HasPlainSubKind() const;
     virtual void GetNameString(pString text) const;
     virtual void GetIdent(char* ident) const;
     // Marks the instance's place in its holder as not yet allocated.

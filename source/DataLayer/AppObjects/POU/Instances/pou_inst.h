@@ -28,6 +28,8 @@ public:
     const GUID& GetInstGUID() const { return guid_; }
     void SetInstGUID(const GUID& guid) { guid_ = guid; }
     void NewGUID();
+    // Whether the current user may perform the operation on the object of the instance's GUID.
+    bool UserAllowed(int32_t operation) const;
 
     // Three flags (1, 0, 0 when new) and a word kept with the instance. While the second flag is
     // set, binding to a POU type copies bit 1 of the type's POU flags into the first and clears it.
@@ -54,6 +56,8 @@ private:
 class AliasHolder {
 public:
     void* ParAliasList() const { return parAliases_; }
+    // The list head itself, for the connection operations that exchange whole lists.
+    void** ParAliasSlot() { return &parAliases_; }
     void* InstMemberList() const { return instMembers_; }
     // Links a parameter connection at the end (the list is created on demand).
     void AppendParAlias(void* alias);

@@ -116,6 +116,9 @@ public:
     void* FirstAuxItem() const;
     void* LastAuxItem() const;
 
+    // Whether the class keeps that member list at all.
+    bool HasMemberList(MemberList list) const { return (listMask_ & ListBit(list)) != 0; }
+
     virtual bool IsNonInstantiable() const { return false; }
     virtual void SetNonInstantiable(bool) {}
     virtual bool HasExtensibleParameters() const;

@@ -237,6 +237,10 @@ public:
     void SetSaveDate(uint64_t date) { saveDate_ = date; }
     int32_t GetSourceCodeStatus() const { return sourceCodeStatus_; }
     void SetSourceCodeStatus(int32_t status) { sourceCodeStatus_ = status; }
+    // The current UTC time (day number, millisecond of the day) into the two storage values; the time
+    // service's status, 0 on success (both values 0 on failure). The source-code writer stamps each
+    // type it writes.
+    int32_t StampWriteTime();
 
 protected:
     // A copy for Clone: the same name, description (duplicated), unit, flags, ids and storage values;

@@ -16,7 +16,7 @@ LibraryUnit::LibraryUnit(const char* name, const char* folder)
 
 LibraryUnit::LibraryUnit(const LibraryUnit& other)
     : SourceCodeUnit(other), word_(other.word_), secondaryGuid_(platform::os::NewGuid()),
-      secondaryTime_(GetTimeValue()), flags_(other.flags_) {
+      secondaryTime_(GetTimeValue()), flags_(other.flags_), internal_(other.internal_) {
     ProjectMemberServices().CopyLibraryConstants(other, *this);
 }
 

@@ -37,8 +37,12 @@ public:
     void SetProjectConstantsWritten(bool on) { constantsWritten_ = on ? 1 : 0; }
     int32_t GetLibraryWord() const { return word_; }
     void SetLibraryWord(int32_t value) { word_ = value; }
+    // The library type: 1 a normal library, 2 the second kind ("VMT").
     int32_t GetLibraryFlags() const { return flags_; }
     void SetLibraryFlags(int32_t value) { flags_ = value; }
+    // An internal library of the system, kept in the folder "Libraries:".
+    bool IsInternalLibrary() const { return internal_ != 0; }
+    void SetInternalLibrary(bool on) { internal_ = on ? 1 : 0; }
 
 private:
     int32_t word_ = -1;
@@ -49,6 +53,7 @@ private:
     int32_t flags_ = 1;
     uint8_t systemLibrary_ = 0;
     int32_t further_[2] = {0, 0};
+    uint8_t internal_ = 0;
 };
 
 // The system library (held outside the project); null until it is opened.
