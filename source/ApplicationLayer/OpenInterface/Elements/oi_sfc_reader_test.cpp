@@ -192,7 +192,7 @@ TEST_F(OISFCReaderTest, FuzzedChartsAreReadOrRefused) {
          "</SFCBranch>", "<SFCSelection>", "</SFCSelection>", "<SFCSubSequence>", "</SFCSubSequence>",
          "SFCPriority=\"low\"", "InitialStep=\"1\"", "<N_Action><ST_Code>x</ST_Code></N_Action>", "&amp;"});
     size_t read = 0;
-    fuzzer.MaxSize(16 * 1024).Budget(std::chrono::milliseconds(500)).Run([&](std::string_view input) {
+    fuzzer.MaxSize(16 * 1024).Budget(std::chrono::seconds(2)).Run([&](std::string_view input) {
         OIComponent component(&scope);
         platform::xml::Node root = component.ParseOpenIFDocument(CString(std::string(input).c_str()));
         if (!root) {
