@@ -154,6 +154,18 @@ b := 2;</ST_Code></N_Action></SFCStep>)"
     EXPECT_EQ(block->At(9)->GetNameText(), "Subsequence3");
 }
 
+TEST_F(OISFCReaderTest, SimultaneousBranchesMayCarryNoPriority) {
+    auto block =
+        ReadElements(R"(<SFCSimultaneous><SFCBranch SFCPriority="none"><SFCStep Name="A"/></SFCBranch>)"
+                     R"(<SFCBranch><SFCStep Name="B"/></SFCBranch></SFCSimultaneous>)");
+    ASSERT_EQ(block->Count(), 1u);
+    auto* group = static_cast<SeqParallel*>(block->At(0));
+    ASSERT_EQ(group->BranchCount(), 2u);
+    EXPECT_EQ(group->Branch(0)->GetPriority(), 0);
+    EXPECT_EQ(group->Branch(1)->GetPriority(), 0);
+    EXPECT_EQ(group->Branch(1)->At(0)->GetNameText(), "B");
+}
+
 // Outside the schema: the operations refuse what they cannot append and the reader goes on.
 TEST(OISFCCursor, RefusedOperationsLeaveTheRestStanding) {
     platform::xml::Document document;
@@ -180,6 +192,7 @@ TEST(OISFCCursor, PriorityTexts) {
     for (int32_t code = 0; code < 6; ++code)
         EXPECT_EQ(SeqPriorityCode(texts[code]), code) << texts[code];
     EXPECT_EQ(SeqPriorityCode("High"), 0);
+    EXPECT_EQ(SeqPriorityCode("none"), 0);
     EXPECT_EQ(SeqPriorityCode(""), 0);
 }
 
