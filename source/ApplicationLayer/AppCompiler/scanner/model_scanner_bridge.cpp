@@ -58,6 +58,7 @@ public:
         failed_.back() = true;
     }
     bool HasSyntaxError() override { return failed_.back(); }
+    bool IsIdentifierFollowChar(unsigned char c) override { return ValidFollowCharInIdent(c); }
 
 private:
     std::vector<ScannerKind> previous_; // guarded by the scanners' lock

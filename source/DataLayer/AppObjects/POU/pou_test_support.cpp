@@ -1,8 +1,10 @@
 #include "source/DataLayer/AppObjects/POU/pou_test_support.h"
 
+#include "runtime/base/list.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/Instances/signal.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/cm_type.h"
+#include "source/DataLayer/AppObjects/POU/Paths/name_stack.h"
 
 namespace pou_test {
 
@@ -16,6 +18,16 @@ void ModelDeleter::operator()(ObjInst* instance) const {
 
 void ModelDeleter::operator()(Signal* signal) const {
     delete signal;
+}
+
+std::vector<std::string> NameStackNames() {
+    std::vector<std::string> names;
+    for (const char* e = FirstStackName(); e != nullptr; e = static_cast<const char*>(SuccElem(e))) {
+        CString name;
+        IdentToCString(e, name);
+        names.push_back(name.str());
+    }
+    return names;
 }
 
 SingleModType* AddSubModule(POUType* holder, const char* name) {

@@ -6,15 +6,16 @@
 #include "runtime/base/ident.h"
 #include "runtime/base/pstring.h"
 #include "runtime/base/super_str.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/Reservation/reservable.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_callbacks.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/Reservation/reservable.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CMInst;
 class ObjInst;
@@ -42,6 +43,9 @@ template <class T> using Ptr = std::unique_ptr<T, ModelDeleter>;
 template <class T> Ptr<T> Make(const char* name) {
     return Ptr<T>(new T(Id(name)));
 }
+
+// The names on the model's name stack, bottom first.
+std::vector<std::string> NameStackNames();
 
 // A control-module instance named name, with a single module type of its own, in the holder's
 // control-module instances; returns the single type.

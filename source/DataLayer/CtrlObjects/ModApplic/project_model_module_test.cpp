@@ -17,7 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <unistd.h>
 
 using system_test::TestConfigFile;
 
@@ -118,6 +121,13 @@ TEST(ProjectModelSetUp, TheSystemLibraryIsFilledFromTheProgramAndEndsInPhaseThre
     EXPECT_EQ(loaded->GetLoadState(), 1);
     EXPECT_EQ(library->GetState(), 2);
     EXPECT_EQ(library->GetLoadState(), 1);
+    EXPECT_TRUE(library->HasPassword());
+    EXPECT_FALSE(IsSystemLibraryFromFile());
+    EXPECT_TRUE(IsSystemLibraryUnit(library));
+    auto* namesake = new LibraryUnit("System", "");
+    EXPECT_FALSE(IsSystemLibraryUnit(namesake));
+    EXPECT_FALSE(IsSystemLib(namesake));
+    delete namesake;
 
     SystemLibraryShutdown(1);
     EXPECT_EQ(GetSystemLib(), library);
@@ -127,6 +137,45 @@ TEST(ProjectModelSetUp, TheSystemLibraryIsFilledFromTheProgramAndEndsInPhaseThre
     SetSystemLibraryTypesSource(nullptr);
     SetConfigFileReader(nullptr);
     LoadSimpleNames();
+}
+
+int gSystemFileReads = 0;
+int32_t FailingSystemLibraryRead(LibraryUnit&) {
+    ++gSystemFileReads;
+    return -1;
+}
+
+TEST(ProjectModelSetUp, ASystemLibraryFileNamedByTheSettingIsReadThroughTheStorage) {
+    char folder[] = "/tmp/tavrin_systemlib_XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string file = std::string(folder) + "/System-1-0-0.lbr";
+    FILE* stream = fopen(file.c_str(), "w");
+    ASSERT_NE(stream, nullptr);
+    fclose(stream);
+    SystemLibraryShutdown(3);
+    setenv(kSystemLibraryFolderSetting, folder, 1);
+    CreateSystemLibrary();
+    LibraryUnit* library = GetSystemLib();
+    ASSERT_NE(library, nullptr);
+    EXPECT_TRUE(IsSystemLibraryFromFile());
+    EXPECT_EQ(library->GetDirectory(), folder);
+
+    // A file the storage cannot read leaves the library empty and unprotected.
+    SetSystemLibraryFileReader(&FailingSystemLibraryRead);
+    OpenSystemLibrary();
+    EXPECT_EQ(gSystemFileReads, 1);
+    EXPECT_FALSE(library->HasPassword());
+    EXPECT_EQ(library->GetState(), kUnitOpen);
+    SetSystemLibraryFileReader(nullptr);
+    SystemLibraryShutdown(3);
+
+    // Without the file the program fills the library.
+    remove(file.c_str());
+    CreateSystemLibrary();
+    EXPECT_FALSE(IsSystemLibraryFromFile());
+    EXPECT_EQ(GetSystemLib()->GetDirectory(), "SystemPath");
+    unsetenv(kSystemLibraryFolderSetting);
+    rmdir(folder);
 }
 
 } // namespace

@@ -3,65 +3,59 @@
 #include "runtime/base/list.h"
 #include "runtime/base/string_edit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/unit_paths.h"
+#include "source/DataLayer/cc_objects/HWLibrary/hw_file_objects.h"
 #include "source/DataLayer/cc_objects/HWLibrary/hw_type.h"
+
+#include <string>
 
 namespace {
 
-// Before the first member whose name is not smaller in natural order; the list made on first use.
-void InsertByNaturalName(void*& list, HWObject* object) {
-    if (InList(object))
-        TakeOut(object);
+void InsertByNaturalName(HWLibraryUnit& library, void*& list, HWObject* object) {
+    TakeOut(object);
     if (list == nullptr)
         __NewList(0, &list);
     const CString name = object->GetName();
-    for (void* member = First(list); member != nullptr; member = SuccElem(member)) {
-        if (NaturalCompare(static_cast<HWObject*>(member)->GetName().GetString(), name.GetString()) >= 0) {
-            IntoBefore(object, member);
-            return;
-        }
-    }
-    Into(object, list);
+    void* before = First(list);
+    while (before != nullptr &&
+           NaturalCompare(static_cast<HWObject*>(before)->GetName().GetString(), name.GetString()) < 0)
+        before = SuccElem(before);
+    Into(object, before != nullptr ? before : list);
+    object->SetHWLibrary(&library);
 }
 
-HWObject* FindByNameNoCase(void* list, const CString& name) {
-    for (void* member = list != nullptr ? First(list) : nullptr; member != nullptr; member = SuccElem(member))
-        if (static_cast<HWObject*>(member)->GetName().CompareNoCase(name.GetString()) == 0)
-            return static_cast<HWObject*>(member);
+template <class Object>
+Object* FindInLibraryList(void* list, bool (*match)(const Object&, const void*), const void* key) {
+    for (void* member = First(list); member != nullptr; member = SuccElem(member))
+        if (match(*static_cast<Object*>(member), key))
+            return static_cast<Object*>(member);
     return nullptr;
+}
+
+void CloneListInto(HWLibraryUnit& copy, void* source, void*& destination) {
+    for (void* member = First(source); member != nullptr; member = SuccElem(member))
+        InsertByNaturalName(copy, destination, static_cast<HWObject*>(member)->Clone());
+}
+
+void CopyLibraryContents(const HWLibraryUnit& source, HWLibraryUnit& copy) {
+    HWLibraryContents::CopyContents(source, copy);
 }
 
 } // namespace
 
+namespace HWLibraryContents {
+
 HWType* AddHWType(HWLibraryUnit& library, const CString& name, const CString& typeIdentifier) {
     auto* type = new HWType(name, typeIdentifier);
-    type->SetHWLibrary(&library);
-    InsertByNaturalName(library.HWTypeList(), type);
+    InsertHWType(library, type);
     return type;
-}
-
-HWType* FindLibraryHWType(HWLibraryUnit& library, const GUID& guid) {
-    void* list = library.HWTypeList();
-    for (void* member = list != nullptr ? First(list) : nullptr; member != nullptr; member = SuccElem(member))
-        if (static_cast<HWType*>(member)->GetGuidValue() == guid)
-            return static_cast<HWType*>(member);
-    return nullptr;
-}
-
-void DeleteLibraryHWType(HWLibraryUnit& library, HWType* type) {
-    if (type == nullptr)
-        return;
-    if (InList(type))
-        TakeOut(type);
-    delete type;
-    library.MarkChanged();
 }
 
 DIWImportFile* AddDIWImportFile(HWLibraryUnit& library, const CString& name, const CString& extension) {
     auto* file = new DIWImportFile(name);
     if (!extension.IsEmpty())
         file->SetExtension(extension);
-    file->SetHWLibrary(&library);
-    InsertByNaturalName(library.DeviceImportFileList(), file);
+    InsertDIWImportFile(library, file);
     return file;
 }
 
@@ -75,29 +69,28 @@ HWHelpFile* AddHWHelpFile(HWLibraryUnit& library, const CString& name) {
 
 HWIconFile* AddHWIconFile(HWLibraryUnit& library, const CString& name) {
     auto* file = new HWIconFile(name);
-    file->SetHWLibrary(&library);
-    InsertByNaturalName(library.IconFileList(), file);
+    InsertHWIconFile(library, file);
     return file;
 }
 
-HWHelpFile* GetLibraryHelpFile(HWLibraryUnit& library) {
-    return static_cast<HWHelpFile*>(library.HelpFile());
+void InsertHWType(HWLibraryUnit& library, HWType* type) {
+    InsertByNaturalName(library, library.HWTypeList(), type);
 }
 
-DIWImportFile* FindDIWImportFile(HWLibraryUnit& library, const CString& name) {
-    return static_cast<DIWImportFile*>(FindByNameNoCase(library.DeviceImportFileList(), name));
+void InsertDIWImportFile(HWLibraryUnit& library, DIWImportFile* file) {
+    InsertByNaturalName(library, library.DeviceImportFileList(), file);
 }
 
-HWIconFile* FindHWIconFile(HWLibraryUnit& library, const CString& name) {
-    return static_cast<HWIconFile*>(FindByNameNoCase(library.IconFileList(), name));
+void InsertHWIconFile(HWLibraryUnit& library, HWIconFile* file) {
+    InsertByNaturalName(library, library.IconFileList(), file);
 }
 
 void DeleteDIWImportFile(HWLibraryUnit&, DIWImportFile* file) {
     if (file == nullptr)
         return;
     if (DIWConfigFile* config = file->GetDIWConfigFile())
-        config->RemoveFromCentralStorage();
-    file->RemoveFromCentralStorage();
+        (void)config->RemoveFromCentralStorage();
+    (void)file->RemoveFromCentralStorage();
     delete file;
 }
 
@@ -105,16 +98,99 @@ void DeleteHWHelpFile(HWLibraryUnit& library) {
     auto* file = static_cast<HWHelpFile*>(library.HelpFile());
     if (file == nullptr)
         return;
-    file->RemoveFromCentralStorage();
-    delete file;
+    (void)file->RemoveFromCentralStorage();
     library.HelpFile() = nullptr;
+    delete file;
 }
 
 void DeleteHWIconFile(HWLibraryUnit&, HWIconFile* file) {
     if (file == nullptr)
         return;
-    file->RemoveFromCentralStorage();
-    if (InList(file))
-        TakeOut(file);
+    (void)file->RemoveFromCentralStorage();
     delete file;
+}
+
+void DeleteHWType(HWLibraryUnit& library, HWType* type) {
+    if (type == nullptr)
+        return;
+    TakeOut(type);
+    delete type;
+    library.MarkChanged();
+}
+
+HWHelpFile* GetHelpFile(const HWLibraryUnit& library) {
+    return static_cast<HWHelpFile*>(const_cast<HWLibraryUnit&>(library).HelpFile());
+}
+
+DIWImportFile* FindDIWImportFile(const HWLibraryUnit& library, const CString& name) {
+    return FindInLibraryList<DIWImportFile>(
+        const_cast<HWLibraryUnit&>(library).DeviceImportFileList(),
+        [](const DIWImportFile& file, const void* key) {
+            return file.GetName().CompareNoCase(*static_cast<const CString*>(key)) == 0;
+        },
+        &name);
+}
+
+HWIconFile* FindHWIconFile(const HWLibraryUnit& library, const CString& name) {
+    return FindInLibraryList<HWIconFile>(
+        const_cast<HWLibraryUnit&>(library).IconFileList(),
+        [](const HWIconFile& file, const void* key) {
+            return file.GetName().CompareNoCase(*static_cast<const CString*>(key)) == 0;
+        },
+        &name);
+}
+
+void DeleteHWTypes(HWLibraryUnit& library) {
+    void* list = library.HWTypeList();
+    while (void* first = First(list)) {
+        TakeOut(first);
+        delete static_cast<HWType*>(first);
+    }
+}
+
+HWType* FindHWTypeByGUID(const HWLibraryUnit& library, const CString& guidText) {
+    GUID guid{};
+    return TryStringToGuid(guidText, guid) ? FindHWTypeByBinaryGUID(library, guid) : nullptr;
+}
+
+HWType* FindHWTypeByBinaryGUID(const HWLibraryUnit& library, const GUID& guid) {
+    auto& unit = const_cast<HWLibraryUnit&>(library);
+    return FindInLibraryList<HWType>(
+        unit.HWTypeList(),
+        [](const HWType& type, const void* key) {
+            return type.GetGuidValue() == *static_cast<const GUID*>(key);
+        },
+        &guid);
+}
+
+HWType* FindOrAddHWType(HWLibraryUnit& library, const CString& name, const CString& text) {
+    HWType* found = FindInLibraryList<HWType>(
+        library.HWTypeList(),
+        [](const HWType& type, const void* key) {
+            return type.GetName().CompareNoCase(*static_cast<const CString*>(key)) == 0;
+        },
+        &name);
+    if (found != nullptr) {
+        found->SetTypeIdentifier(text);
+        return found;
+    }
+    return AddHWType(library, name, text);
+}
+
+void CopyContents(const HWLibraryUnit& source, HWLibraryUnit& copy) {
+    auto& from = const_cast<HWLibraryUnit&>(source);
+    CloneListInto(copy, from.HWTypeList(), copy.HWTypeList());
+    CloneListInto(copy, from.DeviceImportFileList(), copy.DeviceImportFileList());
+    CloneListInto(copy, from.IconFileList(), copy.IconFileList());
+    if (auto* help = static_cast<HWHelpFile*>(from.HelpFile())) {
+        HWObject* clone = help->Clone();
+        clone->SetHWLibrary(&copy);
+        copy.HelpFile() = clone;
+    }
+}
+
+} // namespace HWLibraryContents
+
+void InitHWLibraryContents() {
+    SetHWLibraryContentCopier(&CopyLibraryContents);
 }

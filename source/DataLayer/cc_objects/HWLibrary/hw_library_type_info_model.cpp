@@ -4,6 +4,7 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
+#include "source/DataLayer/cc_objects/HWLibrary/hw_library_contents.h"
 #include "source/DataLayer/cc_objects/HWLibrary/hw_type.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_type_lookup.h"
 
@@ -31,12 +32,7 @@ HWType* HWLibraryTypeInfoModel::GetOrCreateHWType(HWLibraryUnit* library, const 
         return nullptr;
     if (HWType* found = FindHWType(library, idText))
         return found;
-    auto* type = new HWType(name, idText);
-    type->SetHWLibrary(library);
-    void*& list = library->HWTypeList();
-    if (list == nullptr)
-        __NewList(0, &list);
-    Into(type, list);
+    HWType* type = HWLibraryContents::AddHWType(*library, name, idText);
     library->MarkChanged();
     return type;
 }

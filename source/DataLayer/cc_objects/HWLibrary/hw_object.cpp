@@ -7,6 +7,7 @@
 #include "runtime/system/xml/xml_text_writer.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
 #include "source/DataLayer/cc_objects/Base/hw_model_objects.h"
+#include "source/DataLayer/cc_objects/HWLibrary/hw_library_contents.h"
 
 #include <atomic>
 
@@ -39,6 +40,7 @@ void HWObjectOperation(void** ref, int32_t operation, uint32_t*, void*) {
 
 void InitHWObjects() {
     InitHWModelObjects();
+    InitHWLibraryContents();
     SetObjectOperationHandlers(vHWObject, vHWDFile, HWObjectOperation);
 }
 

@@ -102,7 +102,7 @@ void HWLibraryDataProvider::GetDIWImportFiles(DIWImportFileReferenceList& files)
 }
 
 void HWLibraryDataProvider::GetHardwareHelpFiles(HardwareFile& file) {
-    if (const HWHelpFile* help = GetLibraryHelpFile(m_unit))
+    if (const HWHelpFile* help = HWLibraryContents::GetHelpFile(m_unit))
         CopyFileObject(*help, file);
 }
 

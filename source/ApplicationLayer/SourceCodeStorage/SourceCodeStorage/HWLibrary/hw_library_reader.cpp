@@ -124,7 +124,7 @@ void HWLibraryReader::CreateHardwareTypes(const HardwareTypeReferenceList& types
     if (types.empty())
         return;
     for (const HardwareTypeReference& reference : types)
-        AddHWType(m_unit, reference.Name, CString())->SetGuidValue(reference.Guid);
+        HWLibraryContents::AddHWType(m_unit, reference.Name, CString())->SetGuidValue(reference.Guid);
     m_typesChanged = true;
 }
 
@@ -138,7 +138,7 @@ void HWLibraryReader::ProcessDIWImportFiles() {
     DIWImportFileReferenceList files;
     Provider().GetDIWImportFiles(files);
     for (const DIWImportFileReference& record : files) {
-        DIWImportFile* file = AddDIWImportFile(m_unit, record.Name, record.Extension);
+        DIWImportFile* file = HWLibraryContents::AddDIWImportFile(m_unit, record.Name, record.Extension);
         file->SetParserName(record.ParserName);
         ApplyFileRecord(*file, record);
         ApplyConfigFile(*file, record.DIWConfigFile);
@@ -150,14 +150,14 @@ void HWLibraryReader::ProcessHardwareHelpFiles() {
     Provider().GetHardwareHelpFiles(record);
     if (record.Name.IsEmpty())
         return;
-    ApplyFileRecord(*AddHWHelpFile(m_unit, record.Name), record);
+    ApplyFileRecord(*HWLibraryContents::AddHWHelpFile(m_unit, record.Name), record);
 }
 
 void HWLibraryReader::ProcessHardwareIconFiles() {
     HardwareFileList files;
     Provider().GetHardwareIconFiles(files);
     for (const HardwareFile& record : files)
-        ApplyFileRecord(*AddHWIconFile(m_unit, record.Name), record);
+        ApplyFileRecord(*HWLibraryContents::AddHWIconFile(m_unit, record.Name), record);
 }
 
 // ---- Refreshing ----
@@ -264,12 +264,12 @@ void HWLibraryRefresher::ProcessHardwareTypes() {
         m_contentChanged = true;
         m_typesChanged = true;
         for (const HardwareTypeReference& gone : loaded)
-            DeleteLibraryHWType(m_unit, FindLibraryHWType(m_unit, gone.Guid));
+            HWLibraryContents::DeleteHWType(m_unit, HWLibraryContents::FindHWTypeByBinaryGUID(m_unit, gone.Guid));
     }
     if (!renamed.empty()) {
         m_contentChanged = true;
         for (const HardwareTypeReference& entry : renamed)
-            if (HWType* type = FindLibraryHWType(m_unit, entry.Guid))
+            if (HWType* type = HWLibraryContents::FindHWTypeByBinaryGUID(m_unit, entry.Guid))
                 type->SetName(entry.Name);
     }
     CreateHardwareTypes(stored);
@@ -293,9 +293,9 @@ void HWLibraryRefresher::ProcessDIWImportFiles() {
         auto match = std::find_if(loaded.begin(), loaded.end(), [&](const DIWImportFileReference& other) {
             return other.Name == record.Name;
         });
-        DIWImportFile* file = match != loaded.end() ? FindDIWImportFile(m_unit, record.Name) : nullptr;
+        DIWImportFile* file = match != loaded.end() ? HWLibraryContents::FindDIWImportFile(m_unit, record.Name) : nullptr;
         if (file == nullptr)
-            file = AddDIWImportFile(m_unit, record.Name, record.Extension);
+            file = HWLibraryContents::AddDIWImportFile(m_unit, record.Name, record.Extension);
         file->SetParserName(record.ParserName);
         ApplyFileRecord(*file, record);
         file->SetExtension(record.Extension);
@@ -307,7 +307,7 @@ void HWLibraryRefresher::ProcessDIWImportFiles() {
             loaded.erase(match);
     }
     for (const DIWImportFileReference& gone : loaded)
-        DeleteDIWImportFile(m_unit, FindDIWImportFile(m_unit, gone.Name));
+        HWLibraryContents::DeleteDIWImportFile(m_unit, HWLibraryContents::FindDIWImportFile(m_unit, gone.Name));
     m_contentChanged = true;
 }
 
@@ -318,15 +318,15 @@ void HWLibraryRefresher::ProcessHardwareHelpFiles() {
     if (stored.EqualsFile(loaded))
         return;
     if (!stored.Name.IsEmpty()) {
-        HWHelpFile* help = GetLibraryHelpFile(m_unit);
+        HWHelpFile* help = HWLibraryContents::GetHelpFile(m_unit);
         if (help == nullptr)
-            help = AddHWHelpFile(m_unit, stored.Name);
+            help = HWLibraryContents::AddHWHelpFile(m_unit, stored.Name);
         else
             help->SetName(stored.Name);
         ApplyFileRecord(*help, stored);
         help->SetExtension(stored.Extension);
-    } else if (GetLibraryHelpFile(m_unit) != nullptr) {
-        DeleteHWHelpFile(m_unit);
+    } else if (HWLibraryContents::GetHelpFile(m_unit) != nullptr) {
+        HWLibraryContents::DeleteHWHelpFile(m_unit);
     }
     m_contentChanged = true;
 }
@@ -342,16 +342,16 @@ void HWLibraryRefresher::ProcessHardwareIconFiles() {
     for (const HardwareFile& record : stored) {
         auto match = std::find_if(loaded.begin(), loaded.end(),
                                   [&](const HardwareFile& other) { return other.Name == record.Name; });
-        HWIconFile* file = FindHWIconFile(m_unit, record.Name);
+        HWIconFile* file = HWLibraryContents::FindHWIconFile(m_unit, record.Name);
         if (file == nullptr)
-            file = AddHWIconFile(m_unit, record.Name);
+            file = HWLibraryContents::AddHWIconFile(m_unit, record.Name);
         ApplyFileRecord(*file, record);
         file->SetExtension(record.Extension);
         if (match != loaded.end())
             loaded.erase(match);
     }
     for (const HardwareFile& gone : loaded)
-        DeleteHWIconFile(m_unit, FindHWIconFile(m_unit, gone.Name));
+        HWLibraryContents::DeleteHWIconFile(m_unit, HWLibraryContents::FindHWIconFile(m_unit, gone.Name));
     m_contentChanged = true;
 }
 

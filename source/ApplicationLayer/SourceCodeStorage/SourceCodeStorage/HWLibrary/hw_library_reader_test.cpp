@@ -174,24 +174,24 @@ void FillGoldenHWLibrary(HWLibraryUnit& unit) {
     unit.SetSaveDate(Stamp("2005-06-01-08:00:00.000"));
     unit.SetStoredPassword("P&w");
     SetConnectUnique(unit, true);
-    AddHWType(unit, "AI810", "")->SetGuidValue(engine_testing::GuidOf(kTypeA));
-    AddHWType(unit, "DO 820/x.1", "")->SetGuidValue(engine_testing::GuidOf(kTypeB));
+    HWLibraryContents::AddHWType(unit, "AI810", "")->SetGuidValue(engine_testing::GuidOf(kTypeA));
+    HWLibraryContents::AddHWType(unit, "DO 820/x.1", "")->SetGuidValue(engine_testing::GuidOf(kTypeB));
     auto stamp = [](HWFileObject* file, const char* version, const char* time) {
         file->SetVersion(version);
         file->SetTimeStamp(TimeValueOfStamp(Stamp(time)));
     };
-    DIWImportFile* gsd = AddDIWImportFile(unit, "Profibus", "gsd");
+    DIWImportFile* gsd = HWLibraryContents::AddDIWImportFile(unit, "Profibus", "gsd");
     gsd->SetParserName("GSDParser");
     stamp(gsd, "2.1", "2005-05-30-12:00:00.000");
     DIWConfigFile* config = gsd->CreateDIWConfigFile();
     config->SetExtension("cfg");
     stamp(config, "1.0", "2005-05-30-12:00:01.000");
-    DIWImportFile* plain = AddDIWImportFile(unit, "Serial", "xml");
+    DIWImportFile* plain = HWLibraryContents::AddDIWImportFile(unit, "Serial", "xml");
     stamp(plain, "1.0", "2005-05-30-12:00:02.000");
-    HWHelpFile* help = AddHWHelpFile(unit, "IOHelp");
+    HWHelpFile* help = HWLibraryContents::AddHWHelpFile(unit, "IOHelp");
     help->SetExtension("hlp");
     stamp(help, "3", "2005-05-30-12:00:03.000");
-    HWIconFile* icon = AddHWIconFile(unit, "AI810");
+    HWIconFile* icon = HWLibraryContents::AddHWIconFile(unit, "AI810");
     stamp(icon, "1", "2005-05-30-12:00:04.000");
 }
 
@@ -213,13 +213,13 @@ TEST_F(HWLibraryDocument, TheGoldenDocumentIsReadIntoTheModelAndWrittenAgainByte
     EXPECT_TRUE(IsConnectUnique(*library));
     EXPECT_FALSE(library->IsInstallationLibrary());
     EXPECT_EQ(TypeNames(), (std::vector<std::string>{"AI810", "DO 820/x.1"})) << "names kept whole";
-    DIWImportFile* gsd = FindDIWImportFile(*library, "PROFIBUS");
+    DIWImportFile* gsd = HWLibraryContents::FindDIWImportFile(*library, "PROFIBUS");
     ASSERT_NE(gsd, nullptr);
     EXPECT_FALSE(gsd->IsNew()) << "a listed file is stored already";
     ASSERT_NE(gsd->GetDIWConfigFile(), nullptr);
     EXPECT_FALSE(gsd->GetDIWConfigFile()->IsNew());
-    EXPECT_EQ(FindDIWImportFile(*library, "Serial")->GetDIWConfigFile(), nullptr);
-    ASSERT_NE(GetLibraryHelpFile(*library), nullptr);
+    EXPECT_EQ(HWLibraryContents::FindDIWImportFile(*library, "Serial")->GetDIWConfigFile(), nullptr);
+    ASSERT_NE(HWLibraryContents::GetHelpFile(*library), nullptr);
 
     HWLibraryDataProvider provider(*library);
     EXPECT_EQ(WriteHWLibraryDocument(provider, *library), golden);
@@ -488,7 +488,7 @@ TEST_F(HWLibraryDocument, AFirstReadMakesTheListedTypesWhateverTheBuildAndProtec
         if (c.count != 0) {
             EXPECT_EQ(unit->GetPassword(), CString(protectedSecret));
             EXPECT_EQ(unit->GetDirectory(), CString("HWLibraries:"));
-            EXPECT_EQ(FindLibraryHWType(*unit, engine_testing::GuidOf(kTypeC))->GetStoredName(),
+            EXPECT_EQ(HWLibraryContents::FindHWTypeByBinaryGUID(*unit, engine_testing::GuidOf(kTypeC))->GetStoredName(),
                       CString("C"));
         } else {
             EXPECT_EQ(unit->GetPassword(), CString("K9"));
@@ -593,8 +593,8 @@ TEST_F(HWLibraryDocument, ARefreshChangesOnlyWhatDiffers) {
         Store(base.Text(), unit);
         HWLibraryReader reader(unit);
         ReadStored(reader);
-        HWType* typeA = FindLibraryHWType(*unit, engine_testing::GuidOf(kTypeA));
-        DIWImportFile* serial = FindDIWImportFile(*unit, "Ser");
+        HWType* typeA = HWLibraryContents::FindHWTypeByBinaryGUID(*unit, engine_testing::GuidOf(kTypeA));
+        DIWImportFile* serial = HWLibraryContents::FindDIWImportFile(*unit, "Ser");
         HwlDocument changed = base;
         c.change(changed);
         Store(changed.Text(), unit);
@@ -609,9 +609,9 @@ TEST_F(HWLibraryDocument, ARefreshChangesOnlyWhatDiffers) {
         EXPECT_EQ(refresher.IsIdentityChanged(), c.identity);
         EXPECT_EQ(refresher.AreTypesChanged(), c.types);
         EXPECT_EQ(unit->GetSourceCodeStatus(), kSourceCodeStatusGood);
-        EXPECT_EQ(FindLibraryHWType(*unit, engine_testing::GuidOf(kTypeA)), typeA)
+        EXPECT_EQ(HWLibraryContents::FindHWTypeByBinaryGUID(*unit, engine_testing::GuidOf(kTypeA)), typeA)
             << "a type is renamed in place";
-        EXPECT_EQ(FindDIWImportFile(*unit, "Ser"), serial) << "an unchanged file object stays";
+        EXPECT_EQ(HWLibraryContents::FindDIWImportFile(*unit, "Ser"), serial) << "an unchanged file object stays";
         EXPECT_EQ(reference->GetName(), CString(c.referenceName));
         EXPECT_EQ(reference->GetVersion(), c.referenceVersion);
         // The unit now holds what the changed document holds.

@@ -8,70 +8,20 @@
 #include "source/DataLayer/AppObjects/POU/Base/element_family.h"
 #include "source/DataLayer/AppObjects/POU/Base/member_list.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_state.h"
+#include "source/DataLayer/AppObjects/POU/Binding/module_content.h"
 #include "source/DataLayer/AppObjects/POU/CodeBlocks/code_block.h"
 #include "source/DataLayer/AppObjects/POU/Instances/obj_inst.h"
 #include "source/DataLayer/AppObjects/POU/Instances/signal.h"
+#include "source/DataLayer/AppObjects/POU/Operations/object_operations.h"
 #include "source/DataLayer/AppObjects/POU/Parameters/par_alias.h"
+#include "source/DataLayer/AppObjects/POU/Paths/name_stack.h"
+#include "source/DataLayer/AppObjects/POU/Queries/type_names.h"
+#include "source/DataLayer/AppObjects/POU/References/instance_ref.h"
 #include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
 
 #include <cstring>
 
 namespace {
-
-// What every handler does with the codes the model answers itself; the copy is handed back in the
-// result word, as the identifier elements' handler does.
-template <class T> void BasicOperation(T* object, int32_t operation, uint32_t* result) {
-    switch (operation) {
-    case kObjOpDelete:
-        delete object;
-        break;
-    case kObjOpCopy:
-    case kObjOpCopyAlt:
-        if (result != nullptr)
-            *result = heap_detail::ToLink(object->Clone());
-        break;
-    case kObjOpQuery:
-        if (result != nullptr)
-            *result = 0;
-        break;
-    default:
-        break;
-    }
-}
-
-void TypeOperation(void** ref, int32_t operation, uint32_t* result, void*) {
-    ServiceScheduler();
-    BasicOperation(static_cast<ObjType*>(*ref), operation, result);
-    if (operation == kObjOpDelete)
-        *ref = nullptr;
-}
-
-void InstanceOperation(void** ref, int32_t operation, uint32_t* result, void*) {
-    auto* instance = static_cast<ObjInst*>(*ref);
-    void* previous = GetObjectUnderOperation();
-    if (instance->IsPOUInst()) {
-        ServiceScheduler();
-        SetObjectUnderOperation(instance);
-    }
-    BasicOperation(instance, operation, result);
-    if (operation == kObjOpDelete)
-        *ref = nullptr;
-    SetObjectUnderOperation(previous);
-}
-
-void SignalOperation(void** ref, int32_t operation, uint32_t* result, void*) {
-    BasicOperation(static_cast<Signal*>(*ref), operation, result);
-    if (operation == kObjOpDelete)
-        *ref = nullptr;
-}
-
-void CodeBlockOperation(void** ref, int32_t operation, uint32_t* result, void*) {
-    if (operation != kObjOpDelete && operation != kObjOpCopyAlt)
-        return;
-    BasicOperation(static_cast<CodeBlockType*>(*ref), operation, result);
-    if (operation == kObjOpDelete)
-        *ref = nullptr;
-}
 
 int32_t TypeChangeCountForStamps() {
     return static_cast<int32_t>(GetTypeChangeCount());
@@ -166,12 +116,11 @@ void DeleteObjectList(void** list) {
 }
 
 void InitPOUModelObjects() {
-    SetObjectOperationHandlers(vObjType, vAliasType, TypeOperation);
-    SetObjectOperationHandler(vExFuncType, TypeOperation);
-    SetObjectOperationHandlers(vObjInst, vAliasComponent, InstanceOperation);
-    SetObjectOperationHandler(vSignal, SignalOperation);
-    SetObjectOperationHandler(vCodeBlockType, CodeBlockOperation);
+    RegisterModelOperationHandlers();
+    RegisterInstanceRefOperation();
     InitParAliases();
+    InitNameStack();
+    SetReusableModTypeCreator(CreateReusableModTypeForInstance);
     DefineCodeBlockSettings();
     ResetRevisionCounters();
     SetTypeChangeCounter(TypeChangeCountForStamps, CommitPendingRevision);

@@ -1,5 +1,7 @@
 #include "source/DataLayer/AppObjects/POU/Base/model_scanner.h"
 
+#include "runtime/base/codepage.h"
+
 namespace {
 
 IModelScanner* gModelScanner = nullptr;
@@ -12,6 +14,15 @@ void SetModelScanner(IModelScanner* scanner) {
 
 bool HasModelScanner() {
     return gModelScanner != nullptr;
+}
+
+bool IModelScanner::IsIdentifierFollowChar(unsigned char c) {
+    return c == '_' || IsAlphaNumChar(c);
+}
+
+bool IsModelIdentifierChar(unsigned char c) {
+    return gModelScanner != nullptr ? gModelScanner->IsIdentifierFollowChar(c)
+                                    : c == '_' || IsAlphaNumChar(c);
 }
 
 ModelScan::ModelScan(ModelScannerKind kind, const std::string& text)

@@ -65,9 +65,14 @@ public:
     // symbol is the end of the input.
     virtual void SyntaxError(int32_t code) = 0;
     virtual bool HasSyntaxError() = 0;
+    // A character that may follow the first one of an identifier (letters with the code page's
+    // accented ones, digits, "_"); without a scanner of its own, the code page's letters and digits.
+    virtual bool IsIdentifierFollowChar(unsigned char c);
 };
 void SetModelScanner(IModelScanner* scanner);
 bool HasModelScanner();
+// The registered scanner's identifier characters, or the code page's without one.
+bool IsModelIdentifierChar(unsigned char c);
 
 // One parse of one text with the registered scanner; without one, the text reads as ended.
 class ModelScan {

@@ -21,6 +21,7 @@
 #include "source/DataLayer/AppObjects/POU/POUTypes/func_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/prog_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/root_mod_type.h"
+#include "source/DataLayer/AppObjects/POU/Paths/name_stack.h"
 #include "source/DataLayer/AppObjects/POU/TypeContainer/type_defs.h"
 #include "source/DataLayer/AppObjects/POU/Types/data_type.h"
 #include "source/DataLayer/AppObjects/POU/Types/struct_type.h"
@@ -387,14 +388,13 @@ TEST_F(Binding, POUOffsetsNameTheInstancesOnTheWay) {
         {4, fb, {"P1", "FB1"}}, {6, p2, {"P2"}},     {20, root.get(), {}}, // beyond the last: the start
     };
     for (const auto& c : cases) {
-        std::vector<CString> stack;
-        EXPECT_EQ(BuildPOUName(root.get(), c.offset, &stack), c.expected) << c.offset;
-        std::vector<std::string> names;
-        for (const CString& name : stack)
-            names.push_back(name.str());
-        EXPECT_EQ(names, c.names) << c.offset;
+        ClearNameStack();
+        EXPECT_EQ(BuildPOUName(root.get(), c.offset, true), c.expected) << c.offset;
+        EXPECT_EQ(pou_test::NameStackNames(), c.names) << c.offset;
     }
-    EXPECT_EQ(BuildPOUName(root.get(), 6, nullptr), p2);
+    ClearNameStack();
+    EXPECT_EQ(BuildPOUName(root.get(), 6, false), p2);
+    EXPECT_EQ(NameStackDepth(), 0);
 }
 
 bool AlwaysGiven(const SourceCodeUnit*) {
@@ -524,10 +524,9 @@ TEST_F(Binding, DataOffsetsLeadIntoStructureComponents) {
         {1, 0, v.get(), 1, {"V"}}, // too deep to enter
     };
     for (const auto& c : cases) {
-        std::vector<CString> names;
+        ClearNameStack();
         DataMemberContext context;
         context.collectNames = true;
-        context.names = &names;
         context.maxDepth = c.maxDepth;
         int32_t depth = 0;
         BuildDataMemberName(v.get(), c.offset, context, depth);
@@ -535,10 +534,7 @@ TEST_F(Binding, DataOffsetsLeadIntoStructureComponents) {
             EXPECT_EQ(context.found, c.found) << c.offset;
         }
         EXPECT_EQ(context.kind, c.kind) << c.offset;
-        std::vector<std::string> got;
-        for (const CString& n : names)
-            got.push_back(n.str());
-        EXPECT_EQ(got, c.names) << c.offset;
+        EXPECT_EQ(pou_test::NameStackNames(), c.names) << c.offset;
     }
     v->SetType(nullptr);
 }

@@ -1,4 +1,5 @@
 #include "source/DataLayer/AppObjects/POU/Binding/member_placement.h"
+#include "source/DataLayer/AppObjects/POU/Paths/name_stack.h"
 
 #include "runtime/base/ident.h"
 #include "runtime/base/list.h"
@@ -231,8 +232,8 @@ void BuildDataMemberName(ObjInst* instance, int32_t offset, DataMemberContext& c
         if (context.pathText != nullptr && instance->GetDescription() != nullptr)
             *context.pathText = instance->CopyDescription();
         context.found = instance;
-        if (context.collectNames && context.names != nullptr) {
-            context.names->push_back(instance->GetName());
+        if (context.collectNames) {
+            PushPathName(instance->OwnIdent());
             ++depth;
         }
         const ObjType* type = instance->GetType();
@@ -279,13 +280,13 @@ void BuildDataMemberName(ObjInst* instance, int32_t offset, DataMemberContext& c
     }
 }
 
-ObjInst* BuildPOUName(ObjInst* start, int32_t offset, std::vector<CString>* nameStack) {
+ObjInst* BuildPOUName(ObjInst* start, int32_t offset, bool pushNames) {
     ObjInst* current = start;
     ObjInst* out = start;
     while (offset > 1) {
         if (current == nullptr) {
             mPrint(0, "BuildPOUName(): NULL pointer detected. Offset: %d  PathName: %s ", offset,
-                   nameStack != nullptr && !nameStack->empty() ? nameStack->back().GetString() : "");
+                   JoinNameStack().GetString());
             return out;
         }
         auto* type = static_cast<POUType*>(current->GetType());
@@ -316,12 +317,12 @@ ObjInst* BuildPOUName(ObjInst* start, int32_t offset, std::vector<CString>* name
         }
         if (found == nullptr) {
             mPrint(0, "BuildPOUName(): NULL pointer detected. Offset: %d  PathName: %s ", offset,
-                   nameStack != nullptr && !nameStack->empty() ? nameStack->back().GetString() : "");
+                   JoinNameStack().GetString());
             mPrint(0, "BuildPOUName(): POU Instance: %s ", current->GetName().GetString());
             return out;
         }
-        if (nameStack != nullptr)
-            nameStack->push_back(found->GetName());
+        if (pushNames)
+            PushPathName(found->OwnIdent());
         offset = static_cast<int16_t>(offset - foundOffset);
         current = found;
         out = found;

@@ -6,7 +6,6 @@
 #include "runtime/base/cstring.h"
 
 #include <cstdint>
-#include <vector>
 
 class ObjInst;
 class ObjType;
@@ -65,12 +64,12 @@ struct DataMemberContext {
     int32_t kind = 0;     // 2 bit 0x004, 4 bit 0x002, 3 parameter, 1 other variables, 0 else
     int32_t maxDepth = 0; // structures are entered down to this depth (mode flag clear)
     bool byLimit = false; // the mode flag
-    std::vector<CString>* names = nullptr;
 };
 // Walks from the data instance into the structure components that hold the word offset.
 void BuildDataMemberName(ObjInst* instance, int32_t offset, DataMemberContext& context, int32_t& depth);
 
 // The POU instance that a POU offset of the compiled application names below the start instance
-// (offsets below 2 name the start itself); the names on the way are pushed when a stack is given.
+// (offsets below 2 name the start itself); the names on the way are pushed on the name stack when
+// asked.
 // A missing sub-instance writes two information lines and answers the deepest instance reached.
-ObjInst* BuildPOUName(ObjInst* start, int32_t offset, std::vector<CString>* nameStack);
+ObjInst* BuildPOUName(ObjInst* start, int32_t offset, bool pushNames);

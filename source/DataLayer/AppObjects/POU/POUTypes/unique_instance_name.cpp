@@ -6,9 +6,11 @@
 #include "source/DataLayer/AppObjects/POU/Base/element_family.h"
 #include "source/DataLayer/AppObjects/POU/Base/ident_equal.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_callbacks.h"
+#include "source/DataLayer/AppObjects/POU/Binding/member_placement.h"
 #include "source/DataLayer/AppObjects/POU/Instances/obj_inst.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/pou_type.h"
+#include "source/DataLayer/AppObjects/POU/Queries/type_names.h"
 
 #include <algorithm>
 #include <cctype>
@@ -124,6 +126,9 @@ bool InList(const void* first, const char* ident) {
 } // namespace
 
 bool IsSubModuleNameUsed(const POUType& holder, const char* ident) {
+    // Below the root, instance names compete with the unit's type names instead.
+    if (holder.IsRootModType())
+        return IsTypeNameUsed(FindLookupUnit(&holder), ident);
     return InList(holder.FirstFBInst(), ident) || InList(holder.FirstCMInst(), ident) ||
            (holder.IsDiagramType() && InList(holder.FirstDiagramInst(), ident));
 }

@@ -10,5 +10,6 @@ class POUType;
 // not empty, gives the base (its trailing digits dropped). The result holds at most 32 characters.
 CString MakeUniqueInstanceName(const void* object, const POUType& holder, const char* name);
 
-// A function-block, control-module or (in a diagram type) diagram instance of the holder has the name.
+// A function-block, control-module or (in a diagram type) diagram instance of the holder has the name;
+// in the root module type, a type of the unit or of the system library.
 bool IsSubModuleNameUsed(const POUType& holder, const char* ident);

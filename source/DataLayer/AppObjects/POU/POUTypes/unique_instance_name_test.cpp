@@ -44,9 +44,10 @@ TEST(UniqueInstanceNames, TheNextFreeNumberAfterTheBase) {
         const void* object;
         const char* expected;
     } cases[] = {
-        // Valve4 is taken by a function-block instance, so the number goes on.
-        {"Valve7", nullptr, "Valve5"},
-        {nullptr, placed.get(), "Valve5"},
+        // In the root module type instance names compete with the unit's type names only: the
+        // function-block instance Valve4 does not count there.
+        {"Valve7", nullptr, "Valve4"},
+        {nullptr, placed.get(), "Valve4"},
         {nullptr, single.get(), "SM3"},
         {nullptr, mix.get(), "Mix2_2"},
         {nullptr, diagram.get(), "Diagram1"},

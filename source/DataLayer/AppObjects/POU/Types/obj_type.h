@@ -231,6 +231,10 @@ public:
     uint8_t GetSpareByte() const { return spareByte_; }
     void SetSpareByte(uint8_t value) { spareByte_ = value; }
 
+    // A text that locks the type against editing while it is not empty; not copied.
+    const CString& GetLockText() const { return lockText_; }
+    void SetLockText(const CString& text) { lockText_ = text; }
+
     // What the storage keeps of the type's own document: its save date (0 until it was read) and
     // its source-code status (1 read or written, 2 refused).
     uint64_t GetSaveDate() const { return saveDate_; }
@@ -315,4 +319,5 @@ private:
     bool editPermitted_ = false;
     uint64_t saveDate_ = 0;
     int32_t sourceCodeStatus_ = 0;
+    CString lockText_;
 };

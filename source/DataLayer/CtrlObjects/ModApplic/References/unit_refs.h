@@ -114,6 +114,11 @@ public:
 
     void Bind(LibraryUnit* library);
     LibraryUnit* GetTarget() const;
+    // The library's folder as seen from the referring unit: "Libraries:" for the system library and
+    // the installation's libraries, else relative; the stored text while unbound or without unit.
+    CString GetPathText(const FileOrganizationUnit* unit) const;
+    // Resolves an unbound reference; whether it is bound now.
+    bool EnsureResolved();
     // Among the current project's libraries, with the system library as the fallback by name.
     LibraryUnit* Resolve();
 
@@ -131,6 +136,9 @@ public:
 
     void Bind(HWLibraryUnit* library);
     HWLibraryUnit* GetTarget() const;
+    // As the library reference's, with "HWLibraries:" and the installation flag.
+    CString GetPathText(const FileOrganizationUnit* unit) const;
+    bool EnsureResolved();
     // Among the current project's hardware libraries; no system fallback.
     HWLibraryUnit* Resolve();
 

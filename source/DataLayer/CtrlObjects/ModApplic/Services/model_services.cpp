@@ -10,6 +10,7 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Constants/viewer_project_constants.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/InitValues/is_data_collection.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Services/model_unit_context.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/resolve_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/States/active_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
@@ -77,6 +78,7 @@ void RegisterProjectModelServices() {
     RegisterProjectResolveServices();
     SetInstanceTypeLookup(&LookUpTypeForPlacement);
     RegisterViewerProjectServices();
+    RegisterModelUnitContext();
     SetUnitPasswordQuery(
         [](const SourceCodeUnit* unit) { return unit != nullptr && unit->GetOverriddenState() == 1; });
 }

@@ -1,6 +1,7 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/project_callbacks.h"
 
 #include "source/DataLayer/CtrlObjects/ModApplic/Constants/project_constant.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/application_folder.h"
 
 namespace {
 
@@ -22,10 +23,14 @@ public:
     void ShowStatusText(const char*) override {}
 };
 
+// The project model's own folders; the constants of a copied library come from above.
 class NoProjectMembers final : public IProjectMemberServices {
 public:
-    void DeleteFolder(ApplicationFolder*) override {}
-    void AddToFolder(ApplicationFolder*, ApplicationUnit*) override {}
+    void DeleteFolder(ApplicationFolder* folder) override { delete folder; }
+    void AddToFolder(ApplicationFolder* folder, ApplicationUnit* application) override {
+        if (folder != nullptr)
+            folder->AddItem(application);
+    }
     void CopyLibraryConstants(const LibraryUnit&, LibraryUnit&) override {}
 };
 

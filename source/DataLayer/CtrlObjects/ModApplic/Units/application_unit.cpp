@@ -8,6 +8,7 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_lists.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/project_callbacks.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/application_folder.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/fou_visitor.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
@@ -25,6 +26,8 @@ ApplicationUnit::ApplicationUnit(const ApplicationUnit& other) : SourceCodeUnit(
 }
 
 ApplicationUnit::~ApplicationUnit() {
+    if (folder_ != nullptr)
+        folder_->RemoveItem(this);
     ForgetActive();
     InvalidationObj::NotifyProgUnitDeleted(this);
     ControllerServices().RemoveApplication(GetName());

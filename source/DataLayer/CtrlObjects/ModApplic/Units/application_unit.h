@@ -20,6 +20,8 @@ inline constexpr int32_t kAppTypeCompilerTest = 3;
 inline constexpr int32_t kAppTypeRetiring = 4;
 inline constexpr int32_t kAppTypeCompilerTestAlt = 5;
 
+class ApplicationFolder;
+
 class ApplicationUnit final : public SourceCodeUnit {
 public:
     MODEL_HEAP_ALLOCATION(vApplicationUnit)
@@ -95,6 +97,9 @@ public:
     // The application's current program instance.
     ProgInst* GetCurrentProgram() const { return currentProgram_; }
     void SetCurrentProgram(ProgInst* program) { currentProgram_ = program; }
+    // The explorer folder that lists the application; the folder keeps it up to date.
+    ApplicationFolder* GetFolder() const { return folder_; }
+    void SetFolder(ApplicationFolder* folder) { folder_ = folder; }
 
 private:
     CMInst* rootModule_ = nullptr;
@@ -105,4 +110,5 @@ private:
     void* startValues_ = nullptr;
     ProgInst* currentProgram_ = nullptr;
     SignalPathIndex* signalPaths_ = nullptr;
+    ApplicationFolder* folder_ = nullptr;
 };

@@ -97,6 +97,14 @@ public:
     CString GetNamedVersion() const;
     // The file name, ".", the extension.
     CString GetFileNameWithExtension() const;
+    // The folder joined with the name; that and ".", the extension (unit_paths.cpp).
+    void GetPathString(CString& path) const;
+    void GetFullFileName(CString& name) const;
+    // The folder as written into the project: symbolic for the installation's library folders,
+    // else relative to the project's folder.
+    CString GetRelativeDirectory() const;
+    // The unit's full folder without the working projects folder in front, when it lies below it.
+    CString& GetDirectoryBelowProjectsFolder(CString& text) const;
     const GUID& GetIdentityGUID() const { return guid_; }
     void SetIdentityGUID(const GUID& guid) { guid_ = guid; }
     CString GetGUIDString() const;
@@ -121,8 +129,15 @@ public:
     // A protected text is stored as it is; a plain one (at most 999 characters) is protected first.
     // False, and nothing stored, when the protection fails.
     bool SetPassword(const CString& text, bool alreadyProtected);
+    // Any of the stored password's accepted forms matches the text (unit_protection.cpp).
+    bool CheckPassword(const CString& text) const;
     int32_t GetOverriddenState() const { return overridden_; }
     void SetOverriddenState(int32_t state) { overridden_ = state; }
+    // A change resets what a library caches of its compiled form.
+    void SetProtectionOverridden(int32_t state);
+    bool IsPasswordVerified() const { return verified_ != 0; }
+    bool IsPasswordLocked() const { return wrongEntries_ >= 3; }
+    void CountFailedPassword() { ++wrongEntries_; }
     const CString& GetEnteredPassword() const { return enteredPassword_; }
     void SetEnteredPassword(const CString& text) { enteredPassword_ = text; }
     int32_t GetWrongEntries() const { return wrongEntries_; }

@@ -3,7 +3,26 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/fou_visitor.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_folders.h"
 
+namespace {
+
+HWLibraryContentCopier gHWLibraryContentCopier = nullptr;
+
+} // namespace
+
+void SetHWLibraryContentCopier(HWLibraryContentCopier copier) {
+    gHWLibraryContentCopier = copier;
+}
+
 HWLibraryUnit::HWLibraryUnit(const char* name, const char* folder) : FileOrganizationUnit(name, folder) {}
+
+HWLibraryUnit::HWLibraryUnit(const HWLibraryUnit& other)
+    : FileOrganizationUnit(other), installation_(other.installation_), basic_(other.basic_),
+      stamp_(other.stamp_) {
+    if (gHWLibraryContentCopier != nullptr)
+        gHWLibraryContentCopier(other, *this);
+    firmwareFunctions_ = CopyHeapObject(other.firmwareFunctions_);
+    copyRoutines_ = CopyHeapObject(other.copyRoutines_);
+}
 
 HWLibraryUnit::~HWLibraryUnit() {
     DeleteObjectList(&hwTypes_);

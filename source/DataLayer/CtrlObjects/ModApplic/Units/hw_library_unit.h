@@ -4,14 +4,21 @@
 
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/file_organization_unit.h"
 
+class HWLibraryUnit;
+
+// The hardware model clones a library's types and files into its copy; it registers this at its set-up.
+using HWLibraryContentCopier = void (*)(const HWLibraryUnit& source, HWLibraryUnit& copy);
+void SetHWLibraryContentCopier(HWLibraryContentCopier copier);
+
 class HWLibraryUnit final : public FileOrganizationUnit {
 public:
     MODEL_HEAP_ALLOCATION(vHWLibraryUnit)
     HWLibraryUnit(const char* name, const char* folder);
     // The storage reads a library into an empty unit.
     HWLibraryUnit() : HWLibraryUnit("", "") {}
-    // A copy must clone the hardware model's lists it owns; until it does, none is made.
-    HWLibraryUnit(const HWLibraryUnit&) = delete;
+    // Both flags and the change stamp; clones of the types and files, its own copies of the two
+    // tables; no use.
+    HWLibraryUnit(const HWLibraryUnit& other);
     ~HWLibraryUnit() override;
 
     bool IsHWLibraryUnit() const override { return true; }

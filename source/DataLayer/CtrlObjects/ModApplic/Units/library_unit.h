@@ -43,6 +43,8 @@ public:
     // An internal library of the system, kept in the folder "Libraries:".
     bool IsInternalLibrary() const { return internal_ != 0; }
     void SetInternalLibrary(bool on) { internal_ = on ? 1 : 0; }
+    // What the library caches of its compiled form, void once its protection changes.
+    void ResetCompiledCache() { further_[0] = further_[1] = 0; }
 
 private:
     int32_t word_ = -1;

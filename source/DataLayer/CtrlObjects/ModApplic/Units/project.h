@@ -116,6 +116,16 @@ public:
     // Libraries set aside while the project is read again, and hardware libraries taken out of use.
     void*& SetAsideLibraries() { return setAside_; }
     void*& HWLibrariesOutOfUse() { return hwOutOfUse_; }
+    // The project's hardware library of that identity (or, reused, one taken out of use), else a
+    // new one with these data; a GUID text that does not parse gives a new identity.
+    HWLibraryUnit* AddHWLibrary(const CString& folder, const CString& name, const CVersion& version,
+                                const CString& guidText);
+    // Takes the library out of the list; with keep it waits, its protection reset, among the
+    // libraries taken out of use.
+    void TakeOutHWLibrary(HWLibraryUnit* library, bool keep);
+    // Unbinds the controllers' references to it, takes it out, deletes it without keep; the pointer
+    // is cleared.
+    void RemoveHWLibrary(HWLibraryUnit*& library, bool keep);
 
 private:
     // Takes every reference of every unit off its target, so that the units can go in any order.
