@@ -459,9 +459,6 @@ HRESULT SetVariable(OpenIF* scope, int32_t kind, const CString& variablePath, co
         false, true);
 }
 
-namespace {
-
-// A protected owner shows nothing of its declarations without the override.
 HRESULT CheckOwnerReadable(OIComponent& component, ObjType* owner) {
     if (owner != nullptr && !component.IsProtectionOverride() &&
         GetOIProjectModel().IsProtectedAndNotOverridden(owner)) {
@@ -470,8 +467,6 @@ HRESULT CheckOwnerReadable(OIComponent& component, ObjType* owner) {
     }
     return S_OK;
 }
-
-} // namespace
 
 HRESULT GetVariable(OpenIF* scope, int32_t kind, const CString& variablePath, XMLTextWriter& writer) {
     return RunOIOperation<OIVariable>(

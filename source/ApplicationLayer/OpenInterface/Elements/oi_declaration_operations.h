@@ -12,6 +12,7 @@
 
 class DataInst;
 class MessageBucket;
+class ObjType;
 class OIComponent;
 class OpenIF;
 class Parameter;
@@ -41,6 +42,9 @@ HRESULT ReadParameterElement(OIComponent& component, int32_t kind, Parameter* ex
 HRESULT ReadVariableElement(OIComponent& component, int32_t kind, DataInst* existing, POUType& owner,
                             const CString& name, const CString& dataType, const CString& content,
                             MessageBucket& bucket);
+
+// A protected owner shows nothing of its content without the scope's override: E_ACCESSDENIED.
+HRESULT CheckOwnerReadable(OIComponent& component, ObjType* owner);
 
 // The automation operations; messages receives the messages document (the empty text on a failure
 // before the element is read).

@@ -1,0 +1,22 @@
+#pragma once
+// The code of a POU type as documents: one code block (Structured Text, Instruction List, FBD and LD
+// kept as Structured Text, SFC, function diagram) and the "CodeBlocks" list that ends every POU type
+// element.
+
+#include "runtime/base/hresult.h"
+
+class CString;
+class CodeBlockType;
+class OIComponent;
+class OpenIF;
+class POUType;
+class XMLTextWriter;
+
+// Standalone: a new document in document mode. An SFC block without a sequence writes nothing.
+void WriteCodeBlock(XMLTextWriter& writer, const OIComponent& component, const CodeBlockType& block,
+                    bool standalone);
+// Every block of the type in list order; an empty element for a type without code.
+void WriteCodeBlocks(XMLTextWriter& writer, const OIComponent& component, const POUType& type);
+
+// The code block at "type path.block name" as a document (document mode of the scope).
+HRESULT GetCodeBlock(OpenIF* scope, const CString& codeBlockPath, XMLTextWriter& writer);
