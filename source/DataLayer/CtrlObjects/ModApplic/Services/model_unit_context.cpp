@@ -11,6 +11,7 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/unit_protection.h"
 
 namespace {
 
@@ -48,8 +49,7 @@ public:
             unit->BuildObjectStruct(0);
     }
     bool IsProtectedAndNotOverridden(const ObjType& type) override {
-        const SourceCodeUnit* unit = UnitOf(type);
-        return type.IsProtected() && (unit == nullptr || unit->GetOverriddenState() == 0);
+        return ::IsProtectedAndNotOverridden(&type);
     }
 };
 
