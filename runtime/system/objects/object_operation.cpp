@@ -3,6 +3,7 @@
 #include "runtime/base/byte_sequence.h"
 #include "runtime/base/error_handler.h"
 #include "runtime/base/heap.h"
+#include "runtime/base/heap_types.h"
 #include "runtime/system/files/pack_stream.h"
 #include "runtime/system/files/pack_stream_objects.h"
 #include "runtime/system/scheduler/scheduler.h"
@@ -133,7 +134,22 @@ void DisposeObject(void* object) {
         gSchedulingPoint();
 }
 
+namespace {
+
+// A class object of the typed heap is given back through its virtual destructor, whoever holds it.
+constexpr int32_t kHeapObjDelete = 21;
+
+void HeapObjOperation(void** ref, int32_t operation, uint32_t*, void*) {
+    if (operation != kHeapObjDelete)
+        return;
+    delete static_cast<HeapObj*>(*ref);
+    *ref = nullptr;
+}
+
+} // namespace
+
 void InitObjectOperations() {
+    SetObjectOperationHandler(vHeapObj, HeapObjOperation);
     UnpackPlaceholder();
     CountPlaceholder();
     SetObjectOperationSchedulingPoint([] { SchedulingPoint(); });

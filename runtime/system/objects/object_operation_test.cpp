@@ -616,3 +616,19 @@ TEST_F(ObjectOperationTest, WatchDogObjectTakesOnlyADispose) {
 }
 
 } // namespace
+
+// Whoever holds a class object of the typed heap gives it back through the delete operation, and its
+// own destructor runs.
+TEST_F(ObjectOperationTest, DeletingAHeapClassObjectRunsItsDestructor) {
+    struct Counted final : HeapObj {
+        explicit Counted(int* destroyed) : destroyed_(destroyed) {}
+        ~Counted() override { ++*destroyed_; }
+        int* destroyed_;
+    };
+    int destroyed = 0;
+    void* object = new Counted(&destroyed);
+    uint32_t status = 0;
+    ObjectOperation(&object, 21, &status, nullptr);
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(object, nullptr);
+}

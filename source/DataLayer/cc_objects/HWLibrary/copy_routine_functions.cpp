@@ -2,10 +2,8 @@
 
 #include "platform/xml/xml.h"
 #include "runtime/base/error_handler.h"
-#include "runtime/base/heap_types.h"
 #include "runtime/base/session_log.h"
 #include "runtime/system/files/file_utility.h"
-#include "runtime/system/objects/object_operation.h"
 #include "runtime/system/xml/xml_utility.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/HWInterface/hw_online_data.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/copy_routine_table.h"
@@ -69,16 +67,6 @@ const CopyRoutineFunctions::CopyRoutine*
 FindRoutine(const std::map<uint32_t, CopyRoutineFunctions::CopyRoutine>& routines, uint32_t routine) {
     const auto it = routines.find(routine);
     return it != routines.end() ? &it->second : nullptr;
-}
-
-// The generic delete of the typed heap's class objects, through which a library gives its table back.
-constexpr int32_t kHeapObjDeleteOperation = 21;
-
-void HeapObjObjectOperation(void** ref, int32_t operation, uint32_t*, void*) {
-    if (operation != kHeapObjDeleteOperation)
-        return;
-    delete static_cast<HeapObj*>(*ref);
-    *ref = nullptr;
 }
 
 } // namespace
@@ -207,7 +195,6 @@ void InitCopyRoutineFunctions() {
     const std::string& text = BuiltInCopyRoutinesDocument();
     RegisterResourceData(kCopyRoutinesResourceType, kCopyRoutinesResourceId, text.data(),
                          static_cast<uint32_t>(text.size()));
-    SetObjectOperationHandler(vHeapObj, HeapObjObjectOperation);
 }
 
 HRESULT SetUpCopyRoutineFunctions(HWLibraryUnit& library, const CString& copyRoutinesPath) {
