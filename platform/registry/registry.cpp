@@ -684,6 +684,23 @@ WinError Key::EnumSubKey(uint32_t index, std::string& name) const {
     return os::kErrorSuccess;
 }
 
+WinError Key::EnumValue(uint32_t index, std::string& name) const {
+    if (!open_)
+        return os::kErrorInvalidHandle;
+    WinError error;
+    auto snapshot = Load(root_, error);
+    if (!snapshot)
+        return error;
+    std::string lower = Lower(path_);
+    auto node = snapshot->store.find(lower);
+    if (node == snapshot->store.end())
+        return KeyExists(snapshot->store, lower) ? os::kErrorNoMoreItems : os::kErrorKeyDeleted;
+    if (index >= node->second.values.size())
+        return os::kErrorNoMoreItems;
+    name = std::next(node->second.values.begin(), index)->second.name;
+    return os::kErrorSuccess;
+}
+
 // ---- several changes as one write ----
 
 namespace {
