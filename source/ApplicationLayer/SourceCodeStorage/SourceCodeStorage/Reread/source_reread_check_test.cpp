@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,12 +69,6 @@ protected:
         application_->GetTypeDefs()->InsertCMType(type);
         return type;
     }
-    std::vector<ObjType*> Types(int32_t idClass) const {
-        std::vector<ObjType*> list;
-        for (void* type = application_->FirstObjTypeOfKind(idClass); type != nullptr; type = SuccElem(type))
-            list.push_back(static_cast<ObjType*>(type));
-        return list;
-    }
     std::unique_ptr<ApplicationUnit> application_;
 };
 
@@ -93,14 +88,16 @@ TEST_F(TypeListFixture, TypeListsDifferByCountMissingTypesStampsAndSingleInstanc
     };
     copy("Pump", 11);
     copy("Valve", 10);
-    EXPECT_FALSE(TypeListDiffers(Types(0), reread, 0)) << "same types in another order";
+    EXPECT_FALSE(TypeListDiffers(SnapshotTypes(*application_, 0), reread, 0))
+        << "same types in another order";
 
     valve->GetDeclarationStamp() = ChangeStamp(99, 1000, true);
-    EXPECT_TRUE(TypeListDiffers(Types(0), reread, 0)) << "a stamp differs";
+    EXPECT_TRUE(TypeListDiffers(SnapshotTypes(*application_, 0), reread, 0)) << "a stamp differs";
     valve->GetDeclarationStamp() = ChangeStamp(1000000001, 1000, true);
-    EXPECT_FALSE(TypeListDiffers(Types(0), reread, 0)) << "an invalid stamp is no difference";
+    EXPECT_FALSE(TypeListDiffers(SnapshotTypes(*application_, 0), reread, 0))
+        << "an invalid stamp is no difference";
     copy("Extra", 12);
-    EXPECT_TRUE(TypeListDiffers(Types(0), reread, 0)) << "a type more";
+    EXPECT_TRUE(TypeListDiffers(SnapshotTypes(*application_, 0), reread, 0)) << "a type more";
 
     // A single control module added in the storage.
     auto* station = new ReusableModType(Id("Station"));
@@ -111,24 +108,20 @@ TEST_F(TypeListFixture, TypeListsDifferByCountMissingTypesStampsAndSingleInstanc
         station->AppendCMInst(single);
     }
     reread.GetTypeDefs()->InsertCMType(station);
-    EXPECT_TRUE(TypeListDiffers(Types(1), reread, 1));
+    EXPECT_TRUE(TypeListDiffers(SnapshotTypes(*application_, 1), reread, 1));
 }
 
 TEST_F(TypeListFixture, InstanceTreesDifferBelowSingleInstancesOnly) {
     ReusableModType* a = AddCMType("A", 2);
     ReusableModType* b = AddCMType("B", 2);
-    std::vector<ObjInst*> left;
-    std::vector<ObjInst*> right;
-    for (void* m = a->FirstCMInst(); m != nullptr; m = SuccElem(m))
-        left.push_back(static_cast<ObjInst*>(m));
-    for (void* m = b->FirstCMInst(); m != nullptr; m = SuccElem(m))
-        right.push_back(static_cast<ObjInst*>(m));
-    EXPECT_FALSE(InstanceTreeDiffers(left, right));
+    const InstanceList left = SnapshotMembers(a)[1];
+    EXPECT_FALSE(InstanceTreeDiffers(left, SnapshotMembers(b)[1]));
 
     // One level down: a single control module inside the second tree's first one.
     auto* nested = new CMInst(Id("Deep"));
     nested->SetSingleType(new SingleModType(Id("Deep")));
-    static_cast<SingleModType*>(right[0]->GetType())->AppendCMInst(nested);
+    static_cast<SingleModType*>(static_cast<CMInst*>(b->FirstCMInst())->GetType())->AppendCMInst(nested);
+    InstanceList right = SnapshotMembers(b)[1];
     EXPECT_TRUE(InstanceTreeDiffers(left, right));
     right.pop_back();
     EXPECT_TRUE(InstanceTreeDiffers(left, right)) << "lengths differ";
@@ -138,7 +131,7 @@ TEST_F(TypeListFixture, NewListsTakeTheOrderOfTheOldOnes) {
     AddDataType("C", 1);
     AddDataType("A", 1);
     AddDataType("B", 1);
-    std::vector<ObjType*> old = Types(0);
+    const TypeList old = SnapshotTypes(*application_, 0);
     auto rereadOwned = std::make_unique<ApplicationUnit>("App", "");
     ApplicationUnit& reread = *rereadOwned;
     reread.CreateContents();
@@ -166,6 +159,20 @@ public:
         project.GetChangeStamp() = projectStamp;
         return true;
     }
+    bool RereadApplication(ApplicationUnit& application) override {
+        reads.push_back(application.GetName().str());
+        if (applicationRead)
+            applicationRead(application);
+        return !applicationFails;
+    }
+    bool RereadType(ObjType& type) override {
+        reads.push_back(type.GetName().str());
+        return true;
+    }
+    void RebuildObjectStruct(SourceCodeUnit& unit) override { rebuilt.push_back(unit.GetName().str()); }
+    std::function<void(ApplicationUnit&)> applicationRead;
+    bool applicationFails = false;
+    std::vector<std::string> rebuilt;
     std::vector<bool> modes;
     std::vector<std::string> reads;
     ChangeStamp libraryStamp{5, 5, true};
@@ -201,6 +208,49 @@ TEST(SourceReread, ALibraryWhoseStoredStampDiffersMarksTheProjectChanged) {
     EXPECT_EQ(storage.reads, std::vector<std::string>{"Lib"});
     EXPECT_TRUE(library->GetChangeStamp() == before);
     EXPECT_FALSE(storage.modes.back());
+}
+
+// The read puts the types back in another order, as a fresh read of the documents may; nothing changed
+// keeps the old order, a changed stamp or a new single control module marks the application changed.
+TEST_F(TypeListFixture, AnApplicationReadAgainIsComparedWithWhatItWas) {
+    AddDataType("Valve", 10);
+    AddDataType("Pump", 11);
+    AddCMType("Station", 1);
+    application_->GetChangeStamp() = ChangeStamp(3, 3, true);
+    RereadStandIn storage;
+    storage.applicationRead = [](ApplicationUnit& application) {
+        application.GetChangeStamp() = ChangeStamp(3, 3, true);
+        void* list = application.GetTypeDefs()->GetList(0);
+        void* valve = First(list);
+        TakeOut(valve);
+        Into(valve, list);
+    };
+    bool changed = false;
+    ASSERT_TRUE(RereadApplication(*application_, storage, changed));
+    EXPECT_FALSE(changed);
+    std::vector<std::string> names;
+    for (void* type = application_->FirstDataType(); type != nullptr; type = SuccElem(type))
+        names.push_back(static_cast<ObjType*>(type)->GetName().str());
+    EXPECT_EQ(names, (std::vector<std::string>{"Valve", "Pump"}));
+    EXPECT_EQ(storage.rebuilt, std::vector<std::string>{"App"});
+
+    storage.applicationRead = [](ApplicationUnit& application) {
+        application.GetChangeStamp() = ChangeStamp(3, 3, true);
+        auto* station = static_cast<ReusableModType*>(application.FirstCMType());
+        auto* added = new CMInst(Id("Added"));
+        added->SetSingleType(new SingleModType(Id("Added")));
+        station->AppendCMInst(added);
+    };
+    ASSERT_TRUE(RereadApplication(*application_, storage, changed));
+    EXPECT_TRUE(changed);
+
+    // A failed read reports nothing and keeps the stamp.
+    changed = false;
+    storage.applicationRead = nullptr;
+    storage.applicationFails = true;
+    EXPECT_FALSE(RereadApplication(*application_, storage, changed));
+    EXPECT_FALSE(changed);
+    EXPECT_TRUE(application_->GetChangeStamp() == ChangeStamp(3, 3, true));
 }
 
 } // namespace
