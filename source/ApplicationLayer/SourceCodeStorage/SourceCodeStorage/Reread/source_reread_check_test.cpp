@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
+namespace TavSourceCodeStorage {
 namespace {
 
-using namespace TavSourceCodeStorage;
 using engine_testing::Id;
 
 TEST(SourceReread, StampsCompareOnlyWhenBothAreValid) {
@@ -254,3 +254,4 @@ TEST_F(TypeListFixture, AnApplicationReadAgainIsComparedWithWhatItWas) {
 }
 
 } // namespace
+} // namespace TavSourceCodeStorage

@@ -35,7 +35,7 @@ constexpr uint32_t kIdsOverwriteProject = 61452;
 constexpr int kHiddenAttribute = 2;
 constexpr int kReadOnlyAttribute = 3;
 
-CString Text(uint32_t id) {
+CString SaveAsText(uint32_t id) {
     return CString(platform::ui::LoadResourceString(id));
 }
 
@@ -51,7 +51,7 @@ UnitFolderFacts FactsOf(const ApplicationUnit& application, const CString& direc
 }
 
 CString LeftBehindLine(const FileOrganizationUnit& library) {
-    return "   " + Text(kIdsLibrary) + ": " + library.GetName() + ", " + Text(kIdsDirectory) + ": " +
+    return "   " + SaveAsText(kIdsLibrary) + ": " + library.GetName() + ", " + SaveAsText(kIdsDirectory) + ": " +
            library.GetDirectory() + "\n";
 }
 
@@ -77,7 +77,7 @@ bool SaveProjectAsCommand::Run() {
 bool SaveProjectAsCommand::AskNameAndFolder(CString& name, CString& folder) {
     name.Empty();
     folder.Empty();
-    const CString filter = Text(kIdsProjectFiles) + " (*.prj)|*.prj|" + Text(kIdsAllFiles) + " (*.*)|*.*||";
+    const CString filter = SaveAsText(kIdsProjectFiles) + " (*.prj)|*.prj|" + SaveAsText(kIdsAllFiles) + " (*.*)|*.*||";
     return m_services.AskSaveAs(filter, FileUtility::getProjectDirectory(), name, folder);
 }
 
@@ -86,14 +86,14 @@ bool SaveProjectAsCommand::SaveProjectAs(CString name, CString folder) {
     if (name.GetLength() > 4 && name.Right(4) == kProjectExtension)
         name = name.Left(name.GetLength() - 4);
     if (!m_services.IsValidObjectName(name)) {
-        StorageMessageBox(Text(kIdsInvalidName) + " '" + name + "'!", Text(kIdsInvalidNameCaption),
+        StorageMessageBox(SaveAsText(kIdsInvalidName) + " '" + name + "'!", SaveAsText(kIdsInvalidNameCaption),
                           platform::ui::kMbOk | platform::ui::kMbIconError);
         return false;
     }
     if (FileUtility::exists(FileUtility::mergePaths(folder, name + kProjectExtension))) {
         // No is the default: without a user to answer, nothing is overwritten.
         const int answer = StorageMessageBox(
-            Text(kIdsOverwriteQuestion) + " " + Text(kIdsOverwriteProject) + "?", Text(kIdsOverwriteCaption),
+            SaveAsText(kIdsOverwriteQuestion) + " " + SaveAsText(kIdsOverwriteProject) + "?", SaveAsText(kIdsOverwriteCaption),
             platform::ui::kMbYesNo | platform::ui::kMbIconWarning | platform::ui::kMbDefButton2);
         if (answer != platform::ui::kIdYes) {
             mPrintEx(0, 0, 0, "Save Project As: Aborted by user, project will not be overwritten.\n");
@@ -142,7 +142,7 @@ bool SaveProjectAsCommand::SaveProjectAs(CString name, CString folder) {
             ("Save Project As: Libraries needs to be copied to the new location when moving the project: \n" +
              libraries + "\n" + hwLibraries)
                 .GetString());
-        StorageMessageBox(Text(kIdsLibrariesLeftBehind) + libraries + hwLibraries, Text(kIdsLibrariesCaption),
+        StorageMessageBox(SaveAsText(kIdsLibrariesLeftBehind) + libraries + hwLibraries, SaveAsText(kIdsLibrariesCaption),
                           platform::ui::kMbOk | platform::ui::kMbIconInformation);
     }
     return SUCCEEDED(written);

@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
+namespace TavSourceCodeStorage {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace TavSourceCodeStorage;
 
 struct SaveAsBoxes {
     static std::vector<std::string>& Shown() {
@@ -200,3 +200,4 @@ TEST_F(SaveAsFixture, TheCommandAsksWithTheProjectFilter) {
 }
 
 } // namespace
+} // namespace TavSourceCodeStorage

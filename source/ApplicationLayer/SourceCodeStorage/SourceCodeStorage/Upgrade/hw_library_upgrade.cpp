@@ -48,7 +48,7 @@ std::vector<HWLibraryUnit*> HWLibraries(const Project& project) {
     return list;
 }
 
-std::vector<HWLibraryRef*> References(const ControlSystem& controller) {
+std::vector<HWLibraryRef*> HWLibraryReferences(const ControlSystem& controller) {
     std::vector<HWLibraryRef*> list;
     for (HWLibraryRef* reference = controller.FirstHWLibraryRef(); reference != nullptr;
          reference = static_cast<HWLibraryRef*>(SuccElem(reference)))
@@ -59,7 +59,7 @@ std::vector<HWLibraryRef*> References(const ControlSystem& controller) {
 // The controller's reference to the library of that identity: by the reference's own GUID, or by its
 // target's while the reference has none yet.
 HWLibraryRef* ReferenceByGuid(const ControlSystem& controller, const GUID& guid) {
-    for (HWLibraryRef* reference : References(controller)) {
+    for (HWLibraryRef* reference : HWLibraryReferences(controller)) {
         GUID target{};
         if (reference->GetTarget() != nullptr)
             reference->GetTarget()->GetGUID(target);
@@ -283,7 +283,7 @@ bool ProjectUpgrade::ReplaceHWLibraries(const HWLibraryUpgradeList& list) {
             }
             for (ControlSystem* controller : Controllers(m_project)) {
                 bool replaced = false;
-                for (HWLibraryRef* reference : References(*controller)) {
+                for (HWLibraryRef* reference : HWLibraryReferences(*controller)) {
                     if (!SameName(reference->GetName(), entry.name.GetString()) ||
                         !(reference->GetVersion() < entry.version))
                         continue;

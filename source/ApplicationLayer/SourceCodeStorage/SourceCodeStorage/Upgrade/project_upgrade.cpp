@@ -40,7 +40,7 @@ constexpr char kReleaseReason[] = "Upgrade release reservation";
 // Documents of source format 4 and lower kept the applications apart from the project's document set.
 constexpr int32_t kLastSeparateApplicationFormat = 4;
 
-CString Text(uint32_t id) {
+CString UpgradeText(uint32_t id) {
     return CString(platform::ui::LoadResourceString(id));
 }
 
@@ -96,7 +96,7 @@ bool IsOlderThanStorageVersion(const CString& version) {
 void ProjectUpgrade::UpgradeProject() {
     SetUpgradeSourceFormat(kCommandSourceFormat);
     SetUpgradeMode(kUpgradeCommand);
-    const CString title = Text(kIdsUpgradeTitle);
+    const CString title = UpgradeText(kIdsUpgradeTitle);
     m_services.NewMessageSection(title);
     mPrint(0, "Upgrade: %s", title.GetString());
     const bool cancelled = !m_services.ConfirmProjectUpgrade(m_project);
@@ -109,7 +109,7 @@ void ProjectUpgrade::UpgradeProject() {
 }
 
 HRESULT ProjectUpgrade::UpgradeUnitOnOpen(FileOrganizationUnit& unit) {
-    const CString caption = Text(kIdsUpgradeTitle);
+    const CString caption = UpgradeText(kIdsUpgradeTitle);
     if (!m_services.MayBeUpgraded(unit)) {
         StorageMessageBox(FillResourceText(kIdsUnitNotUpgradable, {unit.GetName()}), caption,
                           platform::ui::kMbOk | platform::ui::kMbIconInformation);
@@ -139,7 +139,7 @@ HRESULT ProjectUpgrade::RunProjectUpgrade(bool& failed) {
     failed = true;
     if (!m_services.CheckRequiredLibraries(m_project))
         return kUpgradeRefused;
-    const CString title = Text(kIdsUpgradeWriteTitle);
+    const CString title = UpgradeText(kIdsUpgradeWriteTitle);
     m_services.NewMessageSection(title);
     mPrint(0, "Upgrade: %s", title.GetString());
 
@@ -205,7 +205,7 @@ bool ProjectUpgrade::ReserveProjectForUpgrade() {
     CString failures;
     bool reservedByOther = false;
     for (ReservationGroup& group : ReservationGroups(m_project, m_services)) {
-        const CString heading = Text(group.heading);
+        const CString heading = UpgradeText(group.heading);
         for (FileOrganizationUnit* unit : group.units) {
             GUID guid{};
             unit->GetGUID(guid);
@@ -223,8 +223,8 @@ bool ProjectUpgrade::ReserveProjectForUpgrade() {
     if (failures.IsEmpty())
         return true;
     mPrint(2, "Upgrade: Upgrade aborted due to reservation failure");
-    StorageMessageBox(Text(reservedByOther ? kIdsReservedByOther : kIdsReservationFailed) + failures,
-                      Text(kIdsUpgradeTitle), platform::ui::kMbOk | platform::ui::kMbIconError);
+    StorageMessageBox(UpgradeText(reservedByOther ? kIdsReservedByOther : kIdsReservationFailed) + failures,
+                      UpgradeText(kIdsUpgradeTitle), platform::ui::kMbOk | platform::ui::kMbIconError);
     return false;
 }
 

@@ -22,9 +22,8 @@
 #include <string>
 #include <vector>
 
+namespace TavSourceCodeStorage {
 namespace {
-
-using namespace TavSourceCodeStorage;
 
 struct UpgradeBoxes {
     static std::vector<std::string>& Shown() {
@@ -438,3 +437,4 @@ TEST_F(ProjectUpgradeFixture, AHighIntegrityControllerWithoutItsBasicLibraryIsNo
 }
 
 } // namespace
+} // namespace TavSourceCodeStorage
