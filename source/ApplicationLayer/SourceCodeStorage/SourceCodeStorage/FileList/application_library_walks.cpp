@@ -20,10 +20,6 @@ const char* const kCompiledOutputExtensions[] = {".ii",  ".rrs", ".rrsb", ".rrsX
 const char* const kColdRetainExtensions[] = {".crv", ".crs"};
 constexpr char kSingleModTypeExtension[] = "smt";
 
-CString UnitBaseName(const CString& name, const CVersion& version) {
-    return FileUtility::getVersionedName(name, version.GetMajor(), version.GetMinor(), version.GetBuild());
-}
-
 GUID GuidAttribute(const px::Node& node) {
     GUID guid{};
     XMLUtility::TryStringToGuid(XMLUtility::GetAttributeValue(node, "Guid"), guid);
@@ -52,7 +48,7 @@ CString GetCompilerOutputFolderName() {
 
 bool CSourceCodeFileCollector::CollectApplicationFiles(const CString& filePath, const CString& name,
                                                        const CVersion& version, const CString& folder) {
-    const CString base = UnitBaseName(name, version);
+    const CString base = file_walk_detail::UnitBaseName(name, version);
     const CString unitFolder = FileUtility::mergePaths(filePath, "A_" + base);
     const CString document =
         FileUtility::mergePaths(filePath, base + "." + UnitFileExtension(UnitExtension::Application));
@@ -62,17 +58,13 @@ bool CSourceCodeFileCollector::CollectApplicationFiles(const CString& filePath, 
     LoadDocument(m_projectFolder, document, parser, root, GUID{});
     if (!root)
         return false;
-    px::Node access = root.SelectSingleNode("./tav:AccessInfo");
-    if (!access) {
-        ReportError(E_FAIL, "Could not find node AccessInfo", CString());
+    px::Node access = file_walk_detail::SelectReported(root, "AccessInfo");
+    if (!access)
         return false;
-    }
     const GUID applicationGuid = GuidAttribute(access);
-    px::Node blocks = root.SelectSingleNode("./tav:ApplicationSourceBlocks");
-    if (!blocks) {
-        ReportError(E_FAIL, "Could not find node ApplicationSourceBlocks", CString());
+    px::Node blocks = file_walk_detail::SelectReported(root, "ApplicationSourceBlocks");
+    if (!blocks)
         return false;
-    }
     CString entry = document;
     if (!folder.IsEmpty()) {
         auto found = m_folderPaths.find(folder);
@@ -81,11 +73,9 @@ bool CSourceCodeFileCollector::CollectApplicationFiles(const CString& filePath, 
     Add(entry);
     if (!CollectSourceBlockFiles(blocks, unitFolder, applicationGuid))
         return false;
-    px::Node rootModule = root.SelectSingleNode("./tav:RootModType");
-    if (!rootModule) {
-        ReportError(E_FAIL, "Could not find node RootModType", CString());
+    px::Node rootModule = file_walk_detail::SelectReported(root, "RootModType");
+    if (!rootModule)
         return false;
-    }
     // A control module type that cannot be read stops this branch only.
     CollectControlModuleFiles(rootModule, unitFolder, applicationGuid);
 
@@ -107,39 +97,43 @@ bool CSourceCodeFileCollector::CollectApplicationFiles(const CString& filePath, 
 
 bool CSourceCodeFileCollector::CollectLibraryFiles(const CString& filePath, const CString& name,
                                                    const CVersion& version) {
-    const CString base = UnitBaseName(name, version);
+    const CString base = file_walk_detail::UnitBaseName(name, version);
     const CString documentName = base + "." + UnitFileExtension(UnitExtension::Library);
-    CString substituted = filePath;
-    FileUtility::substituteLibrariesPath(substituted);
-    const CString loadFolder = FileUtility::mergePaths(m_projectFolder, substituted);
-
     CSourceCodeParser parser;
     px::Node root;
-    LoadDocument(loadFolder, documentName, parser, root, GUID{});
+    if (!LoadExternalLibrary(filePath, documentName, "LibraryAdminInfo", parser, root))
+        return false;
     if (!root)
-        return false;
-    px::Node admin = root.SelectSingleNode("./tav:LibraryAdminInfo");
-    if (!admin) {
-        ReportError(E_FAIL, "Could not find node LibraryAdminInfo", CString());
-        return false;
-    }
-    bool internal = true;
-    XMLUtility::StringToBool(XMLUtility::GetAttributeValue(admin, "InternalLibrary"), internal);
-    if (internal)
         return true;
-    px::Node access = root.SelectSingleNode("./tav:AccessInfo");
-    if (!access) {
-        ReportError(E_FAIL, "Could not find node AccessInfo", CString());
+    px::Node access = file_walk_detail::SelectReported(root, "AccessInfo");
+    if (!access)
         return false;
-    }
     const GUID libraryGuid = GuidAttribute(access);
-    px::Node blocks = root.SelectSingleNode("./tav:LibrarySourceBlocks");
-    if (!blocks) {
-        ReportError(E_FAIL, "Could not find node LibrarySourceBlocks", CString());
+    px::Node blocks = file_walk_detail::SelectReported(root, "LibrarySourceBlocks");
+    if (!blocks)
         return false;
-    }
     Add(FileUtility::mergePaths(filePath, documentName));
     return CollectSourceBlockFiles(blocks, FileUtility::mergePaths(filePath, "L_" + base), libraryGuid);
+}
+
+bool CSourceCodeFileCollector::LoadExternalLibrary(const CString& filePath, const CString& documentName,
+                                                   const char* adminNode, CSourceCodeParser& parser,
+                                                   px::Node& root) {
+    CString substituted = filePath;
+    FileUtility::substituteLibrariesPath(substituted);
+    px::Node document;
+    LoadDocument(FileUtility::mergePaths(m_projectFolder, substituted), documentName, parser, document,
+                 GUID{});
+    if (!document)
+        return false;
+    px::Node admin = file_walk_detail::SelectReported(document, adminNode);
+    if (!admin)
+        return false;
+    bool internal = true;
+    XMLUtility::StringToBool(XMLUtility::GetAttributeValue(admin, "InternalLibrary"), internal);
+    if (!internal)
+        root = document;
+    return true;
 }
 
 bool CSourceCodeFileCollector::CollectSourceBlockFiles(const px::Node& blocks, const CString& unitFolder,

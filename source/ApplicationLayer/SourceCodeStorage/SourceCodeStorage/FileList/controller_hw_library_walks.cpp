@@ -17,10 +17,6 @@ namespace {
 
 const char* const kCompiledConfigurationExtensions[] = {".ctd", ".ctdb", ".ctdXml", ".ctdbXml"};
 
-CString HardwareBaseName(const CString& name, const CVersion& version) {
-    return FileUtility::getVersionedName(name, version.GetMajor(), version.GetMinor(), version.GetBuild());
-}
-
 // A hardware type's name as a file name: the characters no file name may hold become "-".
 CString MakeValidFileName(const CString& name) {
     CString valid = name;
@@ -45,7 +41,7 @@ void GetHWFilePath(const px::Node& fileElement, const CString& folder, CString& 
 
 bool CSourceCodeFileCollector::CollectControllerFiles(const CString& filePath, const CString& name,
                                                       const CVersion& version) {
-    const CString base = HardwareBaseName(name, version);
+    const CString base = file_walk_detail::UnitBaseName(name, version);
     const CString unitFolder = FileUtility::mergePaths(filePath, "C_" + base);
     const CString document =
         FileUtility::mergePaths(filePath, base + "." + UnitFileExtension(UnitExtension::Controller));
@@ -55,11 +51,9 @@ bool CSourceCodeFileCollector::CollectControllerFiles(const CString& filePath, c
     LoadDocument(m_projectFolder, document, parser, root, GUID{});
     if (!root)
         return false;
-    px::Node blocks = root.SelectSingleNode("./tav:ControllerSourceBlocks");
-    if (!blocks) {
-        ReportError(E_FAIL, "Could not find node ControllerSourceBlocks", CString());
+    px::Node blocks = file_walk_detail::SelectReported(root, "ControllerSourceBlocks");
+    if (!blocks)
         return false;
-    }
     Add(document);
     if (!CollectControllerSourceBlockFiles(blocks, unitFolder))
         return false;
@@ -73,11 +67,9 @@ bool CSourceCodeFileCollector::CollectControllerFiles(const CString& filePath, c
             Add(stem + extension);
     }
 
-    px::Node access = root.SelectSingleNode("./tav:AccessInfo");
-    if (!access) {
-        ReportError(E_FAIL, "Could not find node AccessInfo", CString());
+    px::Node access = file_walk_detail::SelectReported(root, "AccessInfo");
+    if (!access)
         return false;
-    }
     const CString variables = FileUtility::mergePaths(
         filePath, FileUtility::mergePaths("CommunicationVariables",
                                           XMLUtility::GetAttributeValue(access, "Guid") + ".cvfile"));
@@ -127,11 +119,9 @@ bool CSourceCodeFileCollector::CollectHWUnitFiles(const px::Node& units, const C
         LoadDocument(m_projectFolder, document, parser, root, GUID{});
         if (!root)
             return false;
-        px::Node children = root.SelectSingleNode("./tav:HardwareUnits");
-        if (!children) {
-            ReportError(E_FAIL, "Could not find node HardwareUnits", CString());
+        px::Node children = file_walk_detail::SelectReported(root, "HardwareUnits");
+        if (!children)
             return false;
-        }
         if (!CollectHWUnitFiles(children, unitFolder, unitPath))
             return false;
     }
@@ -140,31 +130,17 @@ bool CSourceCodeFileCollector::CollectHWUnitFiles(const px::Node& units, const C
 
 bool CSourceCodeFileCollector::CollectHWLibraryFiles(const CString& filePath, const CString& name,
                                                      const CVersion& version) {
-    const CString base = HardwareBaseName(name, version);
+    const CString base = file_walk_detail::UnitBaseName(name, version);
     const CString documentName = base + "." + UnitFileExtension(UnitExtension::HWLibrary);
-    CString substituted = filePath;
-    FileUtility::substituteLibrariesPath(substituted);
-    const CString loadFolder = FileUtility::mergePaths(m_projectFolder, substituted);
-
     CSourceCodeParser parser;
     px::Node root;
-    LoadDocument(loadFolder, documentName, parser, root, GUID{});
+    if (!LoadExternalLibrary(filePath, documentName, "HardwareLibraryAdminInfo", parser, root))
+        return false;
     if (!root)
-        return false;
-    px::Node admin = root.SelectSingleNode("./tav:HardwareLibraryAdminInfo");
-    if (!admin) {
-        ReportError(E_FAIL, "Could not find node HardwareLibraryAdminInfo", CString());
-        return false;
-    }
-    bool internal = true;
-    XMLUtility::StringToBool(XMLUtility::GetAttributeValue(admin, "InternalLibrary"), internal);
-    if (internal)
         return true;
-    px::Node blocks = root.SelectSingleNode("./tav:HardwareLibrarySourceBlocks");
-    if (!blocks) {
-        ReportError(E_FAIL, "Could not find node HardwareLibrarySourceBlocks", CString());
+    px::Node blocks = file_walk_detail::SelectReported(root, "HardwareLibrarySourceBlocks");
+    if (!blocks)
         return false;
-    }
     Add(FileUtility::mergePaths(filePath, documentName));
     CollectHWLibrarySourceBlockFiles(blocks, FileUtility::mergePaths(filePath, "H_" + base));
     return true;

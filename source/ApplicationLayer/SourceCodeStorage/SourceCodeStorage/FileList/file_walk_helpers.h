@@ -5,6 +5,8 @@
 #include "platform/xml/xml.h"
 #include "runtime/base/cstring.h"
 
+class CVersion;
+
 #include <stdexcept>
 
 namespace file_walk_detail {
@@ -34,6 +36,13 @@ inline const platform::xml::Node& Required(const platform::xml::Node& node) {
         throw WalkError();
     return node;
 }
+
+// The element of that name below the root ("./tav:" + name); null, after the report "Could not find
+// node " + name, when there is none.
+platform::xml::Node SelectReported(const platform::xml::Node& root, const char* name);
+
+// A unit's base name: Name-major-minor-revision.
+CString UnitBaseName(const CString& name, const CVersion& version);
 
 // The workplace folder a latest-output marker of the folder names; false when the marker cannot be
 // read or names no plain folder name.

@@ -47,6 +47,21 @@ private:
 
 } // namespace
 
+namespace file_walk_detail {
+
+px::Node SelectReported(const px::Node& root, const char* name) {
+    px::Node node = root.SelectSingleNode(std::string("./tav:") + name);
+    if (!node)
+        CSourceCodeFileCollector::ReportError(E_FAIL, CString("Could not find node ") + name, CString());
+    return node;
+}
+
+CString UnitBaseName(const CString& name, const CVersion& version) {
+    return FileUtility::getVersionedName(name, version.GetMajor(), version.GetMinor(), version.GetBuild());
+}
+
+} // namespace file_walk_detail
+
 CSourceCodeFileCollector& CSourceCodeFileCollector::Instance() {
     static CSourceCodeFileCollector collector;
     return collector;
@@ -193,11 +208,9 @@ bool CSourceCodeFileCollector::CollectProjectDocument(const px::Node& root) {
         }
     }
 
-    px::Node blocks = root.SelectSingleNode("./tav:ProjectSourceBlocks");
-    if (!blocks) {
-        ReportError(E_FAIL, "Could not find node ProjectSourceBlocks", CString());
+    px::Node blocks = file_walk_detail::SelectReported(root, "ProjectSourceBlocks");
+    if (!blocks)
         return false;
-    }
     px::Node first = file_walk_detail::FirstElement(blocks);
     px::Node constants = first ? file_walk_detail::FirstElement(first) : px::Node();
     if (constants)

@@ -53,6 +53,12 @@ private:
                                        const GUID& unitGuid);
     bool AddCompilerOutputListFile(const CString& fileName, const CString& unitFolder);
 
+    // A library's or hardware library's document, loaded from its folder with the library root
+    // substituted. False when it failed (reported); root stays null for an internal library, which
+    // lists nothing.
+    bool LoadExternalLibrary(const CString& filePath, const CString& documentName, const char* adminNode,
+                             CSourceCodeParser& parser, platform::xml::Node& root);
+
     // Controllers and hardware libraries.
     bool CollectControllerFiles(const CString& filePath, const CString& name, const CVersion& version);
     bool CollectControllerSourceBlockFiles(const platform::xml::Node& blocks, const CString& unitFolder);
