@@ -2,7 +2,9 @@
 
 #include "platform/os/fuzz_test_util.h"
 #include "runtime/base/guid.h"
+#include "runtime/base/list.h"
 #include "runtime/system/xml/xml_text_writer.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Hardware/oi_hw_library_files.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Hardware/oi_hw_test_util.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
@@ -142,6 +144,42 @@ TEST_F(OIHWTypeTest, HardwareTypesAreRefusedWithTheirCodes) {
     model.userAllowed = false;
     EXPECT_EQ(Set("<HardwareType xmlns=\"TavOpenIFSchema3_0\"/>", scope, messages), E_ACCESSDENIED);
     EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(OIHWTypeTest, LibraryStateIsABareWord) {
+    const struct {
+        int32_t state;
+        const char* text;
+    } cases[] = {{0, "Open"}, {1, "Closed"}, {2, "Released"}, {7, "Open"}};
+    for (const auto& c : cases) {
+        library->SetState(c.state);
+        XMLTextWriter writer;
+        writer.StartDocument();
+        ASSERT_EQ(GetHardwareLibraryState(&scope, library.get(), writer), S_OK);
+        EXPECT_EQ(writer.GetText(), c.text);
+    }
+    XMLTextWriter writer;
+    EXPECT_EQ(GetHardwareLibraryState(&scope, nullptr, writer), OI_E_DOESNTEXIST);
+    EXPECT_EQ(scope.GetMessage(), Text(kOIMsgNoHWLibrary));
+}
+
+TEST_F(OIHWTypeTest, LibraryFilesInTheirCollections) {
+    HWLibraryContents::AddHWHelpFile(*library, "Manual")->SetTimeStamp(TimeValue{15000, 0});
+    for (void* e = First(library->IconFileList()); e != nullptr; e = SuccElem(e))
+        static_cast<HWFileObject*>(e)->SetTimeStamp(TimeValue{15000, 0});
+    XMLTextWriter writer;
+    ASSERT_EQ(GetHardwareLibraryFiles(&scope, library.get(), writer), S_OK);
+    EXPECT_EQ(writer.GetText(),
+              "<?xml version=\"1.0\" encoding=\"UTF-16\"?><HardwareLibraryFiles xmlns=\"TavOpenIFSchema3_0\">"
+              "<DIWImportFiles/><HardwareHelpFiles><HWHelpFile Name=\"Manual\" Version=\"\" "
+              "TimeStamp=\"2021-01-24-00:00:00.000\" Extension=\"chm\"/></HardwareHelpFiles><HardwareIconFiles>"
+              "<HWIconFile Name=\"Pump\" Version=\"\" TimeStamp=\"2021-01-24-00:00:00.000\" Extension=\"ico\"/>"
+              "</HardwareIconFiles></HardwareLibraryFiles>");
+    scope.SetDocumentMode(false);
+    XMLTextWriter inner;
+    ASSERT_EQ(GetHardwareLibraryFiles(&scope, library.get(), inner), S_OK);
+    EXPECT_EQ(inner.GetText().rfind("<DIWImportFiles/>", 0), 0u) << "only the collections";
+    EXPECT_EQ(GetHardwareLibraryFiles(&scope, nullptr, inner), OI_E_DOESNTEXIST);
 }
 
 TEST_F(OIHWTypeTest, FuzzedHardwareTypeDocumentsAreReadOrRefused) {
