@@ -169,12 +169,13 @@ TEST_F(OIHWTypeTest, LibraryFilesInTheirCollections) {
         static_cast<HWFileObject*>(e)->SetTimeStamp(TimeValue{15000, 0});
     XMLTextWriter writer;
     ASSERT_EQ(GetHardwareLibraryFiles(&scope, library.get(), writer), S_OK);
-    EXPECT_EQ(writer.GetText(),
-              "<?xml version=\"1.0\" encoding=\"UTF-16\"?><HardwareLibraryFiles xmlns=\"TavOpenIFSchema3_0\">"
-              "<DIWImportFiles/><HardwareHelpFiles><HWHelpFile Name=\"Manual\" Version=\"\" "
-              "TimeStamp=\"2021-01-24-00:00:00.000\" Extension=\"chm\"/></HardwareHelpFiles><HardwareIconFiles>"
-              "<HWIconFile Name=\"Pump\" Version=\"\" TimeStamp=\"2021-01-24-00:00:00.000\" Extension=\"ico\"/>"
-              "</HardwareIconFiles></HardwareLibraryFiles>");
+    EXPECT_EQ(
+        writer.GetText(),
+        "<?xml version=\"1.0\" encoding=\"UTF-16\"?><HardwareLibraryFiles xmlns=\"TavOpenIFSchema3_0\">"
+        "<DIWImportFiles/><HardwareHelpFiles><HWHelpFile Name=\"Manual\" Version=\"\" "
+        "TimeStamp=\"2021-01-24-00:00:00.000\" Extension=\"chm\"/></HardwareHelpFiles><HardwareIconFiles>"
+        "<HWIconFile Name=\"Pump\" Version=\"\" TimeStamp=\"2021-01-24-00:00:00.000\" Extension=\"ico\"/>"
+        "</HardwareIconFiles></HardwareLibraryFiles>");
     scope.SetDocumentMode(false);
     XMLTextWriter inner;
     ASSERT_EQ(GetHardwareLibraryFiles(&scope, library.get(), inner), S_OK);

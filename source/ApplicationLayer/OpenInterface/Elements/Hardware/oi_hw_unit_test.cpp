@@ -10,8 +10,12 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts_hardware.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/open_if.h"
+#include "source/ApplicationLayer/OpenInterface/Lookups/oi_hardware_model.h"
+#include "source/ApplicationLayer/OpenInterface/Lookups/oi_hw_lookups.h"
+#include "source/ApplicationLayer/OpenInterface/Lookups/oi_model_hardware.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/Accessors/hwd_parameters.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
+#include "source/DataLayer/cc_objects/Connections/ihw_control_sys_list.h"
 #include "source/DataLayer/cc_objects/Connections/var_connection_operations.h"
 #include "source/DataLayer/cc_objects/HWConfiguration/hw_configuration.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_param_test_util.h"
@@ -85,11 +89,19 @@ protected:
     }
 
     void TearDown() override {
-        // The connections live in the controllers' lists, which outlast the trees.
-        CC_Objects::DeleteConnectionsOfUnit(top_);
-        if (other_ != nullptr)
-            CC_Objects::DeleteConnectionsOfUnit(other_);
+        DropConnections(top_, "C1");
+        DropConnections(other_, "C2");
         OIHardwareTest::TearDown();
+    }
+    // The connections live in the controllers' lists, which outlast the trees of a test.
+    static void DropConnections(IHWUnit* top, const char* controllerName) {
+        CC_Objects::IHWControlSysElement* element =
+            CC_Objects::IHWControlSysList::getInstance()->GetHWControlSysElement(controllerName);
+        if (top == nullptr || element == nullptr)
+            return;
+        top->GetHWConfiguration()->SetHWControlSysElement(element);
+        CC_Objects::DeleteConnectionsOfUnit(top);
+        top->GetHWConfiguration()->SetHWControlSysElement(nullptr);
     }
 
     std::string Get(const char* path, bool subUnits, OpenIF& on) {
@@ -293,6 +305,30 @@ TEST_F(OIHWUnitTest, TypeIdIsTheNumberOrElseTheGuid) {
     byGuid.guidIdentifier = guid;
     IHWUnit* unit = Configuration(Type(byGuid))->GetTopHWUnit();
     EXPECT_EQ(GetHWTypeIdText(*unit), "0A0B0C0D-1111-2222-3333-444455556666");
+}
+
+// The hardware questions of the older look-ups answered by the model: a swap moves the units and
+// their connections.
+TEST_F(OIHWUnitTest, TheModelAnswersTheHardwareLookups) {
+    RegisterOIModelHardware();
+    OIHardwareModel& hardware = GetOIHardwareModel();
+    ASSERT_TRUE(top_->AddHWUnit(2, moduleType, 2));
+    IHWUnit* second = top_->FindChildAtPosition(2);
+    second->SetInstanceName("Second");
+    EXPECT_EQ(hardware.FindHWUnitByPath("C1.2"), CCO_HWUnit::From(second));
+    EXPECT_EQ(ResolveHWPathNamesToPositions("C1.Second.0"), "C1.2.0");
+    std::u16string messages;
+    ASSERT_EQ(Set(module_, Document("", "", Channel("IX1.1", "Start", "App1.StartCmd")), messages, scope),
+              S_OK);
+    // The controller's entry of the connection lists, as the model links it when a controller loads.
+    controller->GetHWConfiguration()->SetHWControlSysElement(
+        CC_Objects::IHWControlSysList::getInstance()->GetHWControlSysElement("C1"));
+    ASSERT_EQ(SwapHardwareUnits(top_, CCO_HWUnit::From(module_), CCO_HWUnit::From(second)), 0);
+    EXPECT_EQ(module_->GetPosition(), 2);
+    EXPECT_EQ(second->GetPosition(), 1);
+    EXPECT_NE(Get("C1.2", false, scope).find("App1.StartCmd"), std::string::npos);
+    EXPECT_EQ(Get("C1.1", false, scope).find("App1.StartCmd"), std::string::npos);
+    SetOIHardwareModel(nullptr);
 }
 
 // Mutated unit documents are read or refused, never more; the unit still writes.
