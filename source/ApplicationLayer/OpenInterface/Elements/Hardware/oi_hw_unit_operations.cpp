@@ -13,6 +13,7 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts_hardware.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/open_if.h"
+#include "source/ApplicationLayer/OpenInterface/Lookups/oi_hw_lookups.h"
 #include "source/ApplicationLayer/OpenInterface/Paths/oi_paths.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_xml_frame.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/Reservation/reservable.h"
@@ -24,11 +25,14 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/project_callbacks.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
 #include "source/DataLayer/cc_objects/Base/hw_type_identifier.h"
+#include "source/DataLayer/cc_objects/Connections/var_connection_operations.h"
 #include "source/DataLayer/cc_objects/HWConfiguration/hw_configuration.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_unit.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_unit_creator.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_unit_result_codes.h"
 #include "source/DataLayer/cc_objects/HWUnit/ihw_unit.h"
+
+#include <vector>
 
 namespace {
 
@@ -112,6 +116,52 @@ HRESULT MakeRedundantPair(OIComponent& component, IHWUnit& partner, uint16_t pos
     partner.SetHWUnitBackupPosition(backup);
     partner.MarkChanged();
     return S_OK;
+}
+
+// The unit and its parent at a path, with the failure when the path does not lead to both.
+HRESULT FindUnitAndParent(OIComponent& component, const CString& path, ControlSystem*& controller,
+                          IHWUnit*& unit, IHWUnit*& parent) {
+    CHWAddress address;
+    controller = nullptr;
+    unit = nullptr;
+    parent = nullptr;
+    if (!SplitHWUnitPath(path, controller, address) || address.IsEmpty()) {
+        component.SetError(kOIMsgBadPath);
+        return OI_E_PATH;
+    }
+    if (controller == nullptr) {
+        component.SetError(kOIMsgNoController);
+        return OI_E_DOESNTEXIST;
+    }
+    CCO_HWConfiguration* configuration = controller->GetHWConfiguration();
+    IHWUnit* top = configuration != nullptr ? configuration->GetTopHWUnit() : nullptr;
+    unit = top != nullptr ? top->FindHWUnitByAddress(address) : nullptr;
+    if (unit != nullptr)
+        unit->GetParentUnit(&parent);
+    return S_OK;
+}
+
+// Cut from the tree and placed at the new position; placed back when the new position refuses it.
+// The connections follow to the new address.
+int32_t MoveHWUnitToFreePosition(IHWUnit& parent, IHWUnit& unit, uint16_t position) {
+    if (!unit.MoveToPositionIsValid(position))
+        return kPositionNotAllowed;
+    const uint16_t oldPosition = unit.GetPosition();
+    CHWAddress newAddress;
+    unit.GetHWAddress(newAddress);
+    newAddress.Pop();
+    newAddress.Push(position);
+    const std::vector<CC_Objects::IHWVarConnection*> connections =
+        CC_Objects::CollectConnectionsOfUnitTree(&unit);
+    unit.CutHWUnits();
+    const uint32_t pasted = unit.PasteHWUnit(&parent, position, false);
+    const int32_t result = static_cast<int32_t>(MapHWResultCode(&pasted));
+    if (result != 0) {
+        unit.PasteHWUnit(&parent, oldPosition, true);
+        return result;
+    }
+    CC_Objects::MoveConnections(connections, &unit, newAddress);
+    return 0;
 }
 
 } // namespace
@@ -331,6 +381,79 @@ HRESULT NewHardwareUnit(OpenIF* scope, const CString& hwPath, const OIHWTypeArgu
             return SetHardwareUnit(scope, unit, content, messages);
         MessageBucket bucket;
         *messages = OIMessageDocument(bucket, component.GetNamespace());
+        return S_OK;
+    });
+}
+
+HRESULT MoveHardwareUnitTo(OpenIF* scope, const CString& oldHwPath, const CString& newHwPath, bool doSwap) {
+    return RunOIOperation<OIHardwareUnit>(scope, [&](OIHardwareUnit& component) -> HRESULT {
+        HRESULT result = component.CheckProjectPermission();
+        if (FAILED(result))
+            return result;
+        ControlSystem* controller = nullptr;
+        IHWUnit* unit = nullptr;
+        IHWUnit* parent = nullptr;
+        result = FindUnitAndParent(component, oldHwPath, controller, unit, parent);
+        if (FAILED(result))
+            return result;
+        if (unit == nullptr || parent == nullptr) {
+            component.SetError(kOIMsgNoHWUnit);
+            return OI_E_DOESNTEXIST;
+        }
+        if (parent->GetUnitKind() == kClosedUnitKind)
+            return NoAccessToUnit(component, controller, *parent);
+        if (unit->GetUnitKind() == kClosedUnitKind)
+            return NoAccessToUnit(component, controller, *unit);
+        // The placement lock of a type and the external configuration are not in the hardware model
+        // yet: no unit is refused for them.
+        // The target: the same controller and the same parent, one position.
+        ControlSystem* newController = nullptr;
+        CHWAddress newAddress;
+        if (!SplitHWUnitPath(newHwPath, newController, newAddress) || newAddress.IsEmpty() ||
+            newController != controller) {
+            component.SetError(kOIMsgBadPath);
+            return OI_E_PATH;
+        }
+        CHWAddress parentAddress;
+        parent->GetHWAddress(parentAddress);
+        const uint16_t position = newAddress.Last();
+        newAddress.Pop();
+        if (newAddress != parentAddress) {
+            component.SetError(kOIMsgBadPath);
+            return OI_E_PATH;
+        }
+        result = component.CheckReserved(ReservationOwnerOf(*parent));
+        if (SUCCEEDED(result))
+            result = component.CheckReserved(ReservationOwnerOf(*unit));
+        if (FAILED(result))
+            return result;
+        const bool simulation = unit->GetSimulationFlag();
+        IHWUnit* other = parent->FindChildAtPosition(position);
+        bool otherSimulation = false;
+        int32_t moved;
+        if (other == nullptr) {
+            moved = MoveHWUnitToFreePosition(*parent, *unit, position);
+        } else if (other == unit && doSwap) {
+            moved = 0;
+        } else if (!doSwap) {
+            component.SetError(kOIMsgPositionRefused);
+            return E_FAIL;
+        } else {
+            result = component.CheckReserved(ReservationOwnerOf(*other));
+            if (FAILED(result))
+                return result;
+            otherSimulation = other->GetSimulationFlag();
+            moved = SwapHardwareUnits(parent, CCO_HWUnit::From(unit), CCO_HWUnit::From(other));
+        }
+        if (moved == kPositionNotAllowed) {
+            component.SetError(kOIMsgPositionRefused);
+            return E_FAIL;
+        }
+        unit->SetSimulationFlag(simulation);
+        if (other != nullptr && other != unit)
+            other->SetSimulationFlag(otherSimulation);
+        parent->MarkChanged();
+        ProjectViewServices().ReportChange(CCO_HWUnit::From(parent));
         return S_OK;
     });
 }

@@ -48,3 +48,7 @@ int32_t CreateHWUnit(OpenIF* scope, CC_Objects::IHWUnit* parent, uint16_t positi
 HRESULT NewHardwareUnit(OpenIF* scope, const CString& hwPath, const OIHWTypeArgument& type,
                         const CString& qualifier, const CString& content, const CString& redundantTo,
                         std::u16string* messages);
+
+// MoveHardwareUnitTo: the unit at oldHwPath to the position newHwPath names under the same parent;
+// with doSwap a unit there takes the old position. Variable connections move with the units.
+HRESULT MoveHardwareUnitTo(OpenIF* scope, const CString& oldHwPath, const CString& newHwPath, bool doSwap);

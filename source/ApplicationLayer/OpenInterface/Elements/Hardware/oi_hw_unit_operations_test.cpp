@@ -7,6 +7,8 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts_hardware.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/open_if.h"
+#include "source/ApplicationLayer/OpenInterface/Lookups/oi_hardware_model.h"
+#include "source/ApplicationLayer/OpenInterface/Lookups/oi_model_hardware.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
 #include "source/DataLayer/cc_objects/HWConfiguration/hw_configuration.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_param_test_util.h"
@@ -138,6 +140,31 @@ TEST_F(OIHWUnitOperationsTest, ValidPositionsAreThoseThatTakeTheType) {
     EXPECT_EQ(GetValidHardwarePositions(&scope, top_, TypeNumber(1, 5), "", refused), OI_E_TYPE);
     EXPECT_EQ(GetValidHardwarePositions(&scope, top_, TypeNumber(0), "", refused), OI_E_TYPE);
     EXPECT_EQ(GetValidHardwarePositions(&scope, nullptr, TypeNumber(0x0A000001), "", refused), OI_E_PATH);
+}
+
+TEST_F(OIHWUnitOperationsTest, UnitsMoveUnderTheirParent) {
+    RegisterOIModelHardware();
+    ASSERT_EQ(New("C1.1", TypeText("Module")), S_OK);
+    ASSERT_EQ(New("C1.2", TypeText("Module")), S_OK);
+    IHWUnit* first = top_->FindChildAtPosition(1);
+    IHWUnit* second = top_->FindChildAtPosition(2);
+    first->SetInstanceName("First");
+
+    EXPECT_EQ(MoveHardwareUnitTo(&scope, "C1.1", "C1.3", false), S_OK) << scope.GetMessage();
+    EXPECT_EQ(top_->FindChildAtPosition(3), first);
+    EXPECT_EQ(MoveHardwareUnitTo(&scope, "C1.3", "C1.2", false), E_FAIL);
+    EXPECT_EQ(scope.GetMessage(), Text(kOIMsgPositionRefused));
+    EXPECT_EQ(MoveHardwareUnitTo(&scope, "C1.3", "C1.3", false), E_FAIL) << "its own position is taken";
+    EXPECT_EQ(MoveHardwareUnitTo(&scope, "C1.3", "C1.2", true), S_OK) << scope.GetMessage();
+    EXPECT_EQ(top_->FindChildAtPosition(2), first);
+    EXPECT_EQ(top_->FindChildAtPosition(3), second);
+
+    EXPECT_EQ(MoveHardwareUnitTo(&scope, "C1.2", "C2.1", false), OI_E_PATH);
+    EXPECT_EQ(MoveHardwareUnitTo(&scope, "C1.2", "C1.3.0", false), OI_E_PATH) << "another parent";
+    EXPECT_EQ(MoveHardwareUnitTo(&scope, "C1.7", "C1.1", false), OI_E_DOESNTEXIST);
+    EXPECT_EQ(MoveHardwareUnitTo(&scope, "C1.2", "C1.9", false), E_FAIL) << "a position the parent lacks";
+    EXPECT_EQ(top_->FindChildAtPosition(2), first);
+    SetOIHardwareModel(nullptr);
 }
 
 } // namespace
