@@ -61,6 +61,11 @@ HRESULT SetHardwareUnit(OpenIF* scope, CC_Objects::IHWUnit* unit, const CString&
 // The storage's entry for a unit document it has parsed, in its own scope.
 HRESULT ReadStoredHWUnit(OpenIF* scope, CC_Objects::IHWUnit* unit, const platform::xml::Node& element,
                          std::u16string* messages);
+// A refusal before the content is read: the failure's text (when given), an empty messages text, the
+// code to return.
+HRESULT RefuseWithoutMessages(OIComponent& component, std::u16string& messages, HRESULT code,
+                              uint32_t messageId);
+
 // One parameter by name from its text; true when set, or skipped as not settable.
 bool ApplyHWParameterSetting(CC_Objects::IHWUnit& unit, const CString& name, const CString& value,
                              bool storageForm, bool copyMode, bool hiddenAllowed);

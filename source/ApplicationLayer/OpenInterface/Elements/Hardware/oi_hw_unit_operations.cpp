@@ -288,10 +288,7 @@ HRESULT NewHardwareUnit(OpenIF* scope, const CString& hwPath, const OIHWTypeArgu
         if (FAILED(result))
             return result;
         auto refuse = [&](HRESULT code, uint32_t messageId) {
-            if (messageId != 0)
-                component.SetError(messageId);
-            messages->clear();
-            return code;
+            return RefuseWithoutMessages(component, *messages, code, messageId);
         };
         result = component.CheckProjectPermission();
         if (FAILED(result))

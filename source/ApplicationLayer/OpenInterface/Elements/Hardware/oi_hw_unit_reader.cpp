@@ -243,6 +243,14 @@ HRESULT ReadStoredPlacement(OIComponent& component, IHWUnit& unit, const px::Nod
 
 } // namespace
 
+HRESULT RefuseWithoutMessages(OIComponent& component, std::u16string& messages, HRESULT code,
+                              uint32_t messageId) {
+    if (messageId != 0)
+        component.SetError(messageId);
+    messages.clear();
+    return code;
+}
+
 bool WasHWUnitPositionAdjusted() {
     return gPositionAdjusted;
 }
@@ -315,10 +323,7 @@ HRESULT ReadHWUnitElement(OIComponent& component, IHWUnit* unit, const px::Node&
         return result;
     const bool storageForm = component.IsSourceCodeForm();
     auto refuse = [&](HRESULT code, uint32_t messageId) {
-        if (messageId != 0)
-            component.SetError(messageId);
-        messages->clear();
-        return code;
+        return RefuseWithoutMessages(component, *messages, code, messageId);
     };
     result = component.CheckProjectPermission();
     if (FAILED(result))
