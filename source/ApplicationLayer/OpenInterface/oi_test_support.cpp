@@ -26,6 +26,7 @@ namespace {
 
 constexpr uint16_t kTestOpenIFSchema = 60700;
 constexpr uint16_t kTestSourceCodeSchema = 60701;
+constexpr uint16_t kLaxSourceCodeSchema = 60702;
 
 const char kTestElements[] = R"(
   <xs:element name="Probe">
@@ -227,6 +228,25 @@ void RegisterTestSchemas() {
                          static_cast<uint32_t>(sourceCode.size()));
     XMLSchemaHandler::Instance().AddSchema(kOpenIFNamespace, kTestOpenIFSchema);
     XMLSchemaHandler::Instance().AddSchema(kOISourceCodeNamespace, kTestSourceCodeSchema);
+}
+
+void RegisterLaxSourceCodeSchema() {
+    // As the storage's own schema takes its unit documents: any attribute, any content.
+    static const std::string lax = R"(<?xml version="1.0" encoding="UTF-8"?>
+<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns="TavSourceCodeSchema3_0"
+           targetNamespace="TavSourceCodeSchema3_0" elementFormDefault="qualified">
+  <xs:complexType name="Lax">
+    <xs:sequence>
+      <xs:any processContents="lax" minOccurs="0" maxOccurs="unbounded"/>
+    </xs:sequence>
+    <xs:anyAttribute processContents="skip"/>
+  </xs:complexType>
+  <xs:element name="Task" type="Lax"/>
+  <xs:element name="InitValues" type="Lax"/>
+</xs:schema>
+)";
+    RegisterResourceData("XML_SCHEMA", kLaxSourceCodeSchema, lax.data(), static_cast<uint32_t>(lax.size()));
+    XMLSchemaHandler::Instance().AddSchema(kOISourceCodeNamespace, kLaxSourceCodeSchema);
 }
 
 std::string ReadTestData(const char* name) {

@@ -149,6 +149,9 @@ CString Text(uint32_t id);
 std::string TestSchema(const char* namespaceUri);
 // Files the test schema under both namespaces with the schema handler.
 void RegisterTestSchemas();
+// Files a schema that takes "Task" and "InitValues" with any attribute and content under the storage's
+// namespace, as the storage's own schema does (RegisterTestSchemas restores the test schema).
+void RegisterLaxSourceCodeSchema();
 
 class OITest : public ::testing::Test {
 protected:
