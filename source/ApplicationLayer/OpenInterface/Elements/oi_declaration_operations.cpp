@@ -22,6 +22,7 @@
 #include "source/DataLayer/AppObjects/POU/Instances/parameter.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/Instances/signal.h"
+#include "source/DataLayer/AppObjects/POU/OpenInterface/member_operations.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/pou_type.h"
 
 namespace {
@@ -93,40 +94,6 @@ DeclarationTarget VariableTarget(int32_t kind, POUType& owner) {
     return target;
 }
 
-// Links the new member where existing stands (existing goes), or at the end of the kind's list.
-void PlaceDeclaration(int32_t parameterKind, int32_t variableKind, POUType& owner, ObjInst* made,
-                      ObjInst* existing) {
-    ObjInst* predecessor = nullptr;
-    if (existing != nullptr) {
-        predecessor = static_cast<ObjInst*>(PredElem(existing));
-        TakeOut(existing);
-        delete existing;
-    }
-    auto place = [&](auto* element, auto first, auto append, auto insertAfter) {
-        using Element = std::remove_pointer_t<decltype(element)>;
-        if (existing == nullptr)
-            (owner.*append)(element);
-        else if (predecessor == nullptr)
-            (owner.*first)(element);
-        else
-            (owner.*insertAfter)(element, static_cast<Element*>(predecessor));
-    };
-    if (parameterKind == OI_EXTENSIBLEPARAMETER)
-        place(static_cast<Parameter*>(made), &POUType::PrependExtensibleParameter,
-              &POUType::AppendExtensibleParameter, &POUType::InsertExtensibleParameterAfter);
-    else if (parameterKind >= 0)
-        place(static_cast<Parameter*>(made), &POUType::PrependParameter, &POUType::AppendParameter,
-              &POUType::InsertParameterAfter);
-    else if (variableKind == OI_EXTERNALVARIABLE)
-        place(made, &POUType::PrependExternalVariable, &POUType::AppendExternalVariable,
-              &POUType::InsertExternalVariableAfter);
-    else if (variableKind == OI_GLOBALVARIABLE)
-        place(made, &POUType::PrependGlobalVariable, &POUType::AppendGlobalVariable,
-              &POUType::InsertGlobalVariableAfter);
-    else
-        place(made, &POUType::PrependVariable, &POUType::AppendVariable, &POUType::InsertVariableAfter);
-}
-
 // The model's creation of one declaration from its texts: the name, the owner, a name in use, then
 // the declaration itself in place of existing. S_OK, or the failure with its text.
 HRESULT CreateDeclaration(OIComponent& component, const DeclarationTarget& target, int32_t parameterKind,
@@ -152,18 +119,25 @@ HRESULT CreateDeclaration(OIComponent& component, const DeclarationTarget& targe
                 component.SetError(kOIMsgNameInUse);
                 return OI_E_ALREADYEXIST;
             }
-    int32_t position = 1;
-    for (ObjInst* m = target.first; m != nullptr && m != existing; m = static_cast<ObjInst*>(SuccElem(m)))
-        ++position;
-    HeapObj* object = nullptr;
-    DeclarationFromTexts(target.declarationKind, &owner, row, position, !storage, &bucket, &object);
-    if (object == nullptr) {
-        component.SetError(kOIMsgBadName);
-        return OI_E_NAME;
+    // The model builds and places it: in place of existing, else at the end of its list.
+    OIMemberRequest request;
+    request.row = row;
+    request.position = existing;
+    request.append = existing == nullptr;
+    request.noCheck = storage;
+    request.nameChecked = true;
+    request.messages = &bucket;
+    request.extensibleParameter = parameterKind == OI_EXTENSIBLEPARAMETER;
+    request.variableList = variableKind == OI_EXTERNALVARIABLE ? OIVariableList::kExternalVariables
+                           : variableKind == OI_GLOBALVARIABLE ? OIVariableList::kGlobalVariables
+                                                               : OIVariableList::kVariables;
+    OIResult result;
+    *made = parameterKind >= 0 ? OIInsertParameter(&owner, request, result)
+                               : OIInsertVariable(&owner, request, result);
+    if (*made == nullptr) {
+        component.SetErrorCode(result.code, static_cast<uint32_t>(result.text));
+        return result.code;
     }
-    *made = static_cast<ObjInst*>(object);
-    PlaceDeclaration(parameterKind, variableKind, owner, *made, existing);
-    ReportChange(&owner, 1);
     return S_OK;
 }
 
