@@ -181,8 +181,7 @@ void PlaceTerminals(POUType& owner, px::Node child, const CString& name, bool au
     }
     for (; child && child.Name() == "GraphNode"; child = NextElementSibling(child))
         nodes.push_back(ReadGraphNode(child));
-    if (gTerminalPlacer != nullptr)
-        gTerminalPlacer(owner, nodes);
+    PlaceOITerminals(owner, nodes);
 }
 
 std::u16string FallbackMessageDocument(const MessageBucket& bucket, const char* namespaceUri) {
@@ -216,6 +215,11 @@ void SetOIMessageDocumentWriter(OIMessageDocumentWriter writer) {
 std::u16string OIMessageDocument(const MessageBucket& bucket, const char* namespaceUri) {
     return gMessageDocumentWriter != nullptr ? gMessageDocumentWriter(bucket, namespaceUri)
                                              : FallbackMessageDocument(bucket, namespaceUri);
+}
+
+void PlaceOITerminals(POUType& owner, const std::vector<OIGraphNode>& nodes) {
+    if (gTerminalPlacer != nullptr)
+        gTerminalPlacer(owner, nodes);
 }
 
 void SetOITerminalPlacer(OITerminalPlacer placer) {
