@@ -125,13 +125,13 @@ const InitRow kInitOrder[] = {
     {"InitStringPar", InitStringPar},                                     // message parameters
     {"RegisterQuorAccessCallback", [] { RegisterQuorAccessCallback(); }}, // protocol-handler access call-back
     {"InitBatchDetection", InitBatchDetection},                           // the batch product
-    {"RegisterCRCFacade", RegisterCRCFacade},                             // CRC call-back facade
-    {"InitHeapSettings", InitHeapSettings},                               // the heap's settings
-    {"InitSourceCodeSchema", InitStorageModule},                          // source-code storage back end
+    {"InitBuildSingleton", RegisterTaskModelWithOpenInterface}, // build: the controllers' task model
+    {"RegisterCRCFacade", RegisterCRCFacade},                   // CRC call-back facade
+    {"InitHeapSettings", InitHeapSettings},                     // the heap's settings
+    {"InitSourceCodeSchema", InitStorageModule},                // source-code storage back end
     {"InitSourceCodeSchema", InitSourceStorageServices}, //   and its services: quiet mode, reservations
     {"InitSourceCodeSchema", InitSourceStorageEngine}, //   and the engine: the source-code schema, call-backs
     {"InitSourceCodeSchema", [] { SetStorageOfflineQuery(IsOffline); }}, //   reads only while offline
-    {"InitBuildSingleton", RegisterTaskModelWithOpenInterface},          // build: the controllers' task model
     {"InitGraphInteract", InitGraphInteract},                            // interaction layer
 };
 

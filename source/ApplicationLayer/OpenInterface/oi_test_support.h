@@ -149,7 +149,7 @@ CString Text(uint32_t id);
 std::string TestSchema(const char* namespaceUri);
 // Files the test schema under both namespaces with the schema handler.
 void RegisterTestSchemas();
-// Files a schema that takes "Task" and "InitValues" with any attribute and content under the storage's
+// Files a schema that takes "Task", "InitValues" and "CommVariables" with any attribute and content under the storage's
 // namespace, as the storage's own schema does (RegisterTestSchemas restores the test schema).
 void RegisterLaxSourceCodeSchema();
 
