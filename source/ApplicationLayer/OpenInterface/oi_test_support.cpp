@@ -15,6 +15,7 @@
 #include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/pou_type.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/root_mod_type.h"
 
 #include <fstream>
 #include <memory>
@@ -255,6 +256,17 @@ std::string ReadTestData(const char* name) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+RootModType* AddApplicationWithRoot(FakeProjectModel& model, FakeUnit& unit) {
+    CString key = unit.name;
+    model.units[key.MakeLower().str()] = &unit;
+    auto* root = new RootModType(Id(unit.name.GetString()));
+    root->SetOwningUnit(reinterpret_cast<SourceCodeUnit*>(&unit));
+    unit.rootMod = new CMInst(Id(unit.name.GetString()));
+    unit.rootMod->SetSingleType(root);
+    unit.rootType = root;
+    return root;
 }
 
 void UseRuntimeAndEnglishTexts() {

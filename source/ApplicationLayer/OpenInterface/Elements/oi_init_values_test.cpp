@@ -42,13 +42,8 @@ protected:
         OITest::SetUp();
         SetInitValueServices(&collections);
         lib.application = false;
-        model.units["app1"] = &app;
         model.units["lib1"] = &lib;
-        root = new RootModType(Id("App1"));
-        root->SetOwningUnit(reinterpret_cast<SourceCodeUnit*>(&app));
-        app.rootMod = new CMInst(Id("App1"));
-        app.rootMod->SetSingleType(root);
-        app.rootType = root;
+        root = oitest::AddApplicationWithRoot(model, app);
         auto* program = new ProgInst(Id("Prog1"));
         programType = new SingleProgType(Id("Prog1"));
         programType->SetOwningUnit(reinterpret_cast<SourceCodeUnit*>(&app));

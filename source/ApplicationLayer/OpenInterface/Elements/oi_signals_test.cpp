@@ -34,12 +34,7 @@ protected:
     void SetUp() override {
         OITest::SetUp();
         RegisterScannersWithModel();
-        model.units["app1"] = &app;
-        root = new RootModType(Id("App1"));
-        root->SetOwningUnit(reinterpret_cast<SourceCodeUnit*>(&app));
-        app.rootMod = new CMInst(Id("App1"));
-        app.rootMod->SetSingleType(root);
-        app.rootType = root;
+        root = oitest::AddApplicationWithRoot(model, app);
         valve->SetOwningUnit(reinterpret_cast<SourceCodeUnit*>(&app));
         app.types.push_back(valve.get());
     }

@@ -48,12 +48,7 @@ class OITaskConnectionTest : public oitest::OITest {
 protected:
     void SetUp() override {
         OITest::SetUp();
-        model.units["app1"] = &app;
-        root = new RootModType(Id("App1"));
-        root->SetOwningUnit(reinterpret_cast<SourceCodeUnit*>(&app));
-        app.rootMod = new CMInst(Id("App1"));
-        app.rootMod->SetSingleType(root);
-        app.rootType = root;
+        root = oitest::AddApplicationWithRoot(model, app);
         program = new ProgInst(Id("Prog1"));
         auto* programType = new SingleProgType(Id("Prog1"));
         program->SetSingleType(programType);
