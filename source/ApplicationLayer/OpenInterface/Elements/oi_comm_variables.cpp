@@ -74,33 +74,58 @@ void WriteCommVariables(XMLTextWriter& writer, const OIComponent& component, con
     writer.EndElement();
 }
 
+DeclarationRow ReadCommVariableRow(const px::Node& element, bool silOwner, uint32_t& uniqueId) {
+    DeclarationRow row;
+    row.name = OIAttributeText(element, "Name");
+    row.type = OIAttributeText(element, "Type");
+    row.attributes = OIAttributeText(element, "Attribute");
+    row.initialValue = OIAttributeText(element, "InitialValue");
+    row.direction = OIAttributeText(element, "Direction");
+    row.ipAddress = OIAttributeText(element, "IPAddress");
+    row.intervalClass = OIAttributeText(element, "IntervalTime");
+    row.priority = OIAttributeText(element, "Priority");
+    row.ispValue = OIAttributeText(element, "ISPValue");
+    row.readPermission = OIAttributeText(element, "ReadPermission");
+    row.safetyLevel = OIAttributeText(element, "ExpectedSIL");
+    uniqueId = UniqueIdOf(element);
+    // The model keeps the acknowledge group where the row carries the interval text.
+    row.intervalTime = OIAttributeText(element, "AcknowledgeGroup");
+    // Unstated in a SIL owner, or empty, the group follows the owner's SIL level.
+    if (silOwner && (!element.IsAttributeSpecified("AcknowledgeGroup") || row.intervalTime.IsEmpty()))
+        row.intervalTime = "0";
+    else if (row.intervalTime.IsEmpty())
+        row.intervalTime = "auto";
+    ReadLeadingDescription(element, row.description);
+    return row;
+}
+
+void SetCommVariableUniqueId(ObjInst& variable, uint32_t uniqueId) {
+    if (variable.IsCommunicationVariable())
+        static_cast<CommunicationVariable&>(variable).SetCommValue(kUniqueIdValue,
+                                                                   static_cast<int32_t>(uniqueId));
+}
+
+bool HoldsCommVariables(const POUType& owner) {
+    if (owner.IsProgType() || owner.IsSingleDiagramType())
+        return true;
+    if (!owner.IsSingleModType() || owner.IsRootModType())
+        return false;
+    const ObjInst* single = owner.GetSingleInstance();
+    const ObjType* holder = single != nullptr ? single->GetHoldingType() : nullptr;
+    return holder != nullptr && holder->IsRootModType();
+}
+
 void ReadCommVariables(const px::Node& element, OIContentBuilder& builder) {
     builder.StartList(MemberList::CommunicationVariables);
     const bool sil = builder.Owner().GetSILLevel() != 0;
     int32_t position = 1;
     for (px::Node child = FirstChildElement(element); child; child = NextElementSibling(child)) {
-        DeclarationRow row;
-        row.name = OIAttributeText(child, "Name");
-        row.type = OIAttributeText(child, "Type");
-        row.attributes = OIAttributeText(child, "Attribute");
-        row.initialValue = OIAttributeText(child, "InitialValue");
-        row.direction = OIAttributeText(child, "Direction");
-        row.ipAddress = OIAttributeText(child, "IPAddress");
-        row.intervalClass = OIAttributeText(child, "IntervalTime");
-        row.priority = OIAttributeText(child, "Priority");
-        row.ispValue = OIAttributeText(child, "ISPValue");
-        row.readPermission = OIAttributeText(child, "ReadPermission");
-        row.safetyLevel = OIAttributeText(child, "ExpectedSIL");
-        const uint32_t uniqueId = UniqueIdOf(child);
-        // The model keeps the acknowledge group where the row carries the interval text.
-        row.intervalTime = OIAttributeText(child, "AcknowledgeGroup");
-        if (sil && !child.IsAttributeSpecified("AcknowledgeGroup"))
-            row.intervalTime = "0";
-        ReadLeadingDescription(child, row.description);
+        uint32_t uniqueId = 0;
+        const DeclarationRow row = ReadCommVariableRow(child, sil, uniqueId);
         if (HeapObj* made = builder.Create(kDeclCommunicationVariable, MemberList::CommunicationVariables,
                                            row, position)) {
-            auto* variable = static_cast<CommunicationVariable*>(static_cast<ObjInst*>(made));
-            variable->SetCommValue(kUniqueIdValue, static_cast<int32_t>(uniqueId));
+            auto* variable = static_cast<ObjInst*>(made);
+            SetCommVariableUniqueId(*variable, uniqueId);
             ReadTypeGuid(child, *variable);
         }
         ++position;

@@ -2,7 +2,11 @@
 // The communication variables of a program, diagram or single control module in documents: the
 // "CommVariable" element and its list, written and read in one place.
 
+#include <cstdint>
+
 class CommunicationVariable;
+class ObjInst;
+struct DeclarationRow;
 class OIComponent;
 class OIContentBuilder;
 class POUType;
@@ -24,3 +28,11 @@ void WriteCommVariables(XMLTextWriter& writer, const OIComponent& component, con
 // does not give "AcknowledgeGroup" itself gets the group "0". A "UniqueID" that is no unsigned
 // 32-bit number throws (the caller's read fails).
 void ReadCommVariables(const platform::xml::Node& element, OIContentBuilder& builder);
+
+// The texts of one "CommVariable" element (the acknowledge group "0" for a SIL owner when the
+// element does not give it) and its unique identity; throws on a UniqueID that is no unsigned 32-bit
+// number. The single road of the declaration operations shares it.
+DeclarationRow ReadCommVariableRow(const platform::xml::Node& element, bool silOwner, uint32_t& uniqueId);
+void SetCommVariableUniqueId(ObjInst& variable, uint32_t uniqueId);
+// Programs, single diagrams and single control modules placed directly in the application's root.
+bool HoldsCommVariables(const POUType& owner);

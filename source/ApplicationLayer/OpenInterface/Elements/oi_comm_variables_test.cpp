@@ -6,12 +6,19 @@
 #include "runtime/system/xml/xml_text_writer.h"
 #include "source/ApplicationLayer/AppCompiler/scanner/model_scanner_bridge.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_content_builder.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_declaration_operations.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_storage_services.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/open_if.h"
+#include "source/ApplicationLayer/OpenInterface/Lookups/oi_type_lookups.h"
 #include "source/ApplicationLayer/OpenInterface/oi_test_support.h"
 #include "source/DataLayer/AppObjects/POU/Base/message_bucket.h"
 #include "source/DataLayer/AppObjects/POU/Instances/communication_variable.h"
+#include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/cm_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/prog_type.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/root_mod_type.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +26,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -101,6 +109,84 @@ TEST_F(OICommVariablesTest, AUniqueIdThatIsNoNumberEndsTheRead) {
         EXPECT_THROW(ReadList(*program, text, &storage), std::exception) << id;
     }
     oitest::RegisterTestSchemas();
+}
+
+// The types themselves are the reservable objects here, and nobody holds them.
+class FreeTypes : public oitest::FakeStorage {
+public:
+    OIReservationState GetReservationState(Reservable*) override { return OIReservationState::NotReserved; }
+};
+
+// The single road: an application whose root module holds the single control module "Tank".
+class OICommVariableOperationsTest : public OICommVariablesTest {
+protected:
+    void SetUp() override {
+        OICommVariablesTest::SetUp();
+        SetOIStorageServices(&freeTypes);
+        root = oitest::AddApplicationWithRoot(model, app);
+        auto* tank = new CMInst(Id("Tank"));
+        tankType = new SingleModType(Id("Tank"));
+        tank->SetSingleType(tankType);
+        root->AppendCMInst(tank);
+    }
+    void TearDown() override {
+        delete app.rootMod;
+        OICommVariablesTest::TearDown();
+    }
+
+    std::vector<std::string> Names() {
+        std::vector<std::string> names;
+        for (CommunicationVariable* v = tankType->FirstCommunicationVariable(); v != nullptr;
+             v = static_cast<CommunicationVariable*>(SuccElem(v)))
+            names.push_back(v->GetName().str());
+        return names;
+    }
+
+    FreeTypes freeTypes;
+    oitest::FakeUnit app{"App1"};
+    RootModType* root = nullptr;
+    SingleModType* tankType = nullptr;
+    std::u16string messages;
+};
+
+TEST_F(OICommVariableOperationsTest, NewSetAndGetOneCommunicationVariable) {
+    ASSERT_EQ(NewVariable(&scope, OI_COMMUNICATIONVARIABLE, "Level", "real", "App1.Tank", "", &messages),
+              S_OK)
+        << scope.GetMessage().GetString();
+    const CommunicationVariable* level = tankType->FirstCommunicationVariable();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->GetDirection(), 0);
+    EXPECT_EQ(level->GetIntervalTime(), 2);
+    EXPECT_EQ(level->GetCommValue(2), 3);
+    EXPECT_EQ(level->GetRemoteText(), "auto");
+    ASSERT_EQ(
+        NewVariable(&scope, OI_COMMUNICATIONVARIABLE, "Flow", "dint", "App1.Tank",
+                    "<CommVariable xmlns='TavOpenIFSchema3_0' Name='Ignored' Type='bool' Direction='out' "
+                    "UniqueID='12'/>",
+                    &messages),
+        S_OK)
+        << scope.GetMessage().GetString();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Level", "Flow"}));
+    EXPECT_EQ(NewVariable(&scope, OI_COMMUNICATIONVARIABLE, "level", "real", "App1.Tank", "", &messages),
+              OI_E_ALREADYEXIST);
+    EXPECT_EQ(NewVariable(&scope, OI_COMMUNICATIONVARIABLE, "Other", "real", "App1", "", &messages),
+              OI_E_PATH);
+
+    ASSERT_EQ(SetVariable(&scope, OI_COMMUNICATIONVARIABLE, "App1.Tank.Level",
+                          "<CommVariable xmlns='TavOpenIFSchema3_0' Name='Height' Type='real' Direction='in' "
+                          "Priority='high'/>",
+                          &messages),
+              S_OK)
+        << scope.GetMessage().GetString();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Height", "Flow"}));
+    EXPECT_EQ(tankType->FirstCommunicationVariable()->GetPriority(), 1);
+
+    XMLTextWriter writer;
+    ASSERT_EQ(GetVariable(&scope, OI_COMMUNICATIONVARIABLE, "App1.Tank.Flow", writer), S_OK);
+    EXPECT_NE(writer.GetText().find("<CommVariable xmlns=\"TavOpenIFSchema3_0\" Name=\"Flow\" Type=\"dint\""),
+              std::string::npos)
+        << writer.GetText();
+    EXPECT_NE(writer.GetText().find("UniqueID=\"12\""), std::string::npos);
 }
 
 // Mutated lists are read or refused, never more.

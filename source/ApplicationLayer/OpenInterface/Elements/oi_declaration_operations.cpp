@@ -5,6 +5,7 @@
 #include "runtime/base/ident.h"
 #include "runtime/base/list.h"
 #include "runtime/system/xml/xml_text_writer.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_comm_variables.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_declarations.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_parameters.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_signals.h"
@@ -19,6 +20,7 @@
 #include "source/DataLayer/AppObjects/POU/Base/message_bucket.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_callbacks.h"
 #include "source/DataLayer/AppObjects/POU/Declarations/declarations_from_text.h"
+#include "source/DataLayer/AppObjects/POU/Instances/communication_variable.h"
 #include "source/DataLayer/AppObjects/POU/Instances/parameter.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/Instances/signal.h"
@@ -87,6 +89,12 @@ DeclarationTarget VariableTarget(int32_t kind, POUType& owner) {
         target.suits = owner.IsRootModType();
         target.first = owner.FirstGlobalVariable();
         break;
+    case OI_COMMUNICATIONVARIABLE:
+        target.element = "CommVariable";
+        target.declarationKind = kDeclCommunicationVariable;
+        target.suits = HoldsCommVariables(owner);
+        target.first = owner.FirstCommunicationVariable();
+        break;
     default:
         break;
     }
@@ -119,6 +127,9 @@ HRESULT CreateDeclaration(OIComponent& component, const DeclarationTarget& targe
                 component.SetError(kOIMsgNameInUse);
                 return OI_E_ALREADYEXIST;
             }
+    // An empty acknowledge group follows the owner's SIL level.
+    if (variableKind == OI_COMMUNICATIONVARIABLE && row.intervalTime.IsEmpty())
+        row.intervalTime = owner.GetSILLevel() != 0 ? "0" : "auto";
     // The model builds and places it: in place of existing, else at the end of its list.
     OIMemberRequest request;
     request.row = row;
@@ -132,8 +143,12 @@ HRESULT CreateDeclaration(OIComponent& component, const DeclarationTarget& targe
                            : variableKind == OI_GLOBALVARIABLE ? OIVariableList::kGlobalVariables
                                                                : OIVariableList::kVariables;
     OIResult result;
-    *made = parameterKind >= 0 ? OIInsertParameter(&owner, request, result)
-                               : OIInsertVariable(&owner, request, result);
+    if (parameterKind >= 0)
+        *made = OIInsertParameter(&owner, request, result);
+    else if (variableKind == OI_COMMUNICATIONVARIABLE)
+        *made = OIInsertCommunicationVariable(&owner, request, result);
+    else
+        *made = OIInsertVariable(&owner, request, result);
     if (*made == nullptr) {
         component.SetErrorCode(result.code, static_cast<uint32_t>(result.text));
         return result.code;
@@ -266,6 +281,19 @@ HRESULT ReadVariableElement(OIComponent& component, int32_t kind, DataInst* exis
     const DeclarationTarget target = VariableTarget(kind, owner);
     return ReadDeclarationDocument(component, target.element, content, [&](const px::Node& root) -> HRESULT {
         DeclarationRow row;
+        if (kind == OI_COMMUNICATIONVARIABLE) {
+            uint32_t uniqueId = 0;
+            row = ReadCommVariableRow(root, owner.GetSILLevel() != 0, uniqueId);
+            TakeNameAndType(root, existing != nullptr, name, dataType, row);
+            ObjInst* made = nullptr;
+            const HRESULT created =
+                CreateDeclaration(component, target, -1, kind, existing, owner, row, bucket, &made);
+            if (FAILED(created))
+                return created;
+            SetCommVariableUniqueId(*made, uniqueId);
+            ReadTypeGuid(root, *made);
+            return S_OK;
+        }
         TakeNameAndType(root, existing != nullptr, name, dataType, row);
         row.attributes = OIAttributeText(root, "Attribute");
         if (kind != OI_EXTERNALVARIABLE)
@@ -361,9 +389,6 @@ HRESULT NewVariable(OpenIF* scope, int32_t kind, const CString& name, const CStr
     return NewDeclaration<OIVariable>(
         scope, name, dataType, pathToParent, messages, false,
         [&](OIVariable& component, POUType& owner, MessageBucket& bucket) -> HRESULT {
-            // Communication variables have their own operations.
-            if (kind == OI_COMMUNICATIONVARIABLE)
-                return E_NOTIMPL;
             if (!content.IsEmpty())
                 return ReadVariableElement(component, kind, nullptr, owner, name, dataType, content, bucket);
             DeclarationRow row;
@@ -416,8 +441,6 @@ HRESULT SetVariable(OpenIF* scope, int32_t kind, const CString& variablePath, co
             ObjInst* variable = component.FindVariableByPath(kind, variablePath);
             if (variable == nullptr)
                 return component.GetResult();
-            if (kind == OI_COMMUNICATIONVARIABLE)
-                return E_NOTIMPL;
             POUType* owner = OwnerOf(*variable);
             if (owner == nullptr || !variable->IsDataInst()) {
                 component.SetErrorCode(OI_E_PATH, kOIMsgBadPath);
@@ -469,6 +492,11 @@ HRESULT GetVariable(OpenIF* scope, int32_t kind, const CString& variablePath, XM
                 return S_OK;
             case OI_GLOBALVARIABLE:
                 WriteGlobalVariable(writer, component, data, *owner, true, nullptr);
+                return S_OK;
+            case OI_COMMUNICATIONVARIABLE:
+                if (!variable->IsCommunicationVariable())
+                    return OI_E_PATH;
+                WriteCommVariable(writer, component, static_cast<const CommunicationVariable&>(data), true);
                 return S_OK;
             default:
                 return E_NOTIMPL;
