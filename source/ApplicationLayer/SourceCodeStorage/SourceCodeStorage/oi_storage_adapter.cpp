@@ -1,6 +1,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/oi_storage_adapter.h"
 
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_storage_services.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/platform_error.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/file_organization_unit.h"
 
@@ -10,8 +11,13 @@ namespace {
 
 class StorageForOpenInterface final : public OIStorageServices {
 public:
+    // A transaction storage that cannot tell its environment is not the same one.
     bool CheckStorageEnvironment() override {
-        return SourceStorageServices::IsTransactionStorageInSameEnvironment();
+        try {
+            return SourceStorageServices::IsTransactionStorageInSameEnvironment();
+        } catch (const PlatformError&) {
+            return false;
+        }
     }
     void SetOpenIFOperationActive(bool active) override {
         SourceStorageServices::SetAutomationUpdateActive(active);

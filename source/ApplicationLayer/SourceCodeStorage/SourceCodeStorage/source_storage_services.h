@@ -21,7 +21,6 @@
 
 class ApplicationFolder;
 class ApplicationUnit;
-class CCO_HWUnit;
 class ControlSystem;
 class FileOrganizationUnit;
 class HWLibraryUnit;
@@ -148,9 +147,6 @@ public:
     static HRESULT CheckControllersReserved(const std::vector<CString>& names, CString& message);
 
     // ---- Structure edits ----
-    // Raises SourceError: a controller of that name exists, or the configuration has no basic
-    // hardware library.
-    static void PasteController(const CString& name, const GUID& guid, CCO_HWUnit* configuration);
     static void SetApplicationAndFolderOrder(ApplicationFolder* folder, bool recursive);
     static void SetDiagramOrder(ApplicationUnit* application);
     static void SetProgramOrder(ApplicationUnit* application);
@@ -174,7 +170,6 @@ public:
     static HRESULT IsPOUTypeUsed(const GUID& type, bool& used, CString& message);
     static HRESULT TypeHasForeignInstances(POUType* type, bool& foreign, CString& message);
     static HRESULT LibraryHasForeignInstances(SourceCodeUnit* unit, bool& foreign, CString& message);
-    static void HWLibraryHasForeignInstances(HWLibraryUnit* library, bool& foreign, CString& message);
     // One warning box per released library that uses a library that is not released.
     static void CheckReleasedLibraryReferences(Project* project);
     // False when the user declines new identities for the clashing objects.
@@ -236,6 +231,11 @@ private:
 using ProjectEnvironmentStore = void (*)(const CString& name, const GUID& guid, int32_t type, bool flag);
 void SetProjectEnvironmentStore(ProjectEnvironmentStore store);
 using UserContextRefreshRequest = void (*)();
+// The dialog that shows identity conflicts (the objects, and what each clashes with) and asks whether
+// the clashing objects are to take new identities; unregistered, nothing is changed.
+using GuidConflictDialog = bool (*)(const std::vector<CString>& objects, const std::vector<CString>& clashes,
+                                    uintptr_t parentWindow);
+void SetGuidConflictDialog(GuidConflictDialog dialog);
 void SetUserContextRefreshRequest(UserContextRefreshRequest request);
 
 // Module initialisation: the storage's quiet mode and the reservation of units go through the
