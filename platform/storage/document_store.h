@@ -327,6 +327,8 @@ private:
     HRESULT UnitsBelow(const GUID& parent, const char16_t* kind, std::vector<NyDirectoryEntry>* entries);
     HRESULT FoldersOf(const GUID& project, std::vector<StoredEntry>* folders);
     HRESULT NamedOfKind(const char16_t* kind, std::vector<NyNamedEntry>* entries);
+    HRESULT NameOfKindExists(const char16_t* kind, const std::u16string& name, bool withoutVersion,
+                             int16_t* exists);
     // Whether the document lies in the subtree below ancestor (or is it).
     HRESULT IsBelow(const GUID& document, const GUID& ancestor, bool* below);
     HRESULT MoveChecked(const GUID& object, const GUID& target, bool folderMove);

@@ -43,40 +43,30 @@ HRESULT DocumentStore::CheckGuidAndPath(const GUID& guid, const std::u16string&,
     return S_OK;
 }
 
-HRESULT DocumentStore::ProjectNameExists(const std::u16string& name, int16_t* exists) {
+// VARIANT_TRUE when a stored document of the kind answers to the name.
+HRESULT DocumentStore::NameOfKindExists(const char16_t* kind, const std::u16string& name, bool withoutVersion,
+                                        int16_t* exists) {
     if (exists == nullptr)
-        return Fail(E_POINTER, "ProjectNameExists needs a place for its answer.");
-    std::vector<NyNamedEntry> projects;
-    HRESULT hr = NamedOfKind(kNyKindProject, &projects);
+        return Fail(E_POINTER, "A name look-up needs a place for its answer.");
+    std::vector<NyNamedEntry> entries;
+    HRESULT hr = NamedOfKind(kind, &entries);
     *exists = 0;
-    for (const NyNamedEntry& project : projects)
-        if (SameNameAnyCase(project.name, name))
+    for (const NyNamedEntry& entry : entries)
+        if (SameNameAnyCase(withoutVersion ? WithoutVersion(entry.name) : entry.name, name))
             *exists = -1;
     return hr;
+}
+
+HRESULT DocumentStore::ProjectNameExists(const std::u16string& name, int16_t* exists) {
+    return NameOfKindExists(kNyKindProject, name, false, exists);
 }
 
 HRESULT DocumentStore::LibraryNameExists(const std::u16string& name, int16_t* exists) {
-    if (exists == nullptr)
-        return Fail(E_POINTER, "LibraryNameExists needs a place for its answer.");
-    std::vector<NyNamedEntry> libraries;
-    HRESULT hr = NamedOfKind(kNyKindLibrary, &libraries);
-    *exists = 0;
-    for (const NyNamedEntry& library : libraries)
-        if (SameNameAnyCase(WithoutVersion(library.name), name))
-            *exists = -1;
-    return hr;
+    return NameOfKindExists(kNyKindLibrary, name, true, exists);
 }
 
 HRESULT DocumentStore::LibraryVersionNameExists(const std::u16string& nameAndVersion, int16_t* exists) {
-    if (exists == nullptr)
-        return Fail(E_POINTER, "LibraryVersionNameExists needs a place for its answer.");
-    std::vector<NyNamedEntry> libraries;
-    HRESULT hr = NamedOfKind(kNyKindLibrary, &libraries);
-    *exists = 0;
-    for (const NyNamedEntry& library : libraries)
-        if (SameNameAnyCase(library.name, nameAndVersion))
-            *exists = -1;
-    return hr;
+    return NameOfKindExists(kNyKindLibrary, nameAndVersion, false, exists);
 }
 
 } // namespace platform::storage
