@@ -34,6 +34,24 @@ public:
     ChangeStamp& GetChangeStamp() override { return stamps_[0]; }
     void Accept(IFOUVisitor& visitor) override;
     void AcceptHWObjectVisitor(IControllerHWVisitor& visitor);
+    // Access lists, applications' back references and the hardware lists follow the new name
+    // (unit_rename.cpp).
+    void Rename(const CString& newName, bool& cancelled) override;
+    // The controller is written under the new name with new identities and then restored
+    // (unit_copy.cpp).
+    void SaveCopy(const CString& newName, const CString& folder, bool& failed) override;
+    // The reference bound to the application goes with the task bindings and the application's back
+    // reference; the hardware application list forgets the application (reference_maintenance.cpp).
+    void DropApplication(ApplicationUnit& application);
+    // Swaps a connected hardware library in the hardware tree and the references (unit_copy.cpp).
+    void ReplaceHWLibrary(HWLibraryUnit& oldLib, HWLibraryUnit& newLib, int32_t first, int32_t second,
+                          int32_t third);
+    // The hardware configuration's follow-up after the storage replaced a connected hardware library.
+    int32_t PostReplaceConnectedHardwareLibrary();
+
+    // Test applications of a high-integrity controller (test_applications.cpp).
+    void ReleaseCompilerTestApplication(bool countSelf);
+    void RemoveVMTTest(bool countSelf);
 
     CCO_ControllerConfig* GetControllerConfig() const { return config_; }
     const CString& GetHardwareText() const { return hardwareText_; }

@@ -35,22 +35,6 @@ void UnbindLibraryRefs(const void* list) {
         static_cast<LibraryRefBase*>(e)->Unbind();
 }
 
-// Unbinds the library references of the units in the list that point into the set-aside list.
-void UnbindRefsInto(const void* units, const void* setAside) {
-    for (void* e = First(units); e != nullptr; e = SuccElem(e)) {
-        auto* unit = static_cast<FileOrganizationUnit*>(e);
-        if (!unit->IsSourceCodeUnit())
-            continue;
-        for (void* r = First(static_cast<SourceCodeUnit*>(unit)->GetLibraryRefList()); r != nullptr;
-             r = SuccElem(r)) {
-            auto* reference = static_cast<LibraryRef*>(r);
-            for (void* a = First(setAside); a != nullptr; a = SuccElem(a))
-                if (reference->GetTarget() == a)
-                    reference->Unbind();
-        }
-    }
-}
-
 void UnbindUnitRefs(const void* units) {
     for (void* e = First(units); e != nullptr; e = SuccElem(e)) {
         auto* unit = static_cast<FileOrganizationUnit*>(e);
@@ -96,25 +80,8 @@ void Project::ReleaseAllBindings() {
         UnbindUnitRefs(list);
 }
 
-void Project::SetLibrariesAside() {
-    if (First(libraries_) == nullptr)
-        return;
-    DisposeObjectList(&setAside_);
-    setAside_ = libraries_;
-    libraries_ = nullptr;
-}
-
 bool Project::HasSetAsideLibraries() const {
     return First(setAside_) != nullptr;
-}
-
-void Project::ReleaseSetAsideLibraries() {
-    if (setAside_ == nullptr)
-        return;
-    for (const void* list : {libraries_, applications_, setAside_})
-        UnbindRefsInto(list, setAside_);
-    UnbindUnitRefs(setAside_);
-    DisposeObjectList(&setAside_);
 }
 
 void Project::SortLibraries() {
