@@ -10,8 +10,10 @@
 #include "runtime/base/hresult.h"
 
 #include <cstdint>
+#include <vector>
 
 class ApplicationUnit;
+class CVersion;
 class ControlSystem;
 class FileOrganizationUnit;
 class HWLibraryUnit;
@@ -36,6 +38,15 @@ public:
     virtual HRESULT WriteLibrary(LibraryUnit&) { return 0; }
     virtual HRESULT WriteController(ControlSystem&) { return 0; }
     virtual HRESULT WriteHWLibrary(HWLibraryUnit&) { return 0; }
+    // The storage renames of a unit whose model name already changed: the old name and the version.
+    virtual HRESULT RenameApplication(ApplicationUnit&, const CString& /*oldName*/, const CVersion&) {
+        return 0;
+    }
+    virtual HRESULT RenameController(ControlSystem&, const CString& /*oldName*/, const CVersion&) {
+        return 0;
+    }
+    virtual HRESULT RenameLibrary(LibraryUnit&, const CString& /*oldName*/, const CVersion&) { return 0; }
+    virtual HRESULT RenameHWLibrary(HWLibraryUnit&, const CString& /*oldName*/, const CVersion&) { return 0; }
     // The mode flag of the storage interface: set, clearing a project destroys its libraries.
     virtual bool ClearDestroysLibraries() { return true; }
     // The project's reservation part, handed over when the project is cleared.
@@ -152,3 +163,30 @@ public:
 };
 void SetUnitRuntimeServices(IUnitRuntimeServices* services);
 IUnitRuntimeServices& UnitRuntimeServices();
+
+// The questions, the rename dialog and the reservations of an interactive rename. Without a user
+// interface registered every question is answered yes, the dialog OK and the reservations granted;
+// the units affected are those of the model that refer to the renamed one.
+class IUnitRenameDialogs {
+public:
+    virtual ~IUnitRenameDialogs() = default;
+    // The Yes/No warning box (caption 10044) with the question text; true for Yes.
+    virtual bool AskRename(int32_t /*questionText*/) { return true; }
+    // The units that use the unit and those its stored cross-references name, without duplicates.
+    virtual std::vector<FileOrganizationUnit*> CollectAffectedUnits(FileOrganizationUnit& unit);
+    // The rename dialog with the affected units; true for OK.
+    virtual bool ShowRenameDialog(const CString& /*oldName*/, const CString& /*newName*/,
+                                  const std::vector<FileOrganizationUnit*>& /*units*/) {
+        return true;
+    }
+    // The affected units reserved by the current user; false when declined or failed.
+    virtual bool ReserveUnits(const std::vector<FileOrganizationUnit*>& /*units*/, bool /*interactive*/) {
+        return true;
+    }
+    // The hardware application list or the linker's table of application names knows the name.
+    virtual bool IsApplicationNameKnownToHardware(const CString& /*name*/) { return false; }
+    // The legacy toolkit's confirmation box with the warning text of the key; true to go on.
+    virtual bool ConfirmWarning(const char* /*key*/) { return false; }
+};
+void SetUnitRenameDialogs(IUnitRenameDialogs* dialogs);
+IUnitRenameDialogs& UnitRenameDialogs();

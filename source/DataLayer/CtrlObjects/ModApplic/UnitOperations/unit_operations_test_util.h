@@ -74,7 +74,22 @@ public:
     HRESULT storeResult = 0;
     HRESULT deleteResult = 0;
     HRESULT writeResult = 0;
+    HRESULT RenameApplication(ApplicationUnit& unit, const CString& oldName, const CVersion&) override {
+        return RecordRename(unit, oldName);
+    }
+    HRESULT RenameController(ControlSystem& unit, const CString& oldName, const CVersion&) override {
+        return RecordRename(unit, oldName);
+    }
+    HRESULT RenameLibrary(LibraryUnit& unit, const CString& oldName, const CVersion&) override {
+        return RecordRename(unit, oldName);
+    }
+    HRESULT RenameHWLibrary(HWLibraryUnit& unit, const CString& oldName, const CVersion&) override {
+        return RecordRename(unit, oldName);
+    }
+
     bool clearDestroysLibraries = true;
+    HRESULT renameResult = 0;
+    std::vector<std::string> renamed;
     int transactions = 0;
     int commits = 0;
     int cancels = 0;
@@ -83,6 +98,10 @@ public:
     std::vector<WrittenUnit> written;
 
 private:
+    HRESULT RecordRename(FileOrganizationUnit& unit, const CString& oldName) {
+        renamed.push_back(oldName.str() + "->" + unit.GetName().str());
+        return renameResult;
+    }
     void Record(FileOrganizationUnit& unit) {
         WrittenUnit copy{unit.GetName().str(),
                          unit.GetDirectory().str(),
@@ -159,6 +178,38 @@ public:
     std::vector<std::string> cleared;
     std::vector<std::string> saved;
     std::vector<std::string> domain;
+};
+
+// Answers and records the questions of an interactive rename.
+class FakeRenameDialogs : public IUnitRenameDialogs {
+public:
+    FakeRenameDialogs() { SetUnitRenameDialogs(this); }
+    ~FakeRenameDialogs() override { SetUnitRenameDialogs(nullptr); }
+    bool AskRename(int32_t question) override {
+        events.push_back("ask " + std::to_string(question));
+        return answerYes;
+    }
+    bool ShowRenameDialog(const CString&, const CString&,
+                          const std::vector<FileOrganizationUnit*>& units) override {
+        events.push_back("dialog " + std::to_string(units.size()));
+        return dialogOk;
+    }
+    bool ReserveUnits(const std::vector<FileOrganizationUnit*>& units, bool interactive) override {
+        events.push_back("reserve " + std::to_string(units.size()) + (interactive ? " asking" : ""));
+        return reserved;
+    }
+    bool IsApplicationNameKnownToHardware(const CString& name) override { return name == knownName; }
+    bool ConfirmWarning(const char* key) override {
+        events.push_back(std::string("warn ") + key);
+        return confirm;
+    }
+
+    bool answerYes = true;
+    bool dialogOk = true;
+    bool reserved = true;
+    bool confirm = false;
+    CString knownName;
+    std::vector<std::string> events;
 };
 
 // A project with the stand-ins registered.

@@ -279,4 +279,82 @@ TEST_F(RenameProject, SortingOrdersNamesNaturallyAndApplicationsByKind) {
         (std::vector<std::string>{"Mixer 1.0-0", "Tank 1.0-0", "Z 1.0-0", "VMT_C1 1.0-0", "CTA 1.0-0"}));
 }
 
+// The user's rename asks, shows the affected units, reserves them and renames model and storage.
+class InteractiveRename : public RenameProject {
+protected:
+    unit_ops_test::FakeRenameDialogs dialogs;
+};
+
+TEST_F(InteractiveRename, AnApplicationIsAskedForShownAndReservedBeforeItIsRenamed) {
+    bool cancelled = true;
+    tank->ChangeName("TANK", cancelled);
+    EXPECT_FALSE(cancelled);
+    // The case change runs every step; C1 and C2 are affected.
+    EXPECT_EQ(dialogs.events, (std::vector<std::string>{"ask 10270", "dialog 2", "reserve 2 asking"}));
+    EXPECT_EQ(storage.renamed, (std::vector<std::string>{"Tank->TANK"}));
+    EXPECT_EQ(ApplicationRefs(*c1), (std::vector<std::string>{"TANK fixed -> TANK"}));
+
+    // The storage refuses: cancelled, the model keeps the new name.
+    storage.renameResult = -1;
+    tank->ChangeName("Boiler", cancelled);
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(tank->GetName(), "Boiler");
+}
+
+TEST_F(InteractiveRename, DecliningAnyStepLeavesEverythingAsItWas) {
+    auto attempt = [&](auto&& configure) {
+        dialogs = unit_ops_test::FakeRenameDialogs();
+        SetUnitRenameDialogs(&dialogs);
+        configure(dialogs);
+        bool cancelled = false;
+        tank->ChangeName("Boiler", cancelled);
+        EXPECT_TRUE(cancelled);
+        EXPECT_EQ(tank->GetName(), "Tank");
+        EXPECT_TRUE(storage.renamed.empty());
+    };
+    attempt([](unit_ops_test::FakeRenameDialogs& d) { d.answerYes = false; });
+    attempt([](unit_ops_test::FakeRenameDialogs& d) { d.dialogOk = false; });
+    attempt([](unit_ops_test::FakeRenameDialogs& d) { d.reserved = false; });
+    attempt([](unit_ops_test::FakeRenameDialogs& d) { d.knownName = "Boiler"; });
+    EXPECT_EQ(dialogs.events.back(), "warn CHGNAMECCWRN");
+    EXPECT_EQ(ApplicationRefs(*c1), (std::vector<std::string>{"Tank fixed -> Tank"}));
+}
+
+TEST_F(InteractiveRename, ALibraryReturnsToItsOldNameWhenTheStorageRefuses) {
+    storage.renameResult = -1;
+    bool cancelled = false;
+    std1->ChangeName("Base", cancelled);
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(std1->GetName(), "Std");
+    EXPECT_EQ(LibraryRefs(*extra), (std::vector<std::string>{"Std 1.0-0 fixed -> Std 1.0-0"}));
+    EXPECT_EQ(dialogs.events, (std::vector<std::string>{"dialog 3", "reserve 3"}));
+
+    // A library that only it is affected by shows no dialog.
+    dialogs.events.clear();
+    storage.renameResult = 0;
+    LibraryUnit* lonely = AddLibrary("Lonely");
+    lonely->ChangeName("Alone", cancelled);
+    EXPECT_FALSE(cancelled);
+    EXPECT_EQ(lonely->GetName(), "Alone");
+    EXPECT_EQ(dialogs.events, (std::vector<std::string>{"reserve 1"}));
+}
+
+TEST_F(InteractiveRename, AnUnreferencedHardwareLibraryAsksNothingAndOnlyALoadedOneIsRenamed) {
+    HWLibraryUnit* io = AddHWLibrary("IO");
+    bool cancelled = true;
+    io->ChangeName("Field", cancelled);
+    EXPECT_FALSE(cancelled);
+    EXPECT_TRUE(dialogs.events.empty());
+    EXPECT_EQ(io->GetName(), "IO"); // its content is not loaded
+}
+
+TEST_F(InteractiveRename, AControllerAsksAndKeepsTheNewNameWhenTheStorageRefuses) {
+    storage.renameResult = -1;
+    bool cancelled = false;
+    c3->ChangeName("C4", cancelled);
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(c3->GetName(), "C4");
+    EXPECT_EQ(dialogs.events, (std::vector<std::string>{"ask 10271"}));
+}
+
 } // namespace

@@ -37,6 +37,9 @@ public:
     // Access lists, applications' back references and the hardware lists follow the new name
     // (unit_rename.cpp).
     void Rename(const CString& newName, bool& cancelled) override;
+    // The user's rename: questions, affected units reserved, model and storage renamed
+    // (unit_change_name.cpp).
+    void ChangeName(const CString& newName, bool& cancelled) override;
     // The controller is written under the new name with new identities and then restored
     // (unit_copy.cpp).
     void SaveCopy(const CString& newName, const CString& folder, bool& failed) override;

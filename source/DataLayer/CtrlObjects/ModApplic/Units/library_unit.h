@@ -20,6 +20,9 @@ public:
     // The references of applications and libraries to this version follow the new name; the users
     // are rebuilt (unit_rename.cpp).
     void Rename(const CString& newName, bool& cancelled) override;
+    // The user's rename: questions, affected units reserved, model and storage renamed
+    // (unit_change_name.cpp).
+    void ChangeName(const CString& newName, bool& cancelled) override;
     // A copy with a new identity and version 1.0-0 (unit_copy.cpp).
     void SaveCopy(const CString& newName, const CString& folder, bool& failed) override;
     // Every unit bound to this library loses the binding, and a loaded one drops its type references
