@@ -52,6 +52,28 @@ public:
     // The hardware configuration's follow-up after the storage replaced a connected hardware library.
     int32_t PostReplaceConnectedHardwareLibrary();
 
+    // The system address (the network identity); an empty text takes the default of the controller's
+    // type. The checked form refuses a text of the wrong syntax when asked to validate
+    // (Controllers/controller_address.cpp).
+    void SetSystemAddress(const CString& text);
+    bool SetSystemAddressChecked(const CString& text, bool validate);
+    // Every protocol handler of the hardware tree updates its settings, children first; 0 when all
+    // succeeded, else the failing code (with message 9092 in the bucket).
+    int32_t UpdateProtocolHandlerSettings(MessageBucket& bucket);
+
+    // Tests and keys (Controllers/controller_keys.cpp): the controller or a unit of its hardware tree
+    // is reserved by another user; a unit's hardware type carries the marker; the code of the system
+    // address; the hardware configuration's state flag; the key of the resolved applications.
+    bool IsReservedByOtherUser();
+    bool HasMarkedHWType() const;
+    uint32_t GetAddressCode() const;
+    int32_t GetHWConfigStateFlag() const;
+    uint32_t GetApplicationsKey() const;
+    // The compiler-test application of the controller's kind, for a high-integrity controller.
+    ApplicationUnit* FindCTAApplication() const;
+    // The first resolved application of the references whose stored type is 2.
+    ApplicationUnit* FirstApplicationOfType2();
+
     // Test applications of a high-integrity controller (test_applications.cpp).
     void ReleaseCompilerTestApplication(bool countSelf);
     void RemoveVMTTest(bool countSelf);
