@@ -7,6 +7,7 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/project_callbacks.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/States/active_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/application_folder.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/fou_visitor.h"
@@ -48,7 +49,15 @@ void UnbindUnitRefs(const void* units) {
 } // namespace
 
 Project::Project(const char* name, const char* folder)
-    : FileOrganizationUnit(name, folder), secondaryGuid_(platform::os::NewGuid()) {}
+    : FileOrganizationUnit(name, folder), secondaryGuid_(platform::os::NewGuid()),
+      rootFolder_(new ApplicationFolder(CString())) {}
+
+void Project::SetRootFolder(ApplicationFolder* folder) {
+    if (folder == rootFolder_)
+        return;
+    ProjectMemberServices().DeleteFolder(rootFolder_);
+    rootFolder_ = folder;
+}
 
 Project::~Project() {
     if (CurrentProject == this)

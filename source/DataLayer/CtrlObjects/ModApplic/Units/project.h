@@ -119,8 +119,9 @@ public:
     // Drops the constant tree and starts an empty one, as the project does before it reads the
     // constants of its libraries and its own overrides again.
     ProjectConstantRoot* CreateProjectConstantRoot();
+    // The root application folder, made with the project; a new one replaces (and deletes) it.
     ApplicationFolder* GetRootFolder() const { return rootFolder_; }
-    void SetRootFolder(ApplicationFolder* folder) { rootFolder_ = folder; }
+    void SetRootFolder(ApplicationFolder* folder);
     void* GetBuildTable() const { return buildTable_; }
     void SetBuildTable(void* table) { buildTable_ = table; }
     // Libraries set aside while the project is read again, and hardware libraries taken out of use.
