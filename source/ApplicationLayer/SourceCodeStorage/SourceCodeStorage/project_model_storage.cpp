@@ -1,8 +1,10 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/project_model_storage.h"
 
+#include "platform/os/guid_source.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_impl.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/UnitOperations/unit_operation_services.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/application_folder.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
@@ -53,6 +55,13 @@ public:
     HRESULT RenameHWLibrary(HWLibraryUnit& library, const CString& oldName,
                             const CVersion& version) override {
         return Storage().RenameHWLibrary(&library, oldName, version);
+    }
+    HRESULT NewApplicationFromTemplate(const CString& name, const CString& templateFolder) override {
+        Project* project = CurrentProject;
+        if (project == nullptr)
+            return E_FAIL;
+        return Storage().NewApplication(name, project->GetDirectory(), platform::os::NewGuid(),
+                                        project->GetRootFolder(), templateFolder);
     }
     void ReleaseReservation(Project& project) override {
         SourceStorageServices::RemoveEntityTracking(&project);

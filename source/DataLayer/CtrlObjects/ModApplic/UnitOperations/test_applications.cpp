@@ -1,18 +1,23 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/UnitOperations/test_applications.h"
 
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/project_callbacks.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/UnitOperations/unit_operation_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/UnitOperations/unit_walk.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/controller_hardware.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_unit_message.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/version.h"
 
+#include <vector>
+
 namespace {
 
 constexpr int32_t kTestLibraryKind = 2;
+constexpr int32_t kMessageCompilerTestMismatch = 9212;
 
 bool IsCompilerTestOfKind(const ApplicationUnit& application, int32_t kind) {
     return application.GetAppType() == kAppTypeCompilerTest && application.IsCTAAppType() &&
@@ -24,6 +29,15 @@ LibraryUnit* FindTestLibrary(const Project& project) {
         if (library->GetLibraryFlags() == kTestLibraryKind)
             return library;
     return nullptr;
+}
+
+int32_t CountCompilerTestApplications(const Project& project, int32_t kind) {
+    int32_t count = 0;
+    for (ApplicationUnit* application = project.FirstApplication(); application != nullptr;
+         application = NextUnitOf(application))
+        if (IsCompilerTestOfKind(*application, kind))
+            ++count;
+    return count;
 }
 
 int32_t CountControllersOfKind(const Project& project, int32_t kind) {
@@ -150,4 +164,50 @@ void ControlSystem::RemoveVMTTest(bool countSelf) {
         project->MarkChanged();
         ProjectViewServices().ReportChange(project);
     }
+}
+
+void ControlSystem::AddTestMessage(int32_t id) {
+    GetMessages(0).Add(new HWUnitAddressMessage(id, CString()));
+}
+
+void ControlSystem::AddCompilerTestApplication() {
+    Project* project = CurrentProject;
+    if (project == nullptr || FindCompilerTestApplication(*this) != nullptr)
+        return;
+    const int32_t kind = GetCompilerTestKind(*this);
+    const CString name = MakeUniqueCompilerTestName(*project, CompilerTestBaseName(kind));
+    IUnitRuntimeServices& runtime = UnitRuntimeServices();
+    const int32_t mode = runtime.SwitchOffline();
+    UnitStorageServices().NewApplicationFromTemplate(name, CompilerTestTemplateFolder(kind));
+    runtime.RestoreOnlineMode(mode);
+    project->GetApplication(name);
+}
+
+void ControlSystem::CheckCompilerTestApplication(bool& repaired) {
+    Project* project = CurrentProject;
+    if (project == nullptr || CountCompilerTestApplications(*project, GetCompilerTestKind(*this)) == 1)
+        return;
+    AddTestMessage(kMessageCompilerTestMismatch);
+    while (RetireTestApplication(*project, FindCompilerTestApplication(*this))) {
+    }
+    AddCompilerTestApplication();
+    UnitRuntimeServices().ShowControllerMessages(*this);
+    repaired = true;
+}
+
+void Project::CheckCompilerTestApplications() {
+    std::vector<ApplicationUnit*> unneeded;
+    for (ApplicationUnit* application = FirstApplication(); application != nullptr;
+         application = NextUnitOf(application)) {
+        const int32_t stored = application->GetStoredAppType();
+        if (application->IsCTAAppType() && application->GetAppType() == kAppTypeCompilerTest &&
+            CountControllersOfKind(*this, stored) == 0)
+            unneeded.push_back(application);
+    }
+    for (ApplicationUnit* application : unneeded)
+        RetireTestApplication(*this, application);
+    for (ControlSystem* controller = FirstControlSystem(); controller != nullptr;
+         controller = NextUnitOf(controller))
+        if (IsHighIntegrityController(*controller))
+            controller->AddCompilerTestApplication();
 }

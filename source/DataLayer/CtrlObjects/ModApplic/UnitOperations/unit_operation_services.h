@@ -47,6 +47,10 @@ public:
     }
     virtual HRESULT RenameLibrary(LibraryUnit&, const CString& /*oldName*/, const CVersion&) { return 0; }
     virtual HRESULT RenameHWLibrary(HWLibraryUnit&, const CString& /*oldName*/, const CVersion&) { return 0; }
+    // A new application of the project made from a template folder shipped with the system.
+    virtual HRESULT NewApplicationFromTemplate(const CString& /*name*/, const CString& /*templateFolder*/) {
+        return 0;
+    }
     // The mode flag of the storage interface: set, clearing a project destroys its libraries.
     virtual bool ClearDestroysLibraries() { return true; }
     // The project's reservation part, handed over when the project is cleared.
@@ -160,6 +164,11 @@ public:
     virtual bool RenameKeepFiles(ApplicationUnit&) { return true; }
     // The project's contents changed (after a rebuild of the whole project).
     virtual void SetProjectContentsChanged() {}
+    // The system's online mode goes offline; the previous mode comes back with the restore.
+    virtual int32_t SwitchOffline() { return 0; }
+    virtual void RestoreOnlineMode(int32_t) {}
+    // The controller's message bucket is shown in the output pane.
+    virtual void ShowControllerMessages(ControlSystem&) {}
 };
 void SetUnitRuntimeServices(IUnitRuntimeServices* services);
 IUnitRuntimeServices& UnitRuntimeServices();

@@ -9,6 +9,7 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/UnitOperations/unit_operation_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/project_test_support.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,12 @@ public:
         return writeResult;
     }
     bool ClearDestroysLibraries() override { return clearDestroysLibraries; }
+    HRESULT NewApplicationFromTemplate(const CString& name, const CString& folder) override {
+        created.push_back(name.str() + " from " + folder.str());
+        if (onNewApplication)
+            onNewApplication(name, folder);
+        return 0;
+    }
 
     HRESULT storeResult = 0;
     HRESULT deleteResult = 0;
@@ -89,6 +96,8 @@ public:
 
     bool clearDestroysLibraries = true;
     HRESULT renameResult = 0;
+    std::function<void(const CString&, const CString&)> onNewApplication;
+    std::vector<std::string> created;
     std::vector<std::string> renamed;
     int transactions = 0;
     int commits = 0;

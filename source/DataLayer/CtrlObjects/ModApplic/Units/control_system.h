@@ -74,7 +74,13 @@ public:
     // The first resolved application of the references whose stored type is 2.
     ApplicationUnit* FirstApplicationOfType2();
 
-    // Test applications of a high-integrity controller (test_applications.cpp).
+    // Test applications of a high-integrity controller (test_applications.cpp): the compiler-test
+    // application of the controller's kind is made from its template when missing, checked and
+    // repaired before a download, and retired when no other controller needs it.
+    void AddCompilerTestApplication();
+    void CheckCompilerTestApplication(bool& repaired);
+    // A hardware message with the controller's name and an empty hardware address.
+    void AddTestMessage(int32_t id);
     void ReleaseCompilerTestApplication(bool countSelf);
     void RemoveVMTTest(bool countSelf);
 

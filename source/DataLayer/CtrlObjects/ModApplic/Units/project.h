@@ -177,6 +177,9 @@ public:
     void ReportAllTypesChanged();
     // The reservation flag of the project and of every library and hardware library is cleared.
     void ResetReservationFlags();
+    // Compiler-test applications no controller needs are retired; every high-integrity controller
+    // gets its own (UnitOperations/test_applications.cpp).
+    void CheckCompilerTestApplications();
     void*& HWLibrariesOutOfUse() { return hwOutOfUse_; }
     // The project's hardware library of that identity (or, reused, one taken out of use), else a
     // new one with these data; a GUID text that does not parse gives a new identity.
