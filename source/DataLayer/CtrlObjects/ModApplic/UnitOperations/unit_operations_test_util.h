@@ -2,6 +2,7 @@
 // Stand-ins for the storage, the neighbouring views and the runtime that record what the unit
 // operations asked of them, and a project fixture that registers them.
 
+#include "runtime/base/list.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/pou_type.h"
 #include "source/DataLayer/AppObjects/POU/pou_test_support.h"
