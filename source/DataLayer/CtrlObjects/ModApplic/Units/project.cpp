@@ -49,8 +49,7 @@ void UnbindUnitRefs(const void* units) {
 } // namespace
 
 Project::Project(const char* name, const char* folder)
-    : FileOrganizationUnit(name, folder), secondaryGuid_(platform::os::NewGuid()),
-      rootFolder_(new ApplicationFolder(CString())) {}
+    : FileOrganizationUnit(name, folder), secondaryGuid_(platform::os::NewGuid()) {}
 
 void Project::SetRootFolder(ApplicationFolder* folder) {
     if (folder == rootFolder_)

@@ -119,7 +119,7 @@ public:
     // Drops the constant tree and starts an empty one, as the project does before it reads the
     // constants of its libraries and its own overrides again.
     ProjectConstantRoot* CreateProjectConstantRoot();
-    // The root application folder, made with the project; a new one replaces (and deletes) it.
+    // The root application folder (null until set); a new one replaces (and deletes) the old one.
     ApplicationFolder* GetRootFolder() const { return rootFolder_; }
     void SetRootFolder(ApplicationFolder* folder);
     void* GetBuildTable() const { return buildTable_; }
