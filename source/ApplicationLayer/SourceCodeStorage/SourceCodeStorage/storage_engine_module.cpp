@@ -13,6 +13,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Project/project_document_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/container_reader_table.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/container_writer_table.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/project_model_storage.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/sc_entity_tracker.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
@@ -92,4 +93,5 @@ void InitSourceStorageEngine() {
     SetFileStoreProjectQuery(TavSourceCodeStorage::OpenProjectIdentity);
     SetCheckSumProjectClose(TavSourceCodeStorage::CloseOpenProject);
     RegisterLibraryReadersAndWriters();
+    RegisterProjectModelStorage();
 }
