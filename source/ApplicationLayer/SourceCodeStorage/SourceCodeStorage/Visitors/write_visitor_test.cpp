@@ -4,7 +4,10 @@
 
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/write_source_code_visitor.h"
 
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/rewrite_source_code_visitor.h"
+
 #include "platform/os/temp_dir_test_util.h"
+#include "platform/ui/resource_library.h"
 #include "runtime/base/codepage_convert.h"
 #include "runtime/system/xml/xml_text_writer.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/UnitDocuments/unit_documents.h"
@@ -324,6 +327,90 @@ TEST_F(WriteVisitor, AFailedTypeTranslationStopsTheWalkAndKeepsWhatWasWritten) {
     EXPECT_NE(StoredType(*first), "");
     EXPECT_EQ(StoredType(*second), "");
     EXPECT_EQ(StoredType(*third), "");
+}
+
+// The rewrite visitor's transactions, counted, with a chosen commit to fail.
+class CountedRewrite final : public ReWriteSourceCodeVisitor {
+public:
+    void BeginTransaction(const CString& unitText) override {
+        begun.push_back(unitText.str());
+        ReWriteSourceCodeVisitor::BeginTransaction(unitText);
+    }
+    HRESULT CommitTransaction() override {
+        if (++commits == failingCommit)
+            return E_FAIL;
+        return ReWriteSourceCodeVisitor::CommitTransaction();
+    }
+    void CancelTransaction() override {
+        ++cancels;
+        ReWriteSourceCodeVisitor::CancelTransaction();
+    }
+    std::vector<std::string> begun;
+    int commits = 0;
+    int cancels = 0;
+    int failingCommit = 0;
+};
+
+TEST_F(WriteVisitor, LibrariesAreRewrittenAfterTheLibrariesTheyReferenceAndACycleSharesOneTransaction) {
+    // Valves references Pumps; Motors and Drives reference each other; Closed is not written.
+    LibraryUnit* pumps = AddLibrary("Pumps", project->GetDirectory(), 10);
+    LibraryUnit* motors = AddLibrary("Motors", project->GetDirectory(), 11);
+    LibraryUnit* drives = AddLibrary("Drives", project->GetDirectory(), 12);
+    LibraryUnit* closed = AddLibrary("Closed", project->GetDirectory(), 13);
+    closed->SetState(kUnitClosed);
+    library->AddLibraryReference(pumps);
+    motors->AddLibraryReference(drives);
+    drives->AddLibraryReference(motors);
+    std::vector<LibraryUnit*> collected{library, pumps, motors, drives, closed};
+    std::vector<LibraryUnit*> ordered;
+    std::vector<LibraryUnit*> cyclic;
+    ReWriteSourceCodeVisitor::OrderLibraries(collected, ordered, cyclic);
+    EXPECT_EQ(ordered, (std::vector<LibraryUnit*>{pumps, closed, library}));
+    EXPECT_EQ(cyclic, (std::vector<LibraryUnit*>{motors, drives}));
+
+    CountedRewrite visitor;
+    testing::internal::CaptureStdout();
+    project->Accept(visitor);
+    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string box = platform::ui::LoadResourceString(23025);
+    ASSERT_NE(log.find(box), std::string::npos) << log;
+    EXPECT_EQ(log.find(box, log.find(box) + 1), std::string::npos) << "the user is told once";
+    EXPECT_NE(log.find("The following libraries are written in one transaction:"), std::string::npos);
+    // Libraries each, the cycle together, the application, then the project with its controllers.
+    EXPECT_EQ(visitor.begun.size(), 5u);
+    EXPECT_EQ(visitor.begun[3], "Mixer");
+    EXPECT_EQ(visitor.begun[4], "Plant");
+    EXPECT_EQ(visitor.cancels, 0);
+    EXPECT_EQ(Stored(closed), "");
+    EXPECT_NE(Stored(drives), "");
+    EXPECT_NE(Stored(project.get()), "");
+    EXPECT_EQ(CStorageInterface::Instance().GetTransactionLevel(), 0);
+}
+
+TEST_F(WriteVisitor, AFailedCommitKeepsTheUnitsBeforeItAndWritesNothingAfter) {
+    LibraryUnit* second = AddLibrary("Second", project->GetDirectory(), 10);
+    LibraryUnit* third = AddLibrary("Third", project->GetDirectory(), 11);
+    CountedRewrite visitor;
+    visitor.failingCommit = 2;
+    try {
+        project->Accept(visitor);
+        ADD_FAILURE() << "a refused commit was reported written";
+    } catch (const SourceError& error) {
+        EXPECT_EQ(error.GetNativeMessage(),
+                  CString("Failed to commit transaction. Write project operation is aborted!"));
+    }
+    EXPECT_EQ(visitor.cancels, 1);
+    EXPECT_EQ(visitor.begun.size(), 2u);
+    ASSERT_EQ(visitor.begun.size(), 2u);
+    for (LibraryUnit* unit : {library, second, third}) {
+        const std::string name = unit->GetNamedVersion().str();
+        if (name == visitor.begun[0])
+            EXPECT_NE(Stored(unit), "") << name << ": its transaction was committed";
+        else
+            EXPECT_EQ(Stored(unit), "") << name;
+    }
+    EXPECT_EQ(Stored(application), "");
+    EXPECT_EQ(CStorageInterface::Instance().GetTransactionLevel(), 0);
 }
 
 } // namespace
