@@ -29,6 +29,8 @@ struct WriteTranslationOptions {
     bool typeGuids = false;
     // The variables the system generated are written too.
     bool generatedVariables = true;
+    // A hardware unit's document carries its sub-units too ("HWUnits").
+    bool subUnits = false;
 };
 
 class WriteModelServices {

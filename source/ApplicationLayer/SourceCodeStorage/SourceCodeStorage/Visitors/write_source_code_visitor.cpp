@@ -428,7 +428,14 @@ void WriteSourceCodeVisitor::WriteAccessVariables(ControlSystem* controller) {
 void WriteSourceCodeVisitor::VisitHWType(HWType* type) {
     if (m_bChangedHWTypesOnly && !type->IsChanged())
         return;
-    type->SetSaveDateNow();
+    if (StampsModel())
+        type->SetSaveDateNow();
+    WriteHWTypeDocument(type);
+    for (HWFileObject* file = type->GetFirstFileObject(); file != nullptr; file = file->GetNextFileObject())
+        file->Accept(*this);
+}
+
+void WriteSourceCodeVisitor::WriteHWTypeDocument(HWType* type) {
     IStoredHWType* stored = GetRefreshModelServices().GetStoredHWType(*type);
     HWTypeAsStored own(*type);
     HWTypeSourceCodeWriter writer(stored != nullptr ? stored : &own);
@@ -447,8 +454,6 @@ void WriteSourceCodeVisitor::VisitHWType(HWType* type) {
     }
     if (hr != S_FALSE)
         writer.Write(0);
-    for (HWFileObject* file = type->GetFirstFileObject(); file != nullptr; file = file->GetNextFileObject())
-        file->Accept(*this);
 }
 
 void WriteSourceCodeVisitor::AddHWFileObjectToFSD(HWFileObject* file) {

@@ -112,6 +112,13 @@ public:
     Project* m_pProject = nullptr;
 
 protected:
+    // False for a visitor that leaves the model as it is (the export): no save time, time stamp or
+    // changed mark is set and the SFC viewer is not told.
+    virtual bool StampsModel() const { return true; }
+    // Stores a new file of the hardware library in the file store.
+    virtual void AddHWFileObjectToFSD(HWFileObject* file);
+    // The hardware type's own document.
+    void WriteHWTypeDocument(HWType* type);
     // Stores the writer's document under a new save date.
     void WriteContainer(FileOrganizationUnit* unit, FOUWriter& writer);
     void WriteProjectDocument(Project* project);
@@ -124,7 +131,6 @@ protected:
     void WriteTypesInOrder(ObjType* first, int kind);
     void WriteProjectConstants(FileOrganizationUnit* unit, bool library);
     void WriteAccessVariables(ControlSystem* controller);
-    void AddHWFileObjectToFSD(HWFileObject* file);
     void Progress(uint32_t textId, const CString& name);
 };
 

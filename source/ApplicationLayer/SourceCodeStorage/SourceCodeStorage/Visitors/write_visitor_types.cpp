@@ -144,7 +144,8 @@ void WriteSourceCodeVisitor::WriteType(ObjType* type) {
 void WriteSourceCodeVisitor::WriteTypeDocument(ObjType* type, const char* writerName,
                                                ObjInst* singleInstance) {
     (void)singleInstance; // the translation finds a single type's instance itself
-    type->StampWriteTime();
+    if (StampsModel())
+        type->StampWriteTime();
     ObjTypeSourceCodeWriter writer(type);
     writer.SetForce(m_bForceWrite);
     XMLTextWriter& text = writer.GetTextWriter();
@@ -172,14 +173,16 @@ void WriteSourceCodeVisitor::WriteOwnedTypes(ObjType* type) {
 void* WriteSourceCodeVisitor::VisitReusableModType(ReusableModType* type) {
     WriteTypeDocument(type, "GetControlModuleType", nullptr);
     WriteOwnedTypes(type);
-    SFCViewerManager().Update(type);
+    if (StampsModel())
+        SFCViewerManager().Update(type);
     return nullptr;
 }
 
 void* WriteSourceCodeVisitor::VisitSingleModType(SingleModType* type) {
     WriteTypeDocument(type, "GetSingleControlModule", nullptr);
     WriteOwnedTypes(type);
-    SFCViewerManager().Update(type);
+    if (StampsModel())
+        SFCViewerManager().Update(type);
     return nullptr;
 }
 
@@ -191,25 +194,29 @@ void* WriteSourceCodeVisitor::VisitRootModType(RootModType* type) {
 
 void* WriteSourceCodeVisitor::VisitReusableDiagramType(ReusableDiagramType* type) {
     WriteTypeDocument(type, "GetReusableDiagramType", nullptr);
-    SFCViewerManager().Update(type);
+    if (StampsModel())
+        SFCViewerManager().Update(type);
     return nullptr;
 }
 
 void* WriteSourceCodeVisitor::VisitSingleDiagramType(SingleDiagramType* type) {
     WriteTypeDocument(type, "GetDiagram", type->GetSingleInstance());
-    SFCViewerManager().Update(type);
+    if (StampsModel())
+        SFCViewerManager().Update(type);
     return nullptr;
 }
 
 void* WriteSourceCodeVisitor::VisitFBType(FBType* type) {
     WriteTypeDocument(type, "GetFunctionBlockType", nullptr);
-    SFCViewerManager().Update(type);
+    if (StampsModel())
+        SFCViewerManager().Update(type);
     return nullptr;
 }
 
 void* WriteSourceCodeVisitor::VisitSingleProgType(SingleProgType* type) {
     WriteTypeDocument(type, "GetProgram", type->GetSingleInstance());
-    SFCViewerManager().Update(type);
+    if (StampsModel())
+        SFCViewerManager().Update(type);
     return nullptr;
 }
 
