@@ -16,6 +16,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Project/project_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/container_documents.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_test_util.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_core.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/unit_document_records.h"
 #include "source/DataLayer/AppObjects/POU/Instances/components.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
@@ -327,6 +328,37 @@ TEST_F(WriteVisitor, AFailedTypeTranslationStopsTheWalkAndKeepsWhatWasWritten) {
     EXPECT_NE(StoredType(*first), "");
     EXPECT_EQ(StoredType(*second), "");
     EXPECT_EQ(StoredType(*third), "");
+}
+
+TEST_F(WriteVisitor, HardwareTypesWhoseNamesDifferOnlyInCaseAreRefusedBeforeAnythingIsWritten) {
+    AddedFiles store;
+    for (const char* name : {"IO", "QC617IEC61850HwLib"}) {
+        SCOPED_TRACE(name);
+        auto* hwLibrary = new HWLibraryUnit(name, project->GetDirectory().GetString());
+        project->InsertHWLibrary(hwLibrary);
+        HWType* valve = HWLibraryContents::AddHWType(*hwLibrary, "Valve", "Valve");
+        HWLibraryContents::AddHWType(*hwLibrary, "VALVE", "VALVE");
+        valve->SetChanged(true);
+        valve->CreateHWHelpFile("valve")->SetNew(true);
+        store.added.clear();
+        SourceStorageCore& core = SourceStorageCore::Instance();
+        if (CString(name) == "IO") {
+            try {
+                core.WriteHWTypes(hwLibrary, false);
+                ADD_FAILURE() << "two types of one document name were written";
+            } catch (const SourceError& error) {
+                EXPECT_EQ(error.GetCode(), static_cast<HRESULT>(0x8004ABB9u));
+            }
+            EXPECT_TRUE(store.added.empty());
+            EXPECT_TRUE(valve->IsChanged());
+            continue;
+        }
+        core.WriteHWTypes(hwLibrary, false);
+        EXPECT_EQ(store.added, (std::vector<std::string>{"valve.chm"}));
+        EXPECT_FALSE(valve->IsChanged());
+        EXPECT_FALSE(valve->GetHWHelpFile()->IsNew()) << "a second save does not store it again";
+    }
+    EXPECT_EQ(CStorageInterface::Instance().GetTransactionLevel(), 0);
 }
 
 // The rewrite visitor's transactions, counted, with a chosen commit to fail.
