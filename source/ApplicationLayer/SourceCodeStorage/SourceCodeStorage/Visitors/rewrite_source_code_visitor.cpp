@@ -2,6 +2,7 @@
 
 #include "platform/ui/message_box.h"
 #include "platform/ui/resource_library.h"
+#include "runtime/base/list.h"
 #include "runtime/base/session_log.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
