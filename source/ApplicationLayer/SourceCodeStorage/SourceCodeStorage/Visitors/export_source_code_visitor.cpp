@@ -134,12 +134,7 @@ void ExportSourceCodeVisitor::VisitHWLibrary(HWLibraryUnit* library) {
     ExportContainer(library, *writer, [&] {
         for (void* type = First(library->HWTypeList()); type != nullptr; type = SuccElem(type))
             static_cast<HWObject*>(type)->Accept(*this);
-        for (void* file = First(library->DeviceImportFileList()); file != nullptr; file = SuccElem(file))
-            static_cast<HWObject*>(file)->Accept(*this);
-        if (HWHelpFile* help = HWLibraryContents::GetHelpFile(*library))
-            help->Accept(*this);
-        for (void* file = First(library->IconFileList()); file != nullptr; file = SuccElem(file))
-            static_cast<HWObject*>(file)->Accept(*this);
+        VisitHWLibraryFiles(library);
         if (library->IsBasicLibrary()) {
             RefreshModelServices& services = GetRefreshModelServices();
             services.ExtractFirmwareFunctions(*library);
@@ -151,23 +146,7 @@ void ExportSourceCodeVisitor::VisitHWLibrary(HWLibraryUnit* library) {
 void ExportSourceCodeVisitor::VisitApplication(ApplicationUnit* application) {
     ReportApplicationProgress(application);
     ApplicationWriter writer(application, false, true);
-    ExportContainer(application, writer, [&] {
-        WriteDataTypes(application);
-        WriteFBTypes(application);
-        WriteCMTypes(application);
-        WriteDiagramTypes(application);
-        if (RootModType* root = application->GetRootModType()) {
-            root->Accept(*this);
-            for (ProgInst* program = root->FirstProgram(); program != nullptr;
-                 program = static_cast<ProgInst*>(SuccElem(program)))
-                if (program->GetType() != nullptr && program->GetType()->IsSingleProgType())
-                    program->GetType()->Accept(*this);
-            for (DiagramInst* diagram = root->FirstDiagramInst(); diagram != nullptr;
-                 diagram = static_cast<DiagramInst*>(SuccElem(diagram)))
-                if (diagram->GetType() != nullptr && diagram->GetType()->IsSingleDiagramType())
-                    diagram->GetType()->Accept(*this);
-        }
-    });
+    ExportContainer(application, writer, [&] { WriteApplicationTypes(application); });
 }
 
 void ExportSourceCodeVisitor::VisitControlSystem(ControlSystem* controller) {
@@ -223,13 +202,7 @@ void ExportSourceCodeVisitor::VisitHWType(HWType* type) {
 void ExportSourceCodeVisitor::AddHWFileObjectToFSD(HWFileObject* file) {
     const HRESULT hr = file->UpdateLocalFile();
     if (FAILED(hr)) {
-        HWLibraryUnit* library = file->GetHWLibrary();
-        CString block = library != nullptr ? library->GetNamedVersion() : CString();
-        block += ", ";
-        HWObject* owner = file->GetOwner();
-        if (owner != nullptr && owner->IsHWType())
-            block += owner->GetName() + ", ";
-        block += file->GetName();
+        const CString block = HWFileSourceBlock(file);
         throw SourceError(hr, kIdsHWFileRead, kExportFile,
                           "TavSourceCodeStorage::ExportSourceCodeVisitor::ExtractFileFromFSD", __LINE__,
                           block, platform::ui::LoadResourceString(kIdsHWFileMissing), true);

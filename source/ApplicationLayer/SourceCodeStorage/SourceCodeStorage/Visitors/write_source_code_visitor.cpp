@@ -272,6 +272,10 @@ void WriteSourceCodeVisitor::VisitHWLibrary(HWLibraryUnit* library) {
     if (m_bRecursive)
         for (void* type = First(library->HWTypeList()); type != nullptr; type = SuccElem(type))
             static_cast<HWObject*>(type)->Accept(*this);
+    VisitHWLibraryFiles(library);
+}
+
+void WriteSourceCodeVisitor::VisitHWLibraryFiles(HWLibraryUnit* library) {
     for (void* file = First(library->DeviceImportFileList()); file != nullptr; file = SuccElem(file))
         static_cast<HWObject*>(file)->Accept(*this);
     if (HWHelpFile* help = HWLibraryContents::GetHelpFile(*library))
@@ -288,21 +292,26 @@ void WriteSourceCodeVisitor::VisitApplication(ApplicationUnit* application) {
     }
     if (!m_bRecursive)
         return;
+    WriteApplicationTypes(application);
+}
+
+void WriteSourceCodeVisitor::WriteApplicationTypes(ApplicationUnit* application) {
     WriteDataTypes(application);
     WriteFBTypes(application);
     WriteCMTypes(application);
     WriteDiagramTypes(application);
-    if (RootModType* root = application->GetRootModType()) {
-        root->Accept(*this);
-        for (ProgInst* program = root->FirstProgram(); program != nullptr;
-             program = static_cast<ProgInst*>(SuccElem(program)))
-            if (program->GetType() != nullptr && program->GetType()->IsSingleProgType())
-                program->GetType()->Accept(*this);
-        for (DiagramInst* diagram = root->FirstDiagramInst(); diagram != nullptr;
-             diagram = static_cast<DiagramInst*>(SuccElem(diagram)))
-            if (diagram->GetType() != nullptr && diagram->GetType()->IsSingleDiagramType())
-                diagram->GetType()->Accept(*this);
-    }
+    RootModType* root = application->GetRootModType();
+    if (root == nullptr)
+        return;
+    root->Accept(*this);
+    for (ProgInst* program = root->FirstProgram(); program != nullptr;
+         program = static_cast<ProgInst*>(SuccElem(program)))
+        if (program->GetType() != nullptr && program->GetType()->IsSingleProgType())
+            program->GetType()->Accept(*this);
+    for (DiagramInst* diagram = root->FirstDiagramInst(); diagram != nullptr;
+         diagram = static_cast<DiagramInst*>(SuccElem(diagram)))
+        if (diagram->GetType() != nullptr && diagram->GetType()->IsSingleDiagramType())
+            diagram->GetType()->Accept(*this);
 }
 
 void WriteSourceCodeVisitor::VisitControlSystem(ControlSystem* controller) {
@@ -456,18 +465,22 @@ void WriteSourceCodeVisitor::WriteHWTypeDocument(HWType* type) {
         writer.Write(0);
 }
 
+CString WriteSourceCodeVisitor::HWFileSourceBlock(HWFileObject* file) {
+    HWLibraryUnit* library = file->GetHWLibrary();
+    CString block = library != nullptr ? library->GetNamedVersion() : CString();
+    block += ", ";
+    HWObject* owner = file->GetOwner();
+    if (owner != nullptr && owner->IsHWType())
+        block += owner->GetName() + ", ";
+    return block + file->GetName();
+}
+
 void WriteSourceCodeVisitor::AddHWFileObjectToFSD(HWFileObject* file) {
     if (!file->IsNew() || file->IsStoreInhibited())
         return;
     const HRESULT hr = file->StoreInCentralStorage();
     if (FAILED(hr)) {
-        HWLibraryUnit* library = file->GetHWLibrary();
-        CString block = library != nullptr ? library->GetNamedVersion() : CString();
-        block += ", ";
-        HWObject* owner = file->GetOwner();
-        if (owner != nullptr && owner->IsHWType())
-            block += owner->GetName() + ", ";
-        block += file->GetName();
+        const CString block = HWFileSourceBlock(file);
         throw SourceError(hr, kIdsFileStoreWrite, kWriteVisitorFile, kFileStoreMethod, __LINE__, block,
                           platform::ui::LoadResourceString(kIdsFileNotStored), true);
     }

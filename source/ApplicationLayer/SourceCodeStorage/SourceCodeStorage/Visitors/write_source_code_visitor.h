@@ -117,12 +117,20 @@ protected:
     virtual bool StampsModel() const { return true; }
     // Stores a new file of the hardware library in the file store.
     virtual void AddHWFileObjectToFSD(HWFileObject* file);
+    // The library's named version, ", ", the owning type's name and ", " when a type owns the file,
+    // then the file's name.
+    static CString HWFileSourceBlock(HWFileObject* file);
     // The hardware type's own document.
     void WriteHWTypeDocument(HWType* type);
     // Stores the writer's document under a new save date.
     void WriteContainer(FileOrganizationUnit* unit, FOUWriter& writer);
     void WriteProjectDocument(Project* project);
     void WriteLibraryDocument(LibraryUnit* library);
+    // The application's types, its root module type's owned types and the single types of its
+    // programs and diagrams.
+    void WriteApplicationTypes(ApplicationUnit* application);
+    // The device-import, help and icon files of a hardware library.
+    void VisitHWLibraryFiles(HWLibraryUnit* library);
     // False when the storage holds the library closed or released: it is not overwritten.
     bool IsStoredOpen(FileOrganizationUnit* unit);
     // The document of one type through its kind's translation.
