@@ -211,32 +211,10 @@ void ExportSourceCodeVisitor::AddHWFileObjectToFSD(HWFileObject* file) {
 
 bool ExportSourceCodeVisitor::Visit(CC_Objects::IHWUnit* visited) {
     auto* unit = static_cast<CCO_HWUnit*>(visited);
-    ControlSystem* controller = unit->GetControlSystem();
     const bool entity = unit->IsSavedAsEntity();
     unit->SetSavedAsEntity(false);
     try {
-        HWUnitSourceCodeWriter writer(unit);
-        writer.SetForce(m_bForceWrite);
-        XMLTextWriter& text = writer.GetTextWriter();
-        text.StartDocument();
-        WriteTranslationOptions options;
-        PrepareTranslation(options);
-        options.subUnits = true;
-        CString errorText;
-        const HRESULT hr =
-            controller != nullptr
-                ? GetWriteModelServices().GetHardwareUnit(*unit, *controller, options, text, errorText)
-                : E_POINTER;
-        if (FAILED(hr)) {
-            CString name;
-            CString location;
-            IdentifyHWUnit(*unit, true, name, location);
-            throw SourceError(hr, kIdsSourceWrite, "WriteSourceCodeVisitor",
-                              "TavSourceCodeStorage::WriteSourceCodeVisitor::Write", __LINE__, name,
-                              errorText + " (OpenIF::GetHardwareUnit)", true);
-        }
-        if (hr != S_FALSE)
-            writer.Write(0);
+        WriteHWUnitDocument(unit, true, 0);
     } catch (const SourceError&) {
         unit->SetSavedAsEntity(entity);
         throw;

@@ -546,12 +546,18 @@ bool WriteSourceCodeVisitor::Visit(CC_Objects::IHWUnit* visited) {
     }
     if (!unit->IsSavedAsEntity() && GetWriteModelServices().IsHardwareUnitAsEntityType(*unit))
         unit->SetSavedAsEntity(true);
+    WriteHWUnitDocument(unit, false, expected);
+    return m_bRecursive;
+}
+
+void WriteSourceCodeVisitor::WriteHWUnitDocument(CCO_HWUnit* unit, bool subUnits, uint64_t expectedSaveDate) {
     HWUnitSourceCodeWriter writer(unit);
     writer.SetForce(m_bForceWrite);
     XMLTextWriter& text = writer.GetTextWriter();
     text.StartDocument();
     WriteTranslationOptions options;
     PrepareTranslation(options);
+    options.subUnits = subUnits;
     CString errorText;
     ControlSystem* controller = unit->GetControlSystem();
     const HRESULT hr =
@@ -566,8 +572,7 @@ bool WriteSourceCodeVisitor::Visit(CC_Objects::IHWUnit* visited) {
                           errorText + " (OpenIF::GetHardwareUnit)", true);
     }
     if (hr != S_FALSE)
-        writer.Write(expected);
-    return m_bRecursive;
+        writer.Write(expectedSaveDate);
 }
 
 bool WriteSourceCodeVisitor::IsOk(CC_Objects::IHWUnit*) {

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <vector>
 
+class CCO_HWUnit;
 class FileOrganizationUnit;
 class ObjType;
 class SourceCodeUnit;
@@ -122,6 +123,8 @@ protected:
     static CString HWFileSourceBlock(HWFileObject* file);
     // The hardware type's own document.
     void WriteHWTypeDocument(HWType* type);
+    // The hardware unit's own document, with subUnits those of the units below it inside it too.
+    void WriteHWUnitDocument(CCO_HWUnit* unit, bool subUnits, uint64_t expectedSaveDate);
     // Stores the writer's document under a new save date.
     void WriteContainer(FileOrganizationUnit* unit, FOUWriter& writer);
     void WriteProjectDocument(Project* project);
