@@ -143,26 +143,6 @@ void SourceStorageCore::WriteTask(Task*) {
     NotAvailable("WriteTask", __LINE__);
 }
 
-void SourceStorageCore::Write(CCO_HWUnit*, bool) {
-    NotAvailable("Write", __LINE__);
-}
-
-void SourceStorageCore::Write(HWType*) {
-    NotAvailable("Write", __LINE__);
-}
-
-void SourceStorageCore::WriteProjectConstants(LibraryUnit*) {
-    NotAvailable("WriteProjectConstants", __LINE__);
-}
-
-void SourceStorageCore::WriteHWTypes(HWLibraryUnit*, bool) {
-    NotAvailable("WriteHWTypes", __LINE__);
-}
-
-void SourceStorageCore::WriteAccessVariables(ControlSystem*) {
-    NotAvailable("WriteAccessVariables", __LINE__);
-}
-
 void SourceStorageCore::WriteControllerAfterReplace(ControlSystem*, const HWUnitList&, const HWUnitList&,
                                                     const HWUnitList&) {
     NotAvailable("WriteControllerAfterReplace", __LINE__);
