@@ -476,6 +476,9 @@ protected:
     SourceStorageCore();
 
 private:
+    // Refreshes run offline, or anywhere while the skip-check switch is set.
+    bool MayRefresh() const;
+
     uint8_t m_forceRead = false;
     uint8_t m_skipCheck = false;
     uint8_t m_writeSuppressed = false;
