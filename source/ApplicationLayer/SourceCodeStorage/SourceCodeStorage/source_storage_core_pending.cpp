@@ -43,40 +43,8 @@ CCO_HWUnit* SourceStorageCore::RefreshAndFindHWUnit(CCO_HWUnit*) {
     NotAvailable("RefreshAndFindHWUnit", __LINE__);
 }
 
-DiagramInst* SourceStorageCore::RefreshAndFindDiagram(DiagramInst*) {
-    NotAvailable("RefreshAndFindDiagram", __LINE__);
-}
-
 CMInst* SourceStorageCore::RefreshAndFindSubModule(CMInst*) {
     NotAvailable("RefreshAndFindSubModule", __LINE__);
-}
-
-FBType* SourceStorageCore::RefreshAndFindFBType(FBType*) {
-    NotAvailable("RefreshAndFindFBType", __LINE__);
-}
-
-DiagramType* SourceStorageCore::RefreshAndFindDiagramType(DiagramType*) {
-    NotAvailable("RefreshAndFindDiagramType", __LINE__);
-}
-
-CMType* SourceStorageCore::RefreshAndFindCMType(CMType*) {
-    NotAvailable("RefreshAndFindCMType", __LINE__);
-}
-
-ControlSystem* SourceStorageCore::RefreshAndFindController(ControlSystem*) {
-    NotAvailable("RefreshAndFindController", __LINE__);
-}
-
-ApplicationUnit* SourceStorageCore::RefreshAndFindApplication(ApplicationUnit*) {
-    NotAvailable("RefreshAndFindApplication", __LINE__);
-}
-
-HWLibraryUnit* SourceStorageCore::RefreshAndFindHWLibrary(HWLibraryUnit*) {
-    NotAvailable("RefreshAndFindHWLibrary", __LINE__);
-}
-
-LibraryUnit* SourceStorageCore::RefreshAndFindLibrary(LibraryUnit*) {
-    NotAvailable("RefreshAndFindLibrary", __LINE__);
 }
 
 void SourceStorageCore::WriteTask(Task*) {

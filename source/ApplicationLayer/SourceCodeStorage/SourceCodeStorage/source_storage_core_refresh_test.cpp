@@ -274,6 +274,30 @@ TEST_F(TwoWorkplaces, AnApplicationTypeRenamedReachesTheOtherModel) {
     EXPECT_EQ(TypesOf(library), libraryTypes);
 }
 
+TEST_F(TwoWorkplaces, AnObjectIsFoundAgainAfterTheRefreshItAsksFor) {
+    SaveFirst();
+    OpenSecond();
+    LibraryUnit* library = second->FindLibraryByGUID(backend_testing::Id(3));
+    auto* pump = static_cast<FBType*>(TypesOf(library).at("Pump"));
+
+    AtFirst();
+    LibraryUnit* saved = first->FindLibraryByGUID(backend_testing::Id(3));
+    TypesOf(saved)["Pump"]->SetIdent(engine_testing::Id("Pump2"));
+    core.Write(saved, true);
+
+    CurrentProject = second.get();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(core.RefreshAndFindFBType(pump), pump);
+    EXPECT_EQ(pump->GetName(), CString("Pump2")) << "the library was refreshed";
+    EXPECT_EQ(core.RefreshAndFindLibrary(library), library);
+    EXPECT_EQ(core.RefreshAndFindApplication(Application(second.get(), "Mixer")),
+              Application(second.get(), "Mixer"));
+    testing::internal::GetCapturedStdout();
+    auto* loose = new FBType(engine_testing::Id("Loose"));
+    EXPECT_EQ(core.RefreshAndFindFBType(loose), nullptr) << "a type of no unit is not looked for";
+    delete loose;
+}
+
 // The engine's refresh operations on the second workplace's project.
 using RefreshOperations = TwoWorkplaces;
 
