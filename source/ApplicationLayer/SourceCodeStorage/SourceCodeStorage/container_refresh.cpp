@@ -6,6 +6,7 @@
 #include "source/DataLayer/AppObjects/POU/Instances/obj_inst.h"
 #include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/file_organization_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
 
@@ -149,6 +150,23 @@ bool ReconcileConnectedLibraries(SourceCodeUnit& unit, UnitReferenceList stored,
         changed = true;
     }
     return changed;
+}
+
+bool RefreshConnectedLibraries(SourceCodeUnit& unit, UnitReferenceList stored, UnitReferenceList loaded,
+                               uint8_t& rewriteNeeded, UnitReferenceList& unresolved) {
+    LibraryConnection connection;
+    const bool changed = ReconcileConnectedLibraries(unit, std::move(stored), std::move(loaded), connection);
+    rewriteNeeded = rewriteNeeded || connection.rewriteNeeded;
+    unresolved.insert(unresolved.end(), connection.unresolved.begin(), connection.unresolved.end());
+    return changed;
+}
+
+bool ApplyChangedAccess(FileOrganizationUnit& unit, const AccessRecord& stored, const AccessRecord& loaded) {
+    if (SameIdentity(stored.Guid, loaded.Guid) && stored.State == loaded.State)
+        return false;
+    unit.SetIdentityGUID(stored.Guid);
+    unit.SetState(stored.State);
+    return true;
 }
 
 void RenameLibraryReferences(Project& project, const CString& oldName, const CVersion& oldVersion,

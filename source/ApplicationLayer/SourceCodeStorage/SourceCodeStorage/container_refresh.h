@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+class FileOrganizationUnit;
 class ObjType;
 class Project;
 class SourceCodeUnit;
@@ -39,6 +40,14 @@ void RenameRefreshedType(ObjType* type, const char* name);
 // the connection collects what rewriting and the missing libraries need.
 bool ReconcileConnectedLibraries(SourceCodeUnit& unit, UnitReferenceList stored, UnitReferenceList loaded,
                                  LibraryConnection& connection);
+
+// The same reconciliation as a refresher's step: the connection's findings are added to the reader's
+// rewrite-needed flag and missing libraries.
+bool RefreshConnectedLibraries(SourceCodeUnit& unit, UnitReferenceList stored, UnitReferenceList loaded,
+                               uint8_t& rewriteNeeded, UnitReferenceList& unresolved);
+
+// The stored identity and state given to the unit when they differ from the loaded ones; true then.
+bool ApplyChangedAccess(FileOrganizationUnit& unit, const AccessRecord& stored, const AccessRecord& loaded);
 
 // Every library reference of the project's applications and libraries to (old name, old version)
 // takes the new name and version.

@@ -7,7 +7,6 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
 
-#include <cstring>
 
 namespace TavSourceCodeStorage {
 
@@ -111,11 +110,8 @@ void LibraryRefresher::ProcessAccessInfo() {
     Provider().GetAccessInfo(stored);
     AccessRecord loaded;
     m_model.GetAccessInfo(loaded);
-    if (std::memcmp(&stored.Guid, &loaded.Guid, sizeof(GUID)) == 0 && stored.State == loaded.State)
-        return;
-    m_unit.SetIdentityGUID(stored.Guid);
-    m_unit.SetState(stored.State);
-    m_changed = true;
+    if (ApplyChangedAccess(m_unit, stored, loaded))
+        m_changed = true;
 }
 
 void LibraryRefresher::ProcessConnectedLibraries() {
@@ -123,12 +119,9 @@ void LibraryRefresher::ProcessConnectedLibraries() {
     Provider().GetConnectedLibraries(stored);
     UnitReferenceList loaded;
     m_model.GetConnectedLibraries(loaded);
-    LibraryConnection connection;
-    if (ReconcileConnectedLibraries(m_unit, std::move(stored), std::move(loaded), connection))
+    if (RefreshConnectedLibraries(m_unit, std::move(stored), std::move(loaded), m_rewriteNeeded,
+                                  m_unresolvedLibraries))
         m_changed = true;
-    m_rewriteNeeded = m_rewriteNeeded || connection.rewriteNeeded;
-    m_unresolvedLibraries.insert(m_unresolvedLibraries.end(), connection.unresolved.begin(),
-                                 connection.unresolved.end());
 }
 
 void LibraryRefresher::ReconcileTypes(int32_t idClass, const TypeReferenceList& stored,
