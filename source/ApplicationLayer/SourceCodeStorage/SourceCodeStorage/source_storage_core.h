@@ -473,6 +473,11 @@ protected:
     SourceStorageCore();
 
 private:
+    // Refreshes run offline, or anywhere while the skip-check switch is set.
+    bool MayRefresh() const;
+    // The type's unit refreshed, the type of the id class found there again by its identity.
+    ObjType* RefreshAndFindType(ObjType* type, int32_t idClass);
+
     uint8_t m_forceRead = false;
     uint8_t m_skipCheck = false;
     uint8_t m_writeSuppressed = false;
