@@ -1,0 +1,231 @@
+#include "source/ApplicationLayer/OpenInterface/Units/oi_unit_lookups.h"
+
+#include "runtime/base/list.h"
+#include "source/ApplicationLayer/OpenInterface/Paths/oi_paths.h"
+#include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
+#include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
+#include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+
+#include <string>
+
+namespace {
+
+bool ParseGuidText(const CString& text, GUID& guid) {
+    std::string s = text.str();
+    const size_t first = s.find_first_not_of(" \t\r\n{");
+    const size_t last = s.find_last_not_of(" \t\r\n}");
+    if (first == std::string::npos)
+        return false;
+    return GuidFromString(std::string_view(s).substr(first, last - first + 1), &guid) && !GuidIsNull(guid);
+}
+
+bool SameName(const CString& a, const CString& b) {
+    return a.CompareNoCase(b) == 0;
+}
+
+// The plain or versioned name split: the name and, for a versioned one, its version.
+bool SplitName(const CString& text, CString& name, CVersion& version) {
+    name = text;
+    if (!IsVersionedName(text))
+        return false;
+    version = SplitVersionedName(name);
+    return true;
+}
+
+bool AnyNamed(void* list, const CString& name) {
+    for (void* e = First(list); e != nullptr; e = SuccElem(e))
+        if (SameName(static_cast<FileOrganizationUnit*>(e)->GetName(), name))
+            return true;
+    return false;
+}
+
+ObjType* FindTypeInUnit(SourceCodeUnit* unit, const GUID& guid) {
+    static const int32_t kKinds[] = {kIdClassData, kIdClassFB, kIdClassCM, kIdClassDiagram};
+    for (int32_t kind : kKinds)
+        if (ObjType* type = unit->FindObjTypeByGUID(guid, kind))
+            return type;
+    if (!unit->IsApplicationUnit())
+        return nullptr;
+    auto* application = static_cast<ApplicationUnit*>(unit);
+    if (ObjInst* program = application->FindProgramByTypeGUID(guid))
+        return program->GetType();
+    if (ObjInst* diagram = application->FindDiagramByTypeGUID(guid))
+        return diagram->GetType();
+    return nullptr;
+}
+
+} // namespace
+
+LibraryUnit* FindLibraryByName(const CString& text) {
+    if (CurrentProject == nullptr)
+        return nullptr;
+    CString name;
+    CVersion version;
+    if (SplitName(text, name, version))
+        return CurrentProject->FindLibraryByNameAndVersion(name, version);
+    return CurrentProject->FindLibrary(text);
+}
+
+LibraryUnit* FindLibraryByGuidOrName(const CString& name, const CVersion& version, const CString& guidText) {
+    if (CurrentProject == nullptr)
+        return nullptr;
+    GUID guid{};
+    if (ParseGuidText(guidText, guid))
+        if (LibraryUnit* library = CurrentProject->FindLibraryByGUID(guid))
+            return library;
+    return CurrentProject->FindLibraryByNameAndVersion(name, version);
+}
+
+SourceCodeUnit* FindSourceCodeUnitByName(const CString& text) {
+    if (CurrentProject == nullptr)
+        return nullptr;
+    CString name;
+    CVersion version;
+    if (SplitName(text, name, version))
+        return CurrentProject->GetSourceCodeUnit(name, version);
+    return CurrentProject->FindSourceCodeUnitByName(text);
+}
+
+HWLibraryUnit* FindHWLibraryByName(const CString& text) {
+    if (CurrentProject == nullptr)
+        return nullptr;
+    CString name;
+    CVersion version;
+    if (SplitName(text, name, version))
+        return CurrentProject->FindHWLibraryByNameAndVersion(name, version);
+    return CurrentProject->FindHWLibrary(text);
+}
+
+HWLibraryUnit* FindHWLibraryByName(const CString& guidText, const CString& name, const CVersion& version) {
+    if (CurrentProject == nullptr)
+        return nullptr;
+    GUID guid{};
+    if (ParseGuidText(guidText, guid))
+        if (HWLibraryUnit* library = CurrentProject->FindHWLibraryByGUID(guid))
+            return library;
+    return CurrentProject->FindHWLibraryByNameAndVersion(name, version);
+}
+
+HWLibraryUnit* FindHWLibraryByName(const CString& name, const CVersion& version) {
+    return CurrentProject != nullptr ? CurrentProject->FindHWLibraryByNameAndVersion(name, version) : nullptr;
+}
+
+namespace {
+
+ControlSystem* FindControllerNamed(const CString& text) {
+    CString name;
+    CVersion version;
+    if (SplitName(text, name, version))
+        return CurrentProject->FindControlSystemByNameAndVersion(name, version);
+    return CurrentProject->GetControlSystem(text);
+}
+
+ApplicationUnit* FindApplicationNamed(const CString& text) {
+    CString name;
+    CVersion version;
+    if (SplitName(text, name, version))
+        return CurrentProject->FindApplicationByNameAndVersion(name, version);
+    return CurrentProject->GetApplication(text);
+}
+
+} // namespace
+
+FileOrganizationUnit* FindUnitByPath(const CString& path) {
+    if (CurrentProject == nullptr)
+        return nullptr;
+    CStringArray items;
+    SplitPathItems(path, items);
+    if (items.size() == 2) {
+        const CString& collection = items[0];
+        const CString& name = items[1];
+        if (SameName(collection, "Libraries"))
+            return FindLibraryByName(name);
+        if (SameName(collection, "HardwareLibraries"))
+            return FindHWLibraryByName(name);
+        if (SameName(collection, "Applications"))
+            return FindApplicationNamed(name);
+        if (SameName(collection, "Controllers"))
+            return FindControllerNamed(name);
+        return nullptr;
+    }
+    if (SourceCodeUnit* unit = FindSourceCodeUnitByName(path))
+        return unit;
+    if (HWLibraryUnit* library = FindHWLibraryByName(path))
+        return library;
+    if (ControlSystem* controller = FindControllerNamed(path))
+        return controller;
+    return SameName(path, CurrentProject->GetName()) ? CurrentProject : nullptr;
+}
+
+ObjType* FindTypeByGuid(SourceCodeUnit* unit, const GUID& guid) {
+    if (unit != nullptr)
+        return FindTypeInUnit(unit, guid);
+    if (CurrentProject != nullptr) {
+        for (void* e = First(CurrentProject->GetApplicationList()); e != nullptr; e = SuccElem(e))
+            if (ObjType* type = FindTypeInUnit(static_cast<SourceCodeUnit*>(e), guid))
+                return type;
+        for (void* e = First(CurrentProject->GetLibraryList()); e != nullptr; e = SuccElem(e))
+            if (ObjType* type = FindTypeInUnit(static_cast<SourceCodeUnit*>(e), guid))
+                return type;
+    }
+    LibraryUnit* system = GetSystemLib();
+    return system != nullptr ? FindTypeInUnit(system, guid) : nullptr;
+}
+
+bool IsNameFreeForUnit(const CString& name, const CVersion& version) {
+    if (CurrentProject == nullptr)
+        return true;
+    return !AnyNamed(CurrentProject->GetApplicationList(), name) &&
+           !AnyNamed(CurrentProject->GetLibraryList(), name) &&
+           CurrentProject->FindHWLibraryByNameAndVersion(name, version) == nullptr;
+}
+
+namespace {
+
+bool IsSystemLibraryName(const CString& name) {
+    LibraryUnit* system = GetSystemLib();
+    return system != nullptr && SameName(system->GetName(), name);
+}
+
+} // namespace
+
+bool IsUnitNameFree(const CString& text) {
+    if (CurrentProject == nullptr)
+        return true;
+    CString name;
+    CVersion version;
+    if (!SplitName(text, name, version))
+        return CurrentProject->IsNameFree(text);
+    return CurrentProject->FindApplicationByNameAndVersion(name, version) == nullptr &&
+           CurrentProject->FindLibraryByNameAndVersion(name, version) == nullptr &&
+           CurrentProject->FindHWLibraryByNameAndVersion(name, version) == nullptr;
+}
+
+bool IsLibraryNameFree(const CString& text) {
+    if (CurrentProject == nullptr)
+        return true;
+    CString name;
+    CVersion version;
+    if (!SplitName(text, name, version))
+        return CurrentProject->IsNameFree(text);
+    return !AnyNamed(CurrentProject->GetApplicationList(), name) &&
+           CurrentProject->FindLibraryByNameAndVersion(name, version) == nullptr &&
+           !IsSystemLibraryName(name) && !AnyNamed(CurrentProject->GetHWLibraryList(), name);
+}
+
+bool IsHWLibraryNameFree(const CString& text) {
+    if (CurrentProject == nullptr)
+        return true;
+    CString name;
+    CVersion version;
+    if (!SplitName(text, name, version))
+        return CurrentProject->IsNameFree(text);
+    return !AnyNamed(CurrentProject->GetApplicationList(), name) &&
+           !AnyNamed(CurrentProject->GetLibraryList(), name) && !IsSystemLibraryName(name) &&
+           CurrentProject->FindHWLibraryByNameAndVersion(name, version) == nullptr;
+}
