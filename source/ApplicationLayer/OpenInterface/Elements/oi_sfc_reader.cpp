@@ -5,6 +5,7 @@
 #include "runtime/base/list.h"
 #include "runtime/base/super_str.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_node_helpers.h"
+#include "source/DataLayer/AppObjects/POU/Base/member_list.h"
 #include "source/DataLayer/AppObjects/POU/CodeBlocks/code_block.h"
 #include "source/DataLayer/AppObjects/POU/SFC/sequence.h"
 #include "source/DataLayer/AppObjects/POU/SFC/sfc_xml.h"

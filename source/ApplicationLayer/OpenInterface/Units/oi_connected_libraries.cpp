@@ -13,6 +13,7 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
 #include "source/ApplicationLayer/OpenInterface/Paths/oi_paths.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_section_message.h"
+#include "source/ApplicationLayer/OpenInterface/Units/oi_unit_helpers.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_unit_lookups.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_unit_storage.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_unit_texts.h"
@@ -88,14 +89,6 @@ bool ReadVersionNumber(const px::Node& node, const char* name, int32_t& number) 
     return true;
 }
 
-bool ParseGuidAttribute(const std::string& text, GUID& guid) {
-    const size_t first = text.find_first_not_of(" \t\r\n{");
-    const size_t last = text.find_last_not_of(" \t\r\n}");
-    if (first == std::string::npos)
-        return false;
-    return GuidFromString(std::string_view(text).substr(first, last - first + 1), &guid);
-}
-
 // Every element child as an entry; false, with the failure set, when a version number is missing or
 // not a number.
 bool ReadConnectionEntries(OIComponent& component, const px::Node& element, const FileOrganizationUnit& owner,
@@ -118,8 +111,7 @@ bool ReadConnectionEntries(OIComponent& component, const px::Node& element, cons
         entry.version.Set(major, minor, revision);
         text.clear();
         child.GetAttribute("Guid", text);
-        if (!ParseGuidAttribute(text, entry.guid))
-            entry.guid = GUID{};
+        ParseGuidText(CString(text.c_str()), entry.guid);
         text.clear();
         child.GetAttribute("FilePath", text);
         entry.filePath = FileUtility::mergePaths(owner.GetDirectory(), CString(text.c_str()));

@@ -10,6 +10,7 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
 #include "source/ApplicationLayer/OpenInterface/Paths/oi_paths.h"
+#include "source/ApplicationLayer/OpenInterface/Units/oi_unit_helpers.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_unit_lookups.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_unit_storage.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_unit_texts.h"
@@ -25,25 +26,10 @@
 
 namespace {
 
-HRESULT Fail(OIComponent& component, uint32_t messageId, HRESULT code) {
-    component.SetError(messageId);
-    return code;
-}
-
-HRESULT StorageFailure(OIComponent& component, HRESULT code, const CString& text) {
-    component.SetResult(E_FAIL);
-    component.SetMessage(text);
-    return MapStorageError(code);
-}
-
-bool ProjectLoaded() {
-    return CurrentProject != nullptr && CurrentProject->IsContentLoaded();
-}
-
 // The project must be reserved by the user where the project asks for reservations.
 HRESULT CheckProject(OIComponent& component) {
-    if (!ProjectLoaded())
-        return Fail(component, kOIMsgNoObject, E_POINTER);
+    if (!IsProjectLoaded())
+        return FailUnitOperation(component, kOIMsgNoObject, E_POINTER);
     if (component.IsSourceCodeForm())
         return S_OK;
     const HRESULT result = component.CheckReserved(GetOIProjectModel().GetReservable(CurrentProject));
@@ -65,29 +51,19 @@ bool AnyApplicationNamed(const CString& name) {
 HRESULT CheckNameFree(OIComponent& component, const CString& text, const CString& plainName, bool hardware) {
     const bool free = hardware ? IsHWLibraryNameFree(text) : IsLibraryNameFree(text);
     if (!free)
-        return Fail(component, AnyApplicationNamed(plainName) ? kOIMsgApplicationExists : kOIMsgLibraryExists,
-                    OI_E_ALREADYEXIST);
+        return FailUnitOperation(
+            component, AnyApplicationNamed(plainName) ? kOIMsgApplicationExists : kOIMsgLibraryExists,
+            OI_E_ALREADYEXIST);
     if (CentralCheckDue(component)) {
         bool exists = false;
         CString error;
         const HRESULT asked = GetOIUnitStorage().LibraryNameExists(plainName, exists, error);
         if (FAILED(asked))
-            return StorageFailure(component, asked, error);
+            return FailUnitStorage(component, asked, error);
         if (exists)
-            return Fail(component, kOIMsgLibraryExists, OI_E_ALREADYEXIST);
+            return FailUnitOperation(component, kOIMsgLibraryExists, OI_E_ALREADYEXIST);
     }
     return S_OK;
-}
-
-GUID GuidOrNull(const CString& text) {
-    std::string s = text.str();
-    const size_t first = s.find_first_not_of(" \t{");
-    const size_t last = s.find_last_not_of(" \t}");
-    GUID guid{};
-    if (first != std::string::npos &&
-        !GuidFromString(std::string_view(s).substr(first, last - first + 1), &guid))
-        guid = GUID{};
-    return guid;
 }
 
 HRESULT CreateUnit(OIComponent& component, const CString& text, const CString& guidText, bool hardware) {
@@ -104,19 +80,21 @@ HRESULT CreateUnit(OIComponent& component, const CString& text, const CString& g
     if (IsVersionedName(text)) {
         version = SplitVersionedName(name);
         if (!IsValidVersion(version))
-            return Fail(component, kOIMsgBadVersion, OI_E_VERSION);
+            return FailUnitOperation(component, kOIMsgBadVersion, OI_E_VERSION);
     }
     if (!IsValidObjectName(name, true))
-        return Fail(component, hardware ? kOIMsgBadHWLibraryName : kOIMsgBadLibraryName, OI_E_NAME);
+        return FailUnitOperation(component, hardware ? kOIMsgBadHWLibraryName : kOIMsgBadLibraryName,
+                                 OI_E_NAME);
     result = CheckNameFree(component, text, name, hardware);
     if (FAILED(result))
         return result;
     const CString folder = hardware ? FileUtility::mergePaths(GetEnvRef("HWLibraries"), "\\")
                                     : FileUtility::mergePaths(GetEnvRef("BL_DEF_DIR"), "Libraries");
     CString error;
-    const HRESULT created =
-        GetOIUnitStorage().CreateLibrary(name, folder, GuidOrNull(guidText), version, hardware, error);
-    return FAILED(created) ? StorageFailure(component, created, error) : S_OK;
+    GUID guid{};
+    ParseGuidText(guidText, guid);
+    const HRESULT created = GetOIUnitStorage().CreateLibrary(name, folder, guid, version, hardware, error);
+    return FAILED(created) ? FailUnitStorage(component, created, error) : S_OK;
 }
 
 // Every application's and library's reference to the library (by name exactly and version), or
@@ -181,7 +159,7 @@ void RenameInModel(FileOrganizationUnit& unit, const CString& newName) {
 HRESULT RenameUnit(OIComponent& component, FileOrganizationUnit* unit, const CString& newName,
                    bool hardware) {
     if (unit == nullptr)
-        return Fail(component, hardware ? kOIMsgNoHWLibrary : kOIMsgNoLibrary, OI_E_DOESNTEXIST);
+        return FailUnitOperation(component, hardware ? kOIMsgNoHWLibrary : kOIMsgNoLibrary, OI_E_DOESNTEXIST);
     HRESULT result = component.CheckUnitModifiable(unit, false);
     if (FAILED(result))
         return result;
@@ -192,22 +170,22 @@ HRESULT RenameUnit(OIComponent& component, FileOrganizationUnit* unit, const CSt
         return result;
     const uint32_t badName = hardware ? kOIMsgBadHWLibraryName : kOIMsgBadLibraryName;
     if (IsVersionedName(newName))
-        return Fail(component, badName, OI_E_VERSION);
+        return FailUnitOperation(component, badName, OI_E_VERSION);
     OIUnitStorage& storage = GetOIUnitStorage();
     CString error;
     bool answer = false;
     HRESULT asked = storage.HasSeveralVersions(unit->GetName(), hardware, answer, error);
     if (FAILED(asked))
-        return StorageFailure(component, asked, error);
+        return FailUnitStorage(component, asked, error);
     if (answer)
-        return Fail(component, kOIMsgSeveralVersions, OI_E_INUSE);
+        return FailUnitOperation(component, kOIMsgSeveralVersions, OI_E_INUSE);
     asked = storage.TypesInUse(unit, answer, error);
     if (FAILED(asked))
-        return StorageFailure(component, asked, error);
+        return FailUnitStorage(component, asked, error);
     if (answer)
-        return Fail(component, kOIMsgLibraryInUse, OI_E_INUSE);
+        return FailUnitOperation(component, kOIMsgLibraryInUse, OI_E_INUSE);
     if (!IsValidObjectName(newName, true))
-        return Fail(component, badName, OI_E_NAME);
+        return FailUnitOperation(component, badName, OI_E_NAME);
     if (newName.CompareNoCase(unit->GetName()) != 0) {
         result = CheckNameFree(component, newName, newName, hardware);
         if (FAILED(result))
@@ -230,13 +208,13 @@ HRESULT RenameUnit(OIComponent& component, FileOrganizationUnit* unit, const CSt
     const bool suppressed = model.HasSystemOperationError();
     model.SetAutomationCallActive(false);
     if (suppressed)
-        return Fail(component, kOIMsgLibraryNotRenamed, OI_E_SAVE);
+        return FailUnitOperation(component, kOIMsgLibraryNotRenamed, OI_E_SAVE);
     const HRESULT renamed = storage.RenameUnitDocuments(unit, oldName, unit->GetVersion(), error);
     if (FAILED(renamed)) {
         // A hardware library takes its old name again; a library keeps the new one.
         if (hardware)
             RenameInModel(*unit, oldName);
-        return StorageFailure(component, renamed, error);
+        return FailUnitStorage(component, renamed, error);
     }
     return S_OK;
 }
@@ -244,12 +222,13 @@ HRESULT RenameUnit(OIComponent& component, FileOrganizationUnit* unit, const CSt
 HRESULT SetUnitState(OIComponent& component, FileOrganizationUnit* unit, const CString& state,
                      bool hardware) {
     if (unit == nullptr)
-        return Fail(component, hardware ? kOIMsgNoHWLibrary : kOIMsgNoLibrary, OI_E_DOESNTEXIST);
+        return FailUnitOperation(component, hardware ? kOIMsgNoHWLibrary : kOIMsgNoLibrary, OI_E_DOESNTEXIST);
     OpenIF* scope = component.GetScope();
     if (scope != nullptr)
         scope->SetUnitInWork(unit);
     if (!component.IsSourceCodeForm() && GetOIProjectModel().IsProtectionLocked(unit))
-        return Fail(component, hardware ? kOIMsgHWLibraryProtected : kOIMsgUnitProtectedRead, E_ACCESSDENIED);
+        return FailUnitOperation(component, hardware ? kOIMsgHWLibraryProtected : kOIMsgUnitProtectedRead,
+                                 E_ACCESSDENIED);
     HRESULT result = component.CheckProjectPermission();
     if (SUCCEEDED(result))
         result = component.CheckReserved(GetOIProjectModel().GetReservable(unit));
@@ -265,13 +244,13 @@ HRESULT SetUnitState(OIComponent& component, FileOrganizationUnit* unit, const C
         }
     }
     if (state != "Open" && state != "Closed" && state != "Released")
-        return Fail(component, kOIMsgBadState, OI_E_STATE);
+        return FailUnitOperation(component, kOIMsgBadState, OI_E_STATE);
     const int32_t newState = TextToState(state);
     if (unit->GetState() == kUnitReleased || unit->GetState() == newState) {
         const bool reopenAllowed = scope != nullptr && (GetOIUnitStorage().IsWithoutTransactions() ||
                                                         (hardware && scope->IsHWTypeFileUpdateAllowed()));
         if (unit->GetState() != kUnitReleased || newState != kUnitOpen || !reopenAllowed)
-            return Fail(component, kOIMsgBadState, OI_E_STATE);
+            return FailUnitOperation(component, kOIMsgBadState, OI_E_STATE);
         unit->SetState(kUnitOpen);
         result = component.BeginOperation(false);
         if (FAILED(result))
@@ -280,14 +259,14 @@ HRESULT SetUnitState(OIComponent& component, FileOrganizationUnit* unit, const C
         const HRESULT written = GetOIUnitStorage().WriteUnitState(unit, error);
         const HRESULT ended = component.EndOperation();
         scope->SetUnitInWork(nullptr);
-        return FAILED(written) ? StorageFailure(component, written, error) : ended;
+        return FAILED(written) ? FailUnitStorage(component, written, error) : ended;
     }
     if (newState == kUnitReleased && !hardware)
         for (LibraryRef* ref = static_cast<LibraryUnit*>(unit)->FirstLibraryReference(); ref != nullptr;
              ref = static_cast<LibraryRef*>(SuccElem(ref))) {
             ref->EnsureResolved();
             if (ref->GetTarget() == nullptr || ref->GetTarget()->GetState() != kUnitReleased)
-                return Fail(component, kOIMsgConnectedNotReleased, OI_E_STATE);
+                return FailUnitOperation(component, kOIMsgConnectedNotReleased, OI_E_STATE);
         }
     unit->SetState(newState);
     ReportOIUnitChange(unit);
@@ -333,7 +312,7 @@ HRESULT SetLibraryVersion(OpenIF* scope, const CString& name, int32_t major, int
     return RunOIOperation<OILibrary>(scope, [&](OILibrary& component) -> HRESULT {
         LibraryUnit* library = FindLibraryByName(name);
         if (library == nullptr)
-            return Fail(component, kOIMsgNoLibrary, OI_E_DOESNTEXIST);
+            return FailUnitOperation(component, kOIMsgNoLibrary, OI_E_DOESNTEXIST);
         return SetUnitVersion(component, library, major, minor, revision);
     });
 }
@@ -343,7 +322,7 @@ HRESULT SetHardwareLibraryVersion(OpenIF* scope, const CString& name, int32_t ma
     return RunOIOperation<OIHWLibrary>(scope, [&](OIHWLibrary& component) -> HRESULT {
         HWLibraryUnit* library = FindHWLibraryByName(name);
         if (library == nullptr)
-            return Fail(component, kOIMsgNoHWLibrary, OI_E_DOESNTEXIST);
+            return FailUnitOperation(component, kOIMsgNoHWLibrary, OI_E_DOESNTEXIST);
         return SetUnitVersion(component, library, major, minor, revision);
     });
 }
@@ -353,10 +332,10 @@ HRESULT SetUnitVersion(OIComponent& component, FileOrganizationUnit* unit, int32
     if (OpenIF* scope = component.GetScope())
         scope->SetUnitInWork(unit);
     if (unit == nullptr)
-        return Fail(component, kOIMsgNoUnit, OI_E_DOESNTEXIST);
+        return FailUnitOperation(component, kOIMsgNoUnit, OI_E_DOESNTEXIST);
     const bool hardware = unit->IsHWLibraryUnit();
     if (!hardware && IsSystemLib(static_cast<SourceCodeUnit*>(unit)))
-        return Fail(component, kOIMsgSystemLibraryVersion, OI_E_PATH);
+        return FailUnitOperation(component, kOIMsgSystemLibraryVersion, OI_E_PATH);
     HRESULT result = component.CheckUnitModifiable(unit, false);
     if (FAILED(result))
         return result;
@@ -368,22 +347,22 @@ HRESULT SetUnitVersion(OIComponent& component, FileOrganizationUnit* unit, int32
     const CVersion oldVersion = unit->GetVersion();
     const CVersion newVersion(major, minor, revision);
     if (!(newVersion > oldVersion))
-        return Fail(component, kOIMsgVersionNotHigher, OI_E_VERSION);
+        return FailUnitOperation(component, kOIMsgVersionNotHigher, OI_E_VERSION);
     if (!IsValidVersion(newVersion))
-        return Fail(component, kOIMsgBadVersion, OI_E_VERSION);
+        return FailUnitOperation(component, kOIMsgBadVersion, OI_E_VERSION);
     const CString name = unit->GetName();
     const bool present = hardware ? CurrentProject->FindHWLibraryByNameAndVersion(name, newVersion) != nullptr
                                   : CurrentProject->FindLibraryByNameAndVersion(name, newVersion) != nullptr;
     if (present)
-        return Fail(component, kOIMsgVersionExists, OI_E_VERSION);
+        return FailUnitOperation(component, kOIMsgVersionExists, OI_E_VERSION);
     OIUnitStorage& storage = GetOIUnitStorage();
     CString error;
     bool exists = false;
     const HRESULT asked = storage.LibraryNameAndVersionExists(name, newVersion, exists, error);
     if (FAILED(asked))
-        return StorageFailure(component, asked, error);
+        return FailUnitStorage(component, asked, error);
     if (exists)
-        return Fail(component, kOIMsgVersionExists, OI_E_VERSION);
+        return FailUnitOperation(component, kOIMsgVersionExists, OI_E_VERSION);
 
     std::vector<SourceCodeUnit*> users;
     if (!hardware)
@@ -409,7 +388,7 @@ HRESULT SetUnitVersion(OIComponent& component, FileOrganizationUnit* unit, int32
             CurrentProject->SortHWLibraries();
         else
             CurrentProject->SortLibraries();
-        return StorageFailure(component, renamed, error);
+        return FailUnitStorage(component, renamed, error);
     }
     ReportOIUnitChange(CurrentProject);
     return S_OK;

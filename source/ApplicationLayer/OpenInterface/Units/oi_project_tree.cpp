@@ -12,6 +12,7 @@
 #include "source/ApplicationLayer/OpenInterface/Paths/oi_paths.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_hw_library_documents.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_unit_lookups.h"
+#include "source/ApplicationLayer/OpenInterface/Units/oi_unit_storage.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_unit_texts.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_xml_frame.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/instance_paths.h"
@@ -227,6 +228,32 @@ HRESULT GetLibraryState(OpenIF* scope, LibraryUnit* library, XMLTextWriter& writ
         library->GetStateText(state);
         writer.Reset();
         writer.AppendString(state.str());
+        return S_OK;
+    });
+}
+
+HRESULT ListAvailableLibraries(OpenIF* scope, XMLTextWriter& writer) {
+    return RunOIOperation<OILibrary>(scope, [&](OILibrary& component) -> HRESULT {
+        std::vector<OIStoredLibrary> libraries;
+        CString error;
+        const HRESULT listed = GetOIUnitStorage().ListLibraries(libraries, error);
+        if (FAILED(listed)) {
+            component.SetErrorCode(listed, kOIMsgLibraryListing);
+            return listed;
+        }
+        writer.StartDocument();
+        writer.SetDefaultNamespace(component.GetNamespace());
+        writer.StartElement("Libraries");
+        for (const OIStoredLibrary& library : libraries) {
+            writer.StartElement("Library");
+            writer.AddAttribute("Name", library.name.str());
+            writer.AddAttributeInt("MajorVersion", library.major);
+            writer.AddAttributeInt("MinorVersion", library.minor);
+            writer.AddAttributeInt("Revision", library.revision);
+            writer.AddAttribute("Guid", UpperGuid(library.guid));
+            writer.EndElement();
+        }
+        writer.EndElement();
         return S_OK;
     });
 }

@@ -44,6 +44,9 @@ HRESULT GetProjectTree(OpenIF* scope, const CString& path, int32_t depth, bool i
                        XMLTextWriter& writer);
 // GetLibraryState: the writer holds the state text alone.
 HRESULT GetLibraryState(OpenIF* scope, LibraryUnit* library, XMLTextWriter& writer);
+// ListAvailableLibraries: a Libraries document of the libraries the central storage holds (name,
+// version and upper-case GUID); a failed listing gives its code with the listing's text.
+HRESULT ListAvailableLibraries(OpenIF* scope, XMLTextWriter& writer);
 // GetTypePathFromGuid: the type's full path as plain text; an empty unit name searches every unit.
 HRESULT GetTypePathFromGuid(OpenIF* scope, const CString& unitName, const CString& guidText,
                             XMLTextWriter& writer);

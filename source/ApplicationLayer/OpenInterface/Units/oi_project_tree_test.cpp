@@ -156,6 +156,26 @@ TEST_F(OIProjectTreeTest, LibraryStateIsThePlainText) {
     EXPECT_EQ(scope.GetMessage(), oitest::Text(kOIMsgNoLibrary));
 }
 
+TEST_F(OIProjectTreeTest, AvailableLibrariesOfTheCentralStorage) {
+    OIStoredLibrary stored;
+    stored.name = "Remote";
+    stored.major = 3;
+    stored.guid = Guid("abcdef01-0000-0000-0000-000000000009");
+    units.listing = {stored};
+    XMLTextWriter writer;
+    ASSERT_EQ(ListAvailableLibraries(&scope, writer), S_OK);
+    EXPECT_NE(
+        writer.GetText().find("<Library Name=\"Remote\" MajorVersion=\"3\" MinorVersion=\"0\" Revision=\"0\" "
+                              "Guid=\"ABCDEF01-0000-0000-0000-000000000009\"/>"),
+        std::string::npos)
+        << writer.GetText();
+    units.listingResult = static_cast<HRESULT>(0x8004ABC0);
+    XMLTextWriter failed;
+    EXPECT_EQ(ListAvailableLibraries(&scope, failed), static_cast<HRESULT>(0x8004ABC0));
+    EXPECT_EQ(scope.GetMessage(), oitest::Text(kOIMsgLibraryListing));
+    EXPECT_EQ(failed.GetText(), "");
+}
+
 TEST_F(OIProjectTreeTest, TypePathFromGuid) {
     struct Case {
         const char* unit;

@@ -2,6 +2,7 @@
 
 #include "runtime/base/list.h"
 #include "source/ApplicationLayer/OpenInterface/Paths/oi_paths.h"
+#include "source/ApplicationLayer/OpenInterface/Units/oi_unit_helpers.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
@@ -14,15 +15,6 @@
 #include <string>
 
 namespace {
-
-bool ParseGuidText(const CString& text, GUID& guid) {
-    std::string s = text.str();
-    const size_t first = s.find_first_not_of(" \t\r\n{");
-    const size_t last = s.find_last_not_of(" \t\r\n}");
-    if (first == std::string::npos)
-        return false;
-    return GuidFromString(std::string_view(s).substr(first, last - first + 1), &guid) && !GuidIsNull(guid);
-}
 
 bool SameName(const CString& a, const CString& b) {
     return a.CompareNoCase(b) == 0;
@@ -75,7 +67,7 @@ LibraryUnit* FindLibraryByGuidOrName(const CString& name, const CVersion& versio
     if (CurrentProject == nullptr)
         return nullptr;
     GUID guid{};
-    if (ParseGuidText(guidText, guid))
+    if (ParseGuidText(guidText, guid) && !GuidIsNull(guid))
         if (LibraryUnit* library = CurrentProject->FindLibraryByGUID(guid))
             return library;
     return CurrentProject->FindLibraryByNameAndVersion(name, version);
@@ -105,7 +97,7 @@ HWLibraryUnit* FindHWLibraryByName(const CString& guidText, const CString& name,
     if (CurrentProject == nullptr)
         return nullptr;
     GUID guid{};
-    if (ParseGuidText(guidText, guid))
+    if (ParseGuidText(guidText, guid) && !GuidIsNull(guid))
         if (HWLibraryUnit* library = CurrentProject->FindHWLibraryByGUID(guid))
             return library;
     return CurrentProject->FindHWLibraryByNameAndVersion(name, version);
