@@ -39,6 +39,18 @@ namespace {
 
 constexpr int32_t kWarningLevel = 2;
 
+// Without the hardware model only a controller without hardware can have its library exchanged.
+bool ExchangeHWLibraryReference(ControlSystem& controller, HWLibraryUnit& old, HWLibraryUnit& replacing) {
+    if (GetHWConfiguration(controller) != nullptr)
+        return false;
+    controller.DeleteHWLibraryRef(&old);
+    if (controller.FindHWLibraryRef(replacing.GetName(), replacing.GetVersion()) == nullptr)
+        controller.AddHWLibraryReference(&replacing);
+    return true;
+}
+
+OIHWLibraryReplacer gHWLibraryReplacer = nullptr;
+
 void StartConnectedElement(XMLTextWriter& writer, const OIComponent& component, const char* name,
                            bool standalone) {
     if (standalone)
@@ -409,5 +421,68 @@ HRESULT SetConnectedHardwareLibraries(OpenIF* scope, ControlSystem* controller, 
                       : component.GetResult();
         *messages = OIMessageDocument(bucket, component.GetNamespace());
         return result;
+    });
+}
+
+void SetOIHWLibraryReplacer(OIHWLibraryReplacer replacer) {
+    gHWLibraryReplacer = replacer;
+}
+
+namespace {
+
+// A versioned name with a valid version, and the project's hardware library of it.
+HRESULT FindVersionedHWLibrary(OIComponent& component, const CString& text, HWLibraryUnit*& library) {
+    library = nullptr;
+    if (!IsVersionedName(text))
+        return FailUnitOperation(component, kOIMsgBadVersion, OI_E_VERSION);
+    CString name = text;
+    const CVersion version = SplitVersionedName(name);
+    if (!IsValidVersion(version))
+        return FailUnitOperation(component, kOIMsgBadVersion, OI_E_VERSION);
+    library = FindHWLibraryByName(name, version);
+    return library != nullptr ? S_OK : FailUnitOperation(component, kOIMsgNoHWLibrary, OI_E_DOESNTEXIST);
+}
+
+} // namespace
+
+HRESULT ReplaceConnectedHardwareLibrary(OpenIF* scope, ControlSystem* controller,
+                                        const CString& connectedName, const CString& replacingName) {
+    return RunOIOperation<OIConnectedHWLibraries>(scope, [&](OIConnectedHWLibraries& component) -> HRESULT {
+        if (controller == nullptr)
+            return FailUnitOperation(component, kOIMsgNoController, OI_E_DOESNTEXIST);
+        HRESULT result = component.CheckUnitModifiable(controller, false);
+        if (SUCCEEDED(result))
+            result = component.CheckReserved(GetOIProjectModel().GetReservable(controller));
+        if (FAILED(result))
+            return result;
+        HWLibraryUnit* old = nullptr;
+        HWLibraryUnit* replacing = nullptr;
+        result = FindVersionedHWLibrary(component, connectedName, old);
+        if (SUCCEEDED(result))
+            result = FindVersionedHWLibrary(component, replacingName, replacing);
+        if (FAILED(result))
+            return result;
+        if (old == replacing)
+            return FailUnitOperation(component, kOIMsgHWLibraryConnected, OI_E_ALREADYEXIST);
+        if (replacing->IsBasicLibrary() && replacing->GetName().CompareNoCase(old->GetName()) != 0)
+            for (HWLibraryRef* ref = controller->FirstHWLibraryRef(); ref != nullptr;
+                 ref = static_cast<HWLibraryRef*>(SuccElem(ref))) {
+                HWLibraryUnit* target = ref->GetTarget();
+                const CString& name = target != nullptr ? target->GetName() : ref->GetName();
+                if (name.CompareNoCase(replacing->GetName()) == 0)
+                    return FailUnitOperation(component, kOIMsgHWLibraryConnected, OI_E_ALREADYEXIST);
+                if (target != nullptr && target->IsBasicLibrary() && name.CompareNoCase(old->GetName()) != 0)
+                    return FailUnitOperation(component, kOIMsgOtherBasicLibrary, OI_E_ALREADYEXIST);
+            }
+        OIHWLibraryReplacer replace =
+            gHWLibraryReplacer != nullptr ? gHWLibraryReplacer : ExchangeHWLibraryReference;
+        if (!replace(*controller, *old, *replacing))
+            return FailUnitOperation(component, kOIMsgHWLibraryNotReplaced, OI_E_DOESNTEXIST);
+        CString error;
+        const HRESULT written = GetOIUnitStorage().WriteRedefinedHWUnits(controller, error);
+        if (FAILED(written))
+            return FailUnitStorage(component, written, error);
+        ReportOIUnitChange(controller);
+        return S_OK;
     });
 }

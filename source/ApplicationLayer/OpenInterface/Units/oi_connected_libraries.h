@@ -9,6 +9,7 @@
 #include <string>
 
 class ControlSystem;
+class HWLibraryUnit;
 class MessageBucket;
 class OIComponent;
 class OpenIF;
@@ -47,3 +48,15 @@ HRESULT SetConnectedHardwareLibraries(OpenIF* scope, ControlSystem* controller, 
                                       std::u16string* messages);
 HRESULT ReadConnectedHardwareLibraries(OIComponent& component, ControlSystem* controller,
                                        const platform::xml::Node& element, MessageBucket& bucket);
+
+// The hardware model's move of a controller's hardware units from the types of one hardware library
+// to those of another, with the reference exchanged; false when it refuses. The hardware model
+// registers it; until then a controller without hardware configuration only has its reference
+// exchanged, and one with a configuration is refused.
+using OIHWLibraryReplacer = bool (*)(ControlSystem& controller, HWLibraryUnit& old, HWLibraryUnit& replacing);
+void SetOIHWLibraryReplacer(OIHWLibraryReplacer replacer);
+
+// ReplaceConnectedHardwareLibrary: both names versioned; a basic library replaces a basic one only
+// under the same name or when the controller holds no other; the controller is written at once.
+HRESULT ReplaceConnectedHardwareLibrary(OpenIF* scope, ControlSystem* controller,
+                                        const CString& connectedName, const CString& replacingName);

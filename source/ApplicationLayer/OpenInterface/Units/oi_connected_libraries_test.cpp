@@ -188,6 +188,33 @@ TEST_F(OIConnectedLibrariesTest, HardwareLibrariesOfAController) {
     EXPECT_NE(writer.GetText().find("<ConnectedHardwareLibrary Name=\"Gone\""), std::string::npos);
 }
 
+TEST_F(OIConnectedLibrariesTest, ReplaceConnectedHardwareLibrary) {
+    HWLibraryUnit* basic1 = AddHWLibrary("BasicHwLib");
+    basic1->SetBasicLibrary(true);
+    AddHWLibrary("BasicHwLib", CVersion(2, 0, 0))->SetBasicLibrary(true);
+    AddHWLibrary("BasicHIHwLib")->SetBasicLibrary(true);
+    HWLibraryUnit* io = AddHWLibrary("IOLib");
+    ControlSystem* controller = AddController("C1");
+    controller->AddHWLibraryReference(basic1);
+    controller->AddHWLibraryReference(io);
+    struct Case {
+        const char* from;
+        const char* to;
+        HRESULT result;
+    } cases[] = {
+        {"BasicHwLib", "BasicHwLib 2.0-0", OI_E_VERSION},
+        {"BasicHwLib 1.0-0", "BasicHwLib 1.0-0", OI_E_ALREADYEXIST},
+        {"BasicHwLib 1.0-0", "Nope 1.0-0", OI_E_DOESNTEXIST},
+        {"IOLib 1.0-0", "BasicHIHwLib 1.0-0", OI_E_ALREADYEXIST},
+        {"BasicHwLib 1.0-0", "BasicHwLib 2.0-0", S_OK},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReplaceConnectedHardwareLibrary(&scope, controller, c.from, c.to), c.result)
+            << c.from << " " << c.to;
+    EXPECT_EQ(controller->FindHWLibraryRef("BasicHwLib")->GetVersion(), CVersion(2, 0, 0));
+    EXPECT_EQ(units.writes, std::vector<std::string>{"write hw C1"});
+}
+
 TEST_F(OIConnectedLibrariesTest, MalformedDocumentsNeverCrashTheReader) {
     platform::os::testing::MutationFuzzer fuzzer(
         {oitest::ReadTestData("connected_libraries.xml")},
