@@ -2,6 +2,7 @@
 
 #include "platform/xml/xml.h"
 #include "runtime/base/ident.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_declarations.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_sfc_reader.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/open_if_error.h"
@@ -23,24 +24,10 @@ constexpr int kMaxChartDepth = 200;
 
 bool CheckChildren(const px::Node& element, bool& stepDone, int depth);
 
-px::Node FirstChildElement(const px::Node& node) {
-    px::Node child = node.FirstChild();
-    while (child && child.Type() != px::NodeType::Element)
-        child = child.NextSibling();
-    return child;
-}
-
-px::Node NextElement(const px::Node& node) {
-    px::Node next = node.NextSibling();
-    while (next && next.Type() != px::NodeType::Element)
-        next = next.NextSibling();
-    return next;
-}
-
 bool CheckBranches(const px::Node& construct, bool simultaneous, int depth) {
     bool mark = false;
     std::set<std::string> used;
-    for (px::Node branch = FirstChildElement(construct); branch; branch = NextElement(branch)) {
+    for (px::Node branch = FirstChildElement(construct); branch; branch = NextElementSibling(branch)) {
         std::string priority;
         branch.GetAttribute("SFCPriority", priority);
         if (simultaneous) {
@@ -106,7 +93,7 @@ bool CheckAtTransition(const px::Node& node, bool& mark, int depth) {
 bool CheckChildren(const px::Node& element, bool& mark, int depth) {
     if (depth > kMaxChartDepth)
         return false;
-    for (px::Node child = FirstChildElement(element); child; child = NextElement(child))
+    for (px::Node child = FirstChildElement(element); child; child = NextElementSibling(child))
         if (!(mark ? CheckAtTransition(child, mark, depth) : CheckAtStep(child, mark, depth)))
             return false;
     return true;

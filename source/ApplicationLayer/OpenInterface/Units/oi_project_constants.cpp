@@ -4,6 +4,7 @@
 #include "runtime/base/guid.h"
 #include "runtime/system/xml/xml_text_writer.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_declaration_operations.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_declarations.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component_classes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_project_model.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
@@ -63,17 +64,6 @@ void WriteConstants(XMLTextWriter& writer, const OIComponent& component, Library
     WriteProjectConstantsXML(root, library, writer, rootAttributes ? &header : nullptr, versionInfo);
 }
 
-// The entry's element children in order (comments are gone, white space may stand between them).
-px::Node FirstElement(px::Node node) {
-    while (node && node.Type() != px::NodeType::Element)
-        node = node.NextSibling();
-    return node;
-}
-
-px::Node NextElement(const px::Node& node) {
-    return FirstElement(node.NextSibling());
-}
-
 std::string Attribute(const px::Node& node, const char* name) {
     std::string value;
     node.GetAttribute(name, value);
@@ -111,18 +101,19 @@ HRESULT GetLibraryProjectConstants(OpenIF* scope, LibraryUnit* library, XMLTextW
 }
 
 void ReadProjectConstantList(const px::Node& first, ProjConstEditNode* entry, bool saveDates) {
-    for (px::Node node = FirstElement(first); node; node = NextElement(node)) {
+    for (px::Node node = first && first.Type() != px::NodeType::Element ? NextElementSibling(first) : first;
+         node; node = NextElementSibling(node)) {
         if (node.Name() != "ProjectConstant")
             return;
         const CString name(Attribute(node, "Name").c_str());
-        px::Node content = FirstElement(node.FirstChild());
+        px::Node content = FirstChildElement(node);
         if (content && content.Name() == "ProjectConstants") {
             entry->MakeGroup(name);
             ReadProjectConstantList(content.FirstChild(), entry->FirstChild(), saveDates);
         } else {
             // A constant without content reads as one without type and value, which the check refuses.
             const CString changeTime(saveDates ? Attribute(node, "ChangeTime").c_str() : "");
-            const px::Node value = content ? NextElement(content) : px::Node();
+            const px::Node value = content ? NextElementSibling(content) : px::Node();
             entry->SetLeaf(name, CString(content ? content.Text().c_str() : ""),
                            CString(value ? value.Text().c_str() : ""), changeTime);
         }
