@@ -1,6 +1,7 @@
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_code_block_readers.h"
 
 #include "platform/os/fuzz_test_util.h"
+#include "platform/xml/xml.h"
 #include "runtime/base/super_str.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"

@@ -1,5 +1,6 @@
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_sfc_code_block.h"
 
+#include "platform/xml/xml.h"
 #include "runtime/base/ident.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/open_if.h"
