@@ -132,6 +132,23 @@ bool ReadConnectionEntries(OIComponent& component, const px::Node& element, cons
     return true;
 }
 
+// The start both connection readers share: the unit recorded, its checks, the root element's name and
+// every entry read; S_OK or the failure to return.
+HRESULT StartConnectionRead(OIComponent& component, FileOrganizationUnit* unit, const px::Node& element,
+                            const char* rootName, uint32_t noUnitMessage,
+                            std::vector<ConnectionEntry>& entries) {
+    if (OpenIF* scope = component.GetScope())
+        scope->SetUnitInWork(unit);
+    if (unit == nullptr)
+        return FailUnitOperation(component, noUnitMessage, OI_E_DOESNTEXIST);
+    const HRESULT result = CheckUnitChange(component, unit);
+    if (FAILED(result))
+        return result;
+    if (element.Name() != rootName)
+        return FailUnitOperation(component, kOIMsgXmlRoot, OI_E_XML);
+    return ReadConnectionEntries(component, element, *unit, entries) ? S_OK : OI_E_XML;
+}
+
 void Warn(MessageBucket& bucket, const char* format, const CString& name) {
     std::string text = format;
     text.replace(text.find("%s"), 2, name.str());
@@ -205,24 +222,11 @@ HRESULT GetConnectedLibraries(OpenIF* scope, SourceCodeUnit* unit, XMLTextWriter
 
 HRESULT ReadConnectedLibraries(OIComponent& component, SourceCodeUnit* unit, const px::Node& element,
                                MessageBucket& bucket) {
-    if (OpenIF* scope = component.GetScope())
-        scope->SetUnitInWork(unit);
-    if (unit == nullptr) {
-        component.SetError(kOIMsgNoUnit);
-        return OI_E_DOESNTEXIST;
-    }
-    HRESULT result = component.CheckUnitModifiable(unit, false);
-    if (SUCCEEDED(result))
-        result = component.CheckReserved(GetOIProjectModel().GetReservable(unit));
-    if (FAILED(result))
-        return result;
-    if (element.Name() != "ConnectedLibraries") {
-        component.SetError(kOIMsgXmlRoot);
-        return OI_E_XML;
-    }
     std::vector<ConnectionEntry> entries;
-    if (!ReadConnectionEntries(component, element, *unit, entries))
-        return OI_E_XML;
+    const HRESULT started =
+        StartConnectionRead(component, unit, element, "ConnectedLibraries", kOIMsgNoUnit, entries);
+    if (FAILED(started))
+        return started;
     std::vector<std::unique_ptr<LibraryRef>> fresh;
     for (const ConnectionEntry& entry : entries) {
         if (!IsValidObjectName(entry.name, true)) {
@@ -278,9 +282,7 @@ HRESULT ReplaceConnectedLibrary(OpenIF* scope, SourceCodeUnit* unit, const CStri
             component.SetError(kOIMsgNoLibrary);
             return OI_E_DOESNTEXIST;
         }
-        HRESULT result = component.CheckUnitModifiable(unit, false);
-        if (SUCCEEDED(result))
-            result = component.CheckReserved(GetOIProjectModel().GetReservable(unit));
+        HRESULT result = CheckUnitChange(component, unit);
         if (FAILED(result))
             return result;
         if (!IsVersionedName(replacingName)) {
@@ -339,24 +341,11 @@ HRESULT ReplaceConnectedLibrary(OpenIF* scope, SourceCodeUnit* unit, const CStri
 
 HRESULT ReadConnectedHardwareLibraries(OIComponent& component, ControlSystem* controller,
                                        const px::Node& element, MessageBucket& bucket) {
-    if (OpenIF* scope = component.GetScope())
-        scope->SetUnitInWork(controller);
-    if (controller == nullptr) {
-        component.SetError(kOIMsgNoController);
-        return OI_E_DOESNTEXIST;
-    }
-    HRESULT result = component.CheckUnitModifiable(controller, false);
-    if (SUCCEEDED(result))
-        result = component.CheckReserved(GetOIProjectModel().GetReservable(controller));
-    if (FAILED(result))
-        return result;
-    if (element.Name() != "ConnectedHardwareLibraries") {
-        component.SetError(kOIMsgXmlRoot);
-        return OI_E_XML;
-    }
     std::vector<ConnectionEntry> entries;
-    if (!ReadConnectionEntries(component, element, *controller, entries))
-        return OI_E_XML;
+    const HRESULT started = StartConnectionRead(component, controller, element, "ConnectedHardwareLibraries",
+                                                kOIMsgNoController, entries);
+    if (FAILED(started))
+        return started;
     const bool storageForm = component.IsSourceCodeForm();
     std::vector<std::unique_ptr<HWLibraryRef>> fresh;
     for (const ConnectionEntry& entry : entries) {
@@ -450,9 +439,7 @@ HRESULT ReplaceConnectedHardwareLibrary(OpenIF* scope, ControlSystem* controller
     return RunOIOperation<OIConnectedHWLibraries>(scope, [&](OIConnectedHWLibraries& component) -> HRESULT {
         if (controller == nullptr)
             return FailUnitOperation(component, kOIMsgNoController, OI_E_DOESNTEXIST);
-        HRESULT result = component.CheckUnitModifiable(controller, false);
-        if (SUCCEEDED(result))
-            result = component.CheckReserved(GetOIProjectModel().GetReservable(controller));
+        HRESULT result = CheckUnitChange(component, controller);
         if (FAILED(result))
             return result;
         HWLibraryUnit* old = nullptr;

@@ -37,25 +37,16 @@ bool TimeConverts(const TimeValue& time) {
 
 void WriteHardwareLibraries(XMLTextWriter& writer, OIComponent& component, const CString& path,
                             int32_t depth) {
-    if (!path.IsEmpty()) {
-        CString rest = path;
-        const CString name = PopFirstPathItem(rest);
-        HWLibraryUnit* library = FindHWLibraryByName(name);
-        if (library == nullptr)
-            throw OpenIFError(OI_E_DOESNTEXIST, kOIMsgLibraryPrefix, name, kOIMsgNotFoundSuffix);
-        component.UpdateReservationState(library);
-        WriteHardwareLibrary(writer, component, rest, depth, *library);
-        return;
-    }
     std::vector<FileOrganizationUnit*> libraries;
-    if (CurrentProject != nullptr)
+    if (path.IsEmpty() && CurrentProject != nullptr)
         for (void* e = First(CurrentProject->GetHWLibraryList()); e != nullptr; e = SuccElem(e))
             libraries.push_back(static_cast<FileOrganizationUnit*>(e));
-    component.UpdateReservationStates(libraries);
-    writer.StartElement("HardwareLibraries");
-    for (FileOrganizationUnit* library : libraries)
-        WriteHardwareLibrary(writer, component, CString(), depth, *static_cast<HWLibraryUnit*>(library));
-    writer.EndElement();
+    WriteUnitCollection(
+        writer, component, "HardwareLibraries", path, libraries,
+        [](const CString& name) { return FindHWLibraryByName(name); },
+        [&](FileOrganizationUnit& library, const CString& rest) {
+            WriteHardwareLibrary(writer, component, rest, depth, static_cast<HWLibraryUnit&>(library));
+        });
 }
 
 void WriteHardwareLibrary(XMLTextWriter& writer, OIComponent& component, const CString& path, int32_t depth,

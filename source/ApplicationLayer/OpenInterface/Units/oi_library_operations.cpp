@@ -36,6 +36,16 @@ HRESULT CheckProject(OIComponent& component) {
     return FAILED(result) ? OI_E_RESERVATION : S_OK;
 }
 
+// The unit may be changed, the project passes its check, and the unit is reserved.
+HRESULT CheckUnitAndProject(OIComponent& component, FileOrganizationUnit* unit) {
+    HRESULT result = component.CheckUnitModifiable(unit, false);
+    if (SUCCEEDED(result))
+        result = CheckProject(component);
+    if (SUCCEEDED(result))
+        result = component.CheckReserved(GetOIProjectModel().GetReservable(unit));
+    return result;
+}
+
 bool CentralCheckDue(const OIComponent& component) {
     return component.GetScope() == nullptr || !GetOIUnitStorage().IsWithoutTransactions();
 }
@@ -160,12 +170,7 @@ HRESULT RenameUnit(OIComponent& component, FileOrganizationUnit* unit, const CSt
                    bool hardware) {
     if (unit == nullptr)
         return FailUnitOperation(component, hardware ? kOIMsgNoHWLibrary : kOIMsgNoLibrary, OI_E_DOESNTEXIST);
-    HRESULT result = component.CheckUnitModifiable(unit, false);
-    if (FAILED(result))
-        return result;
-    result = CheckProject(component);
-    if (SUCCEEDED(result))
-        result = component.CheckReserved(GetOIProjectModel().GetReservable(unit));
+    HRESULT result = CheckUnitAndProject(component, unit);
     if (FAILED(result))
         return result;
     const uint32_t badName = hardware ? kOIMsgBadHWLibraryName : kOIMsgBadLibraryName;
@@ -336,12 +341,7 @@ HRESULT SetUnitVersion(OIComponent& component, FileOrganizationUnit* unit, int32
     const bool hardware = unit->IsHWLibraryUnit();
     if (!hardware && IsSystemLib(static_cast<SourceCodeUnit*>(unit)))
         return FailUnitOperation(component, kOIMsgSystemLibraryVersion, OI_E_PATH);
-    HRESULT result = component.CheckUnitModifiable(unit, false);
-    if (FAILED(result))
-        return result;
-    result = CheckProject(component);
-    if (SUCCEEDED(result))
-        result = component.CheckReserved(GetOIProjectModel().GetReservable(unit));
+    HRESULT result = CheckUnitAndProject(component, unit);
     if (FAILED(result))
         return result;
     const CVersion oldVersion = unit->GetVersion();

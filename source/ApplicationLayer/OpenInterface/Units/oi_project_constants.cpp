@@ -10,6 +10,7 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_section_message.h"
+#include "source/ApplicationLayer/OpenInterface/Units/oi_unit_helpers.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_unit_lookups.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_unit_storage.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_unit_texts.h"
@@ -68,6 +69,22 @@ std::string Attribute(const px::Node& node, const char* name) {
     std::string value;
     node.GetAttribute(name, value);
     return value;
+}
+
+} // namespace
+
+namespace {
+
+// The reader with the scope's switches, and the bucket as the message document.
+HRESULT ReadConstantsWithMessages(OIComponent& component, const CString& constants, LibraryUnit* library,
+                                  std::u16string& messages) {
+    MessageBucket bucket;
+    const OpenIF* scope = component.GetScope();
+    const bool saveDates = scope != nullptr && scope->IsVersionInfo();
+    const HRESULT result =
+        ReadProjectConstants(component, constants, library, bucket, component.IsUseGuids(), saveDates);
+    messages = OIMessageDocument(bucket, component.GetNamespace());
+    return result;
 }
 
 } // namespace
@@ -200,11 +217,7 @@ HRESULT SetProjectConstants(OpenIF* scope, const CString& constants, std::u16str
                 return result;
             }
         }
-        MessageBucket bucket;
-        const bool saveDates = scope != nullptr && scope->IsVersionInfo();
-        result =
-            ReadProjectConstants(component, constants, nullptr, bucket, component.IsUseGuids(), saveDates);
-        *messages = OIMessageDocument(bucket, component.GetNamespace());
+        result = ReadConstantsWithMessages(component, constants, nullptr, *messages);
         if (scope != nullptr)
             scope->SetUnitInWork(CurrentProject);
         return result;
@@ -229,18 +242,12 @@ HRESULT SetLibraryProjectConstants(OpenIF* scope, LibraryUnit* library, const CS
             component.SetError(kOIMsgNoLibrary);
             return OI_E_DOESNTEXIST;
         }
-        result = component.CheckUnitModifiable(library, false);
-        if (SUCCEEDED(result))
-            result = component.CheckReserved(GetOIProjectModel().GetReservable(library));
+        result = CheckUnitChange(component, library);
         if (FAILED(result)) {
             messages->clear();
             return result;
         }
-        MessageBucket bucket;
-        const bool saveDates = scope != nullptr && scope->IsVersionInfo();
-        result =
-            ReadProjectConstants(component, constants, library, bucket, component.IsUseGuids(), saveDates);
-        *messages = OIMessageDocument(bucket, component.GetNamespace());
+        result = ReadConstantsWithMessages(component, constants, library, *messages);
         return result;
     });
 }

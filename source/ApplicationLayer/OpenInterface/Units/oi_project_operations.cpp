@@ -85,14 +85,6 @@ template <class Command> HRESULT RunModeCommand(OpenIF* scope, std::u16string* m
     });
 }
 
-// The change checks of a folder's unit: changeable, and reserved where the project asks for it.
-HRESULT CheckFolderUnit(OIComponent& component, FileOrganizationUnit* unit) {
-    HRESULT result = component.CheckUnitModifiable(unit, false);
-    if (SUCCEEDED(result))
-        result = component.CheckReserved(GetOIProjectModel().GetReservable(unit));
-    return result;
-}
-
 HRESULT CheckFolderName(OIComponent& component, const CString& name) {
     if (name.IsEmpty())
         return FailUnitOperation(component, kOIMsgBadName, OI_E_NAME);
@@ -239,7 +231,7 @@ HRESULT NewFolder(OpenIF* scope, int32_t kind, const CString& name, const CStrin
             return FailUnitOperation(component, kOIMsgUnitMissing, OI_E_DOESNTEXIST);
         if (parent == nullptr)
             return FailUnitOperation(component, kOIMsgNoParentFolder, OI_E_PATH);
-        HRESULT result = CheckFolderUnit(component, unit);
+        HRESULT result = CheckUnitChange(component, unit);
         if (SUCCEEDED(result))
             result = CheckFolderName(component, name);
         if (FAILED(result))
@@ -278,7 +270,7 @@ HRESULT RenameFolder(OpenIF* scope, int32_t kind, const CString& path, const CSt
             return FailUnitOperation(component, kOIMsgUnitMissing, OI_E_DOESNTEXIST);
         if (folder == nullptr)
             return FailUnitOperation(component, kOIMsgNoFolder, OI_E_DOESNTEXIST);
-        HRESULT result = CheckFolderUnit(component, unit);
+        HRESULT result = CheckUnitChange(component, unit);
         if (SUCCEEDED(result))
             result = CheckFolderName(component, newName);
         if (FAILED(result))

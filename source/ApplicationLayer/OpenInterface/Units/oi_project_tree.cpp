@@ -98,29 +98,42 @@ void WriteUnitVersionAttributes(XMLTextWriter& writer, const FileOrganizationUni
     writer.AddAttributeInt("Revision", unit.GetVersion().GetBuild());
 }
 
-void WriteLibraries(XMLTextWriter& writer, OIComponent& component, const CString& path, int32_t depth) {
+void WriteUnitCollection(XMLTextWriter& writer, OIComponent& component, const char* element,
+                         const CString& path, const std::vector<FileOrganizationUnit*>& units,
+                         const std::function<FileOrganizationUnit*(const CString&)>& find,
+                         const std::function<void(FileOrganizationUnit&, const CString&)>& writeOne) {
     if (!path.IsEmpty()) {
         CString rest = path;
         const CString name = PopFirstPathItem(rest);
-        LibraryUnit* library = FindLibraryByName(name);
-        if (library == nullptr)
+        FileOrganizationUnit* unit = find(name);
+        if (unit == nullptr)
             throw OpenIFError(OI_E_DOESNTEXIST, kOIMsgLibraryPrefix, name, kOIMsgNotFoundSuffix);
-        component.UpdateReservationState(library);
-        WriteLibrary(writer, component, rest, depth, *library);
+        component.UpdateReservationState(unit);
+        writeOne(*unit, rest);
         return;
     }
-    std::vector<FileOrganizationUnit*> libraries;
-    LibraryUnit* system = GetSystemLib();
-    if (system != nullptr)
-        libraries.push_back(system);
-    if (CurrentProject != nullptr)
-        for (void* e = First(CurrentProject->GetLibraryList()); e != nullptr; e = SuccElem(e))
-            libraries.push_back(static_cast<FileOrganizationUnit*>(e));
-    component.UpdateReservationStates(libraries);
-    writer.StartElement("Libraries");
-    for (FileOrganizationUnit* library : libraries)
-        WriteLibrary(writer, component, CString(), depth, *static_cast<LibraryUnit*>(library));
+    component.UpdateReservationStates(units);
+    writer.StartElement(element);
+    for (FileOrganizationUnit* unit : units)
+        writeOne(*unit, CString());
     writer.EndElement();
+}
+
+void WriteLibraries(XMLTextWriter& writer, OIComponent& component, const CString& path, int32_t depth) {
+    std::vector<FileOrganizationUnit*> libraries;
+    if (path.IsEmpty()) {
+        if (LibraryUnit* system = GetSystemLib())
+            libraries.push_back(system);
+        if (CurrentProject != nullptr)
+            for (void* e = First(CurrentProject->GetLibraryList()); e != nullptr; e = SuccElem(e))
+                libraries.push_back(static_cast<FileOrganizationUnit*>(e));
+    }
+    WriteUnitCollection(
+        writer, component, "Libraries", path, libraries,
+        [](const CString& name) { return FindLibraryByName(name); },
+        [&](FileOrganizationUnit& library, const CString& rest) {
+            WriteLibrary(writer, component, rest, depth, static_cast<LibraryUnit&>(library));
+        });
 }
 
 void WriteLibrary(XMLTextWriter& writer, OIComponent& component, const CString& path, int32_t depth,

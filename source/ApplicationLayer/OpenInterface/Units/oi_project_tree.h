@@ -8,6 +8,8 @@
 #include "runtime/base/hresult.h"
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 class FileOrganizationUnit;
 class LibraryUnit;
@@ -30,6 +32,14 @@ void SetOICollectionWriter(const char* collection, OICollectionWriter writer);
 void WriteUnitIdentity(XMLTextWriter& writer, const OIComponent& component, const FileOrganizationUnit& unit);
 // MajorVersion, MinorVersion, Revision.
 void WriteUnitVersionAttributes(XMLTextWriter& writer, const FileOrganizationUnit& unit);
+
+// A collection of units: with a path the unit its first item names (found by find; OpenIFError
+// OI_E_DOESNTEXIST with the library text when none) written with the rest, else the element with
+// every unit of the list; reservation states are refreshed first.
+void WriteUnitCollection(XMLTextWriter& writer, OIComponent& component, const char* element,
+                         const CString& path, const std::vector<FileOrganizationUnit*>& units,
+                         const std::function<FileOrganizationUnit*(const CString&)>& find,
+                         const std::function<void(FileOrganizationUnit&, const CString&)>& writeOne);
 
 // Every library, the system library first (reservation states refreshed in one request); with a path
 // the library its first item names (OpenIFError OI_E_DOESNTEXIST when none) with the rest.

@@ -1,6 +1,7 @@
 #include "source/ApplicationLayer/OpenInterface/Units/oi_unit_helpers.h"
 
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_project_model.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
 
@@ -15,6 +16,11 @@ HRESULT FailUnitStorage(OIComponent& component, HRESULT storageCode, const CStri
     component.SetResult(E_FAIL);
     component.SetMessage(text);
     return MapStorageError(storageCode);
+}
+
+HRESULT CheckUnitChange(OIComponent& component, FileOrganizationUnit* unit, bool forWrite) {
+    const HRESULT result = component.CheckUnitModifiable(unit, forWrite);
+    return FAILED(result) ? result : component.CheckReserved(GetOIProjectModel().GetReservable(unit));
 }
 
 bool IsProjectLoaded() {

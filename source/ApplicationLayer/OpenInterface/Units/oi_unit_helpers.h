@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+class FileOrganizationUnit;
 class OIComponent;
 
 // The component's result E_FAIL with the identifier's text; the code to return.
@@ -15,6 +16,9 @@ HRESULT FailUnitOperation(OIComponent& component, uint32_t messageId, HRESULT co
 // The component's result E_FAIL with the storage's text; the storage's code as the open interface
 // reports it.
 HRESULT FailUnitStorage(OIComponent& component, HRESULT storageCode, const CString& text);
+// The unit may be changed (asked for writing when forWrite) and is reserved by the user where the
+// project asks for it; the first failing check's code.
+HRESULT CheckUnitChange(OIComponent& component, FileOrganizationUnit* unit, bool forWrite = false);
 // A project is loaded (it has a name).
 bool IsProjectLoaded();
 // A GUID in its 36-character form, braces and blanks around it allowed; false (and the null GUID)

@@ -53,54 +53,59 @@ ObjType* FindTypeInUnit(SourceCodeUnit* unit, const GUID& guid) {
 
 } // namespace
 
-LibraryUnit* FindLibraryByName(const CString& text) {
+namespace {
+
+// A versioned name by name and exact version, a plain one by name; null without a project.
+template <class Unit>
+Unit* FindUnitNamed(const CString& text, Unit* (Project::*byVersion)(const char*, const CVersion&) const,
+                    Unit* (Project::*byName)(const char*) const) {
     if (CurrentProject == nullptr)
         return nullptr;
     CString name;
     CVersion version;
     if (SplitName(text, name, version))
-        return CurrentProject->FindLibraryByNameAndVersion(name, version);
-    return CurrentProject->FindLibrary(text);
+        return (CurrentProject->*byVersion)(name, version);
+    return (CurrentProject->*byName)(text);
+}
+
+// By a parsable non-null GUID first, then by name and version.
+template <class Unit>
+Unit* FindUnitByGuidOrName(const CString& guidText, const CString& name, const CVersion& version,
+                           Unit* (Project::*byGuid)(const GUID&) const,
+                           Unit* (Project::*byVersion)(const char*, const CVersion&) const) {
+    if (CurrentProject == nullptr)
+        return nullptr;
+    GUID guid{};
+    if (ParseGuidText(guidText, guid) && !GuidIsNull(guid))
+        if (Unit* unit = (CurrentProject->*byGuid)(guid))
+            return unit;
+    return (CurrentProject->*byVersion)(name, version);
+}
+
+} // namespace
+
+LibraryUnit* FindLibraryByName(const CString& text) {
+    return FindUnitNamed<LibraryUnit>(text, &Project::FindLibraryByNameAndVersion, &Project::FindLibrary);
 }
 
 LibraryUnit* FindLibraryByGuidOrName(const CString& name, const CVersion& version, const CString& guidText) {
-    if (CurrentProject == nullptr)
-        return nullptr;
-    GUID guid{};
-    if (ParseGuidText(guidText, guid) && !GuidIsNull(guid))
-        if (LibraryUnit* library = CurrentProject->FindLibraryByGUID(guid))
-            return library;
-    return CurrentProject->FindLibraryByNameAndVersion(name, version);
+    return FindUnitByGuidOrName<LibraryUnit>(guidText, name, version, &Project::FindLibraryByGUID,
+                                             &Project::FindLibraryByNameAndVersion);
 }
 
 SourceCodeUnit* FindSourceCodeUnitByName(const CString& text) {
-    if (CurrentProject == nullptr)
-        return nullptr;
-    CString name;
-    CVersion version;
-    if (SplitName(text, name, version))
-        return CurrentProject->GetSourceCodeUnit(name, version);
-    return CurrentProject->FindSourceCodeUnitByName(text);
+    return FindUnitNamed<SourceCodeUnit>(text, &Project::GetSourceCodeUnit,
+                                         &Project::FindSourceCodeUnitByName);
 }
 
 HWLibraryUnit* FindHWLibraryByName(const CString& text) {
-    if (CurrentProject == nullptr)
-        return nullptr;
-    CString name;
-    CVersion version;
-    if (SplitName(text, name, version))
-        return CurrentProject->FindHWLibraryByNameAndVersion(name, version);
-    return CurrentProject->FindHWLibrary(text);
+    return FindUnitNamed<HWLibraryUnit>(text, &Project::FindHWLibraryByNameAndVersion,
+                                        &Project::FindHWLibrary);
 }
 
 HWLibraryUnit* FindHWLibraryByName(const CString& guidText, const CString& name, const CVersion& version) {
-    if (CurrentProject == nullptr)
-        return nullptr;
-    GUID guid{};
-    if (ParseGuidText(guidText, guid) && !GuidIsNull(guid))
-        if (HWLibraryUnit* library = CurrentProject->FindHWLibraryByGUID(guid))
-            return library;
-    return CurrentProject->FindHWLibraryByNameAndVersion(name, version);
+    return FindUnitByGuidOrName<HWLibraryUnit>(guidText, name, version, &Project::FindHWLibraryByGUID,
+                                               &Project::FindHWLibraryByNameAndVersion);
 }
 
 HWLibraryUnit* FindHWLibraryByName(const CString& name, const CVersion& version) {
@@ -110,19 +115,13 @@ HWLibraryUnit* FindHWLibraryByName(const CString& name, const CVersion& version)
 namespace {
 
 ControlSystem* FindControllerNamed(const CString& text) {
-    CString name;
-    CVersion version;
-    if (SplitName(text, name, version))
-        return CurrentProject->FindControlSystemByNameAndVersion(name, version);
-    return CurrentProject->GetControlSystem(text);
+    return FindUnitNamed<ControlSystem>(text, &Project::FindControlSystemByNameAndVersion,
+                                        &Project::GetControlSystem);
 }
 
 ApplicationUnit* FindApplicationNamed(const CString& text) {
-    CString name;
-    CVersion version;
-    if (SplitName(text, name, version))
-        return CurrentProject->FindApplicationByNameAndVersion(name, version);
-    return CurrentProject->GetApplication(text);
+    return FindUnitNamed<ApplicationUnit>(text, &Project::FindApplicationByNameAndVersion,
+                                          &Project::GetApplication);
 }
 
 } // namespace
