@@ -60,12 +60,7 @@ void WriteHardwareLibrary(XMLTextWriter& writer, OIComponent& component, const C
         return;
     }
     writer.StartElement("HardwareLibrary");
-    WriteUnitIdentity(writer, component, library);
-    WriteUnitVersionAttributes(writer, library);
-    WriteReservationState(writer, component, GetOIProjectModel().GetReservable(&library));
-    CString state;
-    library.GetStateText(state);
-    writer.AddAttribute("State", state.str());
+    WriteLibraryUnitAttributes(writer, component, library);
     if (depth != 0) {
         OIHWType types(component.GetScope(), false, false);
         WriteHardwareTypes(writer, types, CString(), library);

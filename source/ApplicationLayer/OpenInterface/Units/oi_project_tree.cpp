@@ -98,6 +98,16 @@ void WriteUnitVersionAttributes(XMLTextWriter& writer, const FileOrganizationUni
     writer.AddAttributeInt("Revision", unit.GetVersion().GetBuild());
 }
 
+void WriteLibraryUnitAttributes(XMLTextWriter& writer, const OIComponent& component,
+                                FileOrganizationUnit& library) {
+    WriteUnitIdentity(writer, component, library);
+    WriteUnitVersionAttributes(writer, library);
+    WriteReservationState(writer, component, GetOIProjectModel().GetReservable(&library));
+    CString state;
+    library.GetStateText(state);
+    writer.AddAttribute("State", state.str());
+}
+
 void WriteUnitCollection(XMLTextWriter& writer, OIComponent& component, const char* element,
                          const CString& path, const std::vector<FileOrganizationUnit*>& units,
                          const std::function<FileOrganizationUnit*(const CString&)>& find,
@@ -151,12 +161,7 @@ void WriteLibrary(XMLTextWriter& writer, OIComponent& component, const CString& 
         return;
     }
     writer.StartElement("Library");
-    WriteUnitIdentity(writer, component, library);
-    WriteUnitVersionAttributes(writer, library);
-    WriteReservationState(writer, component, GetOIProjectModel().GetReservable(&library));
-    CString state;
-    library.GetStateText(state);
-    writer.AddAttribute("State", state.str());
+    WriteLibraryUnitAttributes(writer, component, library);
     if (depth != 0) {
         const int32_t below = ChildDepth(depth);
         WriteLibraryDataTypes(writer, component, library, CString());

@@ -33,6 +33,10 @@ void WriteUnitIdentity(XMLTextWriter& writer, const OIComponent& component, cons
 // MajorVersion, MinorVersion, Revision.
 void WriteUnitVersionAttributes(XMLTextWriter& writer, const FileOrganizationUnit& unit);
 
+// The identity, the version, the reservation state and the state of a library or hardware library.
+void WriteLibraryUnitAttributes(XMLTextWriter& writer, const OIComponent& component,
+                                FileOrganizationUnit& library);
+
 // A collection of units: with a path the unit its first item names (found by find; OpenIFError
 // OI_E_DOESNTEXIST with the library text when none) written with the rest, else the element with
 // every unit of the list; reservation states are refreshed first.
