@@ -34,6 +34,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_module.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/storage_engine_module.h"
+#include "source/ApplicationLayer/VorarovIzazade/Build/Tasks/task_model_services.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_type_info_handler.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/tagged_value.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
@@ -124,9 +125,10 @@ const InitRow kInitOrder[] = {
     {"InitStringPar", InitStringPar},                                     // message parameters
     {"RegisterQuorAccessCallback", [] { RegisterQuorAccessCallback(); }}, // protocol-handler access call-back
     {"InitBatchDetection", InitBatchDetection},                           // the batch product
-    {"RegisterCRCFacade", RegisterCRCFacade},                             // CRC call-back facade
-    {"InitHeapSettings", InitHeapSettings},                               // the heap's settings
-    {"InitSourceCodeSchema", InitStorageModule},                          // source-code storage back end
+    {"InitBuildSingleton", RegisterTaskModelWithOpenInterface}, // build: the controllers' task model
+    {"RegisterCRCFacade", RegisterCRCFacade},                   // CRC call-back facade
+    {"InitHeapSettings", InitHeapSettings},                     // the heap's settings
+    {"InitSourceCodeSchema", InitStorageModule},                // source-code storage back end
     {"InitSourceCodeSchema", InitSourceStorageServices}, //   and its services: quiet mode, reservations
     {"InitSourceCodeSchema", InitSourceStorageEngine}, //   and the engine: the source-code schema, call-backs
     {"InitSourceCodeSchema", [] { SetStorageOfflineQuery(IsOffline); }}, //   reads only while offline

@@ -15,6 +15,7 @@
 #include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/pou_type.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/root_mod_type.h"
 
 #include <fstream>
 #include <memory>
@@ -26,6 +27,7 @@ namespace {
 
 constexpr uint16_t kTestOpenIFSchema = 60700;
 constexpr uint16_t kTestSourceCodeSchema = 60701;
+constexpr uint16_t kLaxSourceCodeSchema = 60702;
 
 const char kTestElements[] = R"(
   <xs:element name="Probe">
@@ -229,11 +231,42 @@ void RegisterTestSchemas() {
     XMLSchemaHandler::Instance().AddSchema(kOISourceCodeNamespace, kTestSourceCodeSchema);
 }
 
+void RegisterLaxSourceCodeSchema() {
+    // As the storage's own schema takes its unit documents: any attribute, any content.
+    static const std::string lax = R"(<?xml version="1.0" encoding="UTF-8"?>
+<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns="TavSourceCodeSchema3_0"
+           targetNamespace="TavSourceCodeSchema3_0" elementFormDefault="qualified">
+  <xs:complexType name="Lax">
+    <xs:sequence>
+      <xs:any processContents="lax" minOccurs="0" maxOccurs="unbounded"/>
+    </xs:sequence>
+    <xs:anyAttribute processContents="skip"/>
+  </xs:complexType>
+  <xs:element name="Task" type="Lax"/>
+  <xs:element name="InitValues" type="Lax"/>
+  <xs:element name="CommVariables" type="Lax"/>
+</xs:schema>
+)";
+    RegisterResourceData("XML_SCHEMA", kLaxSourceCodeSchema, lax.data(), static_cast<uint32_t>(lax.size()));
+    XMLSchemaHandler::Instance().AddSchema(kOISourceCodeNamespace, kLaxSourceCodeSchema);
+}
+
 std::string ReadTestData(const char* name) {
     std::ifstream in(std::string(TAVRIN_TESTDATA_DIR) + "/" + name, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+RootModType* AddApplicationWithRoot(FakeProjectModel& model, FakeUnit& unit) {
+    CString key = unit.name;
+    model.units[key.MakeLower().str()] = &unit;
+    auto* root = new RootModType(Id(unit.name.GetString()));
+    root->SetOwningUnit(reinterpret_cast<SourceCodeUnit*>(&unit));
+    unit.rootMod = new CMInst(Id(unit.name.GetString()));
+    unit.rootMod->SetSingleType(root);
+    unit.rootType = root;
+    return root;
 }
 
 void UseRuntimeAndEnglishTexts() {

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+class RootModType;
+
 namespace oitest {
 
 // A 32-character identifier from a text.
@@ -134,6 +136,10 @@ public:
     CString GetReservationHolder(Reservable* owner) override { return Fake(owner)->holder; }
 };
 
+// Makes the unit an application of the model under its lower-cased name, with a root module (its
+// instance in unit.rootMod, which the test deletes) whose type belongs to the unit.
+RootModType* AddApplicationWithRoot(FakeProjectModel& model, FakeUnit& unit);
+
 // The heap, strings and model objects set up once, and the English texts made the resources.
 void UseRuntimeAndEnglishTexts();
 
@@ -149,6 +155,9 @@ CString Text(uint32_t id);
 std::string TestSchema(const char* namespaceUri);
 // Files the test schema under both namespaces with the schema handler.
 void RegisterTestSchemas();
+// Files a schema that takes "Task", "InitValues" and "CommVariables" with any attribute and content under the
+// storage's namespace, as the storage's own schema does (RegisterTestSchemas restores the test schema).
+void RegisterLaxSourceCodeSchema();
 
 class OITest : public ::testing::Test {
 protected:

@@ -5,6 +5,7 @@
 #include "runtime/base/ident.h"
 #include "runtime/base/list.h"
 #include "runtime/system/xml/xml_text_writer.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_comm_variables.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_declarations.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_parameters.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_signals.h"
@@ -19,9 +20,11 @@
 #include "source/DataLayer/AppObjects/POU/Base/message_bucket.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_callbacks.h"
 #include "source/DataLayer/AppObjects/POU/Declarations/declarations_from_text.h"
+#include "source/DataLayer/AppObjects/POU/Instances/communication_variable.h"
 #include "source/DataLayer/AppObjects/POU/Instances/parameter.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/Instances/signal.h"
+#include "source/DataLayer/AppObjects/POU/OpenInterface/member_operations.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/pou_type.h"
 
 namespace {
@@ -86,45 +89,17 @@ DeclarationTarget VariableTarget(int32_t kind, POUType& owner) {
         target.suits = owner.IsRootModType();
         target.first = owner.FirstGlobalVariable();
         break;
+    case OI_COMMUNICATIONVARIABLE:
+        target.element = "CommVariable";
+        target.declarationKind = kDeclCommunicationVariable;
+        target.suits = HoldsCommVariables(owner);
+        target.first = owner.FirstCommunicationVariable();
+        break;
     default:
         break;
     }
     target.controlModule = owner.IsCMType();
     return target;
-}
-
-// Links the new member where existing stands (existing goes), or at the end of the kind's list.
-void PlaceDeclaration(int32_t parameterKind, int32_t variableKind, POUType& owner, ObjInst* made,
-                      ObjInst* existing) {
-    ObjInst* predecessor = nullptr;
-    if (existing != nullptr) {
-        predecessor = static_cast<ObjInst*>(PredElem(existing));
-        TakeOut(existing);
-        delete existing;
-    }
-    auto place = [&](auto* element, auto first, auto append, auto insertAfter) {
-        using Element = std::remove_pointer_t<decltype(element)>;
-        if (existing == nullptr)
-            (owner.*append)(element);
-        else if (predecessor == nullptr)
-            (owner.*first)(element);
-        else
-            (owner.*insertAfter)(element, static_cast<Element*>(predecessor));
-    };
-    if (parameterKind == OI_EXTENSIBLEPARAMETER)
-        place(static_cast<Parameter*>(made), &POUType::PrependExtensibleParameter,
-              &POUType::AppendExtensibleParameter, &POUType::InsertExtensibleParameterAfter);
-    else if (parameterKind >= 0)
-        place(static_cast<Parameter*>(made), &POUType::PrependParameter, &POUType::AppendParameter,
-              &POUType::InsertParameterAfter);
-    else if (variableKind == OI_EXTERNALVARIABLE)
-        place(made, &POUType::PrependExternalVariable, &POUType::AppendExternalVariable,
-              &POUType::InsertExternalVariableAfter);
-    else if (variableKind == OI_GLOBALVARIABLE)
-        place(made, &POUType::PrependGlobalVariable, &POUType::AppendGlobalVariable,
-              &POUType::InsertGlobalVariableAfter);
-    else
-        place(made, &POUType::PrependVariable, &POUType::AppendVariable, &POUType::InsertVariableAfter);
 }
 
 // The model's creation of one declaration from its texts: the name, the owner, a name in use, then
@@ -152,18 +127,32 @@ HRESULT CreateDeclaration(OIComponent& component, const DeclarationTarget& targe
                 component.SetError(kOIMsgNameInUse);
                 return OI_E_ALREADYEXIST;
             }
-    int32_t position = 1;
-    for (ObjInst* m = target.first; m != nullptr && m != existing; m = static_cast<ObjInst*>(SuccElem(m)))
-        ++position;
-    HeapObj* object = nullptr;
-    DeclarationFromTexts(target.declarationKind, &owner, row, position, !storage, &bucket, &object);
-    if (object == nullptr) {
-        component.SetError(kOIMsgBadName);
-        return OI_E_NAME;
+    // An empty acknowledge group follows the owner's SIL level.
+    if (variableKind == OI_COMMUNICATIONVARIABLE && row.intervalTime.IsEmpty())
+        row.intervalTime = owner.GetSILLevel() != 0 ? "0" : "auto";
+    // The model builds and places it: in place of existing, else at the end of its list.
+    OIMemberRequest request;
+    request.row = row;
+    request.position = existing;
+    request.append = existing == nullptr;
+    request.noCheck = storage;
+    request.nameChecked = true;
+    request.messages = &bucket;
+    request.extensibleParameter = parameterKind == OI_EXTENSIBLEPARAMETER;
+    request.variableList = variableKind == OI_EXTERNALVARIABLE ? OIVariableList::kExternalVariables
+                           : variableKind == OI_GLOBALVARIABLE ? OIVariableList::kGlobalVariables
+                                                               : OIVariableList::kVariables;
+    OIResult result;
+    if (parameterKind >= 0)
+        *made = OIInsertParameter(&owner, request, result);
+    else if (variableKind == OI_COMMUNICATIONVARIABLE)
+        *made = OIInsertCommunicationVariable(&owner, request, result);
+    else
+        *made = OIInsertVariable(&owner, request, result);
+    if (*made == nullptr) {
+        component.SetErrorCode(result.code, static_cast<uint32_t>(result.text));
+        return result.code;
     }
-    *made = static_cast<ObjInst*>(object);
-    PlaceDeclaration(parameterKind, variableKind, owner, *made, existing);
-    ReportChange(&owner, 1);
     return S_OK;
 }
 
@@ -207,8 +196,7 @@ void PlaceTerminals(POUType& owner, px::Node child, const CString& name, bool au
     }
     for (; child && child.Name() == "GraphNode"; child = NextElementSibling(child))
         nodes.push_back(ReadGraphNode(child));
-    if (gTerminalPlacer != nullptr)
-        gTerminalPlacer(owner, nodes);
+    PlaceOITerminals(owner, nodes);
 }
 
 std::u16string FallbackMessageDocument(const MessageBucket& bucket, const char* namespaceUri) {
@@ -242,6 +230,11 @@ void SetOIMessageDocumentWriter(OIMessageDocumentWriter writer) {
 std::u16string OIMessageDocument(const MessageBucket& bucket, const char* namespaceUri) {
     return gMessageDocumentWriter != nullptr ? gMessageDocumentWriter(bucket, namespaceUri)
                                              : FallbackMessageDocument(bucket, namespaceUri);
+}
+
+void PlaceOITerminals(POUType& owner, const std::vector<OIGraphNode>& nodes) {
+    if (gTerminalPlacer != nullptr)
+        gTerminalPlacer(owner, nodes);
 }
 
 void SetOITerminalPlacer(OITerminalPlacer placer) {
@@ -288,6 +281,19 @@ HRESULT ReadVariableElement(OIComponent& component, int32_t kind, DataInst* exis
     const DeclarationTarget target = VariableTarget(kind, owner);
     return ReadDeclarationDocument(component, target.element, content, [&](const px::Node& root) -> HRESULT {
         DeclarationRow row;
+        if (kind == OI_COMMUNICATIONVARIABLE) {
+            uint32_t uniqueId = 0;
+            row = ReadCommVariableRow(root, owner.GetSILLevel() != 0, uniqueId);
+            TakeNameAndType(root, existing != nullptr, name, dataType, row);
+            ObjInst* made = nullptr;
+            const HRESULT created =
+                CreateDeclaration(component, target, -1, kind, existing, owner, row, bucket, &made);
+            if (FAILED(created))
+                return created;
+            SetCommVariableUniqueId(*made, uniqueId);
+            ReadTypeGuid(root, *made);
+            return S_OK;
+        }
         TakeNameAndType(root, existing != nullptr, name, dataType, row);
         row.attributes = OIAttributeText(root, "Attribute");
         if (kind != OI_EXTERNALVARIABLE)
@@ -383,9 +389,6 @@ HRESULT NewVariable(OpenIF* scope, int32_t kind, const CString& name, const CStr
     return NewDeclaration<OIVariable>(
         scope, name, dataType, pathToParent, messages, false,
         [&](OIVariable& component, POUType& owner, MessageBucket& bucket) -> HRESULT {
-            // Communication variables have their own operations.
-            if (kind == OI_COMMUNICATIONVARIABLE)
-                return E_NOTIMPL;
             if (!content.IsEmpty())
                 return ReadVariableElement(component, kind, nullptr, owner, name, dataType, content, bucket);
             DeclarationRow row;
@@ -438,8 +441,6 @@ HRESULT SetVariable(OpenIF* scope, int32_t kind, const CString& variablePath, co
             ObjInst* variable = component.FindVariableByPath(kind, variablePath);
             if (variable == nullptr)
                 return component.GetResult();
-            if (kind == OI_COMMUNICATIONVARIABLE)
-                return E_NOTIMPL;
             POUType* owner = OwnerOf(*variable);
             if (owner == nullptr || !variable->IsDataInst()) {
                 component.SetErrorCode(OI_E_PATH, kOIMsgBadPath);
@@ -491,6 +492,11 @@ HRESULT GetVariable(OpenIF* scope, int32_t kind, const CString& variablePath, XM
                 return S_OK;
             case OI_GLOBALVARIABLE:
                 WriteGlobalVariable(writer, component, data, *owner, true, nullptr);
+                return S_OK;
+            case OI_COMMUNICATIONVARIABLE:
+                if (!variable->IsCommunicationVariable())
+                    return OI_E_PATH;
+                WriteCommVariable(writer, component, static_cast<const CommunicationVariable&>(data), true);
                 return S_OK;
             default:
                 return E_NOTIMPL;

@@ -31,6 +31,8 @@ std::u16string OIMessageDocument(const MessageBucket& bucket, const char* namesp
 // element gave (possibly none). The diagram editor registers it; until then the nodes are dropped.
 using OITerminalPlacer = void (*)(POUType& owner, const std::vector<OIGraphNode>& nodes);
 void SetOITerminalPlacer(OITerminalPlacer placer);
+// Hands the nodes to the registered placer.
+void PlaceOITerminals(POUType& owner, const std::vector<OIGraphNode>& nodes);
 
 // Creates the parameter of the kind (OI_PARAMETER, OI_EXTENSIBLEPARAMETER, OI_CMPARAMETER) in the
 // owner from a parameter document, in place of existing when given (then with the element's name

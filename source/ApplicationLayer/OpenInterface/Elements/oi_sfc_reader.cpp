@@ -51,7 +51,7 @@ std::string FreeSubSequenceName(SeqList& list) {
     }
 }
 
-std::string AttributeOf(const px::Node& node, std::string_view name) {
+std::string SFCAttributeOf(const px::Node& node, std::string_view name) {
     std::string value;
     node.GetAttribute(name, value);
     return value;
@@ -80,13 +80,13 @@ void ReadSFCAction(const px::Node& action, int32_t qualifier, OISeqCursor& curso
     CString code;
     if (px::Node text = ChildNamed(action, "ST_Code"))
         GetElementText(code, text);
-    cursor.AddAction(AttributeOf(action.Parent(), "Name"), code.str(), qualifier);
+    cursor.AddAction(SFCAttributeOf(action.Parent(), "Name"), code.str(), qualifier);
 }
 
 void ReadSFCNode(const px::Node& node, OISeqCursor& cursor, int depth) {
     const std::string name = node.Name();
     if (name == "SFCStep") {
-        cursor.AddStep(AttributeOf(node, "Name"), IsTrueText(AttributeOf(node, "InitialStep")));
+        cursor.AddStep(SFCAttributeOf(node, "Name"), IsTrueText(SFCAttributeOf(node, "InitialStep")));
         ReadSFCChildren(node, cursor, depth);
     } else if (name == "P1_Action") {
         ReadSFCAction(node, 0, cursor);
@@ -96,8 +96,8 @@ void ReadSFCNode(const px::Node& node, OISeqCursor& cursor, int depth) {
         ReadSFCAction(node, 2, cursor);
     } else if (name == "SFCTransition") {
         const px::Node condition = node.FirstChild();
-        cursor.AddTransition(AttributeOf(node, "Name"), condition ? condition.Value() : std::string(),
-                             AttributeOf(node, "Dest"));
+        cursor.AddTransition(SFCAttributeOf(node, "Name"), condition ? condition.Value() : std::string(),
+                             SFCAttributeOf(node, "Dest"));
     } else if (name == "SFCSelection") {
         if (cursor.AddSelection())
             ReadSFCChildren(node, cursor, depth);
@@ -105,7 +105,7 @@ void ReadSFCNode(const px::Node& node, OISeqCursor& cursor, int depth) {
         if (cursor.AddSimultaneous())
             ReadSFCChildren(node, cursor, depth);
     } else if (name == "SFCSubSequence") {
-        if (cursor.AddSubSequence(AttributeOf(node, "SubSeqName")) && node.FirstChild() &&
+        if (cursor.AddSubSequence(SFCAttributeOf(node, "SubSeqName")) && node.FirstChild() &&
             cursor.OpenList()) {
             ReadSFCChildren(node, cursor, depth);
             cursor.CloseList();
@@ -114,7 +114,7 @@ void ReadSFCNode(const px::Node& node, OISeqCursor& cursor, int depth) {
         // A branch outside a group has no list to open: its content is left out with it.
         if (!cursor.OpenList())
             return;
-        const std::string priority = AttributeOf(node, "SFCPriority");
+        const std::string priority = SFCAttributeOf(node, "SFCPriority");
         if (!priority.empty())
             cursor.Current().SetPriority(SeqPriorityCode(priority));
         ReadSFCChildren(node, cursor, depth);
@@ -247,15 +247,15 @@ SeqElem* ReadSFCElements(const px::Node& first, OISeqCursor& cursor) {
 
 void ReadSFCCodeBlock(const px::Node& element, SeqBlock& block) {
     char ident[kIdentLength];
-    if (NameToIdent(AttributeOf(element, "Name"), ident))
+    if (NameToIdent(SFCAttributeOf(element, "Name"), ident))
         block.SetName(ident);
     std::string control;
     // Sequence control is on unless the document turns it off.
     const bool sequenceControl = !element.GetAttribute("SeqControl", control) || IsTrueText(control);
-    const bool stepTime = IsTrueText(AttributeOf(element, "StepElapsedTime"));
+    const bool stepTime = IsTrueText(SFCAttributeOf(element, "StepElapsedTime"));
     block.SetSequenceFlags(static_cast<uint8_t>((sequenceControl ? SeqBlock::kSequenceControl : 0) |
                                                 (stepTime ? SeqBlock::kStepElapsedTime : 0)));
-    const std::string aspect = AttributeOf(element, "SFCViewerAspect");
+    const std::string aspect = SFCAttributeOf(element, "SFCViewerAspect");
     block.SetViewerAspect(aspect == "true" ? 1 : static_cast<uint8_t>(std::atoi(aspect.c_str()) & 0xFF));
     OISeqCursor cursor(block);
     if (px::Node first = element.FirstChild())

@@ -46,14 +46,18 @@ void WriteSILAttributes(XMLTextWriter& writer, const OIComponent& component, con
     writer.AddAttribute("SILLevel", level >= 0 && level < 3 ? kSILTexts[level] : kSILTexts[0]);
 }
 
+CString OIBuildVersionText() {
+    const CBuildVersion build;
+    return CString((std::to_string(build.GetNumber(0)) + "." + std::to_string(build.GetNumber(1)) + "." +
+                    std::to_string(build.GetNumber(2)) + "." + std::to_string(build.GetNumber(3)))
+                       .c_str());
+}
+
 void WriteVersionInfoAttributes(XMLTextWriter& writer, const OIComponent& component) {
     const OpenIF* scope = component.GetScope();
     if (scope == nullptr || !scope->IsVersionInfo() || IsReducedForm(component))
         return;
-    const CBuildVersion build;
-    writer.AddAttribute("BuildVersion",
-                        std::to_string(build.GetNumber(0)) + "." + std::to_string(build.GetNumber(1)) + "." +
-                            std::to_string(build.GetNumber(2)) + "." + std::to_string(build.GetNumber(3)));
+    writer.AddAttribute("BuildVersion", OIBuildVersionText().str());
     writer.AddAttribute("CodePage", std::to_string(ActiveCodePage()));
 }
 

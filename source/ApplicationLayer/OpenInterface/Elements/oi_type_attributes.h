@@ -22,6 +22,8 @@ CString SILLevelText(int32_t level);
 
 // Unless reduced: SILLevel ("NonSIL", "SIL2", "SIL3"; "NonSIL" for any other level).
 void WriteSILAttributes(XMLTextWriter& writer, const OIComponent& component, const ObjType& type);
+// The program's build version, four numbers joined by ".".
+CString OIBuildVersionText();
 // With version information and not reduced: BuildVersion and CodePage.
 void WriteVersionInfoAttributes(XMLTextWriter& writer, const OIComponent& component);
 // Not in source-code form: ReservationState of the owner ("NotReserved" also without one).

@@ -131,3 +131,9 @@ void ReadExternalVariables(const px::Node& element, OIContentBuilder& builder,
     ReadDeclarationList(element, builder, kDeclVariable, MemberList::ExternalVariables,
                         [&](const px::Node& child) { return ReadVariableRow(child, false, false, nodes); });
 }
+
+void ReadGlobalVariables(const px::Node& element, OIContentBuilder& builder,
+                         std::vector<OIGraphNode>* nodes) {
+    ReadDeclarationList(element, builder, kDeclVariable, MemberList::GlobalVariables,
+                        [&](const px::Node& child) { return ReadVariableRow(child, true, false, nodes); });
+}

@@ -38,3 +38,7 @@ void ReadVariables(const platform::xml::Node& element, OIContentBuilder& builder
                    std::vector<OIGraphNode>* nodes);
 void ReadExternalVariables(const platform::xml::Node& element, OIContentBuilder& builder,
                            std::vector<OIGraphNode>* nodes);
+// The children of a "GlobalVariables" element (an application's root module) into the builder's
+// global-variable list, whatever their element names; "GraphNode" children as for variables.
+void ReadGlobalVariables(const platform::xml::Node& element, OIContentBuilder& builder,
+                         std::vector<OIGraphNode>* nodes);

@@ -35,3 +35,29 @@ bool IsValidFolderPath(CString& path) {
     DeleteString(&text);
     return valid;
 }
+
+bool IsValidTaskName(const CString& name) {
+    constexpr int kMaxTaskName = 25;
+    return !name.IsEmpty() && name.GetLength() <= kMaxTaskName && IParsing_Util::IsValidIdent(name.str());
+}
+
+bool SplitTaskConnection(const CString& text, CString& controller, CString& task) {
+    const int dot = text.Find('.');
+    if (dot < 0)
+        return false;
+    controller = text.Left(dot);
+    task = text.Mid(dot + 1);
+    return true;
+}
+
+bool IsValidTaskConnection(const CString& text) {
+    constexpr int kMaxControllerPart = 32;
+    if (text.IsEmpty())
+        return true;
+    CString controller;
+    CString task;
+    if (!SplitTaskConnection(text, controller, task))
+        return IsValidTaskName(text);
+    return !controller.IsEmpty() && controller.GetLength() <= kMaxControllerPart &&
+           IParsing_Util::IsValidIdent(controller.str()) && IsValidTaskName(task);
+}

@@ -13,3 +13,11 @@ bool IsValidObjectName(const CString& name, bool longNames = false, bool noLimit
 // it ends in one or in "/", and must then pass the file layer's folder-path rules (at most 210
 // characters, no blank beside a backslash or at the end, none of ?"/<>*|[];=,{}).
 bool IsValidFolderPath(CString& path);
+
+// A task name: an IEC identifier of at most 25 characters.
+bool IsValidTaskName(const CString& name);
+// The empty text (no task), a task name, or a controller part (an identifier of at most 32
+// characters) and a task name separated by the first full stop.
+bool IsValidTaskConnection(const CString& text);
+// Splits at the first full stop; false, with both parts untouched, when there is none.
+bool SplitTaskConnection(const CString& text, CString& controller, CString& task);

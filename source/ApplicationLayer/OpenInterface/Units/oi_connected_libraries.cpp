@@ -10,9 +10,9 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_name_checks.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_project_model.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_text_message.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
 #include "source/ApplicationLayer/OpenInterface/Paths/oi_paths.h"
-#include "source/ApplicationLayer/OpenInterface/Units/oi_section_message.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_unit_helpers.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_unit_lookups.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_unit_storage.h"
@@ -36,8 +36,6 @@
 namespace px = platform::xml;
 
 namespace {
-
-constexpr int32_t kWarningLevel = 2;
 
 // Without the hardware model only a controller without hardware can have its library exchanged.
 bool ExchangeHWLibraryReference(ControlSystem& controller, HWLibraryUnit& old, HWLibraryUnit& replacing) {
@@ -149,12 +147,6 @@ HRESULT StartConnectionRead(OIComponent& component, FileOrganizationUnit* unit, 
     return ReadConnectionEntries(component, element, *unit, entries) ? S_OK : OI_E_XML;
 }
 
-void Warn(MessageBucket& bucket, const char* format, const CString& name) {
-    std::string text = format;
-    text.replace(text.find("%s"), 2, name.str());
-    AddOISectionMessage(bucket, kWarningLevel, CString(text.c_str()));
-}
-
 bool IsSystemLibraryName(const CString& name) {
     LibraryUnit* system = GetSystemLib();
     return system != nullptr && system->GetName().CompareNoCase(name) == 0;
@@ -230,11 +222,13 @@ HRESULT ReadConnectedLibraries(OIComponent& component, SourceCodeUnit* unit, con
     std::vector<std::unique_ptr<LibraryRef>> fresh;
     for (const ConnectionEntry& entry : entries) {
         if (!IsValidObjectName(entry.name, true)) {
-            Warn(bucket, "%s is not a valid Library name, name is discarded", entry.name);
+            AddOIMessage(bucket, kOIWarningLevel, "%s is not a valid Library name, name is discarded",
+                         entry.name);
             continue;
         }
         if (entry.name.CompareNoCase(unit->GetName()) == 0 || IsSystemLibraryName(entry.name)) {
-            Warn(bucket, "%s is not valid connection, connection is discarded", entry.name);
+            AddOIMessage(bucket, kOIWarningLevel, "%s is not valid connection, connection is discarded",
+                         entry.name);
             continue;
         }
         auto ref = std::make_unique<LibraryRef>();
@@ -350,7 +344,8 @@ HRESULT ReadConnectedHardwareLibraries(OIComponent& component, ControlSystem* co
     std::vector<std::unique_ptr<HWLibraryRef>> fresh;
     for (const ConnectionEntry& entry : entries) {
         if (!IsValidObjectName(entry.name, true)) {
-            Warn(bucket, "%s is not a valid Hardware Library name, name is discarded", entry.name);
+            AddOIMessage(bucket, kOIWarningLevel,
+                         "%s is not a valid Hardware Library name, name is discarded", entry.name);
             continue;
         }
         auto ref = std::make_unique<HWLibraryRef>();
@@ -359,7 +354,8 @@ HRESULT ReadConnectedHardwareLibraries(OIComponent& component, ControlSystem* co
         ref->SetGUID(entry.guid);
         ref->SetFilePath(entry.filePath);
         if (ref->Resolve() == nullptr && !storageForm) {
-            Warn(bucket, "%s is not a valid Hardware Library, connection is discarded", entry.name);
+            AddOIMessage(bucket, kOIWarningLevel,
+                         "%s is not a valid Hardware Library, connection is discarded", entry.name);
             continue;
         }
         fresh.push_back(std::move(ref));

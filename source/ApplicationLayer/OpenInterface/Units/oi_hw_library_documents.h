@@ -1,13 +1,12 @@
 #pragma once
 // The hardware-library elements of the open interface: HardwareLibraries below the project,
-// HardwareLibrary, HardwareTypes and HardwareType (also the document of GetHardwareType).
+// HardwareLibrary and HardwareTypes (each HardwareType written by its own element writer).
 
 #include "runtime/base/cstring.h"
 
 #include <cstdint>
 
 class HWLibraryUnit;
-class HWType;
 class OIComponent;
 class XMLTextWriter;
 
@@ -22,7 +21,3 @@ void WriteHardwareLibrary(XMLTextWriter& writer, OIComponent& component, const C
 // Every type of the library, or the one the rest path names (OpenIFError OI_E_DOESNTEXIST).
 void WriteHardwareTypes(XMLTextWriter& writer, OIComponent& component, const CString& restPath,
                         HWLibraryUnit& library);
-// The type's attributes; with full content its description and its files. Standalone: a new document
-// in document mode.
-void WriteHardwareType(XMLTextWriter& writer, const OIComponent& component, const HWType& type,
-                       bool standalone);

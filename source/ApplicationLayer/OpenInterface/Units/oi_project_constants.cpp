@@ -8,8 +8,8 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component_classes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_project_model.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_text_message.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
-#include "source/ApplicationLayer/OpenInterface/Units/oi_section_message.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_unit_helpers.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_unit_lookups.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_unit_storage.h"
@@ -27,8 +27,6 @@
 namespace px = platform::xml;
 
 namespace {
-
-constexpr int32_t kFaultLevel = 5;
 
 TimeValue ToTimeValue(uint64_t date) {
     TimeValue time;
@@ -189,10 +187,10 @@ HRESULT ReadProjectConstants(OIComponent& component, const CString& text, Librar
         ApplyProjConstEditTree(ConstantRoot(), library, &top);
         return S_OK;
     }
-    AddOISectionMessage(bucket, kFaultLevel,
-                        "Project Constants have not been set due to the following errors");
+    bucket.Add(
+        new OITextMessage(kOIErrorLevel, "Project Constants have not been set due to the following errors"));
     for (const std::string& fault : faults)
-        AddOISectionMessage(bucket, kFaultLevel, CString(fault.c_str()));
+        bucket.Add(new OITextMessage(kOIErrorLevel, CString(fault.c_str())));
     return S_OK;
 }
 

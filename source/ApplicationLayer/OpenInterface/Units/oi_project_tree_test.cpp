@@ -226,21 +226,4 @@ TEST_F(OIProjectTreeTest, UnitLookups) {
     EXPECT_FALSE(IsUnitNameFree("LibA 1.0-0"));
 }
 
-TEST_F(OIProjectTreeTest, HardwareTypeDocument) {
-    HWType* io = static_cast<HWType*>(First(hw->HWTypeList()));
-    OIComponent component(&scope);
-    XMLTextWriter writer;
-    writer.SetIndent(true);
-    WriteHardwareType(writer, component, *io, true);
-    const std::string text = writer.GetText();
-    EXPECT_EQ(text.find("<?xml version=\"1.0\" encoding=\"UTF-16\"?>"), 0u);
-    EXPECT_NE(text.find("<HardwareType xmlns=\"TavOpenIFSchema3_0\" Name=\"IO8\""), std::string::npos);
-    EXPECT_NE(text.find("TreeDisplayMode=\"Upper_Lower\""), std::string::npos);
-    EXPECT_NE(text.find("<Description"), std::string::npos);
-    io->SetTreeDisplayMode(kTreeDisplayNone);
-    XMLTextWriter plain;
-    WriteHardwareType(plain, component, *io, false);
-    EXPECT_EQ(plain.GetText().find("TreeDisplayMode"), std::string::npos);
-}
-
 } // namespace

@@ -5,6 +5,7 @@
 #include "runtime/system/clock/clock.h"
 #include "runtime/system/logs/message_box.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_built_in_types.h"
+#include "source/ApplicationLayer/OpenInterface/Lookups/oi_model_hardware.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_schema_set.h"
 
 #include <exception>
@@ -30,6 +31,7 @@ bool XmlParserWorks() {
 void InitXmlParserCheck() {
     // The system library's structured types are read from their documents when the POU model is set up.
     RegisterBuiltInTypeCreator();
+    RegisterOIModelHardware();
     if (!XmlParserWorks()) {
         ShowSystemMessageBox(
             "The XML parser MSXML6 is not properly installed. Tavrin M can not function without "

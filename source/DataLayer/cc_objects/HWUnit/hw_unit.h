@@ -238,6 +238,8 @@ public:
     static bool IsPositionOfType(IHWTypeInfo* type, uint16_t position);
     // A missing type information is logged and is an internal error naming the caller.
     void CheckHWTypeInfo(const char* caller);
+    // Whether the unit is bound to a type information (the undefined one counts), without the check.
+    bool HasHWTypeInfo() const { return m_pHWTypeInfo != nullptr; }
     // Releases the three facades and the three saved ones; 0, or 2016 when that failed.
     uint32_t DeleteAllFacades();
     // Releases the three saved facades.

@@ -94,6 +94,44 @@ MemberList VariableListOf(OIVariableList list) {
     return MemberList::Variables;
 }
 
+// The last member of the list a member of the kind goes to, and how many the list holds.
+void* LastOfKind(OIMemberKind kind, const POUType& owner, const OIMemberRequest& request, int32_t& count) {
+    switch (kind) {
+    case OIMemberKind::kCMInst:
+        count = owner.CountCMInsts();
+        return owner.LastCMInst();
+    case OIMemberKind::kDiagramInst:
+        count = owner.CountDiagramInsts();
+        return owner.LastDiagramInst();
+    case OIMemberKind::kFBInst:
+        count = owner.CountFBInsts();
+        return owner.LastFBInst();
+    case OIMemberKind::kCommunicationVariable:
+        count = owner.CountCommunicationVariables();
+        return owner.LastCommunicationVariable();
+    case OIMemberKind::kParameter:
+        count = request.extensibleParameter ? owner.CountExtensibleParameters() : owner.CountParameters();
+        return request.extensibleParameter ? owner.LastExtensibleParameter() : owner.LastParameter();
+    case OIMemberKind::kSignal:
+        count = owner.CountSignals();
+        return owner.LastSignal();
+    case OIMemberKind::kVariable:
+        break;
+    }
+    switch (request.variableList) {
+    case OIVariableList::kExternalVariables:
+        count = owner.CountExternalVariables();
+        return owner.LastExternalVariable();
+    case OIVariableList::kGlobalVariables:
+        count = owner.CountGlobalVariables();
+        return owner.LastGlobalVariable();
+    case OIVariableList::kVariables:
+        break;
+    }
+    count = owner.CountVariables();
+    return owner.LastVariable();
+}
+
 bool PlacementAllowed(OIMemberKind kind, POUType* owner, const OIMemberRequest& request) {
     switch (kind) {
     case OIMemberKind::kFBInst:
@@ -219,17 +257,21 @@ void* InsertOIMember(OIMemberKind kind, POUType* owner, OIMemberRequest& request
                                     : static_cast<ObjInst*>(request.position)->GetHoldingType();
         Assertion(holder == owner, "Wrong owner");
     }
-    if (!request.noCheck && !CheckName(kind, owner, request, result))
+    if (!request.noCheck && !request.nameChecked && !CheckName(kind, owner, request, result))
         return nullptr;
     if (!PlacementAllowed(kind, owner, request)) {
         result.Fail(model_oi::kPath, model_oi::kTextPath);
         return nullptr;
     }
     void* predecessor = request.position != nullptr ? PredElem(request.position) : nullptr;
-    const int32_t index =
-        request.position != nullptr
-            ? static_cast<int32_t>(ElemPosition(request.position, ListHeadOf(request.position)))
-            : 1;
+    int32_t index = request.position != nullptr
+                        ? static_cast<int32_t>(ElemPosition(request.position, ListHeadOf(request.position)))
+                        : 1;
+    if (request.position == nullptr && request.append) {
+        int32_t count = 0;
+        predecessor = LastOfKind(kind, *owner, request, count);
+        index = count + 1;
+    }
 
     ActiveObjectScope object(owner);
     ActiveUnitScope unit(owner);

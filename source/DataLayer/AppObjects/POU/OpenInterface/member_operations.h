@@ -59,12 +59,16 @@ struct OIResult {
 enum class OIVariableList { kVariables, kExternalVariables, kGlobalVariables };
 
 // One member to insert: its declaration texts, its GUID text (may be empty), the member it replaces
-// (null to insert at the front), and the translation's no-check flag for trusted input.
+// (null to insert at the front, or with append at the end of its list), and the translation's
+// no-check flag for trusted input.
 struct OIMemberRequest {
     DeclarationRow row;
     CString guid;
     void* position = nullptr;
+    bool append = false;
     bool noCheck = false;
+    // The caller has checked the name and its use by its own rules (the open interface's documents).
+    bool nameChecked = false;
     MessageBucket* messages = nullptr;
     OIVariableList variableList = OIVariableList::kVariables;
     bool extensibleParameter = false;

@@ -106,6 +106,27 @@ TEST_F(OpenInterfaceMembers, MembersGoInFrontOrInPlaceOfThePositionAndReportTheE
     EXPECT_EQ(fb_->CountVariables(), 3);
 }
 
+// The open interface appends new members and checks names by its own rules.
+TEST_F(OpenInterfaceMembers, AppendedMembersGoToTheEndOfTheirList) {
+    ASSERT_NE(AddVariable("a"), nullptr);
+    OIMemberRequest request;
+    request.row.name = "z";
+    request.row.type = "dint";
+    request.append = true;
+    request.messages = &bucket_;
+    ASSERT_NE(OIInsertVariable(fb_.get(), request, result_), nullptr);
+    request.row.name = "m";
+    ASSERT_NE(OIInsertVariable(fb_.get(), request, result_), nullptr);
+    EXPECT_EQ(VariableNames(*fb_), (std::vector<std::string>{"a", "z", "m"}));
+    // A name already checked by the caller is not refused for a member of another list.
+    request.row.name = "a";
+    request.nameChecked = true;
+    request.position = nullptr;
+    ObjInst* made = OIInsertParameter(fb_.get(), request, result_);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(fb_->LastParameter(), static_cast<Parameter*>(made));
+}
+
 TEST_F(OpenInterfaceMembers, NamesAndPlacesAreCheckedFirst) {
     EXPECT_EQ(AddVariable(std::string(33, 'n').c_str()), nullptr);
     EXPECT_EQ(result_.code, model_oi::kName);

@@ -1,0 +1,69 @@
+#include "source/ApplicationLayer/VorarovIzazade/Build/Tasks/task_model_services.h"
+
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_task_model.h"
+#include "source/ApplicationLayer/VorarovIzazade/Build/Tasks/task.h"
+#include "source/ApplicationLayer/VorarovIzazade/Build/Tasks/task_editor_operations.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
+
+namespace {
+
+class TaskModelServices final : public OITaskModel {
+public:
+    std::vector<Task*> GetTasks(ControlSystem* controller) override {
+        std::vector<Task*> list;
+        if (const TaskControlSystem* tasks =
+                controller != nullptr ? FindTaskControlSystem(*controller) : nullptr)
+            for (const auto& task : tasks->GetTasks())
+                list.push_back(task.get());
+        return list;
+    }
+    Task* FindTaskByName(ControlSystem* controller, const CString& name) override {
+        return controller != nullptr ? ::FindTaskByName(*controller, name) : nullptr;
+    }
+    CString GetTaskName(Task* task) override { return task != nullptr ? task->GetTaskName() : CString(); }
+    OITaskValues GetTaskValues(Task* task) override {
+        OITaskValues values;
+        if (task == nullptr)
+            return values;
+        values.intervalTime = task->GetTaskInterval();
+        values.priority = task->GetTaskPriority();
+        values.offset = task->GetTaskOffset();
+        values.outputFirst = task->GetTaskCopyIOOutBeforeExec();
+        values.latencySupervision = task->GetTaskLatencySupervision();
+        values.latencyPercentage = task->GetTaskLatencyPercentage();
+        values.silLevel = task->GetTaskSIL();
+        values.guid = task->GetTaskGuid();
+        values.type = GetTaskType(task);
+        values.saveDate = task->GetTaskSaveDate();
+        values.changeTime = task->GetTaskChangeTime();
+        return values;
+    }
+    bool CreateTask(ControlSystem* controller, const CString& name) override {
+        return controller != nullptr && ::CreateTask(*controller, name);
+    }
+    void DeleteTask(ControlSystem* controller, const CString& name) override {
+        if (controller != nullptr)
+            ::DeleteTask(*controller, name);
+    }
+    bool SetTaskAttributes(ControlSystem* controller, const CString& name, const OITaskValues& values,
+                           const CString& guidText, bool saveDates, bool storageMode) override {
+        return controller != nullptr &&
+               ::SetTaskAttributes(*controller, name, values, guidText, saveDates, storageMode);
+    }
+    void RenameTask(ControlSystem* controller, Task* task, const CString& newName) override {
+        if (controller == nullptr || task == nullptr)
+            return;
+        task->SetTaskName(newName);
+        task->StampTask();
+        GetTaskControlSystem(*controller).StampTaskList();
+        controller->MarkChanged();
+    }
+};
+
+TaskModelServices gTaskModelServices;
+
+} // namespace
+
+void RegisterTaskModelWithOpenInterface() {
+    SetOITaskModel(&gTaskModelServices);
+}

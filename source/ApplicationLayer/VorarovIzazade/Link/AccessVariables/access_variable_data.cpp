@@ -1,0 +1,98 @@
+#include "source/ApplicationLayer/VorarovIzazade/Link/AccessVariables/access_variable_data.h"
+
+#include "runtime/base/session_log.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+std::vector<std::unique_ptr<AccessVariableData>>& AllData() {
+    static std::vector<std::unique_ptr<AccessVariableData>> data;
+    return data;
+}
+
+} // namespace
+
+void AccessVariableData::CollectOfKind(int32_t kind, AccessVariableList& entries) const {
+    for (const AccessVariableEntryRef& entry : m_entries)
+        if (entry->kind == kind)
+            entries.push_back(entry);
+}
+
+bool AccessVariableData::Contains(const AccessVariableEntry* entry) const {
+    return std::any_of(m_entries.begin(), m_entries.end(),
+                       [entry](const AccessVariableEntryRef& own) { return own.get() == entry; });
+}
+
+void AccessVariableData::InstallList(int32_t kind, const AccessVariableList& list) {
+    std::erase_if(m_entries, [kind](const AccessVariableEntryRef& entry) { return entry->kind == kind; });
+    for (const AccessVariableEntryRef& entry : list) {
+        entry->kind = kind;
+        m_entries.push_back(entry);
+    }
+}
+
+void AccessVariableData::AddIOConnection(const CString& application) {
+    for (const IOConnection& connection : m_ioConnections)
+        if (connection.application.CompareNoCase(application) == 0)
+            return;
+    m_ioConnections.push_back({application, {0, 0}});
+}
+
+bool AccessVariableData::GetVarConnChangeTime(const CString& application,
+                                              ChangeStamp::ChangeTime& time) const {
+    for (const IOConnection& connection : m_ioConnections)
+        if (connection.application.CompareNoCase(application) == 0) {
+            time = connection.changeTime;
+            return true;
+        }
+    mPrint(1, "GetVAVarConnChangedTime, %s not found in %s", application.GetString(),
+           m_controller.GetString());
+    time = {0, 0};
+    return false;
+}
+
+bool AccessVariableData::SetVarConnChangeTime(const CString& application,
+                                              const ChangeStamp::ChangeTime& time) {
+    for (IOConnection& connection : m_ioConnections)
+        if (connection.application.CompareNoCase(application) == 0) {
+            connection.changeTime = time;
+            return true;
+        }
+    return false;
+}
+
+AccessVariableData* FindAccessVariableData(const CString& controllerName) {
+    for (const auto& data : AllData())
+        if (data->GetControllerName().CompareNoCase(controllerName) == 0)
+            return data.get();
+    return nullptr;
+}
+
+AccessVariableData& ProvideAccessVariableData(const CString& controllerName) {
+    if (AccessVariableData* data = FindAccessVariableData(controllerName))
+        return *data;
+    AllData().push_back(std::make_unique<AccessVariableData>(controllerName));
+    return *AllData().back();
+}
+
+void FreeAccessVariableData(const CString& controllerName) {
+    std::erase_if(AllData(), [&](const std::unique_ptr<AccessVariableData>& data) {
+        return data->GetControllerName().CompareNoCase(controllerName) == 0;
+    });
+}
+
+void ClearAccessVariableBinding(AccessVariableEntry& entry) {
+    entry.application.Empty();
+    entry.variablePath.Empty();
+    entry.bound = false;
+}
+
+void SetVAVarConnChangeTime(const CString& controllerName, const CString& application,
+                            const ChangeStamp::ChangeTime& time) {
+    AccessVariableData* data = FindAccessVariableData(controllerName);
+    if (data == nullptr || !data->SetVarConnChangeTime(application, time))
+        mPrint(1, "SetVAVarConnChangeTime, %s not found in %s", application.GetString(),
+               controllerName.GetString());
+}
