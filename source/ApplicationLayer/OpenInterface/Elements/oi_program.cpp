@@ -1,4 +1,5 @@
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_program.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_single_pou.h"
 
 #include "platform/xml/xml.h"
 #include "runtime/base/guid.h"
@@ -45,142 +46,6 @@ namespace px = platform::xml;
 
 constexpr uint32_t kOIMsgNotAProgram = 21027; // after the path of an object that is no program
 
-// The attributes of the program the reader sets before its children, kept to be put back when the
-// reading fails.
-struct ProgramHeader {
-    explicit ProgramHeader(const ProgInst& program)
-        : name(program.OwnIdent()), task(GetWithTask(program)), instGuid(program.GetInstGUID()),
-          accessLevel(program.GetAccessLevel()), forceLevel(program.GetForceLevel()) {
-        const auto& type = *static_cast<const POUType*>(program.GetType());
-        type.GetGUID(typeGuid);
-        silLevel = type.GetSILLevel();
-        simulation = type.GetSimulationFlag();
-    }
-    void Restore(ProgInst& program) const {
-        auto& type = *static_cast<POUType*>(program.GetType());
-        program.SetIdent(name.c_str());
-        SetWithTaskText(program, task.str().c_str());
-        program.SetInstGUID(instGuid);
-        program.SetAccessLevel(accessLevel);
-        program.SetForceLevel(forceLevel);
-        type.SetGUID(typeGuid);
-        type.SetSILLevel(silLevel);
-        type.SetSimulationFlag(simulation);
-    }
-
-    std::string name;
-    CString task;
-    GUID instGuid;
-    GUID typeGuid{};
-    int32_t accessLevel;
-    int32_t forceLevel;
-    int32_t silLevel = 0;
-    bool simulation = false;
-};
-
-// The children of "Program" in the order they are read.
-enum class ProgramChild {
-    Variables,
-    CommVariables,
-    Signals,
-    FunctionBlocks,
-    GeneratedVariables,
-    InitValues,
-    CodeBlocks
-};
-
-HRESULT ReadProgramElement(OIComponent& component, const px::Node& element, ProgInst& program,
-                           const CString& ownerPath, MessageBucket& bucket) {
-    auto* type = static_cast<POUType*>(program.GetType());
-    const ProgramHeader header(program);
-    try {
-        OIContentBuilder builder(*type, component.IsSourceCodeForm(), &bucket);
-        // The content is replaced as a whole: what the element lacks ends up empty.
-        builder.StartList(MemberList::Variables);
-        builder.StartList(MemberList::CommunicationVariables);
-        builder.StartList(MemberList::Signals);
-        if (component.IsSourceCodeForm()) {
-            const std::string name = OIAttributeText(element, "Name").str();
-            char ident[kIdentLength];
-            if (!name.empty()) {
-                TextToIdent(ident, name.c_str());
-                program.SetIdent(ident);
-            }
-        }
-        const CString task = OIAttributeText(element, "TaskConnection");
-        if (IsValidTaskConnection(task))
-            SetWithTaskText(program, task.str().c_str());
-        ApplyTypeGuid(component, *type, OIAttributeText(element, "TypeGuid"));
-        ApplyInstGuid(component, program, OIAttributeText(element, "InstGuid"));
-        ReadSILLevel(element, *type);
-        ReadSimulationMark(element, *type);
-        ReadAccessLevel(element, program);
-        ReadSafetyType(element, program);
-
-        // One cursor over the children: a child out of this order is passed over, and with it every
-        // child due before it.
-        static constexpr std::pair<const char*, ProgramChild> kOrder[] = {
-            {"Variables", ProgramChild::Variables},
-            {"CommVariables", ProgramChild::CommVariables},
-            {"Signals", ProgramChild::Signals},
-            {"FunctionBlocks", ProgramChild::FunctionBlocks},
-            {"GeneratedVariables", ProgramChild::GeneratedVariables},
-            {"InitValues", ProgramChild::InitValues},
-            {"CodeBlocks", ProgramChild::CodeBlocks},
-        };
-        px::Node cursor = FirstChildElement(element);
-        const px::Node* initValues = nullptr;
-        px::Node initValuesNode;
-        for (const auto& [name, child] : kOrder) {
-            if (!cursor || cursor.Name() != name)
-                continue;
-            switch (child) {
-            case ProgramChild::Variables:
-                ReadVariables(cursor, builder, nullptr);
-                break;
-            case ProgramChild::CommVariables:
-                ReadCommVariables(cursor, builder);
-                break;
-            case ProgramChild::Signals:
-                ReadSignals(cursor, builder);
-                break;
-            case ProgramChild::InitValues:
-                initValuesNode = cursor;
-                initValues = &initValuesNode;
-                break;
-            default:
-                // Function blocks and code blocks have readers of their own; generated variables are
-                // the compiler's and only stepped over.
-                break;
-            }
-            cursor = NextElementSibling(cursor);
-        }
-        CString description;
-        if (cursor && cursor.Name() == "Description")
-            description = ReadDescriptionText(cursor);
-        builder.Commit();
-        if (initValues != nullptr)
-            ReadInitValues(component, *initValues, *type, ownerPath, bucket);
-        else
-            type->SetInitValues(nullptr);
-        SuperStr text = nullptr;
-        if (!description.IsEmpty())
-            CStringToSuperString(description, &text);
-        type->SetDescription(text);
-        ReadInternalChangeTime(component, element, *type);
-        ReportChange(type, 1);
-        return S_OK;
-    } catch (const OpenIFError& error) {
-        header.Restore(program);
-        return component.TakeError(error);
-    } catch (const std::exception& error) {
-        header.Restore(program);
-        component.SetResult(E_FAIL);
-        component.SetMessage(error.what());
-        return OI_E_XML;
-    }
-}
-
 HRESULT ReadProgramDocumentAt(OIComponent& component, const CString& content, ProgInst& program,
                               const CString& ownerPath, MessageBucket& bucket) {
     try {
@@ -191,7 +56,7 @@ HRESULT ReadProgramDocumentAt(OIComponent& component, const CString& content, Pr
             component.SetErrorCode(OI_E_XML, kOIMsgXmlRoot);
             return OI_E_XML;
         }
-        return ReadProgramElement(component, root, program, ownerPath, bucket);
+        return ReadSinglePOU(component, root, program, ownerPath, bucket);
     } catch (const std::exception& error) {
         component.SetResult(E_FAIL);
         component.SetMessage(error.what());
@@ -227,23 +92,6 @@ HRESULT ChangeProgram(OIProgram& component, ProgInst& program, const CString& ow
 }
 
 } // namespace
-
-void ReadAccessLevel(const px::Node& element, ObjInst& instance) {
-    instance.SetAccessLevel(AccessLevelFromText(OIAttributeText(element, "AccessLevel")));
-}
-
-void ApplyTypeGuid(const OIComponent& component, ObjType& type, const CString& text) {
-    GUID guid{};
-    if (component.IsUseGuids() && !text.IsEmpty() && GuidFromString(text.str(), &guid))
-        type.SetGUID(guid);
-}
-
-void ApplyInstGuid(const OIComponent& component, ObjInst& instance, const CString& text) {
-    GUID guid{};
-    if (component.IsUseGuids() && instance.IsPOUInst() && !text.IsEmpty() &&
-        GuidFromString(text.str(), &guid))
-        static_cast<POUInst&>(instance).SetInstGUID(guid);
-}
 
 void WriteProgram(XMLTextWriter& writer, const OIComponent& component, const ProgInst& program,
                   bool standalone) {
@@ -290,7 +138,7 @@ void WritePrograms(XMLTextWriter& writer, const OIComponent& component, const PO
 
 HRESULT ReadProgram(OIComponent& component, const px::Node& element, ProgInst& program,
                     MessageBucket& bucket) {
-    return ReadProgramElement(component, element, program, program.GetName(), bucket);
+    return ReadSinglePOU(component, element, program, program.GetName(), bucket);
 }
 
 HRESULT ReadProgramDocument(OIComponent& component, const CString& content, ProgInst& program,

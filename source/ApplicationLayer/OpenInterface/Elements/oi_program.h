@@ -10,8 +10,6 @@
 class MessageBucket;
 class OIComponent;
 class OpenIF;
-class ObjInst;
-class ObjType;
 class POUType;
 class ProgInst;
 class SourceCodeUnit;
@@ -19,13 +17,6 @@ class XMLTextWriter;
 namespace platform::xml {
 class Node;
 }
-
-// "EnableModification" 0 ... "NotSet" 5, compared exactly; any other text (also none) "Read Only" 4.
-void ReadAccessLevel(const platform::xml::Node& element, ObjInst& instance);
-// Only with "Use Guids": a text in the 36-character form becomes the type's or the instance's
-// identity; anything else is passed over silently.
-void ApplyTypeGuid(const OIComponent& component, ObjType& type, const CString& text);
-void ApplyInstGuid(const OIComponent& component, ObjInst& instance, const CString& text);
 
 // Standalone: a new document in document mode. With full content the program's declarations, init
 // values and code follow the attributes.
