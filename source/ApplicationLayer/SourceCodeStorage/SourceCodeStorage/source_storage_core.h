@@ -6,6 +6,7 @@
 
 #include "runtime/base/cstring.h"
 #include "runtime/base/guid.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/guid_less.h"
 
 #include <atomic>
 #include <cstdint>
@@ -238,10 +239,6 @@ public:
 void CheckSystemExtension(const CString& objectName);
 // Whether the workplace is offline; until the distribution says otherwise it is.
 bool IsStorageOffline();
-
-struct GuidLess {
-    bool operator()(const GUID& a, const GUID& b) const { return std::memcmp(&a, &b, sizeof(GUID)) < 0; }
-};
 
 class SourceStorageCore : public ISourceStorageCore {
 public:

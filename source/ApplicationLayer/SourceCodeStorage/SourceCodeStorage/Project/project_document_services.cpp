@@ -1,5 +1,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Project/project_document_services.h"
 
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_services.h"
+
 namespace TavSourceCodeStorage {
 
 namespace {
@@ -12,8 +14,12 @@ public:
     void SetDifferenceReportSettings(const DifferenceReportSettingsData& settings) override {
         m_report = settings;
     }
-    bool FindStoredLibrary(const GUID&, CString&, CVersion&) override { return false; }
-    bool FindStoredHWLibrary(const GUID&, CString&, CVersion&) override { return false; }
+    bool FindStoredLibrary(const GUID& guid, CString& name, CVersion& version) override {
+        return SourceStorageServices::Instance().FindLibraryByGuid(guid, name, version);
+    }
+    bool FindStoredHWLibrary(const GUID& guid, CString& name, CVersion& version) override {
+        return SourceStorageServices::Instance().FindHWLibraryByGuid(guid, name, version);
+    }
     void InsertHWLibraryItem(HWLibraryUnit*) override {}
     ApplicationFolder* GetRootFolder(Project&) override { return nullptr; }
     ApplicationFolder* FindFolderByGUID(ApplicationFolder*, const GUID&) override { return nullptr; }

@@ -3,7 +3,7 @@
 // container of the application compiler, the difference report, the project explorer, the storage
 // services' library catalogue) and of the project model's folder tree and project-wide steps. Those
 // subsystems register their side at start-up; until then the default keeps the constraints and the
-// difference-report flags in the process, knows no stored library and no folder tree, and the
+// difference-report flags in the process, asks the storage services' catalogue, knows no folder tree, and the
 // project-wide steps do nothing.
 
 #include "runtime/base/cstring.h"
