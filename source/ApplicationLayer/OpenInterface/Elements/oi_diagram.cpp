@@ -46,24 +46,6 @@ namespace px = platform::xml;
 
 constexpr uint32_t kOIMsgNotADiagram = 21044; // after the path of an object that is no diagram
 
-HRESULT ReadDiagramDocumentAt(OIComponent& component, const CString& content, DiagramInst& diagram,
-                              const CString& ownerPath, MessageBucket& bucket) {
-    try {
-        px::Node root = component.ParseOpenIFDocument(content);
-        if (!root)
-            return component.GetResult();
-        if (root.Name() != "Diagram") {
-            component.SetErrorCode(OI_E_XML, kOIMsgXmlRoot);
-            return OI_E_XML;
-        }
-        return ReadSinglePOU(component, root, diagram, ownerPath, bucket);
-    } catch (const std::exception& error) {
-        component.SetResult(E_FAIL);
-        component.SetMessage(error.what());
-        return OI_E_XML;
-    }
-}
-
 // Where the project asks for it, the unit of the type reserved by the current user.
 HRESULT CheckDiagramReserved(OIComponent& component, POUType* type) {
     SourceCodeUnit* unit = type != nullptr ? type->GetSourceCodeUnit() : nullptr;
@@ -84,7 +66,7 @@ HRESULT ChangeDiagram(OIDiagram& component, DiagramInst& diagram, const CString&
     if (FAILED(result))
         return result;
     MessageBucket bucket;
-    result = ReadDiagramDocumentAt(component, content, diagram, ownerPath, bucket);
+    result = ReadSinglePOUDocument(component, content, diagram, ownerPath, bucket);
     messages = OIMessageDocument(bucket, component.GetNamespace());
     if (OpenIF* scope = component.GetScope())
         scope->SetObjectInWork(diagram.GetType());
@@ -95,40 +77,7 @@ HRESULT ChangeDiagram(OIDiagram& component, DiagramInst& diagram, const CString&
 
 void WriteDiagram(XMLTextWriter& writer, const OIComponent& component, const DiagramInst& diagram,
                   bool standalone) {
-    const auto& type = *static_cast<const POUType*>(diagram.GetType());
-    const bool reduced = IsReducedForm(component);
-    if (standalone)
-        StartOIDocumentElement(writer, component, "Diagram");
-    else
-        writer.StartElement("Diagram");
-    writer.AddAttributeIdent("Name", diagram.OwnIdent());
-    if (diagram.GetBatchObjectKind() != 0)
-        writer.AddAttribute("BatchObject", GetBatchObjectKindName(diagram.GetBatchObjectKind()));
-    writer.AddAttribute("TaskConnection", GetWithTask(diagram).str());
-    if (component.IsUseGuids() && !reduced) {
-        GUID guid{};
-        type.GetGUID(guid);
-        writer.AddAttribute("TypeGuid", GuidToString(guid));
-        writer.AddAttribute("InstGuid", GuidToString(diagram.GetInstGUID()));
-    }
-    WriteSILAttributes(writer, component, type);
-    if (!reduced)
-        writer.AddAttribute("SimulationMark", type.GetSimulationFlag() ? "1" : "0");
-    WriteVersionInfoAttributes(writer, component);
-    if (!reduced) {
-        writer.AddAttribute("AccessLevel", AccessLevelText(diagram.GetAccessLevel()).str());
-        writer.AddAttribute("SafetyType", ForceLevelText(diagram.GetForceLevel()).str());
-    }
-    if (component.IsFullContent() && !reduced) {
-        WriteVariables(writer, component, type, nullptr);
-        WriteCommVariables(writer, component, type);
-        WriteSignals(writer, component, type);
-        if (const ISDataCollection* values = type.GetInitValues(); values != nullptr && values->Count() > 0)
-            values->WriteInitValuesXML(writer);
-        WriteCodeBlocks(writer, component, type);
-    }
-    WriteTypeDescription(writer, type);
-    writer.EndElement();
+    WriteSinglePOU(writer, component, diagram, standalone);
 }
 
 void WriteDiagrams(XMLTextWriter& writer, const OIComponent& component, const POUType& root) {
@@ -145,7 +94,7 @@ HRESULT ReadDiagram(OIComponent& component, const px::Node& element, DiagramInst
 
 HRESULT ReadDiagramDocument(OIComponent& component, const CString& content, DiagramInst& diagram,
                             MessageBucket& bucket) {
-    return ReadDiagramDocumentAt(component, content, diagram, diagram.GetName(), bucket);
+    return ReadSinglePOUDocument(component, content, diagram, diagram.GetName(), bucket);
 }
 
 HRESULT GetDiagram(OpenIF* scope, const CString& diagramPath, XMLTextWriter& writer) {
@@ -195,7 +144,7 @@ HRESULT NewDiagram(OpenIF* scope, const CString& diagramName, SourceCodeUnit* ap
         }
         MessageBucket bucket;
         if (!diagramContent.IsEmpty()) {
-            result = ReadDiagramDocumentAt(component, diagramContent, *diagram, diagram->GetName(), bucket);
+            result = ReadSinglePOUDocument(component, diagramContent, *diagram, diagram->GetName(), bucket);
             if (FAILED(result)) {
                 DeleteMember(diagram, true);
                 return result;

@@ -46,24 +46,6 @@ namespace px = platform::xml;
 
 constexpr uint32_t kOIMsgNotAProgram = 21027; // after the path of an object that is no program
 
-HRESULT ReadProgramDocumentAt(OIComponent& component, const CString& content, ProgInst& program,
-                              const CString& ownerPath, MessageBucket& bucket) {
-    try {
-        px::Node root = component.ParseOpenIFDocument(content);
-        if (!root)
-            return component.GetResult();
-        if (root.Name() != "Program") {
-            component.SetErrorCode(OI_E_XML, kOIMsgXmlRoot);
-            return OI_E_XML;
-        }
-        return ReadSinglePOU(component, root, program, ownerPath, bucket);
-    } catch (const std::exception& error) {
-        component.SetResult(E_FAIL);
-        component.SetMessage(error.what());
-        return OI_E_XML;
-    }
-}
-
 // The protection, unit and reservation checks of the root module that holds the program.
 HRESULT CheckProgramOwner(OIComponent& component, POUType* owner) {
     HRESULT result = component.CheckTypeModifiable(owner, true);
@@ -84,7 +66,7 @@ HRESULT ChangeProgram(OIProgram& component, ProgInst& program, const CString& ow
     if (FAILED(result))
         return result;
     MessageBucket bucket;
-    result = ReadProgramDocumentAt(component, content, program, ownerPath, bucket);
+    result = ReadSinglePOUDocument(component, content, program, ownerPath, bucket);
     messages = OIMessageDocument(bucket, component.GetNamespace());
     if (OpenIF* scope = component.GetScope())
         scope->SetObjectInWork(program.GetType());
@@ -95,38 +77,7 @@ HRESULT ChangeProgram(OIProgram& component, ProgInst& program, const CString& ow
 
 void WriteProgram(XMLTextWriter& writer, const OIComponent& component, const ProgInst& program,
                   bool standalone) {
-    const auto& type = *static_cast<const POUType*>(program.GetType());
-    const bool reduced = IsReducedForm(component);
-    if (standalone)
-        StartOIDocumentElement(writer, component, "Program");
-    else
-        writer.StartElement("Program");
-    writer.AddAttributeIdent("Name", program.OwnIdent());
-    writer.AddAttribute("TaskConnection", GetWithTask(program).str());
-    if (component.IsUseGuids() && !reduced) {
-        GUID guid{};
-        type.GetGUID(guid);
-        writer.AddAttribute("TypeGuid", GuidToString(guid));
-        writer.AddAttribute("InstGuid", GuidToString(program.GetInstGUID()));
-    }
-    WriteSILAttributes(writer, component, type);
-    if (!reduced)
-        writer.AddAttribute("SimulationMark", type.GetSimulationFlag() ? "1" : "0");
-    WriteVersionInfoAttributes(writer, component);
-    if (!reduced) {
-        writer.AddAttribute("AccessLevel", AccessLevelText(program.GetAccessLevel()).str());
-        writer.AddAttribute("SafetyType", ForceLevelText(program.GetForceLevel()).str());
-    }
-    if (component.IsFullContent() && !reduced) {
-        WriteVariables(writer, component, type, nullptr);
-        WriteCommVariables(writer, component, type);
-        WriteSignals(writer, component, type);
-        if (const ISDataCollection* values = type.GetInitValues(); values != nullptr && values->Count() > 0)
-            values->WriteInitValuesXML(writer);
-        WriteCodeBlocks(writer, component, type);
-    }
-    WriteTypeDescription(writer, type);
-    writer.EndElement();
+    WriteSinglePOU(writer, component, program, standalone);
 }
 
 void WritePrograms(XMLTextWriter& writer, const OIComponent& component, const POUType& root) {
@@ -143,7 +94,7 @@ HRESULT ReadProgram(OIComponent& component, const px::Node& element, ProgInst& p
 
 HRESULT ReadProgramDocument(OIComponent& component, const CString& content, ProgInst& program,
                             MessageBucket& bucket) {
-    return ReadProgramDocumentAt(component, content, program, program.GetName(), bucket);
+    return ReadSinglePOUDocument(component, content, program, program.GetName(), bucket);
 }
 
 HRESULT GetProgram(OpenIF* scope, const CString& programPath, XMLTextWriter& writer) {
@@ -188,7 +139,7 @@ HRESULT NewProgram(OpenIF* scope, const CString& programName, SourceCodeUnit* ap
         }
         MessageBucket bucket;
         if (!programContent.IsEmpty()) {
-            result = ReadProgramDocumentAt(component, programContent, *program, program->GetName(), bucket);
+            result = ReadSinglePOUDocument(component, programContent, *program, program->GetName(), bucket);
             if (FAILED(result)) {
                 DeleteMember(program, true);
                 return result;

@@ -4,6 +4,8 @@
 #include "runtime/base/guid.h"
 #include "runtime/base/ident.h"
 #include "runtime/base/super_str.h"
+#include "runtime/system/xml/xml_text_writer.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_code_block.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_comm_variables.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_content_builder.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_declarations.h"
@@ -23,6 +25,7 @@
 #include "source/DataLayer/AppObjects/POU/POUTypes/pou_type.h"
 #include "source/DataLayer/AppObjects/POU/Queries/model_queries.h"
 #include "source/DataLayer/AppObjects/POU/Queries/small_operations.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/InitValues/is_data_collection.h"
 
 #include <exception>
 #include <string>
@@ -215,4 +218,64 @@ int32_t BatchObjectKindFromText(const CString& text) {
         if (text == GetBatchObjectKindName(kind))
             return kind;
     return 0;
+}
+
+HRESULT ReadSinglePOUDocument(OIComponent& component, const CString& content, POUInst& instance,
+                              const CString& ownerPath, MessageBucket& bucket) {
+    try {
+        px::Node root = component.ParseOpenIFDocument(content);
+        if (!root)
+            return component.GetResult();
+        if (root.Name() != (instance.IsDiagramInst() ? "Diagram" : "Program")) {
+            component.SetErrorCode(OI_E_XML, kOIMsgXmlRoot);
+            return OI_E_XML;
+        }
+        return ReadSinglePOU(component, root, instance, ownerPath, bucket);
+    } catch (const std::exception& error) {
+        component.SetResult(E_FAIL);
+        component.SetMessage(error.what());
+        return OI_E_XML;
+    }
+}
+
+void WriteSinglePOU(XMLTextWriter& writer, const OIComponent& component, const POUInst& instance,
+                    bool standalone) {
+    const char* elementName = instance.IsDiagramInst() ? "Diagram" : "Program";
+    const auto& type = *static_cast<const POUType*>(instance.GetType());
+    const bool reduced = IsReducedForm(component);
+    if (standalone)
+        StartOIDocumentElement(writer, component, elementName);
+    else
+        writer.StartElement(elementName);
+    writer.AddAttributeIdent("Name", instance.OwnIdent());
+    if (instance.IsDiagramInst()) {
+        const int32_t kind = static_cast<const DiagramInst&>(instance).GetBatchObjectKind();
+        if (kind != 0)
+            writer.AddAttribute("BatchObject", GetBatchObjectKindName(kind));
+    }
+    writer.AddAttribute("TaskConnection", GetWithTask(instance).str());
+    if (component.IsUseGuids() && !reduced) {
+        GUID guid{};
+        type.GetGUID(guid);
+        writer.AddAttribute("TypeGuid", GuidToString(guid));
+        writer.AddAttribute("InstGuid", GuidToString(instance.GetInstGUID()));
+    }
+    WriteSILAttributes(writer, component, type);
+    if (!reduced)
+        writer.AddAttribute("SimulationMark", type.GetSimulationFlag() ? "1" : "0");
+    WriteVersionInfoAttributes(writer, component);
+    if (!reduced) {
+        writer.AddAttribute("AccessLevel", AccessLevelText(instance.GetAccessLevel()).str());
+        writer.AddAttribute("SafetyType", ForceLevelText(instance.GetForceLevel()).str());
+    }
+    if (component.IsFullContent() && !reduced) {
+        WriteVariables(writer, component, type, nullptr);
+        WriteCommVariables(writer, component, type);
+        WriteSignals(writer, component, type);
+        if (const ISDataCollection* values = type.GetInitValues(); values != nullptr && values->Count() > 0)
+            values->WriteInitValuesXML(writer);
+        WriteCodeBlocks(writer, component, type);
+    }
+    WriteTypeDescription(writer, type);
+    writer.EndElement();
 }

@@ -12,6 +12,7 @@ class OIComponent;
 class ObjInst;
 class ObjType;
 class POUInst;
+class XMLTextWriter;
 namespace platform::xml {
 class Node;
 }
@@ -31,3 +32,11 @@ int32_t BatchObjectKindFromText(const CString& text);
 // instance and its type as they were.
 HRESULT ReadSinglePOU(OIComponent& component, const platform::xml::Node& element, POUInst& instance,
                       const CString& ownerPath, MessageBucket& bucket);
+// Parses and validates the text, whose root must be "Diagram" for a diagram and "Program" for a
+// program, and reads it.
+HRESULT ReadSinglePOUDocument(OIComponent& component, const CString& content, POUInst& instance,
+                              const CString& ownerPath, MessageBucket& bucket);
+// "Program" or "Diagram" (standalone: a new document in document mode); with full content the single
+// type's declarations, init values and code follow the attributes.
+void WriteSinglePOU(XMLTextWriter& writer, const OIComponent& component, const POUInst& instance,
+                    bool standalone);
