@@ -162,6 +162,12 @@ public:
     virtual int32_t GetTypeSubKind() const;
     virtual void SetTypeSubKind(int32_t subKind);
 
+    // The batch-object kind of the diagram (0 none, 1 to 10).
+    int32_t GetBatchObjectKind() const { return batchKind_; }
+    void SetBatchObjectKind(int32_t kind) { batchKind_ = kind; }
+
 private:
     DiagramInst(const DiagramInst& other) = default;
+
+    int32_t batchKind_ = 0;
 };

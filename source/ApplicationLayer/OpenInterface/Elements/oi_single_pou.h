@@ -1,0 +1,42 @@
+#pragma once
+// What programs and diagrams, the single POUs of an application, share in documents: the reading of
+// their element into the instance and its single type, and the attribute readers of instances.
+
+#include "runtime/base/cstring.h"
+#include "runtime/base/hresult.h"
+
+#include <cstdint>
+
+class MessageBucket;
+class OIComponent;
+class ObjInst;
+class ObjType;
+class POUInst;
+class XMLTextWriter;
+namespace platform::xml {
+class Node;
+}
+
+// "EnableModification" 0 ... "NotSet" 5, compared exactly; any other text (also none) "Read Only" 4.
+void ReadAccessLevel(const platform::xml::Node& element, ObjInst& instance);
+// Only with "Use Guids": a text in the 36-character form becomes the type's or the instance's
+// identity; anything else is passed over silently.
+void ApplyTypeGuid(const OIComponent& component, ObjType& type, const CString& text);
+void ApplyInstGuid(const OIComponent& component, ObjInst& instance, const CString& text);
+// "BatchObject" of a diagram: the kind names, also the older ones, compared exactly; anything else 0.
+int32_t BatchObjectKindFromText(const CString& text);
+
+// Reads a "Program" or "Diagram" element into the instance: its attributes, then the known children
+// in their order (one standing out of order ends the reading of those due before it), replacing the
+// single type's content as a whole; ownerPath names it in the messages. A failure leaves the
+// instance and its type as they were.
+HRESULT ReadSinglePOU(OIComponent& component, const platform::xml::Node& element, POUInst& instance,
+                      const CString& ownerPath, MessageBucket& bucket);
+// Parses and validates the text, whose root must be "Diagram" for a diagram and "Program" for a
+// program, and reads it.
+HRESULT ReadSinglePOUDocument(OIComponent& component, const CString& content, POUInst& instance,
+                              const CString& ownerPath, MessageBucket& bucket);
+// "Program" or "Diagram" (standalone: a new document in document mode); with full content the single
+// type's declarations, init values and code follow the attributes.
+void WriteSinglePOU(XMLTextWriter& writer, const OIComponent& component, const POUInst& instance,
+                    bool standalone);
