@@ -19,8 +19,6 @@
 #include "source/DataLayer/AppObjects/POU/Queries/small_operations.h"
 #include "source/DataLayer/AppObjects/POU/TypeContainer/type_defs.h"
 
-#include <cstring>
-
 namespace {
 
 // An identifier of 1 to 32 characters.
@@ -107,8 +105,7 @@ HRESULT RenameInstanceOfKind(OIComponent& component, const CString& path, const 
         component.SetErrorCode(OI_E_ALREADYEXIST, kOIMsgNameInUse);
         return OI_E_ALREADYEXIST;
     }
-    char oldIdent[kIdentLength];
-    std::memcpy(oldIdent, instance->OwnIdent(), kIdentLength);
+    const CString oldName = instance->GetName();
     if (!RenameChecked(*instance, newName.GetString())) {
         component.SetErrorCode(OI_E_ALREADYEXIST, kOIMsgNameInUse);
         return OI_E_ALREADYEXIST;
@@ -116,7 +113,7 @@ HRESULT RenameInstanceOfKind(OIComponent& component, const CString& path, const 
     if (owner != nullptr && owner->IsDiagramType() && owner->IsPOUType())
         for (CodeBlockType* block = static_cast<POUType*>(owner)->FirstCodeBlock(); block != nullptr;
              block = static_cast<CodeBlockType*>(SuccElem(block)))
-            block->RenameReferences(oldIdent, ident);
+            block->RenameReferences(oldName.GetString(), instance->GetName().GetString());
     ObjType* type = instance->GetType();
     const bool single = type != nullptr && !type->IsReusable() && type->GetSingleInstance() == instance;
     if (single)
@@ -128,7 +125,7 @@ HRESULT RenameInstanceOfKind(OIComponent& component, const CString& path, const 
     OIStoredUnits& stored = GetOIStoredUnits();
     CString text;
     if (storedByName)
-        result = stored.RenameStoredType(type, CString(oldIdent), text);
+        result = stored.RenameStoredType(type, oldName, text);
     else if (single && owner != nullptr && owner->IsSingleModType())
         result = stored.WriteStoredType(type, text);
     if (SUCCEEDED(result) && !storedByName && owner != nullptr)
