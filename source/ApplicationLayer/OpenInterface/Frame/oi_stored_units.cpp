@@ -13,6 +13,7 @@ public:
     HRESULT DeleteStoredType(ObjType*, CString&) override { return S_OK; }
     HRESULT DeleteStoredInstance(ObjInst*, int32_t, CString&) override { return S_OK; }
     HRESULT WriteStoredUnit(FileOrganizationUnit*, CString&) override { return S_OK; }
+    HRESULT WriteDiagramOrder(FileOrganizationUnit*, CString&) override { return S_OK; }
     HRESULT IsTypeUsedElsewhere(ObjType*, bool& used, CString&) override {
         used = false;
         return S_OK;

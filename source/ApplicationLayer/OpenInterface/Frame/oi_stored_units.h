@@ -28,6 +28,8 @@ public:
     virtual HRESULT DeleteStoredInstance(ObjInst* instance, int32_t kind, CString& errorText) = 0;
     // The unit's document written again, inside the caller's transaction.
     virtual HRESULT WriteStoredUnit(FileOrganizationUnit* unit, CString& errorText) = 0;
+    // The application's document written again after the order of its diagrams changed.
+    virtual HRESULT WriteDiagramOrder(FileOrganizationUnit* application, CString& errorText) = 0;
     // A library type has stored users that are not among its loaded instances.
     virtual HRESULT IsTypeUsedElsewhere(ObjType* type, bool& used, CString& errorText) = 0;
     // The type's stored document moved from its old name to the type's present one.

@@ -43,6 +43,10 @@ public:
         ++unitWrites;
         return S_OK;
     }
+    HRESULT WriteDiagramOrder(FileOrganizationUnit*, CString&) override {
+        ++orderWrites;
+        return S_OK;
+    }
     HRESULT IsTypeUsedElsewhere(ObjType* type, bool& used, CString&) override {
         used = std::count(usedElsewhere.begin(), usedElsewhere.end(), type) != 0;
         return S_OK;
@@ -58,7 +62,7 @@ public:
         return failure;
     }
     size_t Calls() const {
-        return deletedTypes.size() + deletedInstances.size() + unitWrites + renames.size() +
+        return deletedTypes.size() + deletedInstances.size() + unitWrites + orderWrites + renames.size() +
                typeWrites.size();
     }
 
@@ -66,6 +70,7 @@ public:
     std::vector<std::string> deletedTypes;
     std::vector<std::string> deletedInstances;
     int unitWrites = 0;
+    int orderWrites = 0;
     std::vector<ObjType*> usedElsewhere;
     std::vector<std::string> renames;
     std::vector<std::string> typeWrites;
