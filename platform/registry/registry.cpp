@@ -568,19 +568,34 @@ WinError Key::Delete(Root root, std::string_view path) {
     return Mutate(root, [&](Store& store) { return EraseKeyTree(store, normal); });
 }
 
+namespace {
+// The values of an open key in a fresh snapshot, which values keeps alive; null, and the error, when
+// the store cannot be read, the key was deleted, or the key exists without values (noValues).
+const std::map<std::string, Value>* ValuesOfKey(Root root, const std::string& path, WinError noValues,
+                                                std::shared_ptr<const Snapshot>& snapshot, WinError& error) {
+    snapshot = Load(root, error);
+    if (!snapshot)
+        return nullptr;
+    std::string lower = Lower(path);
+    auto node = snapshot->store.find(lower);
+    if (node == snapshot->store.end()) {
+        error = KeyExists(snapshot->store, lower) ? noValues : os::kErrorKeyDeleted;
+        return nullptr;
+    }
+    return &node->second.values;
+}
+} // namespace
+
 WinError Key::GetValue(std::string_view name, ValueType& type, std::string& data) const {
     if (!open_)
         return os::kErrorInvalidHandle;
+    std::shared_ptr<const Snapshot> snapshot;
     WinError error;
-    auto snapshot = Load(root_, error);
-    if (!snapshot)
+    const auto* values = ValuesOfKey(root_, path_, os::kErrorFileNotFound, snapshot, error);
+    if (values == nullptr)
         return error;
-    std::string lower = Lower(path_);
-    auto node = snapshot->store.find(lower);
-    if (node == snapshot->store.end())
-        return KeyExists(snapshot->store, lower) ? os::kErrorFileNotFound : os::kErrorKeyDeleted;
-    auto value = node->second.values.find(Lower(name));
-    if (value == node->second.values.end())
+    auto value = values->find(Lower(name));
+    if (value == values->end())
         return os::kErrorFileNotFound;
     type = value->second.type;
     data = value->second.data;
@@ -681,6 +696,20 @@ WinError Key::EnumSubKey(uint32_t index, std::string& name) const {
     if (index >= names.size())
         return os::kErrorNoMoreItems;
     name = std::next(names.begin(), index)->second;
+    return os::kErrorSuccess;
+}
+
+WinError Key::EnumValue(uint32_t index, std::string& name) const {
+    if (!open_)
+        return os::kErrorInvalidHandle;
+    std::shared_ptr<const Snapshot> snapshot;
+    WinError error;
+    const auto* values = ValuesOfKey(root_, path_, os::kErrorNoMoreItems, snapshot, error);
+    if (values == nullptr)
+        return error;
+    if (index >= values->size())
+        return os::kErrorNoMoreItems;
+    name = std::next(values->begin(), index)->second.name;
     return os::kErrorSuccess;
 }
 

@@ -70,6 +70,9 @@ public:
     // The name of the index-th key directly below this one, in the order of their names without
     // regard to case; kErrorNoMoreItems past the last.
     WinError EnumSubKey(uint32_t index, std::string& name) const;
+    // The name of the index-th value of this key, in the order of the names without regard to case;
+    // kErrorNoMoreItems past the last.
+    WinError EnumValue(uint32_t index, std::string& name) const;
 
 private:
     WinError SetValue(std::string_view name, ValueType type, std::string data);

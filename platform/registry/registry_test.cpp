@@ -120,6 +120,21 @@ TEST_F(RegistryTest, SubKeysAreListedByNameAndDeletedWithEverythingBelow) {
     EXPECT_EQ(Key::Delete(Root::User, "P\\Installations"), os::kErrorFileNotFound);
 }
 
+TEST_F(RegistryTest, ValuesAreListedByNameAsFirstSpelled) {
+    Key key;
+    ASSERT_EQ(Key::Create(Root::User, "S\\SharedDLLs", key), os::kErrorSuccess);
+    std::string name;
+    EXPECT_EQ(key.EnumValue(0, name), os::kErrorNoMoreItems);
+    for (const char* value : {"C:\\Z.dll", "c:\\a.DLL", "B"})
+        ASSERT_EQ(key.SetDWord(value, 1), os::kErrorSuccess);
+    std::vector<std::string> names;
+    for (uint32_t i = 0; key.EnumValue(i, name) == os::kErrorSuccess; ++i)
+        names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"B", "c:\\a.DLL", "C:\\Z.dll"}));
+    EXPECT_EQ(Key::Delete(Root::User, "S"), os::kErrorSuccess);
+    EXPECT_EQ(key.EnumValue(0, name), os::kErrorKeyDeleted);
+}
+
 // Each garbage store is refused as a whole: nothing can be opened, nothing is written over it.
 TEST_F(RegistryTest, GarbageStoresAreRefusedAndNeverWrittenOver) {
     const std::string good = std::string(kStoreHeader) + "\n[K]\n\"v\"=sz:\"x\"\n";

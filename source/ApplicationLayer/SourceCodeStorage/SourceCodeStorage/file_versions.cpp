@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
 #include <gnu/libc-version.h>
 
@@ -18,6 +19,14 @@ namespace {
 constexpr uint16_t kFileVersionsResource = 136;
 constexpr char kAspectSystemKey[] = "SOFTWARE\\Orvane\\ZORB\\Systems\\{FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF}";
 constexpr char kAspectSystemValue[] = "SE_VexonMC_SystemExtension";
+constexpr char kSharedLibrariesKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
+
+std::string Lower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
 
 std::string FolderOf(const std::string& path) {
     size_t cut = path.find_last_of('/');
@@ -36,8 +45,11 @@ std::string SystemLibraryFolder() {
     return FolderOf(resolved);
 }
 
-// The folder of a Directory entry; false when this system has none for the key.
-bool FolderOfKey(const std::string& key, std::string& folder) {
+// The folder of a Directory entry; false when this system has none for the key. native64 marks the
+// host's native 64-bit folder; sharedList the entries looked up in the registry's shared libraries.
+bool FolderOfKey(const std::string& key, std::string& folder, bool& native64, bool& sharedList) {
+    native64 = false;
+    sharedList = false;
     if (key == "AspectSystem:") {
         reg::Key systems;
         reg::ValueType type = reg::ValueType::DWord;
@@ -56,9 +68,37 @@ bool FolderOfKey(const std::string& key, std::string& folder) {
         folder = SystemLibraryFolder();
         return !folder.empty();
     }
-    // The native 64-bit system folder, the common files of the platform and the shared-library list
-    // of the registry have no counterpart here.
+    if (key == "SystemNative:") {
+        // The host's own libraries beside this 32-bit program's.
+        folder = Lower(SystemLibraryFolder());
+        const size_t at = folder.find("i386-linux-gnu");
+        if (at == std::string::npos)
+            return false;
+        folder.replace(at, std::strlen("i386-linux-gnu"), "x86_64-linux-gnu");
+        native64 = true;
+        return true;
+    }
+    if (key == "SharedDLLs:") {
+        sharedList = true;
+        return true;
+    }
+    // The platform's common files have no counterpart here.
     return false;
+}
+
+// The first registered shared library whose path holds the file name, compared without regard to
+// case; empty when none does. The path is kept as registered: file names here have a case.
+std::string SharedLibraryPath(const std::string& fileName) {
+    reg::Key shared;
+    if (reg::Key::Open(reg::Root::Machine, kSharedLibrariesKey, reg::Access::Read, shared) !=
+        os::kErrorSuccess)
+        return {};
+    const std::string wanted = Lower(fileName);
+    std::string name;
+    for (uint32_t index = 0; shared.EnumValue(index, name) == os::kErrorSuccess; ++index)
+        if (Lower(name).find(wanted) != std::string::npos)
+            return name;
+    return {};
 }
 
 std::string Line(const char* format, const std::string& a, const std::string& b = {}) {
@@ -120,7 +160,9 @@ void SummaryFromResource(const char* data, size_t size, std::vector<std::string>
             continue;
         std::string key;
         std::string folder;
-        if (!directory.GetAttribute("Name", key) || !FolderOfKey(key, folder))
+        bool native64 = false;
+        bool sharedList = false;
+        if (!directory.GetAttribute("Name", key) || !FolderOfKey(key, folder, native64, sharedList))
             continue;
         for (XMLNode file = directory.FirstChild(); file; file = file.NextSibling()) {
             if (file.Type() != platform::xml::NodeType::Element || file.Name() != "File")
@@ -128,8 +170,9 @@ void SummaryFromResource(const char* data, size_t size, std::vector<std::string>
             std::string name;
             file.GetAttribute("Name", name);
             std::string version;
-            if (FileVersionText(folder + "/" + name, version))
-                lines.push_back(Line("%-32s %s\n", name, version));
+            const std::string path = sharedList ? SharedLibraryPath(name) : folder + "/" + name;
+            if (!path.empty() && FileVersionText(path, version))
+                lines.push_back(Line("%-32s %s\n", name, native64 ? version + "(64)" : version));
             else
                 lines.push_back(Line("%s was not found.\n", name));
         }

@@ -1,5 +1,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/file_versions.h"
 
+#include "platform/registry/registry.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -85,6 +87,32 @@ TEST_F(FileVersionTextTest, TheRealNameCarriesTheVersion) {
     EXPECT_FALSE(FileVersionText(Touch("libodd.so.x1"), version));
     EXPECT_FALSE(FileVersionText(Touch("tavrin"), version));
     EXPECT_FALSE(FileVersionText(folder_ + "/missing.so.1", version));
+}
+
+// A shared library registered with its path is found by its file name in any case; the host's native
+// folder marks its versions "(64)".
+TEST_F(FileVersionTextTest, SharedLibrariesAndTheNativeFolder) {
+    namespace reg = platform::registry;
+    reg::SetStoreFile(reg::Root::Machine, folder_ + "/machine.reg");
+    const std::string library = Touch("libShared.so.2.5.1");
+    reg::Key shared;
+    ASSERT_EQ(reg::Key::Create(reg::Root::Machine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs",
+                               shared),
+              platform::os::kErrorSuccess);
+    ASSERT_EQ(shared.SetDWord(folder_ + "/other.so.1", 1), platform::os::kErrorSuccess);
+    ASSERT_EQ(shared.SetDWord(library, 1), platform::os::kErrorSuccess);
+    std::vector<std::string> lines = Summary("<FileVersions><Directory Name=\"SharedDLLs:\">"
+                                             "<File Name=\"LIBSHARED.SO.2.5.1\"/><File Name=\"absent.so.1\"/>"
+                                             "</Directory><Directory Name=\"SystemNative:\">"
+                                             "<File Name=\"libz.so.1\"/></Directory></FileVersions>");
+    reg::SetStoreFile(reg::Root::Machine, "");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "LIBSHARED.SO.2.5.1               2.5.1.0\n");
+    EXPECT_EQ(lines[1], "absent.so.1 was not found.\n");
+    // The host's zlib, where the host has one.
+    if (lines[2] != "libz.so.1 was not found.\n") {
+        EXPECT_EQ(lines[2].substr(lines[2].size() - 5), "(64)\n") << lines[2];
+    }
 }
 
 } // namespace

@@ -1,0 +1,55 @@
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Upgrade/upgrade_state.h"
+
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Upgrade/upgrade_services.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_services.h"
+
+namespace TavSourceCodeStorage {
+
+namespace {
+
+int32_t gUpgradeMode = kUpgradeNone;
+int32_t gUpgradeSourceFormat = 0;
+IUpgradeServices* gUpgradeServices = nullptr;
+
+CString& VersionText() {
+    static CString text;
+    return text;
+}
+
+} // namespace
+
+int32_t GetUpgradeMode() {
+    return gUpgradeMode;
+}
+
+void SetUpgradeMode(int32_t mode) {
+    gUpgradeMode = mode;
+    // The engine's readers and writers know an upgrade by the services' flag.
+    SourceStorageServices::SetUpgradeInProgress(mode != kUpgradeNone);
+}
+
+int32_t GetUpgradeSourceFormat() {
+    return gUpgradeSourceFormat;
+}
+
+void SetUpgradeSourceFormat(int32_t format) {
+    gUpgradeSourceFormat = format;
+}
+
+const CString& GetUpgradeVersionText() {
+    return VersionText();
+}
+
+void SetUpgradeVersionText(const CString& text) {
+    VersionText() = text;
+}
+
+void SetUpgradeServices(IUpgradeServices* services) {
+    gUpgradeServices = services;
+}
+
+IUpgradeServices* GetUpgradeServices() {
+    return gUpgradeServices;
+}
+
+} // namespace TavSourceCodeStorage
