@@ -4,8 +4,8 @@
 // a change of the model at once. The storage registers its implementation; the built-in one stands
 // for "no platform storage": nothing stored refers to anything and there is nothing to delete.
 //
-// A storage failure comes back as the storage's own code (0x8004ABB0 and the following) with its
-// text; TranslateStorageError makes it an open-interface result.
+// A storage failure comes back as the storage's own code with its text; MapStorageError makes it an
+// open-interface result.
 
 #include "runtime/base/cstring.h"
 #include "runtime/base/hresult.h"
@@ -41,7 +41,3 @@ public:
 // The registered implementation (not owned); null restores the built-in one.
 void SetOIStoredUnits(OIStoredUnits* storedUnits);
 OIStoredUnits& GetOIStoredUnits();
-
-// The storage's error codes 0x8004ABB0 to 0x8004ABBB as open-interface results; any other code
-// passes unchanged.
-HRESULT TranslateStorageError(HRESULT storageCode);

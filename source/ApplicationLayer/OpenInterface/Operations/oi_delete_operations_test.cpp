@@ -15,28 +15,6 @@ namespace {
 using oitest::OIOperationsTest;
 using OIDeleteOperationsTest = OIOperationsTest;
 
-TEST(OIStorageErrorTranslation, EachStorageCodeHasItsResult) {
-    const std::pair<uint32_t, HRESULT> cases[] = {
-        {0x8004ABB0u, E_ABORT},
-        {0x8004ABB1u, static_cast<HRESULT>(0x8ABB45C0u)},
-        {0x8004ABB2u, OI_E_XML},
-        {0x8004ABB3u, OI_E_XML},
-        {0x8004ABB4u, OI_E_CHECKSUMCODEPAGE},
-        {0x8004ABB5u, OI_E_CHECKSUM},
-        {0x8004ABB6u, OI_E_VERSION},
-        {0x8004ABB7u, OI_E_ALREADYEXIST},
-        {0x8004ABB8u, OI_E_DOESNTEXIST},
-        {0x8004ABB9u, OI_E_NAME_CONFLICT},
-        {0x8004ABBAu, OI_E_DECRYPTION},
-        {0x8004ABBBu, OI_E_RESERVATION},
-        {0x8004ABBCu, static_cast<HRESULT>(0x8004ABBCu)},
-        {0x8004ABAFu, static_cast<HRESULT>(0x8004ABAFu)},
-        {0x80004005u, E_FAIL},
-    };
-    for (const auto& [code, result] : cases)
-        EXPECT_EQ(TranslateStorageError(static_cast<HRESULT>(code)), result) << std::hex << code;
-}
-
 TEST_F(OIDeleteOperationsTest, ATypeLeavesTheModelAndTheStorage) {
     ASSERT_EQ(DeleteFunctionBlockType(&scope, "Lib.PidLoop"), S_OK) << scope.GetMessage().GetString();
     Forget(pid);

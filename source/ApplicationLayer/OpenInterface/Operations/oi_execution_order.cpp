@@ -116,7 +116,7 @@ HRESULT WriteChanges(OIComponent& component, const std::vector<POUInst*>& change
     if (SUCCEEDED(failure) && order) {
         const HRESULT written = stored.WriteDiagramOrder(unit, text);
         if (FAILED(written))
-            failure = TranslateStorageError(written);
+            failure = MapStorageError(written);
     }
     result = component.EndOperation();
     return FAILED(failure) ? failure : result;

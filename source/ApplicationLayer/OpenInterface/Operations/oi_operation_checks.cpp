@@ -66,7 +66,7 @@ Reservable* OIInstanceReservationOwner(ObjInst* instance) {
 HRESULT OIStorageFailure(OIComponent& component, HRESULT storageCode, const CString& text) {
     component.SetResult(E_FAIL);
     component.SetMessage(text);
-    return TranslateStorageError(storageCode);
+    return MapStorageError(storageCode);
 }
 
 // The instance of the kind at the path, or null with the path and the kind's text.
