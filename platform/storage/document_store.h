@@ -92,6 +92,7 @@ class DocumentStore : public INyStorage,
                       public INyReservation,
                       public INyEngineeringServices,
                       public INyUnitOperations,
+                      public INyCrossEnvironmentLookup,
                       public INyFileStore,
                       public INyFileStore2 {
 public:
@@ -125,6 +126,13 @@ public:
     HRESULT ListDocuments(const GUID& parent, const std::u16string& kind,
                           std::vector<NyListEntry>* entries) override;
     HRESULT HrToString(HRESULT code, std::u16string* text) override;
+
+    // ---- Identity and name look-ups (store_lookup.cpp): one system and environment, no paths ----
+    HRESULT CheckGuidAndPath(const GUID& guid, const std::u16string& path, int32_t* result, GUID* storedGuid,
+                             std::u16string* storedPath) override;
+    HRESULT ProjectNameExists(const std::u16string& name, int16_t* exists) override;
+    HRESULT LibraryNameExists(const std::u16string& name, int16_t* exists) override;
+    HRESULT LibraryVersionNameExists(const std::u16string& nameAndVersion, int16_t* exists) override;
 
     // ---- Contexts, directory and structure (store_directory.cpp) ----
     HRESULT SetSystemContext(const GUID& system) override;
@@ -319,6 +327,8 @@ private:
     HRESULT UnitsBelow(const GUID& parent, const char16_t* kind, std::vector<NyDirectoryEntry>* entries);
     HRESULT FoldersOf(const GUID& project, std::vector<StoredEntry>* folders);
     HRESULT NamedOfKind(const char16_t* kind, std::vector<NyNamedEntry>* entries);
+    HRESULT NameOfKindExists(const char16_t* kind, const std::u16string& name, bool withoutVersion,
+                             int16_t* exists);
     // Whether the document lies in the subtree below ancestor (or is it).
     HRESULT IsBelow(const GUID& document, const GUID& ancestor, bool* below);
     HRESULT MoveChecked(const GUID& object, const GUID& target, bool folderMove);

@@ -45,6 +45,11 @@ inline constexpr IID IID_INyFileStore2{
 inline constexpr IID IID_INyThreadProxySource{
     0xA93F5928, 0x2979, 0x4735, {0x92, 0xB5, 0xD2, 0x00, 0x37, 0xB0, 0x20, 0x8A}};
 inline constexpr char kNyStorageProgId[] = "NyStorageQuor";
+// The platform's project look-up: a project's identity by its name.
+inline constexpr CLSID CLSID_NyProjectLookup{
+    0x04AB3BB5, 0x2622, 0x418D, {0xB6, 0x0E, 0x9F, 0x40, 0xEA, 0xB8, 0xE0, 0x42}};
+inline constexpr IID IID_INyProjectLookup{
+    0x8ABAD519, 0xE9A7, 0x4FC4, {0xAA, 0xFA, 0x90, 0x7C, 0xC2, 0x92, 0x10, 0xDC}};
 
 // Result codes of the store. The first five are answers the workstation reacts to without treating
 // them as failures of its own (it ends a read without a document, or commits a write or delete).
@@ -133,6 +138,12 @@ struct NyLibraryUse {
     std::u16string path;
     GUID project{};
 };
+
+// Answers of CheckGuidAndPath.
+constexpr int32_t NY_CHECK_FOUND = 1;      // the identity is stored at the path
+constexpr int32_t NY_CHECK_OTHER_PATH = 2; // the identity is stored at another path
+constexpr int32_t NY_CHECK_PATH_ONLY = 3;  // the path holds another identity
+constexpr int32_t NY_CHECK_NOT_FOUND = 4;  // neither is stored
 
 // The document kinds (root elements) the listings look for.
 inline constexpr char16_t kNyKindProject[] = u"Project";
@@ -255,6 +266,15 @@ public:
     // The store's text for a result code (its own codes and the common ones).
     virtual HRESULT HrToString(HRESULT code, std::u16string* text) = 0;
 
+    // Whether the identity and the path (the place a unit has in the storage's tree, "Projects.P.
+    // Applications.A") are stored, as NY_CHECK_...; storedGuid and storedPath tell the other holder.
+    // A store that keeps no paths answers by identity alone.
+    virtual HRESULT CheckGuidAndPath(const GUID& guid, const std::u16string& path, int32_t* result,
+                                     GUID* storedGuid, std::u16string* storedPath) {
+        (void)guid, (void)path, (void)result, (void)storedGuid, (void)storedPath;
+        return E_NOTIMPL;
+    }
+
 protected:
     ~INyStorage() = default;
 };
@@ -351,7 +371,23 @@ protected:
 };
 
 // Interfaces whose methods come with the code that uses them.
+class INyProjectLookup : public IUnknown {
+public:
+    virtual HRESULT GetProjectGuid(const std::u16string& name, GUID* guid) = 0;
+
+protected:
+    ~INyProjectLookup() = default;
+};
+
+// Names taken in any environment of the storage; answers VARIANT_TRUE (-1) or VARIANT_FALSE (0).
 class INyCrossEnvironmentLookup : public IUnknown {
+public:
+    virtual HRESULT ProjectNameExists(const std::u16string& name, int16_t* exists) = 0;
+    // A library's name without its version.
+    virtual HRESULT LibraryNameExists(const std::u16string& name, int16_t* exists) = 0;
+    // "Name major.minor-build".
+    virtual HRESULT LibraryVersionNameExists(const std::u16string& nameAndVersion, int16_t* exists) = 0;
+
 protected:
     ~INyCrossEnvironmentLookup() = default;
 };

@@ -286,6 +286,36 @@ TEST_P(DirectoryTest, FilesByKindAreNamedByTheKind) {
     EXPECT_EQ(typed->ExtractTypedFile(kProject, U("App1"), FromUtf8(out), 0), NY_E_NOTFOUND);
 }
 
+// Names are taken in any case; a library by its name alone or with its version.
+TEST_P(DirectoryTest, NamesAndIdentitiesAreLookedUp) {
+    ComPtr<INyCrossEnvironmentLookup> lookup;
+    ASSERT_EQ(store_.As(IID_INyCrossEnvironmentLookup, &lookup), S_OK);
+    struct Case {
+        HRESULT (INyCrossEnvironmentLookup::*question)(const std::u16string&, int16_t*);
+        const char* name;
+        int16_t exists;
+    } cases[] = {
+        {&INyCrossEnvironmentLookup::ProjectNameExists, "PLANT", -1},
+        {&INyCrossEnvironmentLookup::ProjectNameExists, "Plant2", 0},
+        {&INyCrossEnvironmentLookup::LibraryNameExists, "lib", -1},
+        {&INyCrossEnvironmentLookup::LibraryNameExists, "Lib 1.2-3", 0},
+        {&INyCrossEnvironmentLookup::LibraryVersionNameExists, "LIB 1.2-3", -1},
+        {&INyCrossEnvironmentLookup::LibraryVersionNameExists, "Lib 1.2-4", 0},
+    };
+    for (const Case& c : cases) {
+        int16_t exists = 7;
+        EXPECT_EQ((lookup.Get()->*c.question)(U(c.name), &exists), S_OK) << c.name;
+        EXPECT_EQ(exists, c.exists) << c.name;
+    }
+    int32_t result = 0;
+    GUID stored{};
+    std::u16string path;
+    ASSERT_EQ(store_->CheckGuidAndPath(kApp1, U(""), &result, &stored, &path), S_OK);
+    EXPECT_EQ(result, NY_CHECK_FOUND);
+    ASSERT_EQ(store_->CheckGuidAndPath(Id(99), U(""), &result, &stored, &path), S_OK);
+    EXPECT_EQ(result, NY_CHECK_NOT_FOUND);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, DirectoryTest, AllStoreKinds(),
                          [](const auto& info) { return StoreName(info.param); });
 

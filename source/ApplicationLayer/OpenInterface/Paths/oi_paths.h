@@ -5,7 +5,7 @@
 // pass down.
 
 #include "runtime/base/cstring.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/version.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/versioned_name.h"
 
 #include <cstdint>
 
@@ -25,14 +25,6 @@ CString LastPathItem(const CString& path);
 // The items joined with full stops.
 CString JoinPathItems(const CStringArray& items, size_t first = 0);
 
-// A name, a blank and a version major.minor-revision (or major.minor/revision), each part at least
-// one character.
-bool IsVersionedName(const CString& text);
-
-// The version of a versioned name ("Lib 2.1-0" gives 2.1-0), the name keeping the text before the
-// blank without blanks at its ends; a name of another form stays and gives the version 1.0-0.
-CVersion SplitVersionedName(CString& name);
-
 namespace OIUtility {
 // Removes a leading "Applications.", "applications.", "libraries." and "Libraries.", in this order.
 void StripPathsFromUnnecessaryCollectionItems(CString& path);
@@ -44,10 +36,6 @@ void StripVersionsFromPath(CString& result, const CString& path);
 // empty name, or for a rest that is no valid address; the controller is null when the project has
 // none of that name. Without a rest the address stays as the caller set it.
 bool SplitHWUnitPath(const CString& path, ControlSystem*& controller, CHWAddress& address);
-
-// Folder up to and including its last delimiter ("\", "/", ":", ">", "]" or "%"), name, and the
-// extension after the path's last full stop.
-void SplitFilePath(const CString& path, CString& folder, CString& name, CString& extension);
 
 // Depths of the tree writers: -1 unlimited, 0 the element alone, n that many levels.
 inline bool IsValidTreeDepth(int32_t depth) {

@@ -1,5 +1,7 @@
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_module.h"
 
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_storage_adapter.h"
+
 #include "platform/xml/xml.h"
 #include "runtime/base/clock_values.h"
 #include "runtime/system/clock/clock.h"
@@ -32,6 +34,7 @@ void InitXmlParserCheck() {
     // The system library's structured types are read from their documents when the POU model is set up.
     RegisterBuiltInTypeCreator();
     RegisterOIModelHardware();
+    TavSourceCodeStorage::RegisterOpenInterfaceStorage();
     if (!XmlParserWorks()) {
         ShowSystemMessageBox(
             "The XML parser MSXML6 is not properly installed. Tavrin M can not function without "

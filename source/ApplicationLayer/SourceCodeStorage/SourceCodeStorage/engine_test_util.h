@@ -146,7 +146,11 @@ public:
         return S_OK;
     }
     HRESULT SetControllerSettings(ControlSystem&, const XMLNode&, CString&) override { return S_OK; }
-    HRESULT WriteTypeDocument(ObjType& type, XMLTextWriter& writer, CString&) override {
+    HRESULT WriteTypeDocument(ObjType& type, XMLTextWriter& writer, CString& errorText) override {
+        if (type.GetName() == CString(failType.c_str())) {
+            errorText = "The type is refused";
+            return E_FAIL;
+        }
         ++typesWritten;
         writer.StartElementNS(type.IsDataType() ? "DataType" : "FunctionBlockType", kSourceCodeNamespace);
         writer.AddAttribute("Name", type.GetName().str());
@@ -158,6 +162,7 @@ public:
     HRESULT rootFailure = S_OK;
     int typesWritten = 0;
     std::string typeBody = "first";
+    std::string failType;
 };
 
 inline GUID GuidOf(const char* text) {

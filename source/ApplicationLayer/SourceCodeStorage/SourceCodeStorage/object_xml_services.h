@@ -35,6 +35,13 @@ public:
         errorText = "The object XML translation cannot write types yet";
         return E_NOTIMPL;
     }
+    // Whether two elements say the same (a refresh sets again only what differs); by default their
+    // texts are compared.
+    virtual bool CompareElements(const XMLNode& first, const XMLNode& second) {
+        if (!first || !second)
+            return !first && !second;
+        return first.Xml() == second.Xml();
+    }
     // Writes the controller's CommonControllerSettings element.
     virtual HRESULT GetControllerSettings(ControlSystem& controller, XMLTextWriter& writer,
                                           CString& errorText) = 0;

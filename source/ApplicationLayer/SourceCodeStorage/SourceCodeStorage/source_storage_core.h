@@ -6,6 +6,7 @@
 
 #include "runtime/base/cstring.h"
 #include "runtime/base/guid.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/guid_less.h"
 
 #include <atomic>
 #include <cstdint>
@@ -238,10 +239,6 @@ public:
 void CheckSystemExtension(const CString& objectName);
 // Whether the workplace is offline; until the distribution says otherwise it is.
 bool IsStorageOffline();
-
-struct GuidLess {
-    bool operator()(const GUID& a, const GUID& b) const { return std::memcmp(&a, &b, sizeof(GUID)) < 0; }
-};
 
 class SourceStorageCore : public ISourceStorageCore {
 public:
@@ -476,6 +473,11 @@ protected:
     SourceStorageCore();
 
 private:
+    // Refreshes run offline, or anywhere while the skip-check switch is set.
+    bool MayRefresh() const;
+    // The type's unit refreshed, the type of the id class found there again by its identity.
+    ObjType* RefreshAndFindType(ObjType* type, int32_t idClass);
+
     uint8_t m_forceRead = false;
     uint8_t m_skipCheck = false;
     uint8_t m_writeSuppressed = false;

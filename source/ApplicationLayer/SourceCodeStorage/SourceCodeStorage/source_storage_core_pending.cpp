@@ -39,128 +39,16 @@ void SourceStorageCore::RefreshTask(Task*) {
     NotAvailable("RefreshTask", __LINE__);
 }
 
-void SourceStorageCore::RefreshHWUnit(CCO_HWUnit*) {
-    NotAvailable("RefreshHWUnit", __LINE__);
-}
-
-void SourceStorageCore::RefreshHWType(HWType*) {
-    NotAvailable("RefreshHWType", __LINE__);
-}
-
-void SourceStorageCore::RefreshPOUType(ObjType*) {
-    NotAvailable("RefreshPOUType", __LINE__);
-}
-
-void SourceStorageCore::RefreshUnit(FileOrganizationUnit*) {
-    NotAvailable("RefreshUnit", __LINE__);
-}
-
-void SourceStorageCore::RefreshSourceCodeUnit(SourceCodeUnit*) {
-    NotAvailable("RefreshSourceCodeUnit", __LINE__);
-}
-
-void SourceStorageCore::RefreshHWUnits(const HWUnitList&, bool) {
-    NotAvailable("RefreshHWUnits", __LINE__);
-}
-
-void SourceStorageCore::RefreshController(ControlSystem*, bool) {
-    NotAvailable("RefreshController", __LINE__);
-}
-
-void SourceStorageCore::RefreshApplication(ApplicationUnit*) {
-    NotAvailable("RefreshApplication", __LINE__);
-}
-
-void SourceStorageCore::RefreshHWLibrary(HWLibraryUnit*) {
-    NotAvailable("RefreshHWLibrary", __LINE__);
-}
-
-void SourceStorageCore::RefreshLibrary(LibraryUnit*) {
-    NotAvailable("RefreshLibrary", __LINE__);
-}
-
-void SourceStorageCore::RefreshProject(Project*, bool, bool) {
-    NotAvailable("RefreshProject", __LINE__);
-}
-
-void SourceStorageCore::RefreshLibraryProjectConstants(LibraryUnit*) {
-    NotAvailable("RefreshLibraryProjectConstants", __LINE__);
-}
-
-void SourceStorageCore::RefreshProjectConstants(Project*) {
-    NotAvailable("RefreshProjectConstants", __LINE__);
-}
-
-void SourceStorageCore::RefreshAccessVariables(ControlSystem*) {
-    NotAvailable("RefreshAccessVariables", __LINE__);
-}
-
-void SourceStorageCore::RefreshControllersByName(const NameList&) {
-    NotAvailable("RefreshControllersByName", __LINE__);
-}
-
 CCO_HWUnit* SourceStorageCore::RefreshAndFindHWUnit(CCO_HWUnit*) {
     NotAvailable("RefreshAndFindHWUnit", __LINE__);
-}
-
-DiagramInst* SourceStorageCore::RefreshAndFindDiagram(DiagramInst*) {
-    NotAvailable("RefreshAndFindDiagram", __LINE__);
 }
 
 CMInst* SourceStorageCore::RefreshAndFindSubModule(CMInst*) {
     NotAvailable("RefreshAndFindSubModule", __LINE__);
 }
 
-FBType* SourceStorageCore::RefreshAndFindFBType(FBType*) {
-    NotAvailable("RefreshAndFindFBType", __LINE__);
-}
-
-DiagramType* SourceStorageCore::RefreshAndFindDiagramType(DiagramType*) {
-    NotAvailable("RefreshAndFindDiagramType", __LINE__);
-}
-
-CMType* SourceStorageCore::RefreshAndFindCMType(CMType*) {
-    NotAvailable("RefreshAndFindCMType", __LINE__);
-}
-
-ControlSystem* SourceStorageCore::RefreshAndFindController(ControlSystem*) {
-    NotAvailable("RefreshAndFindController", __LINE__);
-}
-
-ApplicationUnit* SourceStorageCore::RefreshAndFindApplication(ApplicationUnit*) {
-    NotAvailable("RefreshAndFindApplication", __LINE__);
-}
-
-HWLibraryUnit* SourceStorageCore::RefreshAndFindHWLibrary(HWLibraryUnit*) {
-    NotAvailable("RefreshAndFindHWLibrary", __LINE__);
-}
-
-LibraryUnit* SourceStorageCore::RefreshAndFindLibrary(LibraryUnit*) {
-    NotAvailable("RefreshAndFindLibrary", __LINE__);
-}
-
 void SourceStorageCore::WriteTask(Task*) {
     NotAvailable("WriteTask", __LINE__);
-}
-
-void SourceStorageCore::Write(CCO_HWUnit*, bool) {
-    NotAvailable("Write", __LINE__);
-}
-
-void SourceStorageCore::Write(HWType*) {
-    NotAvailable("Write", __LINE__);
-}
-
-void SourceStorageCore::WriteProjectConstants(LibraryUnit*) {
-    NotAvailable("WriteProjectConstants", __LINE__);
-}
-
-void SourceStorageCore::WriteHWTypes(HWLibraryUnit*, bool) {
-    NotAvailable("WriteHWTypes", __LINE__);
-}
-
-void SourceStorageCore::WriteAccessVariables(ControlSystem*) {
-    NotAvailable("WriteAccessVariables", __LINE__);
 }
 
 void SourceStorageCore::WriteControllerAfterReplace(ControlSystem*, const HWUnitList&, const HWUnitList&,

@@ -16,6 +16,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/reread_source_code_visitor.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/sc_entity_tracker.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/smart_performance.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/storage_engine_module.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
@@ -83,6 +84,12 @@ void SourceStorageCore::ReadProject(Project* project, bool notifyTypeTracker) {
         return;
     CheckSystemExtension(project->GetName());
     ActivityHandler activity(*this);
+    // The project's references resolve to the libraries the storage holds now; a project read from
+    // local files has no catalogue to ask.
+    if (CStorageInterface::Instance().UseStorageForRead()) {
+        SourceStorageServices::Instance().RefreshLibraries();
+        SourceStorageServices::Instance().RefreshHWLibraries();
+    }
     ISCEntityTracker& tracker = SCEntityTracker::Instance();
     tracker.SetupTracker();
     IProjectDocumentServices& services = ProjectDocumentServices();

@@ -150,12 +150,12 @@ TEST_F(StorageCore, DispatchPicksTheOperationOfTheObjectsClassAndIgnoresTheRest)
 TEST_F(StorageCore, AnOperationNotBuiltYetFailsAsAStorageErrorOfItsOwn) {
     testing::internal::CaptureStdout();
     try {
-        core.RefreshProject(nullptr, false, false);
+        core.CopyHWLibrary(nullptr, "Copy");
         FAIL() << "no error";
     } catch (const SourceError& error) {
         EXPECT_EQ(error.GetCode(), E_NOTIMPL);
         EXPECT_NE(
-            std::string(error.GetLocation()).find("TavSourceCodeStorage::SourceStorageCore::RefreshProject"),
+            std::string(error.GetLocation()).find("TavSourceCodeStorage::SourceStorageCore::CopyHWLibrary"),
             std::string::npos);
     }
     std::string log = testing::internal::GetCapturedStdout();

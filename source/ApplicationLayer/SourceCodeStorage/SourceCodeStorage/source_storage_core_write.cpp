@@ -9,6 +9,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/write_source_code_visitor.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_transactions.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_unit_lookup.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/cm_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/diagram_type.h"
@@ -24,29 +25,7 @@ namespace TavSourceCodeStorage {
 
 namespace {
 
-constexpr uint32_t kIdsHardwareMarker = 20221;
-constexpr uint32_t kIdsAccessVariablesMarker = 20439;
-
 constexpr char kCoreWriteMethod[] = "TavSourceCodeStorage::SourceStorageCore::Write";
-
-// The application whose root module type this is; null for any other type.
-ApplicationUnit* ApplicationOfRoot(ObjType* type) {
-    if (type == nullptr || !type->IsRootModType())
-        return nullptr;
-    SourceCodeUnit* unit = type->GetSourceCodeUnit();
-    return unit != nullptr && unit->IsApplication() ? static_cast<ApplicationUnit*>(unit) : nullptr;
-}
-
-// A controller of the current project by name; a versioned form ("PLC1 1.0-0") by its name part.
-ControlSystem* FindControllerByName(const CString& text) {
-    if (CurrentProject == nullptr)
-        return nullptr;
-    ControlSystem* controller = CurrentProject->GetControlSystem(text.GetString());
-    const int blank = text.Find(' ');
-    if (controller == nullptr && blank > 0)
-        controller = CurrentProject->GetControlSystem(text.Left(blank).GetString());
-    return controller;
-}
 
 CString WithoutPart(const CString& text, const CString& part, const CString& replacement) {
     const int at = text.Find(part.GetString());

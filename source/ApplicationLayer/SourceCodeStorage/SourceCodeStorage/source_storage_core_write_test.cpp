@@ -293,8 +293,9 @@ TEST_F(EngineWrites, ChangedObjectsNamedByTextWriteWhatTheyNameAndSkipWhatNamesN
     std::map<std::string, std::string> others = before;
     others.erase("PLC1");
     EXPECT_EQ(after, others);
-    // What the storage cannot write yet is refused, not passed over.
-    EXPECT_THROW(core.WriteChangedObjects({"PLC1.Access variables"}), SourceError);
+    // A controller's access variables are written (the model has none without its layer); a hardware
+    // unit the storage cannot find yet is refused, not passed over.
+    EXPECT_NO_THROW(core.WriteChangedObjects({"PLC1.Access variables"}));
     EXPECT_THROW(core.WriteChangedObjects({"PLC1.Hardware.0-1"}), SourceError);
 }
 

@@ -9,6 +9,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Trackers/change_trackers.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/project_upgrade_offer.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/smart_performance.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
@@ -68,7 +69,9 @@ HRESULT SourceStorageImpl::ReadProject(Project* project) {
     units.Start();
     try {
         m_core->ReadProject(project, true);
-        TavSourceCodeStorage::SCTypeChangeTracker& types = TavSourceCodeStorage::SCTypeChangeTracker::Instance();
+        TavSourceCodeStorage::SourceStorageServices::UpdateLibraryReferences(project);
+        TavSourceCodeStorage::SCTypeChangeTracker& types =
+            TavSourceCodeStorage::SCTypeChangeTracker::Instance();
         if (types.IsTracking()) {
             types.WriteChanged(false);
             types.Stop();

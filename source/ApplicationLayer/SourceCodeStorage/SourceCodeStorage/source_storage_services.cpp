@@ -5,7 +5,15 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/sc_entity_tracker.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/storage_reservation_service.h"
 
+#include "platform/ui/resource_library.h"
+#include "runtime/system/logs/settings.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/versioned_name.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+
 #include <atomic>
+#include <cstring>
+#include <strings.h>
 
 namespace TavSourceCodeStorage {
 
@@ -13,6 +21,15 @@ namespace {
 
 std::atomic<bool> gAutomationUpdate{false};
 std::atomic<bool> gUpgradeInProgress{false};
+
+constexpr uint32_t kIdsAllControllers = 20221;
+constexpr uint32_t kIdsNoController = 20439;
+constexpr uint32_t kIdsControllerNotReserved = 21117;
+
+bool IsTrueSetting(const char* value) {
+    return std::strcmp(value, "0") != 0 && strcasecmp(value, "false") != 0 && strcasecmp(value, "off") != 0 &&
+           strcasecmp(value, "no") != 0;
+}
 
 CStorageInterface& Storage() {
     return CStorageInterface::Instance();
@@ -33,7 +50,10 @@ ISourceStorageServices::~ISourceStorageServices() = default;
 
 SourceStorageServices::SourceStorageServices() = default;
 
-SourceStorageServices::~SourceStorageServices() = default;
+SourceStorageServices::~SourceStorageServices() {
+    m_libraries.clear();
+    m_hwLibraries.clear();
+}
 
 SourceStorageServices& SourceStorageServices::Instance() {
     static SourceStorageServices services;
@@ -82,6 +102,14 @@ void SourceStorageServices::DumpDirtyTable(const CString& fileName) {
 
 void SourceStorageServices::RemoveEntityTracking(IReservable* unit) {
     SCEntityTracker::Instance().RemoveTracking(unit);
+}
+
+void SourceStorageServices::AssociateSingleControlModule(IReservable* module, IReservable* owner) {
+    SCEntityTracker::Instance().AssociateSingleControlModule(module, owner);
+}
+
+void SourceStorageServices::AssociateSingleControlModule(const CString& module, const CString& owner) {
+    SCEntityTracker::Instance().AssociateSingleControlModule(module, owner);
 }
 
 // ---- State flags ----
@@ -137,6 +165,57 @@ bool SourceStorageServices::TakeOverUnit(const GUID& unit, const CString& commen
 
 void SourceStorageServices::RefreshReservationState(IReservable& unit) {
     Reservations().RefreshReservationState(unit);
+}
+
+bool SourceStorageServices::ReserveUnits(const ReservableList& units, const CString& comment,
+                                         CString& message) {
+    return Reservations().Claim(StorageReservationService::ListRequest::Reserve, units, comment, message);
+}
+
+bool SourceStorageServices::ReleaseUnits(const ReservableList& units, const CString& comment,
+                                         CString& message) {
+    return Reservations().Claim(StorageReservationService::ListRequest::Release, units, comment, message);
+}
+
+bool SourceStorageServices::TakeOverUnits(const ReservableList& units, const CString& comment,
+                                          CString& message) {
+    return Reservations().Claim(StorageReservationService::ListRequest::TakeOver, units, comment, message);
+}
+
+void SourceStorageServices::RefreshReservationStates(const ReservableList& units) {
+    Reservations().RefreshStates(units);
+}
+
+void SourceStorageServices::RefreshReservationHolders(const ReservableList& units) {
+    Reservations().RefreshHolders(units);
+}
+
+HRESULT SourceStorageServices::CheckControllersReserved(const std::vector<CString>& names, CString& message) {
+    const char* setting = GetEnvRef("ReadOnlyIfNotReserved");
+    if (setting != nullptr && !IsTrueSetting(setting))
+        return S_OK;
+    const CString skipFirst(platform::ui::LoadResourceString(kIdsAllControllers));
+    const CString skipSecond(platform::ui::LoadResourceString(kIdsNoController));
+    Project* project = CurrentProject;
+    for (const CString& name : names) {
+        if ((!skipFirst.IsEmpty() && name.Find(skipFirst) >= 0) ||
+            (!skipSecond.IsEmpty() && name.Find(skipSecond) >= 0) || project == nullptr)
+            continue;
+        ControlSystem* controller = nullptr;
+        CString plain = name;
+        if (IsVersionedName(name)) {
+            const CVersion version = SplitVersionedName(plain);
+            controller = project->FindControlSystemByNameAndVersion(plain.GetString(), version);
+        } else {
+            controller = project->GetControlSystem(name.GetString());
+        }
+        if (controller != nullptr && !controller->IsReservedByMe()) {
+            message = CString(platform::ui::LoadResourceString(kIdsControllerNotReserved));
+            return kSourceErrorReserved;
+        }
+    }
+    message.Empty();
+    return S_OK;
 }
 
 void InitSourceStorageServices() {

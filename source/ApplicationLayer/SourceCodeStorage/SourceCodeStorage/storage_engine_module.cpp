@@ -2,17 +2,22 @@
 
 #include "runtime/system/files/file_utility.h"
 #include "runtime/system/xml/xml_utility.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Application/application_refresher.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/DocumentCheck/stored_document_check.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/FileStore/fsd_handler.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_code_parser.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Controller/controller_refresher.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/HWLibrary/hw_library_reader.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/HWLibrary/hw_library_writer.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Library/library_reader.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Library/library_refresher.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Library/library_writer.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Project/project_document_services.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Project/project_refresher.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/container_reader_table.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/container_writer_table.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/project_model_storage.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/sc_entity_tracker.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
@@ -78,8 +83,15 @@ void RegisterLibraryReadersAndWriters() {
     using namespace TavSourceCodeStorage;
     RegisterContainerReader(ContainerKind::Library, MakeLibraryReader);
     RegisterContainerReader(ContainerKind::HWLibrary, MakeHWLibraryReader);
+    RegisterContainerRefresher(ContainerKind::Library, MakeLibraryRefresher);
+    RegisterContainerRefresher(ContainerKind::HWLibrary, MakeHWLibraryReader);
+    RegisterContainerReader(ContainerKind::Application, MakeApplicationReader);
+    RegisterContainerRefresher(ContainerKind::Application, MakeApplicationRefresher);
+    RegisterContainerRefresher(ContainerKind::Controller, MakeControllerRefresher);
     RegisterContainerWriter(ContainerKind::Library, LibraryWriter::Make);
     RegisterContainerWriter(ContainerKind::HWLibrary, HWLibraryWriter::Make);
+    RegisterProjectReader(ProjectReaderKind::Refresher, ProjectRefresher::Make);
+    RegisterProjectReader(ProjectReaderKind::ReReader, ProjectReReader::Make);
 }
 
 void InitSourceStorageEngine() {
@@ -92,4 +104,5 @@ void InitSourceStorageEngine() {
     SetFileStoreProjectQuery(TavSourceCodeStorage::OpenProjectIdentity);
     SetCheckSumProjectClose(TavSourceCodeStorage::CloseOpenProject);
     RegisterLibraryReadersAndWriters();
+    RegisterProjectModelStorage();
 }

@@ -5,7 +5,8 @@
 
 void InitSourceStorageEngine();
 
-// The readers of library and hardware library documents into the reader table (start-up does it).
+// The container readers, refreshers and writers the engine has (libraries, hardware libraries and
+// applications) into their tables; the project's refresher and re-reader too (start-up does it).
 void RegisterLibraryReadersAndWriters();
 
 // The carried schema's text, for tests that validate documents against it.

@@ -115,4 +115,95 @@ bool StorageReservationService::InvokeUnitOperation(const GUID& unit, CString& m
     return SUCCEEDED(hr);
 }
 
+namespace {
+
+std::vector<GUID> Identities(const std::vector<IReservable*>& units) {
+    std::vector<GUID> guids(units.size());
+    for (size_t i = 0; i < units.size(); ++i)
+        units[i]->GetGUID(guids[i]);
+    return guids;
+}
+
+CString HolderText(const std::u16string& text) {
+    return CString(Utf16ToAnsi(text).c_str());
+}
+
+} // namespace
+
+bool StorageReservationService::Claim(ListRequest request, const std::vector<IReservable*>& units,
+                                      const CString& comment, CString& message) {
+    if (units.empty())
+        return true;
+    CStorageInterface& storage = Storage();
+    ComPtr<INyReservation> reservation;
+    HRESULT hr = Take(storage, &CStorageInterface::GetINyReservation, reservation, message);
+    if (FAILED(hr) || !reservation)
+        return SUCCEEDED(hr) && reservation;
+    const std::vector<GUID> guids = Identities(units);
+    const std::u16string text = AnsiToUtf16(comment.str());
+    switch (request) {
+    case ListRequest::Reserve:
+        hr = reservation->ReserveMany(guids, text);
+        break;
+    case ListRequest::Release:
+        hr = reservation->ReleaseMany(guids, text);
+        break;
+    case ListRequest::TakeOver:
+        hr = reservation->TakeOverMany(guids, text);
+        break;
+    }
+    if (FAILED(hr)) {
+        message = FailureText(storage, hr);
+        return false;
+    }
+    const ReservationState after = request == ListRequest::Release ? NotReserved : ReservedByMe;
+    for (IReservable* unit : units)
+        unit->SetReservationState(after);
+    return true;
+}
+
+void StorageReservationService::RefreshStates(const std::vector<IReservable*>& units) {
+    CStorageInterface& storage = Storage();
+    if (units.empty() || storage.HasTransactionStorage())
+        return;
+    ComPtr<INyReservation> reservation;
+    CString text;
+    HRESULT hr = Take(storage, &CStorageInterface::GetINyReservation, reservation, text);
+    if (FAILED(hr)) {
+        mPrint(1, "Failed to get reservation COM interface. HRESULT: 0x%x. Message: %s",
+               static_cast<uint32_t>(hr), text.GetString());
+        return;
+    }
+    std::vector<int32_t> states;
+    hr = reservation->GetStates(Identities(units), &states);
+    if (FAILED(hr)) {
+        mPrint(1, "Failed to get reservation state for enities. HRESULT: 0x%x. Message: %s",
+               static_cast<uint32_t>(hr), FailureText(storage, hr).GetString());
+        return;
+    }
+    for (size_t i = 0; i < units.size() && i < states.size(); ++i)
+        units[i]->SetReservationState(ToReservationState(states[i]));
+}
+
+void StorageReservationService::RefreshHolders(const std::vector<IReservable*>& units) {
+    if (units.empty())
+        return;
+    CStorageInterface& storage = Storage();
+    ComPtr<INyReservation> reservation;
+    CString text;
+    if (FAILED(Take(storage, &CStorageInterface::GetINyReservation, reservation, text)))
+        return;
+    std::vector<NyReservationEntry> entries;
+    if (FAILED(reservation->GetStatesWithHolders(Identities(units), &entries)))
+        return;
+    for (size_t i = 0; i < units.size() && i < entries.size(); ++i) {
+        IReservable* unit = units[i];
+        unit->ClearEntries();
+        for (const NyReservationHolder& holder : entries[i].holders)
+            unit->AddEntry(HolderText(holder.workplace), HolderText(holder.user), HolderText(holder.time),
+                           HolderText(holder.comment));
+        unit->SetReservationState(ToReservationState(entries[i].state));
+    }
+}
+
 } // namespace TavSourceCodeStorage

@@ -4,6 +4,8 @@
 
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/Reservation/reservable.h"
 
+#include <vector>
+
 class CStorageInterface;
 
 namespace TavSourceCodeStorage {
@@ -21,6 +23,14 @@ public:
     // Leaves the state, and logs a warning, when the platform does not answer.
     void RefreshReservationState(IReservable& unit) override;
     bool InvokeUnitOperation(const GUID& unit, CString& message) override;
+
+    // ---- Lists of units, in one platform request each; nothing for an empty list ----
+    enum class ListRequest { Reserve, Release, TakeOver };
+    // On success every unit takes its new state; on failure none changes and the message tells why.
+    bool Claim(ListRequest request, const std::vector<IReservable*>& units, const CString& comment,
+               CString& message);
+    void RefreshStates(const std::vector<IReservable*>& units);
+    void RefreshHolders(const std::vector<IReservable*>& units);
 
 private:
     CStorageInterface& Storage();

@@ -12,6 +12,7 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/project_model_texts.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/project_settings.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/States/active_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/UnitOperations/unit_operations.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/common_file.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
@@ -25,6 +26,21 @@ void UnitOperation(void** ref, int32_t operation, uint32_t*, void*) {
         return;
     delete static_cast<HeapObj*>(*ref);
     *ref = nullptr;
+}
+
+// Applications and libraries route the other codes to the application object operation; the heap's
+// own codes (initialise, pack, unpack, dispose) are not theirs.
+void SourceCodeUnitOperation(void** ref, int32_t operation, uint32_t* status, void* argument) {
+    if (operation == kObjOpDelete) {
+        UnitOperation(ref, operation, status, argument);
+        return;
+    }
+    if (operation == 34 || operation == 76 || operation == 77 || operation == 158)
+        return;
+    uint32_t result = 0;
+    ApplicationObjectOperation(static_cast<SourceCodeUnit*>(*ref), operation, argument, result);
+    if (status != nullptr)
+        *status = result;
 }
 
 CString OpenProjectDirectory() {
@@ -55,6 +71,8 @@ void InitProjectModel() {
 
     RegisterProjectModelServices();
     SetObjectOperationHandlers(vFileOrganizationUnit, vHWLibraryUnit, UnitOperation);
+    SetObjectOperationHandler(vApplicationUnit, SourceCodeUnitOperation);
+    SetObjectOperationHandler(vLibraryUnit, SourceCodeUnitOperation);
     SetObjectOperationHandler(vFOURef, UnitOperation);
     SetObjectOperationHandler(vLibraryRef, UnitOperation);
     SetObjectOperationHandler(vHWLibraryRef, UnitOperation);

@@ -100,6 +100,9 @@ public:
     const TimeValue& GetSaveDate() const { return m_SaveDate; }
     void SetSaveDate(const TimeValue& date) { m_SaveDate = date; }
     void SetReplaced() { m_Replaced = 1; }
+    // Changed since its document was last stored: a save of the changed types only writes it.
+    bool IsChanged() const { return m_Changed != 0; }
+    void SetChanged(bool on) { m_Changed = on ? 1 : 0; }
     bool IsReplaced() const { return m_Replaced != 0; }
     const CString& GetTypeIdentifier() const { return m_TypeIdentifier; }
     void SetTypeIdentifier(const CString& text) { m_TypeIdentifier = text; }
@@ -154,6 +157,7 @@ private:
     void* m_pPHIdxFiles = nullptr;
     HWDFile* m_pHWDFile = nullptr;
     uint8_t m_Replaced = 0;
+    uint8_t m_Changed = 0;
     CString m_TypeIdentifier;
     TimeValue m_SaveDate;
     int32_t m_StorageState = 0;

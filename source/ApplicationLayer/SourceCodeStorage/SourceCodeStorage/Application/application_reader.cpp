@@ -116,77 +116,91 @@ void ApplicationReader::ProcessConnectedLibraries() {
                                  connection.unresolved.end());
 }
 
+void ApplicationReader::CreateListed(SourceBlockList list, const TypeReferenceList& references) {
+    RootModType* root = m_unit.GetRootModType();
+    TypeDefs* types = m_unit.GetTypeDefs();
+    for (const TypeReference& reference : references) {
+        switch (list) {
+        case SourceBlockList::DataTypes: {
+            auto* type = new StructType(reference.Name);
+            type->SetGUID(reference.Guid);
+            types->InsertDataType(type);
+            break;
+        }
+        case SourceBlockList::FunctionBlockTypes: {
+            auto* type = new FBType(reference.Name);
+            type->SetGUID(reference.Guid);
+            types->InsertFBType(type);
+            break;
+        }
+        case SourceBlockList::ControlModuleTypes: {
+            auto* type = new ReusableModType(reference.Name);
+            type->SetGUID(reference.Guid);
+            AttachNewControlModulePicture(*type);
+            types->InsertCMType(type);
+            break;
+        }
+        case SourceBlockList::DiagramTypes: {
+            auto* type = new ReusableDiagramType(reference.Name);
+            type->SetGUID(reference.Guid);
+            types->InsertDiagramType(type);
+            break;
+        }
+        case SourceBlockList::Diagrams: {
+            auto* type = new SingleDiagramType(reference.Name);
+            type->SetGUID(reference.Guid);
+            auto* instance = new DiagramInst(reference.Name);
+            instance->SetType(type);
+            root->AppendDiagramInst(instance);
+            break;
+        }
+        case SourceBlockList::Programs: {
+            auto* type = new SingleProgType(reference.Name);
+            type->SetGUID(reference.Guid);
+            auto* instance = new ProgInst(reference.Name);
+            instance->SetType(type);
+            root->AppendProgram(instance);
+            break;
+        }
+        }
+        m_unitsListed = true;
+    }
+}
+
 void ApplicationReader::ProcessDataTypes() {
     TypeReferenceList references;
     Provider().GetDataTypes(m_unit.GetIdentityGUID(), references);
-    for (const TypeReference& reference : references) {
-        auto* type = new StructType(reference.Name);
-        type->SetGUID(reference.Guid);
-        m_unit.GetTypeDefs()->InsertDataType(type);
-        m_unitsListed = true;
-    }
+    CreateListed(SourceBlockList::DataTypes, references);
 }
 
 void ApplicationReader::ProcessFunctionBlockTypes() {
     TypeReferenceList references;
     Provider().GetFunctionBlockTypes(m_unit.GetIdentityGUID(), references);
-    for (const TypeReference& reference : references) {
-        auto* type = new FBType(reference.Name);
-        type->SetGUID(reference.Guid);
-        m_unit.GetTypeDefs()->InsertFBType(type);
-        m_unitsListed = true;
-    }
+    CreateListed(SourceBlockList::FunctionBlockTypes, references);
 }
 
 void ApplicationReader::ProcessControlModuleTypes() {
     TypeReferenceList references;
     Provider().GetControlModuleTypes(m_unit.GetIdentityGUID(), references);
-    for (const TypeReference& reference : references) {
-        auto* type = new ReusableModType(reference.Name);
-        type->SetGUID(reference.Guid);
-        AttachNewControlModulePicture(*type);
-        m_unit.GetTypeDefs()->InsertCMType(type);
-        m_unitsListed = true;
-    }
+    CreateListed(SourceBlockList::ControlModuleTypes, references);
 }
 
 void ApplicationReader::ProcessDiagramTypes() {
     TypeReferenceList references;
     Provider().GetDiagramTypes(m_unit.GetIdentityGUID(), references);
-    for (const TypeReference& reference : references) {
-        auto* type = new ReusableDiagramType(reference.Name);
-        type->SetGUID(reference.Guid);
-        m_unit.GetTypeDefs()->InsertDiagramType(type);
-        m_unitsListed = true;
-    }
+    CreateListed(SourceBlockList::DiagramTypes, references);
 }
 
 void ApplicationReader::ProcessDiagrams() {
     TypeReferenceList references;
     Provider().GetDiagrams(m_unit.GetIdentityGUID(), references);
-    RootModType* root = m_unit.GetRootModType();
-    for (const TypeReference& reference : references) {
-        auto* type = new SingleDiagramType(reference.Name);
-        type->SetGUID(reference.Guid);
-        auto* instance = new DiagramInst(reference.Name);
-        instance->SetType(type);
-        root->AppendDiagramInst(instance);
-        m_unitsListed = true;
-    }
+    CreateListed(SourceBlockList::Diagrams, references);
 }
 
 void ApplicationReader::ProcessPrograms() {
     TypeReferenceList references;
     Provider().GetPrograms(m_unit.GetIdentityGUID(), references);
-    RootModType* root = m_unit.GetRootModType();
-    for (const TypeReference& reference : references) {
-        auto* type = new SingleProgType(reference.Name);
-        type->SetGUID(reference.Guid);
-        auto* instance = new ProgInst(reference.Name);
-        instance->SetType(type);
-        root->AppendProgram(instance);
-        m_unitsListed = true;
-    }
+    CreateListed(SourceBlockList::Programs, references);
 }
 
 void ApplicationReader::ProcessRootModType() {

@@ -51,6 +51,9 @@ public:
 protected:
     void CreateXMLDataProvider(const XMLNode& root, bool fromCentralStorage) override;
     IApplicationDataProvider& Provider();
+    // The empty object of each reference of the list's kind into the application: a type, or a diagram
+    // or program with its single type, appended to the root module type.
+    void CreateListed(SourceBlockList list, const TypeReferenceList& references);
 
     ApplicationUnit& m_unit;
     std::unique_ptr<IApplicationDataProvider> m_provider;

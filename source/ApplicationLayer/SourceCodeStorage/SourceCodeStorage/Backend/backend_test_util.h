@@ -182,8 +182,15 @@ public:
         Keep(parent, {}, text, f);
         return Answer("WriteSingleControlModule");
     }
-    HRESULT Delete(const GUID&, const GUID&) override { return Answer("Delete"); }
-    HRESULT DeleteLibrary(const GUID&) override { return Answer("DeleteLibrary"); }
+    GUID deleted{}; // the last deleted object or library
+    HRESULT Delete(const GUID&, const GUID& target) override {
+        deleted = target;
+        return Answer("Delete");
+    }
+    HRESULT DeleteLibrary(const GUID& library) override {
+        deleted = library;
+        return Answer("DeleteLibrary");
+    }
     HRESULT ListDocuments(const GUID&, const std::u16string&, std::vector<NyListEntry>*) override {
         return Answer("ListDocuments");
     }
@@ -408,6 +415,23 @@ public:
     bool reservationOffered = true;
     bool engineeringOffered = true;
     std::atomic<uint32_t> refs{1};
+
+    // Identity checks answer from here by the identity's text, else "neither stored".
+    struct GuidCheck {
+        int32_t result = NY_CHECK_NOT_FOUND;
+        GUID stored{};
+        std::u16string path;
+    };
+    std::map<std::string, GuidCheck> guidChecks;
+    HRESULT CheckGuidAndPath(const GUID& guid, const std::u16string&, int32_t* result, GUID* stored,
+                             std::u16string* path) override {
+        auto it = guidChecks.find(GuidToString(guid));
+        GuidCheck answer = it == guidChecks.end() ? GuidCheck{} : it->second;
+        *result = answer.result;
+        *stored = answer.stored;
+        *path = answer.path;
+        return Answer("CheckGuidAndPath");
+    }
 
     int Count(const std::string& method) {
         std::lock_guard<std::recursive_mutex> guard(lock_);

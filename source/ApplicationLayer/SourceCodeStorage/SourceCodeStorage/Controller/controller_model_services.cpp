@@ -50,6 +50,12 @@ ControllerModelServices* gControllerServices = nullptr;
 
 } // namespace
 
+void ControllerModelServices::RenameController(ControlSystem&, const CString&, const CString&) {}
+
+void ControllerModelServices::RemoveTask(ControlSystem&, const CString&) {}
+
+void ControllerModelServices::MoveTaskToEnd(ControlSystem&, const CString&) {}
+
 void SetControllerModelServices(ControllerModelServices* services) {
     gControllerServices = services;
 }

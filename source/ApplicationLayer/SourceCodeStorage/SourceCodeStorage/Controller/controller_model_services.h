@@ -64,6 +64,15 @@ public:
                                         const CString& target, int32_t intervalTime) = 0;
     virtual void SetDistributionStamp(ControlSystem& controller, const DateAndTime& stamp) = 0;
 
+    // ---- What a refresh changes (by default nothing: a controller without these parts) ----
+    // The hardware control-system list and the global controller table follow a renamed controller.
+    virtual void RenameController(ControlSystem& controller, const CString& oldName, const CString& newName);
+    // The task of that name (letter case ignored) leaves the task configuration, which takes the
+    // current time as its change time, and is destroyed.
+    virtual void RemoveTask(ControlSystem& controller, const CString& name);
+    // The task of that name goes to the end of the task list.
+    virtual void MoveTaskToEnd(ControlSystem& controller, const CString& name);
+
 protected:
     ~ControllerModelServices() = default;
 };

@@ -4,6 +4,7 @@
 // model and written again from it, the lenient readings, the failures of the read, damaged documents.
 
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Controller/controller_reader.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Controller/controller_refresher.h"
 
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Controller/controller_writer.h"
 
@@ -28,6 +29,7 @@
 
 #include <map>
 #include <memory>
+#include <regex>
 #include <string>
 
 namespace TavSourceCodeStorage {
@@ -111,6 +113,30 @@ public:
     void SetDistributionStamp(ControlSystem& c, const DateAndTime& stamp) override {
         Of(c).distributionStamp = stamp;
     }
+    void RemoveTask(ControlSystem& c, const CString& name) override {
+        auto& tasks = Of(c).tasks;
+        for (auto it = tasks.begin(); it != tasks.end(); ++it)
+            if (it->Name.CompareNoCase(name.GetString()) == 0) {
+                tasks.erase(it);
+                ++removedTasks;
+                return;
+            }
+    }
+    void MoveTaskToEnd(ControlSystem& c, const CString& name) override {
+        auto& tasks = Of(c).tasks;
+        for (auto it = tasks.begin(); it != tasks.end(); ++it)
+            if (it->Name == name) {
+                const TaskRefData task = *it;
+                tasks.erase(it);
+                tasks.push_back(task);
+                return;
+            }
+    }
+    void RenameController(ControlSystem&, const CString& oldName, const CString& newName) override {
+        renamed = (oldName + ">" + newName).str();
+    }
+    int removedTasks = 0;
+    std::string renamed;
 
     std::map<const ControlSystem*, Parts> parts;
 };
@@ -506,6 +532,124 @@ TEST_F(ControllerDocument, FuzzTheControllerReader) {
         }
     });
     testing::internal::GetCapturedStdout();
+}
+
+// ---- The refresher ----
+
+const char kTaskFast[] = R"(<TaskRef Name="Fast" Guid="6A1B2C3D-4E5F-4071-8293-A4B5C6D7E8F9"/>)";
+const char kTaskSlow[] = R"(<TaskRef Name="Slow" Guid="6A1B2C3D-4E5F-4071-8293-A4B5C6D7E8FA"/>)";
+
+// A stored document read into the controller and written again from it; then that text, changed by
+// the case, refreshed over the controller.
+class ControllerRefreshing : public ControllerDocument {
+protected:
+    void SetUp() override {
+        ControllerDocument::SetUp();
+        CtrlDocument loaded;
+        loaded.tasks = std::string(R"(<Tasks TaskStructureTS="">)") + kTaskFast + kTaskSlow + "</Tasks>";
+        loaded.applications =
+            R"(<ConnectedApplications ApplicationListTS=""><ConnectedApplication Name="App1" MajorVersion="1")"
+            R"( MinorVersion="0" Revision="0" Guid="0B3F7E2A-6C1D-4E8F-9A2B-3C4D5E6F7081" VarConnTS="")"
+            R"( AnalogAttributesTS=""/></ConnectedApplications>)";
+        Store(loaded.Text(), controller);
+        ControllerReader reader(controller);
+        testing::internal::CaptureStdout();
+        ReadStored(reader);
+        baseline = WriteControllerDocument(*controller);
+        testing::internal::GetCapturedStdout();
+        // Hand-changed texts carry no check sum, and without a build version none is asked for.
+        baseline = std::regex_replace(baseline, std::regex(" BuildVersion=\"[^\"]*\""), "");
+        baseline = std::regex_replace(baseline, std::regex("<CheckSum[^>]*/>"), "");
+        application = controller->FindApplicationRefByName("App1");
+        ASSERT_NE(application, nullptr);
+    }
+    // The refresh of the stored text; the refresher, for its flags.
+    std::unique_ptr<ControllerRefresher> Refresh(const std::string& text) {
+        Store(text, controller);
+        auto refresher = std::make_unique<ControllerRefresher>(controller, false);
+        testing::internal::CaptureStdout();
+        refresher->OpenDocument();
+        refresher->ReadContent();
+        log = testing::internal::GetCapturedStdout();
+        return refresher;
+    }
+    std::string Changed(const std::string& from, const std::string& to) const {
+        std::string text = baseline;
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from << " in\n" << text;
+        if (at != std::string::npos)
+            text.replace(at, from.size(), to);
+        return text;
+    }
+    std::string TaskNames() {
+        std::string names;
+        for (const TaskRefData& task : parts.Of(*controller).tasks)
+            names += (names.empty() ? "" : " ") + task.Name.str();
+        return names;
+    }
+
+    std::string baseline;
+    FOURef* application = nullptr;
+    std::string log;
+};
+
+TEST_F(ControllerRefreshing, AnIdenticalDocumentChangesNothing) {
+    const int applied = settings.applied;
+    auto refresher = Refresh(baseline);
+    EXPECT_FALSE(refresher->IsChanged()) << log << baseline;
+    EXPECT_FALSE(refresher->IsRenamed());
+    EXPECT_EQ(controller->FindApplicationRefByName("App1"), application) << "the reference keeps its object";
+    EXPECT_EQ(parts.removedTasks, 0);
+    EXPECT_EQ(TaskNames(), "Fast Slow");
+    EXPECT_EQ(settings.applied, applied) << "equal settings are not set again";
+}
+
+TEST_F(ControllerRefreshing, TasksFollowTheDocumentByNameAndIdentity) {
+    const std::string fast = R"(<TaskRef Name="Fast" Guid="6A1B2C3D-4E5F-4071-8293-A4B5C6D7E8F9"/>)";
+    const std::string slow = R"(<TaskRef Name="Slow" Guid="6A1B2C3D-4E5F-4071-8293-A4B5C6D7E8FA"/>)";
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* names;
+        int removed;
+        bool changed;
+    };
+    std::string swapped = Changed(fast, "@");
+    swapped.replace(swapped.find(slow), slow.size(), fast);
+    swapped.replace(swapped.find('@'), 1, slow);
+    const Case cases[] = {
+        {"swapped", swapped, "Slow Fast", 0, false},
+        {"renamed", Changed("Name=\"Slow\"", "Name=\"Sluggish\""), "Fast Sluggish", 1, true},
+        {"gone", Changed(slow, ""), "Fast", 1, true},
+    };
+    for (const Case& c : cases) {
+        parts.Of(*controller).tasks = {
+            {"Fast", engine_testing::GuidOf("6a1b2c3d-4e5f-4071-8293-a4b5c6d7e8f9")},
+            {"Slow", engine_testing::GuidOf("6a1b2c3d-4e5f-4071-8293-a4b5c6d7e8fa")}};
+        parts.removedTasks = 0;
+        auto refresher = Refresh(c.text);
+        EXPECT_EQ(TaskNames(), c.names) << c.what;
+        EXPECT_EQ(parts.removedTasks, c.removed) << c.what;
+        EXPECT_EQ(refresher->IsChanged(), c.changed) << c.what << log;
+    }
+}
+
+TEST_F(ControllerRefreshing, ARenameIsRecordedAndASystemIdentityAloneIsNoChange) {
+    EXPECT_FALSE(
+        Refresh(Changed("SystemIdentity=\"172.16.4.1\"", "SystemIdentity=\"172.16.9.9\""))->IsChanged())
+        << log;
+    auto refresher = Refresh(Changed("Name=\"C1\"", "Name=\"C9\""));
+    EXPECT_TRUE(refresher->IsRenamed());
+    EXPECT_EQ(refresher->GetOldName(), CString("C1"));
+    EXPECT_EQ(controller->GetName(), CString("C9"));
+    EXPECT_EQ(parts.renamed, "C1>C9");
+}
+
+TEST_F(ControllerRefreshing, AChangedIntervalReplacesTheOldOne) {
+    auto refresher = Refresh(Changed("IntervalTime=\"1000\"", "IntervalTime=\"250\""));
+    EXPECT_TRUE(refresher->IsChanged()) << log;
+    EXPECT_EQ(parts.Of(*controller).intervals.size(), 1u);
+    EXPECT_EQ(parts.Of(*controller).intervals["App1>C2"], 250);
 }
 
 } // namespace

@@ -114,6 +114,25 @@ void LibraryReader::InsertListedTypes(const TypeReferenceList& references,
     }
 }
 
+void LibraryReader::InsertListedOfClass(const TypeReferenceList& references, int32_t idClass) {
+    switch (idClass) {
+    case 0:
+        InsertListedTypes<StructType>(references, &SourceCodeUnit::InsertDataType);
+        break;
+    case 1:
+        InsertListedTypes<ReusableModType>(references, &SourceCodeUnit::InsertCMType);
+        break;
+    case 2:
+        InsertListedTypes<ReusableDiagramType>(references, &SourceCodeUnit::InsertDiagramType);
+        break;
+    case 3:
+        InsertListedTypes<FBType>(references, &SourceCodeUnit::InsertFBType);
+        break;
+    default:
+        break;
+    }
+}
+
 void LibraryReader::ProcessDataTypes() {
     TypeReferenceList references;
     Provider().GetDataTypes(m_unit.GetIdentityGUID(), references);

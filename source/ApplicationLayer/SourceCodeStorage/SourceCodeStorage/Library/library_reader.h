@@ -48,6 +48,9 @@ public:
 protected:
     void CreateXMLDataProvider(const XMLNode& root, bool fromCentralStorage) override;
     ILibraryDataProvider& Provider();
+    // The empty type of each reference of the id class (0 data, 1 control module, 2 diagram, 3 function
+    // block types) into the library.
+    void InsertListedOfClass(const TypeReferenceList& references, int32_t idClass);
 
     LibraryUnit& m_unit;
     std::unique_ptr<ILibraryDataProvider> m_provider;

@@ -3,7 +3,7 @@
 // container of the application compiler, the difference report, the project explorer, the storage
 // services' library catalogue) and of the project model's folder tree and project-wide steps. Those
 // subsystems register their side at start-up; until then the default keeps the constraints and the
-// difference-report flags in the process, knows no stored library and no folder tree, and the
+// difference-report flags in the process, asks the storage services' catalogue, knows no folder tree, and the
 // project-wide steps do nothing.
 
 #include "runtime/base/cstring.h"
@@ -15,8 +15,11 @@
 class ApplicationFolder;
 class ApplicationUnit;
 class CVersion;
+class FileOrganizationUnit;
 class HWLibraryUnit;
+class ObjType;
 class Project;
+class SourceCodeUnit;
 
 namespace TavSourceCodeStorage {
 
@@ -51,6 +54,17 @@ public:
     // The sub-tree brought up to date after the read.
     virtual void RefreshFolders(ApplicationFolder* root) = 0;
 
+    // ---- What a refresh changes when another user changed the project ----
+    // Takes an application, library, hardware library or controller out of the project and destroys
+    // it; by default the project's own lists, with the references bound to the unit dropped first.
+    virtual void RemoveUnit(Project& project, FileOrganizationUnit* unit);
+    virtual void RenameFolder(ApplicationFolder* folder, const CString& name);
+    virtual void MoveFolder(ApplicationFolder* folder, ApplicationFolder* parent);
+    virtual void DeleteApplicationFolder(ApplicationFolder* folder);
+    // Places the application in the folder (again, when it is there already); false, and nothing
+    // changed, when the folder holds another entry of the application's name.
+    virtual bool PlaceApplication(ApplicationUnit* application, ApplicationFolder* folder);
+
     // ---- Project-wide steps of opening a project ----
     // Back to the parts every project has (the system library), for a project that could not be read.
     virtual void ReloadSystemParts(Project& project) = 0;
@@ -59,6 +73,10 @@ public:
     virtual void RebuildProject(Project& project, bool first, bool second) = 0;
     virtual void RefreshProjectViews(bool full) = 0;
     virtual void RebuildSearchNavigationData() = 0;
+    // A library or application read again: its references and views follow (by default nothing).
+    virtual void AfterUnitLoad(SourceCodeUnit& unit, bool first, bool second);
+    // The users of a type read again take its new form; keepName: they keep the type's own name.
+    virtual void UpdateTypeUsers(ObjType& type, bool keepName);
     // The audit trail's event that the workstation is connected to the project.
     virtual void ReportProjectConnection(bool connected) = 0;
 };

@@ -9,6 +9,7 @@
 #include "platform/os/file_system.h"
 #include "platform/os/temp_dir_test_util.h"
 #include "platform/storage/storage_class.h"
+#include "runtime/base/version_text.h"
 #include "runtime/system/files/file_utility.h"
 #include "runtime/system/text/color_table.h"
 #include "runtime/system/xml/xml_text_writer.h"
@@ -391,10 +392,10 @@ TEST_P(OpeningAProjectFromItsFolder, NothingIsReadWhileOnlineUnlessAnApplication
     testing::internal::GetCapturedStdout();
     core.SetForceRead(false);
     SetStorageOfflineQuery(nullptr);
-    EXPECT_EQ(boiler->GetBuildVersionText(), CString("6.1.0.0")) << "a forced application is read";
+    EXPECT_EQ(boiler->GetBuildVersionText(), CString(GetBuildVersionref())) << "a forced application is read";
     EXPECT_TRUE(controller->GetBuildVersionText().IsEmpty()) << "a controller waits until offline";
     core.ReadController(controller);
-    EXPECT_EQ(controller->GetBuildVersionText(), CString("6.1.0.0"));
+    EXPECT_EQ(controller->GetBuildVersionText(), CString(GetBuildVersionref()));
     CurrentProject = nullptr;
 }
 

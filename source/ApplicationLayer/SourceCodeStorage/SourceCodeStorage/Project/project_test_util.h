@@ -82,7 +82,6 @@ inline void ReadUnitFrame(const XMLNode& root, FileOrganizationUnit& unit) {
     unit.SetState(state);
 }
 
-
 // A reader of a parsed root: no storage, the document lists taken from the document.
 class RootProjectReader : public ProjectReader {
 public:
@@ -122,6 +121,7 @@ public:
     Folder root;
     bool withFolders = true;
     std::map<std::string, Folder*> applicationFolders; // by application name
+    std::map<ApplicationUnit*, Folder*> placed;        // by application, once placed
     std::map<std::string, Stored> storedLibraries;     // by GUID text
     std::map<std::string, Stored> storedHWLibraries;
     ConstraintList constraints;
@@ -174,6 +174,8 @@ public:
     CString GetFolderName(ApplicationFolder* folder) override { return F(folder)->name; }
     GUID GetFolderGUID(ApplicationFolder* folder) override { return F(folder)->guid; }
     ApplicationFolder* GetApplicationFolder(ApplicationUnit* application) override {
+        if (auto at = placed.find(application); at != placed.end())
+            return A(at->second);
         auto it = applicationFolders.find(application->GetName().str());
         return it == applicationFolders.end() ? nullptr : A(it->second);
     }
@@ -181,6 +183,41 @@ public:
     void DeleteFolder(ApplicationFolder*) override {}
     void AddToFolder(ApplicationFolder* folder, ApplicationUnit* application) override {
         applicationFolders[application->GetName().str()] = F(folder);
+        placed[application] = F(folder);
+    }
+    // What a refresh changes in the tree.
+    void RenameFolder(ApplicationFolder* folder, const CString& name) override { F(folder)->name = name; }
+    void MoveFolder(ApplicationFolder* folder, ApplicationFolder* parent) override {
+        Folder* moved = F(folder);
+        auto& siblings = moved->parent->children;
+        for (auto it = siblings.begin(); it != siblings.end(); ++it)
+            if (it->get() == moved) {
+                F(parent)->children.push_back(std::move(*it));
+                siblings.erase(it);
+                break;
+            }
+        moved->parent = F(parent);
+    }
+    void DeleteApplicationFolder(ApplicationFolder* folder) override {
+        Folder* gone = F(folder);
+        for (auto& [application, at] : placed)
+            if (at == gone)
+                at = &root;
+        auto& siblings = gone->parent->children;
+        for (auto it = siblings.begin(); it != siblings.end(); ++it)
+            if (it->get() == gone) {
+                siblings.erase(it);
+                break;
+            }
+    }
+    bool PlaceApplication(ApplicationUnit* application, ApplicationFolder* folder) override {
+        for (const auto& [other, at] : placed)
+            if (other != application && at == F(folder) &&
+                other->GetName().CompareNoCase(application->GetName().GetString()) == 0)
+                return false;
+        placed[application] = F(folder);
+        applicationFolders[application->GetName().str()] = F(folder);
+        return true;
     }
     void CopyLibraryConstants(const LibraryUnit&, LibraryUnit&) override {}
     void RefreshFolders(ApplicationFolder*) override { steps.push_back("RefreshFolders"); }

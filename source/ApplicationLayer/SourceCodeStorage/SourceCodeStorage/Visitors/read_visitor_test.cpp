@@ -20,6 +20,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/reread_source_code_visitor.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/sc_entity_tracker.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/storage_engine_module.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
@@ -261,8 +262,7 @@ TEST_F(StoredProjectFixture, ARefreshReadsOnlyTheUnitsThatAreDirtyOrNotLoaded) {
     EXPECT_EQ(failed->GetLoadState(), 1);
 
     SCEntityTracker::SetInstance(nullptr);
-    for (ContainerKind kind : {ContainerKind::Library, ContainerKind::Application})
-        RegisterContainerRefresher(kind, nullptr);
+    RegisterLibraryReadersAndWriters(); // the program's refreshers again
     CurrentProject = nullptr;
 }
 
@@ -379,7 +379,7 @@ TEST_F(StoredProjectFixture, AFailedReReadClearsTheProjectAndPassesTheErrorOnUnc
     EXPECT_THROW(opened->Accept(visitor), SourceCodeVersionError);
     EXPECT_EQ(gClearedProjects, 1);
     SetReReadProjectClearHook(nullptr);
-    RegisterProjectReader(ProjectReaderKind::ReReader, nullptr);
+    RegisterLibraryReadersAndWriters(); // the program's re-reader again
     CurrentProject = nullptr;
 }
 

@@ -34,6 +34,7 @@ struct StoredNamedRecord;
 namespace TavSourceCodeStorage {
 
 class FOUReader;
+class ObjTypeSourceCodeReader;
 class ProjectReader;
 class SmartPerformanceMeasure;
 class IStoredTask;
@@ -161,6 +162,7 @@ protected:
     virtual std::unique_ptr<FOUReader> CreateHWLibraryReader(HWLibraryUnit* library);
     virtual std::unique_ptr<FOUReader> CreateLibraryReader(LibraryUnit* library);
     virtual std::unique_ptr<FOUReader> CreateProjectReader(Project* project);
+    virtual std::unique_ptr<ObjTypeSourceCodeReader> CreateObjTypeReader(ObjType* type);
 
     // ---- Hooks after a reader applied its document ----
     virtual void OnControllerRead(FOUReader*, ControlSystem*) {}

@@ -69,21 +69,25 @@ void RefreshSourceCodeVisitor::RunApplication(ApplicationUnit* application, bool
     }
 }
 
+std::unique_ptr<ObjTypeSourceCodeReader> RefreshSourceCodeVisitor::CreateObjTypeReader(ObjType* type) {
+    return std::make_unique<ObjTypeSourceCodeReader>(type);
+}
+
 // cleanRule: 0 none, 1 the types' clean mark, 2 the tracker's mark directly.
 void RefreshSourceCodeVisitor::VisitType(ObjType* type, const char* setter, bool /*askTracker*/,
                                          int cleanRule) {
     // Types carry no tracking key of their own, so the tracker is not asked for them: the owning
     // unit's dirty test decided that its types are visited, and the stored save date decides the rest.
-    ObjTypeSourceCodeReader reader(type);
+    std::unique_ptr<ObjTypeSourceCodeReader> reader = CreateObjTypeReader(type);
     const bool loaded = type->GetSourceCodeStatus() == 1;
-    reader.Read(loaded ? type->GetSaveDate() : 0);
+    reader->Read(loaded ? type->GetSaveDate() : 0);
     if (cleanRule != 0)
         SetCleanType(type);
-    if (reader.GetText().empty())
+    if (reader->GetText().empty())
         return;
     CString errorText;
     const HRESULT hr =
-        GetRefreshModelServices().SetType(*type, setter, reader.GetText(), m_bReReadAfterWrite, errorText);
+        GetRefreshModelServices().SetType(*type, setter, reader->GetText(), m_bReReadAfterWrite, errorText);
     if (FAILED(hr)) {
         type->SetSourceCodeStatus(2);
         const CString method = CString("TavSourceCodeStorage::RefreshSourceCodeVisitor::Visit") + setter;

@@ -18,7 +18,7 @@
 namespace {
 
 // Groups nest as deeply as the stored documents allow; a bound keeps a damaged tree off the stack.
-constexpr int kMaxGroupDepth = 64;
+constexpr int kMaxViewerGroupDepth = 64;
 
 std::string Text(const CountedString* text) {
     return text != nullptr ? std::string(StringTextPtr(text), StringLength(text)) : std::string();
@@ -47,7 +47,7 @@ void WriteConstant(XMLTextWriter& writer, IProjectConstant& constant, const Libr
 
 void WriteChildren(XMLTextWriter& writer, const IProjectConstant& group, const LibraryUnit* library,
                    int depth) {
-    if (depth > kMaxGroupDepth)
+    if (depth > kMaxViewerGroupDepth)
         return;
     for (void* e = static_cast<HeapObj*>(group.FirstChild()); e != nullptr; e = SuccElem(e)) {
         auto* child = static_cast<IProjectConstant*>(static_cast<HeapObj*>(e));

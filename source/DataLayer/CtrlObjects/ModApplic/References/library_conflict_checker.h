@@ -4,6 +4,7 @@
 // one path per version in which it is reached, every cycle is kept once with the shortest path found.
 
 #include "runtime/base/cstring.h"
+#include "runtime/base/list.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/version.h"
 

@@ -58,6 +58,21 @@ public:
     }
     virtual void StoreExtConfigData(void*, uint32_t) {}
     virtual CString GetUnitAddressText(void*) { return CString(); }
+
+    // A hardware unit reserved by another user; a unit whose hardware type carries the type marker.
+    virtual bool IsUnitReservedByOtherUser(void*) { return false; }
+    virtual bool HasTypeMarker(void*) { return false; }
+    // The state flag of a hardware configuration and of a runtime element.
+    virtual int32_t GetConfigurationStateFlag(void*) { return 0; }
+    virtual int32_t GetRuntimeElementStateFlag(void*) { return 0; }
+    // The controller's system address, handed to its hardware configuration.
+    virtual void SetConfigurationAddress(void*, const CString&) {}
+    // The protocol-handler walk: the unit is linked to its hardware type; its type category asks for
+    // settings updates; its own facade (not the one it shares with its parent) updates its settings
+    // (the handler's answer; 0 for a unit without a facade of its own).
+    virtual bool IsLinkedToHWType(void*) { return true; }
+    virtual bool MarksForSettingsUpdate(void*) { return false; }
+    virtual int32_t UpdateHandlerSettings(void*) { return 0; }
 };
 
 inline constexpr int32_t kSettingsBufferBytes = 10000;

@@ -8,6 +8,7 @@
 #include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/project_settings.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/States/active_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/UnitOperations/object_structure_rebuild.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
@@ -46,7 +47,7 @@ public:
     }
     void RebuildObjectStructWithUsers(SourceCodeUnit* unit) override {
         if (unit != nullptr && unit->IsContentLoaded())
-            unit->BuildObjectStruct(0);
+            ::RebuildObjectStructWithUsers(unit, "");
     }
     bool IsProtectedAndNotOverridden(const ObjType& type) override {
         return ::IsProtectedAndNotOverridden(&type);

@@ -36,6 +36,14 @@ public:
     CString GetPrefixedFileName() const override { return "A_" + GetFileName(); }
     void SetLoadState(int32_t state) override;
     void Accept(IFOUVisitor& visitor) override;
+    // Task bindings, access lists, controller references and the types' owner follow the new name
+    // (unit_rename.cpp).
+    void Rename(const CString& newName, bool& cancelled) override;
+    // The user's rename: questions, affected units reserved, model and storage renamed
+    // (unit_change_name.cpp).
+    void ChangeName(const CString& newName, bool& cancelled) override;
+    // A clone with a new identity, written by the storage and dropped (unit_copy.cpp).
+    void SaveCopy(const CString& newName, const CString& folder, bool& failed) override;
     void CreateContents() override;
     bool OpenContents(bool reopen, bool runCheck) override;
 

@@ -34,6 +34,55 @@ public:
     ChangeStamp& GetChangeStamp() override { return stamps_[0]; }
     void Accept(IFOUVisitor& visitor) override;
     void AcceptHWObjectVisitor(IControllerHWVisitor& visitor);
+    // Access lists, applications' back references and the hardware lists follow the new name
+    // (unit_rename.cpp).
+    void Rename(const CString& newName, bool& cancelled) override;
+    // The user's rename: questions, affected units reserved, model and storage renamed
+    // (unit_change_name.cpp).
+    void ChangeName(const CString& newName, bool& cancelled) override;
+    // The controller is written under the new name with new identities and then restored
+    // (unit_copy.cpp).
+    void SaveCopy(const CString& newName, const CString& folder, bool& failed) override;
+    // The reference bound to the application goes with the task bindings and the application's back
+    // reference; the hardware application list forgets the application (reference_maintenance.cpp).
+    void DropApplication(ApplicationUnit& application);
+    // Swaps a connected hardware library in the hardware tree and the references (unit_copy.cpp).
+    void ReplaceHWLibrary(HWLibraryUnit& oldLib, HWLibraryUnit& newLib, int32_t first, int32_t second,
+                          int32_t third);
+    // The hardware configuration's follow-up after the storage replaced a connected hardware library.
+    int32_t PostReplaceConnectedHardwareLibrary();
+
+    // The system address (the network identity); an empty text takes the default of the controller's
+    // type. The checked form refuses a text of the wrong syntax when asked to validate
+    // (Controllers/controller_address.cpp).
+    void SetSystemAddress(const CString& text);
+    bool SetSystemAddressChecked(const CString& text, bool validate);
+    // Every protocol handler of the hardware tree updates its settings, children first; 0 when all
+    // succeeded, else the failing code (with message 9092 in the bucket).
+    int32_t UpdateProtocolHandlerSettings(MessageBucket& bucket);
+
+    // Tests and keys (Controllers/controller_keys.cpp): the controller or a unit of its hardware tree
+    // is reserved by another user; a unit's hardware type carries the marker; the code of the system
+    // address; the hardware configuration's state flag; the key of the resolved applications.
+    bool IsReservedByOtherUser();
+    bool HasMarkedHWType() const;
+    uint32_t GetAddressCode() const;
+    int32_t GetHWConfigStateFlag() const;
+    uint32_t GetApplicationsKey() const;
+    // The compiler-test application of the controller's kind, for a high-integrity controller.
+    ApplicationUnit* FindCTAApplication() const;
+    // The first resolved application of the references whose stored type is 2.
+    ApplicationUnit* FirstApplicationOfType2();
+
+    // Test applications of a high-integrity controller (test_applications.cpp): the compiler-test
+    // application of the controller's kind is made from its template when missing, checked and
+    // repaired before a download, and retired when no other controller needs it.
+    void AddCompilerTestApplication();
+    void CheckCompilerTestApplication(bool& repaired);
+    // A hardware message with the controller's name and an empty hardware address.
+    void AddTestMessage(int32_t id);
+    void ReleaseCompilerTestApplication(bool countSelf);
+    void RemoveVMTTest(bool countSelf);
 
     CCO_ControllerConfig* GetControllerConfig() const { return config_; }
     const CString& GetHardwareText() const { return hardwareText_; }

@@ -8,6 +8,7 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/hardware_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_unit_message.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/version.h"
 
 #include <cstring>
@@ -26,24 +27,9 @@ void* FindByName(void* list, const char* name) {
 }
 
 // The message of a unit that failed the walk: its number and the unit's hardware address.
-class ExtConfigDataMessage final : public MessageBase {
-public:
-    explicit ExtConfigDataMessage(CString address) : address_(std::move(address)) {}
-    int32_t GetKind() const override { return kMessageExtConfigDataFailure; }
-    int32_t GetLevel() const override { return 2; }
-    bool GetText(CString& text) const override {
-        text = address_;
-        return true;
-    }
-    MessageBase* Copy() const override { return new ExtConfigDataMessage(address_); }
-
-private:
-    CString address_;
-};
-
 bool FailUnit(void* unit, MessageBucket& bucket) {
     const CString address = gHardware->GetUnitAddressText(unit);
-    bucket.Add(new ExtConfigDataMessage(address));
+    bucket.Add(new HWUnitAddressMessage(kMessageExtConfigDataFailure, address));
     mPrint(2, "Ph GetExtConfigData failure at address: %s", address.GetString());
     return false;
 }

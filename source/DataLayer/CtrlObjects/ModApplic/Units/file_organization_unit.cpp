@@ -81,9 +81,8 @@ void FileOrganizationUnit::ChangeName(const CString&, bool& cancelled) {
     cancelled = false;
 }
 
-void FileOrganizationUnit::Rename(const CString&, bool& cancelled) {
-    cancelled = false;
-}
+// Units that cannot be renamed leave the caller's outcome as it is.
+void FileOrganizationUnit::Rename(const CString&, bool&) {}
 
 void FileOrganizationUnit::MarkChanged() {
     GetChangeStamp().SetNow();

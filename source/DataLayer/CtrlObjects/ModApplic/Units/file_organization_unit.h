@@ -70,6 +70,12 @@ public:
     // The interactive rename and the rename of the unit with its dependants; nothing here.
     virtual void ChangeName(const CString& newName, bool& cancelled);
     virtual void Rename(const CString& newName, bool& cancelled);
+    // The open interface's rename: the open editors save or drop their changes first; true when the
+    // rename was not cancelled (unit_rename.cpp).
+    bool RenameForOpenInterface(const CString& newName);
+    // Writes a copy of the loaded unit under the new name into the folder; the unit stays as it is.
+    // failed is set when the storage refused the copy.
+    virtual void SaveCopy(const CString&, const CString&, bool& failed) { failed = false; }
     // Sets the unit's own change stamp to now.
     virtual void MarkChanged();
     virtual ChangeStamp& GetChangeStamp() = 0;

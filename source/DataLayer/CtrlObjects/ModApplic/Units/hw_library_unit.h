@@ -28,6 +28,14 @@ public:
     ChangeStamp& GetChangeStamp() override { return stamp_; }
     void Accept(IFOUVisitor& visitor) override;
     bool SymbolicLibraryPath(CString& path) const override;
+    // Controllers' references to this version follow the new name (unit_rename.cpp).
+    void Rename(const CString& newName, bool& cancelled) override;
+    // The user's rename: questions, affected units reserved, model and storage renamed
+    // (unit_change_name.cpp).
+    void ChangeName(const CString& newName, bool& cancelled) override;
+    // A new library of version 1.0-0 written by the storage, then the library's files copied
+    // (unit_copy.cpp).
+    void SaveCopy(const CString& newName, const CString& folder, bool& failed) override;
 
     // The controller references bound to the library.
     int32_t GetUseCount() const { return useCount_; }

@@ -17,6 +17,18 @@ public:
     CString GetPrefixedFileName() const override { return "L_" + GetFileName(); }
     void Accept(IFOUVisitor& visitor) override;
     bool SymbolicLibraryPath(CString& path) const override;
+    // The references of applications and libraries to this version follow the new name; the users
+    // are rebuilt (unit_rename.cpp).
+    void Rename(const CString& newName, bool& cancelled) override;
+    // The user's rename: questions, affected units reserved, model and storage renamed
+    // (unit_change_name.cpp).
+    void ChangeName(const CString& newName, bool& cancelled) override;
+    // A copy with a new identity and version 1.0-0 (unit_copy.cpp).
+    void SaveCopy(const CString& newName, const CString& folder, bool& failed) override;
+    // Every unit bound to this library loses the binding, and a loaded one drops its type references
+    // into the library (reference_maintenance.cpp).
+    void UnbindDependants();
+    void DropTypes(SourceCodeUnit* dependant);
     // The first opening creates the library's firmware function types; every opening rebuilds the
     // library and every other loaded unit of the project (their references refreshed on a reopening).
     bool OpenContents(bool reopen, bool runCheck) override;
@@ -50,6 +62,14 @@ public:
     void SetInternalLibrary(bool on) { internal_ = on ? 1 : 0; }
     // What the library caches of its compiled form, void once its protection changes.
     void ResetCompiledCache() { further_[0] = further_[1] = 0; }
+    // The time of the unit that the cached compiled form was made from.
+    TimeValue GetCompiledTime() const {
+        return TimeValue{static_cast<uint32_t>(further_[0]), static_cast<uint32_t>(further_[1])};
+    }
+    void SetCompiledTime(const TimeValue& time) {
+        further_[0] = static_cast<int32_t>(time.day);
+        further_[1] = static_cast<int32_t>(time.ms);
+    }
 
 private:
     int32_t word_ = -1;

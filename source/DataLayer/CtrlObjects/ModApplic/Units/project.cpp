@@ -7,6 +7,7 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/project_callbacks.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/States/active_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/application_folder.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/fou_visitor.h"
@@ -35,22 +36,6 @@ void UnbindLibraryRefs(const void* list) {
         static_cast<LibraryRefBase*>(e)->Unbind();
 }
 
-// Unbinds the library references of the units in the list that point into the set-aside list.
-void UnbindRefsInto(const void* units, const void* setAside) {
-    for (void* e = First(units); e != nullptr; e = SuccElem(e)) {
-        auto* unit = static_cast<FileOrganizationUnit*>(e);
-        if (!unit->IsSourceCodeUnit())
-            continue;
-        for (void* r = First(static_cast<SourceCodeUnit*>(unit)->GetLibraryRefList()); r != nullptr;
-             r = SuccElem(r)) {
-            auto* reference = static_cast<LibraryRef*>(r);
-            for (void* a = First(setAside); a != nullptr; a = SuccElem(a))
-                if (reference->GetTarget() == a)
-                    reference->Unbind();
-        }
-    }
-}
-
 void UnbindUnitRefs(const void* units) {
     for (void* e = First(units); e != nullptr; e = SuccElem(e)) {
         auto* unit = static_cast<FileOrganizationUnit*>(e);
@@ -65,6 +50,13 @@ void UnbindUnitRefs(const void* units) {
 
 Project::Project(const char* name, const char* folder)
     : FileOrganizationUnit(name, folder), secondaryGuid_(platform::os::NewGuid()) {}
+
+void Project::SetRootFolder(ApplicationFolder* folder) {
+    if (folder == rootFolder_)
+        return;
+    ProjectMemberServices().DeleteFolder(rootFolder_);
+    rootFolder_ = folder;
+}
 
 Project::~Project() {
     if (CurrentProject == this)
@@ -96,25 +88,8 @@ void Project::ReleaseAllBindings() {
         UnbindUnitRefs(list);
 }
 
-void Project::SetLibrariesAside() {
-    if (First(libraries_) == nullptr)
-        return;
-    DisposeObjectList(&setAside_);
-    setAside_ = libraries_;
-    libraries_ = nullptr;
-}
-
 bool Project::HasSetAsideLibraries() const {
     return First(setAside_) != nullptr;
-}
-
-void Project::ReleaseSetAsideLibraries() {
-    if (setAside_ == nullptr)
-        return;
-    for (const void* list : {libraries_, applications_, setAside_})
-        UnbindRefsInto(list, setAside_);
-    UnbindUnitRefs(setAside_);
-    DisposeObjectList(&setAside_);
 }
 
 void Project::SortLibraries() {

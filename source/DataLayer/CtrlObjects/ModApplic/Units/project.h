@@ -3,6 +3,7 @@
 // controllers), the active program unit, the identity that the platform storage gives it, and the
 // members that other subsystems keep with it.
 
+#include "runtime/base/hresult.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/file_organization_unit.h"
 
 #include <vector>
@@ -118,20 +119,67 @@ public:
     // Drops the constant tree and starts an empty one, as the project does before it reads the
     // constants of its libraries and its own overrides again.
     ProjectConstantRoot* CreateProjectConstantRoot();
+    // The root application folder (null until set); a new one replaces (and deletes) the old one.
     ApplicationFolder* GetRootFolder() const { return rootFolder_; }
-    void SetRootFolder(ApplicationFolder* folder) { rootFolder_ = folder; }
+    void SetRootFolder(ApplicationFolder* folder);
     void* GetBuildTable() const { return buildTable_; }
     void SetBuildTable(void* table) { buildTable_ = table; }
     // Libraries set aside while the project is read again, and hardware libraries taken out of use.
-    void*& SetAsideLibraries() { return setAside_; }
-    // A read of the whole project sets the library list aside and starts an empty one; afterwards it
-    // releases what the read did not take over (references to them are unbound first).
-    void SetLibrariesAside();
+    void*& SetAsideLibraryList() { return setAside_; }
+    // A read of the whole project sets the library list aside and starts an empty one (nothing set
+    // aside without libraries); the read takes back a library by its identity, and afterwards the
+    // ones left over are destroyed, their references among each other unbound first
+    // (unit_removal.cpp).
+    void SetAsideLibraries();
+    void SetAsideLibrary(const GUID& guid);
+    void DeleteSetAsideLibraries();
+    void DeleteSetAsideLibrary(LibraryUnit* library);
     bool HasSetAsideLibraries() const;
-    void ReleaseSetAsideLibraries();
-    // Puts the lists back into order after names or versions changed.
+    // The storage readers' names of SetAsideLibraries and DeleteSetAsideLibraries.
+    void SetLibrariesAside() { SetAsideLibraries(); }
+    void ReleaseSetAsideLibraries() { DeleteSetAsideLibraries(); }
+
+    // Removing units (unit_removal.cpp). A Delete removes the unit from the project storage in one
+    // transaction and then destroys it; a Destroy removes it from the model only, after every view
+    // and list that names it let go. The caller's pointer is null afterwards (unless a storage
+    // failure kept the unit). The storage result comes back.
+    HRESULT DeleteApplication(ApplicationUnit*& application);
+    void DestroyApplication(ApplicationUnit*& application);
+    HRESULT DeleteController(ControlSystem*& controller);
+    void DestroyController(ControlSystem*& controller);
+    // The library goes even when the storage failed.
+    HRESULT DeleteLibrary(LibraryUnit*& library);
+    void DestroyLibrary(LibraryUnit*& library);
+    void DestroyAllLibraries();
+    void DeleteTakenOutHWLibraries();
+    void DeleteTakenOutHWLibrary(HWLibraryUnit* library);
+    // Destroys every unit and leaves the project unnamed and empty; the hardware libraries wait among
+    // those taken out of use.
+    void Clear();
+    // Puts the lists back into order after names or versions changed; the root folder re-sorts its
+    // applications.
+    void SortApplications();
     void SortLibraries();
     void SortHWLibraries();
+
+    // Unit operations over the project (unit_operations.cpp, reference_maintenance.cpp).
+    void ApplyUnitOperationToAll(int32_t code, uint32_t& result);
+    void ApplyOperationToApplications(int32_t code);
+    void ApplyOperationToUnits(int32_t code);
+    void ApplyOperationToSelectedApplications(int32_t code, uint32_t& result);
+    void StartChangeSample();
+    void FinishChangeSample();
+    // Every library in turn: its search entries dropped, unbound from its dependants, out of the
+    // project constants, destroyed.
+    void DeleteAllLibraries();
+    // Every type of the system library, the libraries and the applications counts as changed in its
+    // interface.
+    void ReportAllTypesChanged();
+    // The reservation flag of the project and of every library and hardware library is cleared.
+    void ResetReservationFlags();
+    // Compiler-test applications no controller needs are retired; every high-integrity controller
+    // gets its own (UnitOperations/test_applications.cpp).
+    void CheckCompilerTestApplications();
     void*& HWLibrariesOutOfUse() { return hwOutOfUse_; }
     // The project's hardware library of that identity (or, reused, one taken out of use), else a
     // new one with these data; a GUID text that does not parse gives a new identity.
@@ -173,3 +221,12 @@ private:
 
 // The open project; null when none is open.
 extern Project* CurrentProject;
+
+// Takes the unit out of whatever list holds it, deletes it and nulls the pointer.
+void DeleteUnit(FileOrganizationUnit*& unit);
+// Deletes every unit of the list, then the list.
+void DestroyUnitList(void*& list);
+// Deletes the heap object (when there is one) and reports a change of its owner to the project view.
+void DeleteAndReportChange(void* owner, void*& object);
+// The current project's change stamp moves.
+void MarkProjectChanged();

@@ -31,6 +31,12 @@ public:
     void BuildObjectStruct(int32_t flag);
     // The same for every bound referenced library first, then for the unit, all with flag 1.
     void BuildObjectStructWithLibraries();
+    // Places every member again with a rebind request: blank binds what is unbound, "*" looks every
+    // bound member up again, a type name those bound to it (object_structure_rebuild.cpp).
+    void RebuildObjectStruct(const char* request);
+    // Set by the build's marking of the units an application needs.
+    bool HasBuildMark() const { return buildMark_ != 0; }
+    void SetBuildMark(bool on) { buildMark_ = on ? 1 : 0; }
     // Appends the type to the container's list of its kind and makes the unit its owner; nothing
     // without a container.
     void InsertType(ObjType* type);
@@ -158,4 +164,5 @@ private:
     uint32_t recordedChangeCount_ = 0;
     bool visited_ = false;
     SignalPathMap* signalPaths_ = nullptr;
+    uint8_t buildMark_ = 0;
 };

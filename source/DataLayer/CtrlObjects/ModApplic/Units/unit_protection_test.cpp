@@ -4,6 +4,7 @@
 #include "runtime/base/password_encoder.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/fb_type.h"
 #include "source/DataLayer/AppObjects/POU/TypeContainer/type_defs.h"
+#include "source/DataLayer/AppObjects/POU/pou_test_support.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/project_test_support.h"
 
 #include <gtest/gtest.h>
@@ -78,7 +79,7 @@ TEST_F(Protection, EachStoredFormOfThePasswordIsAccepted) {
 
 TEST_F(Protection, TheTypeChecksFollowTheUnitOrTheProtectedFlagAlone) {
     LibraryUnit* library = AddLibrary("Lib");
-    auto* type = new FBType(Ident("Motor"));
+    auto* type = new FBType(pou_test::Id("Motor"));
     library->GetTypeDefs()->Insert(type);
     type->SetProtected(true);
     type->SetShown(false);
@@ -88,7 +89,7 @@ TEST_F(Protection, TheTypeChecksFollowTheUnitOrTheProtectedFlagAlone) {
     EXPECT_FALSE(IsProtectedAndNotOverridden(type));
     EXPECT_TRUE(IsVisibleOrOverridden(type));
 
-    auto* loose = new FBType(Ident("Loose"));
+    auto* loose = new FBType(pou_test::Id("Loose"));
     loose->SetProtected(true);
     EXPECT_TRUE(IsProtectedAndNotOverridden(loose));
     EXPECT_FALSE(IsVisibleOrOverridden(loose));
@@ -101,7 +102,7 @@ TEST_F(Protection, AnOverrideEndsWhenTheEnteredPasswordNoLongerMatches) {
     SetProtectionRecheckClock(&FakeNow);
     now = 1000;
     LibraryUnit* library = AddLibrary("Lib");
-    auto* type = new FBType(Ident("Motor"));
+    auto* type = new FBType(pou_test::Id("Motor"));
     library->GetTypeDefs()->Insert(type);
     type->SetProtected(true);
     library->SetPassword("First.pass1", false);

@@ -1,0 +1,27 @@
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_unit_lookup.h"
+
+#include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+
+namespace TavSourceCodeStorage {
+
+ApplicationUnit* ApplicationOfRoot(ObjType* type) {
+    if (type == nullptr || !type->IsRootModType())
+        return nullptr;
+    SourceCodeUnit* unit = type->GetSourceCodeUnit();
+    return unit != nullptr && unit->IsApplication() ? static_cast<ApplicationUnit*>(unit) : nullptr;
+}
+
+ControlSystem* FindControllerByName(const CString& text) {
+    if (CurrentProject == nullptr)
+        return nullptr;
+    ControlSystem* controller = CurrentProject->GetControlSystem(text.GetString());
+    const int blank = text.Find(' ');
+    if (controller == nullptr && blank > 0)
+        controller = CurrentProject->GetControlSystem(text.Left(blank).GetString());
+    return controller;
+}
+
+} // namespace TavSourceCodeStorage

@@ -1,0 +1,25 @@
+#pragma once
+// Look-ups the engine's operations share: the application of a root module type and a controller of
+// the current project by the name a caller gives.
+
+#include "runtime/base/cstring.h"
+
+#include <cstdint>
+
+class ApplicationUnit;
+class ControlSystem;
+class ObjType;
+
+namespace TavSourceCodeStorage {
+
+// The application whose root module type this is; null for any other type.
+ApplicationUnit* ApplicationOfRoot(ObjType* type);
+// A controller of the current project by name; a versioned form ("PLC1 1.0-0") by its name part.
+ControlSystem* FindControllerByName(const CString& text);
+
+// Texts that mark a path as a controller's hardware or its access variables rather than the
+// controller itself.
+inline constexpr uint32_t kIdsHardwareMarker = 20221;
+inline constexpr uint32_t kIdsAccessVariablesMarker = 20439;
+
+} // namespace TavSourceCodeStorage

@@ -1,0 +1,80 @@
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/project_model_storage.h"
+
+#include "platform/os/guid_source.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_impl.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_services.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/UnitOperations/unit_operation_services.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/application_folder.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+
+namespace {
+
+using TavSourceCodeStorage::SourceStorageServices;
+
+class ProjectModelStorage final : public IUnitStorageServices {
+public:
+    HRESULT CreateTransaction() override { return SourceStorageServices::CreateTransaction(); }
+    HRESULT CommitOrCancelTransaction(HRESULT result) override {
+        return SourceStorageServices::CommitOrCancelTransaction(result);
+    }
+    HRESULT StoreController(ControlSystem& controller) override {
+        return Storage().WriteController(&controller, false);
+    }
+    HRESULT DeleteApplication(ApplicationUnit& application) override {
+        return Storage().DeleteApplication(&application);
+    }
+    HRESULT DeleteController(ControlSystem& controller) override {
+        return Storage().DeleteController(&controller);
+    }
+    HRESULT RemoveLibrary(LibraryUnit& library) override { return Storage().DeleteLibrary(&library); }
+    HRESULT WriteApplication(ApplicationUnit& application) override {
+        return Storage().WriteApplication(&application, true);
+    }
+    HRESULT WriteLibrary(LibraryUnit& library) override { return Storage().WriteLibrary(&library, true); }
+    HRESULT WriteController(ControlSystem& controller) override {
+        return Storage().WriteController(&controller, true);
+    }
+    HRESULT WriteHWLibrary(HWLibraryUnit& library) override {
+        return Storage().WriteHWLibrary(&library, true);
+    }
+    HRESULT RenameApplication(ApplicationUnit& application, const CString& oldName,
+                              const CVersion& version) override {
+        return Storage().RenameApplication(&application, oldName, version);
+    }
+    HRESULT RenameController(ControlSystem& controller, const CString& oldName,
+                             const CVersion& version) override {
+        return Storage().RenameController(&controller, oldName, version);
+    }
+    HRESULT RenameLibrary(LibraryUnit& library, const CString& oldName, const CVersion& version) override {
+        return Storage().RenameLibrary(&library, oldName, version);
+    }
+    HRESULT RenameHWLibrary(HWLibraryUnit& library, const CString& oldName,
+                            const CVersion& version) override {
+        return Storage().RenameHWLibrary(&library, oldName, version);
+    }
+    HRESULT NewApplicationFromTemplate(const CString& name, const CString& templateFolder) override {
+        Project* project = CurrentProject;
+        if (project == nullptr)
+            return E_FAIL;
+        return Storage().NewApplication(name, project->GetDirectory(), platform::os::NewGuid(),
+                                        project->GetRootFolder(), templateFolder);
+    }
+    void ReleaseReservation(Project& project) override {
+        SourceStorageServices::RemoveEntityTracking(&project);
+    }
+
+private:
+    static ISourceStorage& Storage() { return *SourceStorageImpl::Instance(); }
+};
+
+ProjectModelStorage gProjectModelStorage;
+
+} // namespace
+
+void RegisterProjectModelStorage() {
+    SetUnitStorageServices(&gProjectModelStorage);
+}

@@ -1,0 +1,5 @@
+#pragma once
+// The project model's removals, copies and renames reach the project storage through the public
+// storage interface and the storage services' transactions.
+
+void RegisterProjectModelStorage();

@@ -1,0 +1,444 @@
+// The storage services' visitors, structure edits, environments and checks, and the raw interface's
+// own operations, against the scripted central storage.
+
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_services.h"
+
+#include "runtime/base/list.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_module.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Trackers/change_trackers.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Trackers/entity_tracker_test_util.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/guid_conflict_visitor.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/track_entity_visitor.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/update_library_reference_visitor.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_test_util.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_raw_impl.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/application_folder.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+using backend_testing::FakeStorage;
+using backend_testing::Id;
+using backend_testing::U;
+using TavSourceCodeStorage::GuidConflictVisitor;
+using TavSourceCodeStorage::SourceStorageServices;
+
+NyNamedEntry Entry(uint32_t id, const char* name, int32_t type = 0) {
+    NyNamedEntry entry;
+    entry.guid = U("{" + GuidToString(Id(id)) + "}");
+    entry.name = U(name);
+    entry.type = type;
+    return entry;
+}
+
+// A project made the open project while it lives.
+class OpenProject {
+public:
+    OpenProject() : project_(new Project("Plant", "/tmp/plant")), former_(CurrentProject) {
+        project_->SetIdentityGUID(Id(900));
+        CurrentProject = project_;
+    }
+    ~OpenProject() {
+        CurrentProject = former_;
+        delete project_;
+    }
+    OpenProject(const OpenProject&) = delete;
+    OpenProject& operator=(const OpenProject&) = delete;
+    Project* operator->() const { return project_; }
+    Project* get() const { return project_; }
+
+    LibraryUnit* AddLibrary(const char* name, uint32_t id) {
+        LibraryUnit* library = new LibraryUnit(name, "");
+        library->SetIdentityGUID(Id(id));
+        project_->InsertLibrary(library);
+        return library;
+    }
+    ApplicationUnit* AddApplication(const char* name, uint32_t id) {
+        ApplicationUnit* application = new ApplicationUnit(name, "");
+        application->SetIdentityGUID(Id(id));
+        project_->InsertApplication(application);
+        return application;
+    }
+
+private:
+    Project* project_;
+    Project* former_;
+};
+
+class StorageEdits : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine_testing::InitEngineModel();
+        platform_.calls.clear();
+        platform_.answers.clear();
+        platform_.descriptions.clear();
+        platform_.named.clear();
+        platform_.guidChecks.clear();
+    }
+    void TearDown() override {
+        platform_.named.clear();
+        platform_.guidChecks.clear();
+    }
+    FakeStorage& platform_ = engine_testing::ProgramStorage();
+};
+
+// ---- Entity tracking and library references ----
+
+TEST_F(StorageEdits, TheProjectAndItsLibrariesAreTrackedInListOrder) {
+    struct Tracker final : engine_testing::StubEntityTracker {
+        std::vector<CString> tracked;
+        void TrackEntity(IReservable* entity) override {
+            tracked.push_back(static_cast<FileOrganizationUnit*>(entity)->GetName());
+        }
+    } tracker;
+    TavSourceCodeStorage::SCEntityTracker::SetInstance(&tracker);
+    OpenProject project;
+    project.AddLibrary("B", 2);
+    project.AddLibrary("A", 1);
+    HWLibraryUnit* hw = new HWLibraryUnit("Hw", "");
+    project->InsertHWLibrary(hw);
+    ApplicationUnit* application = project.AddApplication("App", 3);
+
+    TavSourceCodeStorage::TrackEntityVisitor visitor;
+    project->Accept(visitor);
+    EXPECT_EQ(tracker.tracked, (std::vector<CString>{"Plant", "A", "B", "Hw"}));
+
+    tracker.tracked.clear();
+    TavSourceCodeStorage::TrackEntityVisitor again;
+    application->Accept(again);
+    EXPECT_TRUE(tracker.tracked.empty());
+    TavSourceCodeStorage::SCEntityTracker::SetInstance(nullptr);
+}
+
+TEST_F(StorageEdits, ReferencesFollowTheLinkedLibrariesWhileChangesAreTracked) {
+    OpenProject project;
+    LibraryUnit* renamed = project.AddLibrary("Renamed", 1);
+    LibraryUnit* cased = project.AddLibrary("Cased", 2);
+    ApplicationUnit* application = project.AddApplication("App", 3);
+    application->SetLoadState(1);
+    LibraryRef* toRenamed = application->AddLibraryReference(renamed);
+    LibraryRef* toCased = application->AddLibraryReference(cased);
+    LibraryRef* unbound = application->AddLibraryReference("Missing", CVersion(2, 0, 0));
+    renamed->SetName("NewName");
+    renamed->SetVersion(CVersion(3, 1, 0));
+    cased->SetName("CASED");
+
+    TavSourceCodeStorage::SCFOUChangeTracker& units = TavSourceCodeStorage::SCFOUChangeTracker::Instance();
+    // Without the change tracker the project visit does nothing.
+    SourceStorageServices::UpdateLibraryReferences(project.get());
+    EXPECT_EQ(toRenamed->GetName(), CString("Renamed"));
+
+    units.Start();
+    SourceStorageServices::UpdateLibraryReferences(project.get());
+    EXPECT_EQ(toRenamed->GetName(), CString("NewName"));
+    EXPECT_EQ(toRenamed->GetVersion(), CVersion(3, 1, 0));
+    EXPECT_EQ(toCased->GetName(), CString("Cased")); // letter case alone is no change
+    EXPECT_EQ(unbound->GetName(), CString("Missing"));
+    EXPECT_EQ(unbound->GetVersion(), CVersion(2, 0, 0));
+    EXPECT_EQ(units.RecordedCount(), 1u);
+
+    // A released library keeps its references.
+    LibraryUnit* released = project.AddLibrary("Released", 4);
+    released->SetLoadState(1);
+    released->SetState(kUnitReleased);
+    LibraryRef* fromReleased = released->AddLibraryReference(renamed);
+    renamed->SetName("Third");
+    TavSourceCodeStorage::UpdateLibraryReferenceVisitor visitor;
+    released->Accept(visitor);
+    EXPECT_EQ(fromReleased->GetName(), CString("NewName"));
+    units.Stop();
+}
+
+// ---- Identity conflicts ----
+
+TEST_F(StorageEdits, ACopiedLibraryConflictsWithTheFirstAndResolvingRenewsTheCopy) {
+    OpenProject project;
+    LibraryUnit* first = project.AddLibrary("Lib", 1);
+    first->SetVersion(CVersion(1, 0, 0));
+    LibraryUnit* copy = project.AddLibrary("LibCopy", 1);
+    ApplicationUnit* third = project.AddApplication("App", 1);
+
+    GuidConflictVisitor visitor(project.get());
+    project->Accept(visitor);
+    ASSERT_EQ(visitor.GetConflictCount(), 2u); // both against the first
+    std::vector<CString> firsts, seconds;
+    visitor.GetConflicts(firsts, seconds);
+    EXPECT_EQ(firsts, (std::vector<CString>{"Tav:Lib 1.0-0", "Tav:Lib 1.0-0"}));
+    EXPECT_EQ(seconds, (std::vector<CString>{"LibCopy 1.0-0", "App"}));
+
+    visitor.ResolveConflicts();
+    EXPECT_EQ(first->GetIdentityGUID(), Id(1));
+    EXPECT_NE(copy->GetIdentityGUID(), Id(1));
+    EXPECT_NE(third->GetIdentityGUID(), Id(1));
+    EXPECT_NE(copy->GetIdentityGUID(), third->GetIdentityGUID());
+}
+
+TEST_F(StorageEdits, TheCentralStorageTellsIdentitiesHeldElsewhere) {
+    OpenProject project;
+    LibraryUnit* elsewhere = project.AddLibrary("Elsewhere", 1);
+    LibraryUnit* replaced = project.AddLibrary("Replaced", 2);
+    LibraryUnit* clean = project.AddLibrary("Clean", 3);
+    platform_.guidChecks[GuidToString(Id(1))] = {NY_CHECK_OTHER_PATH, Id(1), U("Libraries.Other 1.0-0")};
+    platform_.guidChecks[GuidToString(Id(2))] = {NY_CHECK_PATH_ONLY, Id(22), u""};
+
+    GuidConflictVisitor visitor(project.get());
+    project->Accept(visitor);
+    ASSERT_EQ(visitor.GetConflictCount(), 1u);
+    std::vector<CString> firsts, seconds;
+    visitor.GetConflicts(firsts, seconds);
+    EXPECT_EQ(firsts[0], CString("Vorl:Libraries.Other 1.0-0"));
+    EXPECT_EQ(seconds[0], CString("Elsewhere 1.0-0"));
+    EXPECT_EQ(replaced->GetIdentityGUID(), Id(22)); // takes the stored identity silently
+    EXPECT_EQ(clean->GetIdentityGUID(), Id(3));
+    EXPECT_EQ(elsewhere->GetIdentityGUID(), Id(1));
+
+    // Resolving without asking renews the clashing library; asking without a dialog changes nothing.
+    EXPECT_FALSE(SourceStorageServices::ResolveGuidConflicts(project.get(), false, 0));
+    EXPECT_EQ(elsewhere->GetIdentityGUID(), Id(1));
+    EXPECT_TRUE(SourceStorageServices::ResolveGuidConflicts(project.get(), true, 0));
+    EXPECT_NE(elsewhere->GetIdentityGUID(), Id(1));
+}
+
+// ---- Structure edits ----
+
+TEST_F(StorageEdits, OrdersNeedTwoChildrenAndNameTheProjectForItsRootFolder) {
+    OpenProject project;
+    ApplicationFolder* root = new ApplicationFolder("Applications", Id(50));
+    project->SetRootFolder(root);
+    ApplicationUnit* first = project.AddApplication("A1", 11);
+    root->AddItem(first);
+    SourceStorageServices::SetApplicationAndFolderOrder(root, true);
+    EXPECT_EQ(platform_.Count("SetChildrenOrderEx"), 0);
+
+    ApplicationUnit* second = project.AddApplication("A2", 12);
+    root->AddItem(second);
+    root->AddSubFolderWithGUID("Sub", Id(51));
+    SourceStorageServices::SetApplicationAndFolderOrder(root, true);
+    ASSERT_EQ(platform_.Count("SetChildrenOrderEx"), 1);
+    ASSERT_EQ(platform_.order.size(), 3u);
+    EXPECT_EQ(platform_.order[0], U(XMLUtility::GuidToUpperString(Id(51)).str()));
+    EXPECT_EQ(platform_.order[2], U(XMLUtility::GuidToUpperString(Id(12)).str()));
+    root->RemoveItem(first);
+    root->RemoveItem(second);
+    project->SetRootFolder(nullptr);
+    delete root;
+}
+
+TEST_F(StorageEdits, AStoredUnitIsDeletedByTheLastListedName) {
+    struct Case {
+        const char* kind;
+        const char* name;
+        HRESULT result;
+        const char* call;
+        uint32_t deleted;
+    } cases[] = {
+        {"Project", "plant", S_OK, "Delete", 2},
+        {"LIBRARY", "Plant", S_OK, "DeleteLibrary", 2},
+        {"HWLibrary", "Other", kSourceErrorMissing, "", 0},
+        {"Folder", "Plant", E_FAIL, "", 0},
+    };
+    platform_.named = {Entry(1, "Plant"), Entry(2, "Plant")};
+    for (const Case& c : cases) {
+        platform_.calls.clear();
+        platform_.deleted = GUID{};
+        EXPECT_EQ(SourceStorageServices::DeleteStoredUnitByName(c.kind, c.name), c.result) << c.kind;
+        if (*c.call != '\0') {
+            EXPECT_EQ(platform_.Count(c.call), 1) << c.kind;
+        }
+        EXPECT_EQ(platform_.deleted, c.deleted != 0 ? Id(c.deleted) : GUID{}) << c.kind;
+    }
+    platform_.named = {Entry(1, "Plant")};
+    platform_.named[0].guid = U("not a guid");
+    EXPECT_EQ(SourceStorageServices::DeleteStoredUnitByName("Project", "Plant"), E_FAIL);
+}
+
+TEST_F(StorageEdits, ChangeNoticesFindTheirUnitByName) {
+    OpenProject project;
+    project.AddLibrary("Lib", 1);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(SourceStorageServices::NotifyQuorFOUChange(CString("Nothing")), E_INVALIDARG);
+    EXPECT_NE(
+        testing::internal::GetCapturedStdout().find("NotifyQuorFOUChange failed. FOU Nothing not found."),
+        std::string::npos);
+    EXPECT_EQ(SourceStorageServices::NotifyQuorFOUChange(CString("Lib 1.0-0")), S_OK);
+    platform_.answers["NotifyFOUChange"] = E_FAIL;
+    testing::internal::CaptureStdout();
+    EXPECT_NE(SourceStorageServices::NotifyQuorFOUChange(CString("Lib")), S_OK);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(platform_.Count("NotifyFOUChange"), 2);
+}
+
+// ---- Environments and contexts ----
+
+TEST_F(StorageEdits, EnvironmentsAreFoundByContextNameOrType) {
+    EXPECT_EQ(SourceStorageServices::ConvertEnvironmentType(NyEnvironmentEngineering), 3);
+    EXPECT_EQ(SourceStorageServices::ConvertEnvironmentType(NyEnvironmentEvaluation), 1);
+    EXPECT_EQ(SourceStorageServices::ConvertEnvironmentType(NyEnvironmentPrevious), 2);
+    EXPECT_EQ(SourceStorageServices::ConvertEnvironmentType(7), 0);
+
+    // The fake's current environment context is Id(77).
+    platform_.named = {Entry(77, "Engineering", NyEnvironmentEngineering), Entry(78, "Production", 0),
+                       Entry(79, "Second engineering", NyEnvironmentEngineering)};
+    CString name;
+    GUID guid{};
+    bool several = false;
+    int32_t type = -1;
+    EXPECT_EQ(SourceStorageServices::GetStorageEnvironment("", name, guid, several, type), S_OK);
+    EXPECT_EQ(name, CString("Engineering"));
+    EXPECT_EQ(guid, Id(77));
+    EXPECT_TRUE(several);
+    EXPECT_EQ(type, 3);
+
+    EXPECT_EQ(SourceStorageServices::GetStorageEnvironment("production", name, guid, several, type), S_OK);
+    EXPECT_EQ(guid, Id(78));
+    EXPECT_EQ(type, 0);
+
+    EXPECT_EQ(SourceStorageServices::GetStorageEnvironment("Nowhere", name, guid, several, type), S_OK);
+    EXPECT_TRUE(name.IsEmpty());
+    EXPECT_FALSE(several);
+    EXPECT_EQ(guid, GUID{});
+
+    EXPECT_EQ(SourceStorageServices::FindStorageEnvironmentByType(3, name, guid, several), S_OK);
+    EXPECT_EQ(name, CString("Second engineering")); // the one listed last
+    EXPECT_EQ(SourceStorageServices::FindStorageEnvironmentByType(2, name, guid, several),
+              kSourceErrorMissing);
+    EXPECT_FALSE(several);
+}
+
+TEST_F(StorageEdits, TheTransactionStorageIsTracedOnceAndItsEnvironmentCompared) {
+    int32_t* bits = InitStorageTrace();
+    ASSERT_NE(bits, nullptr);
+    *bits = kTraceTransactions;
+    FakeStorage client;
+    EXPECT_TRUE(SourceStorageServices::IsTransactionStorageInSameEnvironment());
+    testing::internal::CaptureStdout();
+    SourceStorageServices::SetTransactionStorage(static_cast<INyStorage*>(&client));
+    SourceStorageServices::SetTransactionStorage(static_cast<INyStorage*>(&client));
+    std::string log = testing::internal::GetCapturedStdout();
+    size_t on = log.find("Use Transaction Storage ON");
+    EXPECT_NE(on, std::string::npos) << log;
+    EXPECT_EQ(log.find("Use Transaction Storage ON", on + 1), std::string::npos);
+    EXPECT_TRUE(SourceStorageServices::IsTransactionStorageActive());
+    EXPECT_TRUE(SourceStorageServices::IsTransactionStorageInSameEnvironment()); // both answer Id(77)
+
+    // While it is in use, the storage is not asked for identities.
+    EXPECT_FALSE(SourceStorageServices::GuidExistsInStorage(Id(5)));
+
+    testing::internal::CaptureStdout();
+    SourceStorageServices::SetTransactionStorage(nullptr);
+    log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("Use Transaction Storage OFF"), std::string::npos);
+    EXPECT_FALSE(SourceStorageServices::IsTransactionStorageActive());
+    *bits = 0;
+}
+
+// ---- Checks ----
+
+TEST_F(StorageEdits, NamesCountAsTakenWhenThePlatformCannotBeAsked) {
+    EXPECT_FALSE(SourceStorageServices::ProjectNameExistsInVorl(""));
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(SourceStorageServices::ProjectNameExistsInVorl("Plant"));
+    EXPECT_TRUE(SourceStorageServices::LibraryNameAndVersionExistsInVorl("Lib", CVersion(1, 2, 3)));
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("SourceCodeServices::ProjectNameExistsInVorl: Failed to aquire reference to Cross "
+                       "Environment Lookup."),
+              std::string::npos)
+        << log;
+}
+
+TEST_F(StorageEdits, IdentitiesAreKnownUnlessTheStorageHoldsNeither) {
+    EXPECT_FALSE(SourceStorageServices::GuidExistsInStorage(GUID{}));
+    EXPECT_FALSE(SourceStorageServices::GuidExistsInStorage(Id(5)));
+    platform_.guidChecks[GuidToString(Id(5))] = {NY_CHECK_FOUND, Id(5), u""};
+    EXPECT_TRUE(SourceStorageServices::GuidExistsInStorage(Id(5)));
+    platform_.answers["CheckGuidAndPath"] = E_FAIL;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(SourceStorageServices::GuidExistsInStorage(Id(5)));
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Calling CheckGuidAndPath in NyStorage failed."),
+              std::string::npos);
+}
+
+TEST_F(StorageEdits, AReleasedLibraryWarnsOnceWhateverItUses) {
+    OpenProject project;
+    LibraryUnit* released = project.AddLibrary("Released", 1);
+    released->SetState(kUnitReleased);
+    LibraryUnit* open1 = project.AddLibrary("Open1", 2);
+    LibraryUnit* open2 = project.AddLibrary("Open2", 3);
+    released->AddLibraryReference(open1);
+    released->AddLibraryReference(open2);
+    LibraryUnit* fine = project.AddLibrary("Fine", 4);
+    fine->SetState(kUnitReleased);
+    fine->AddLibraryReference(released);
+
+    std::vector<std::string> boxes;
+    static std::vector<std::string>* shown = nullptr;
+    shown = &boxes;
+    SetStorageMessageBox([](const char* text, const char* caption, uint32_t) {
+        shown->push_back(std::string(caption) + "|" + text);
+        return 1;
+    });
+    SourceStorageServices::CheckReleasedLibraryReferences(project.get());
+    SetStorageMessageBox(nullptr);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0],
+              "Warning - Released|The released library Released uses libraries that are not released.");
+}
+
+TEST_F(StorageEdits, OnlyProjectFilesGiveAnIdentity) {
+    TavSourceCodeStorage::ProjectIdentity identity{"kept", Id(1)};
+    SourceStorageServices::ReadProjectIdentityFromFile("/tmp/x/notes.txt", "/tmp/x", identity);
+    EXPECT_EQ(identity.name, CString("kept"));
+    EXPECT_EQ(identity.guid, Id(1));
+}
+
+// ---- The raw interface ----
+
+class RawEngine final : public TavSourceCodeStorage::SourceStorageCore {
+public:
+    RawEngine() = default;
+};
+
+TEST_F(StorageEdits, TheRawInterfaceTellsTheEnginesActivity) {
+    RawEngine engine;
+    SourceStorageRawImpl raw(engine);
+    EXPECT_FALSE(raw.IsStorageBusy());
+    EXPECT_FALSE(raw.IsReadingProject());
+    {
+        TavSourceCodeStorage::SourceStorageCore::ActivityHandler reading(engine);
+        EXPECT_TRUE(raw.IsStorageBusy());
+        EXPECT_TRUE(raw.IsReadingProject());
+        reading.EnterWritePhase();
+        EXPECT_TRUE(raw.IsStorageBusy());
+        EXPECT_FALSE(raw.IsReadingProject());
+    }
+    EXPECT_FALSE(raw.IsStorageBusy());
+    raw.SetRefreshOnlineOverride(true);
+    EXPECT_TRUE(raw.GetRefreshOnlineOverride());
+    raw.SetRefreshOnlineOverride(false);
+}
+
+TEST_F(StorageEdits, ASystemLibraryExportStopsAtAnIdentityConflict) {
+    RawEngine engine;
+    SourceStorageRawImpl raw(engine);
+    OpenProject project;
+    project.AddLibrary("Lib", 1);
+    project.AddLibrary("Copy", 1);
+    try {
+        raw.ExportLibraries(project.get(), "/tmp/export", true);
+        FAIL() << "an export with an identity conflict went on";
+    } catch (const SourceError& error) {
+        EXPECT_EQ(error.GetCode(), E_FAIL);
+        EXPECT_EQ(error.GetNativeMessage(), CString("GUID conflicts detected. Export aborted."));
+    }
+}
+
+} // namespace
