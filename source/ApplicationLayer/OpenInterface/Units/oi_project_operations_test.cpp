@@ -89,7 +89,6 @@ protected:
     }
     void TearDown() override {
         project->SetRootFolder(nullptr);
-        delete root;
         SetOIProjectServices(nullptr);
         UnitsTest::TearDown();
     }

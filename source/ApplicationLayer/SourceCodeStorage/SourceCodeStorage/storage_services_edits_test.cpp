@@ -230,7 +230,6 @@ TEST_F(StorageEdits, OrdersNeedTwoChildrenAndNameTheProjectForItsRootFolder) {
     root->RemoveItem(first);
     root->RemoveItem(second);
     project->SetRootFolder(nullptr);
-    delete root;
 }
 
 TEST_F(StorageEdits, AStoredUnitIsDeletedByTheLastListedName) {
