@@ -12,6 +12,7 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_project_model.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
+#include "source/ApplicationLayer/OpenInterface/Operations/oi_operation_checks.h"
 #include "source/ApplicationLayer/OpenInterface/Paths/oi_paths.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_xml_frame.h"
 #include "source/DataLayer/AppObjects/POU/Base/change_report.h"
@@ -334,4 +335,58 @@ HRESULT GetOneInstanceInitVals(OpenIF* scope, const CString& instancePath, XMLTe
             one.WriteInitValuesXML(writer);
             return S_OK;
         });
+}
+
+namespace {
+
+// The single type of the path after its checks and reservation; null with the failure set.
+POUType* InitValuesTargetForDelete(OIInstanceSpecificInitVals& component, CString& path, HRESULT& result) {
+    CString applicationName;
+    SourceCodeUnit* application = PopApplication(component, path, applicationName);
+    if (application == nullptr) {
+        result = OI_E_DOESNTEXIST;
+        return nullptr;
+    }
+    POUType* target = ResolveInstanceTypePath(application, path);
+    result = CheckTargetModifiable(component, target);
+    if (SUCCEEDED(result))
+        result = component.CheckReserved(OITypeReservationOwner(target));
+    return SUCCEEDED(result) ? target : nullptr;
+}
+
+} // namespace
+
+HRESULT DeleteAllInstancesInitVals(OpenIF* scope, const CString& pathToParent) {
+    return RunOIOperation<OIInstanceSpecificInitVals>(scope, [&](OIInstanceSpecificInitVals& component) {
+        CString path = pathToParent;
+        HRESULT result = S_OK;
+        POUType* target = InitValuesTargetForDelete(component, path, result);
+        if (target == nullptr)
+            return result;
+        if (!path.IsEmpty()) {
+            component.SetErrorCode(OI_E_PATH, kOIMsgPathLeftOver);
+            return OI_E_PATH;
+        }
+        bool notify = false;
+        if (ISDataCollection* values = target->GetInitValues())
+            values->Clear(notify);
+        return S_OK;
+    });
+}
+
+HRESULT DeleteOneInstanceInitVals(OpenIF* scope, const CString& instancePath) {
+    return RunOIOperation<OIInstanceSpecificInitVals>(scope, [&](OIInstanceSpecificInitVals& component) {
+        CString path = instancePath;
+        HRESULT result = S_OK;
+        POUType* target = InitValuesTargetForDelete(component, path, result);
+        if (target == nullptr)
+            return result;
+        ISDataCollection* values = target->GetInitValues();
+        if (values == nullptr || values->Find(path) == nullptr) {
+            component.SetErrorCode(OI_E_PATH, kOIMsgBadPath);
+            return OI_E_PATH;
+        }
+        values->RemoveByName(path);
+        return S_OK;
+    });
 }

@@ -37,6 +37,10 @@ HRESULT SetAllInstancesInitVals(OpenIF* scope, const CString& pathToParent, cons
                                 std::u16string* messages);
 HRESULT SetOneInstanceInitVals(OpenIF* scope, const CString& instancePath, const CString& content,
                                std::u16string* messages);
+// The values of the single type at the path (which must name no further instance), or of one
+// instance path inside it (OI_E_PATH when it has none), deleted after the type's checks.
+HRESULT DeleteAllInstancesInitVals(OpenIF* scope, const CString& pathToParent);
+HRESULT DeleteOneInstanceInitVals(OpenIF* scope, const CString& instancePath);
 // Every value of the single type at the path; 1 and nothing written for a library.
 HRESULT GetAllInstancesInitVals(OpenIF* scope, const CString& pathToParent, XMLTextWriter& writer);
 // The values of one instance path; 1 and nothing written when it has none, or for a library.

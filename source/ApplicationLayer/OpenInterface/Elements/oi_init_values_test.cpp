@@ -166,6 +166,23 @@ TEST_F(OIInitValuesTest, OneInstanceReplacesOnlyItsEntry) {
     EXPECT_TRUE(none.GetText().empty());
 }
 
+TEST_F(OIInitValuesTest, DeletesTakeOneEntryOrTheWholeCollection) {
+    ASSERT_EQ(SetAllInstancesInitVals(&scope, "App1.Prog1",
+                                      Values("<InitValue POUPath='X' Name='A' Value='1'/>"
+                                             "<InitValue POUPath='Y' Name='B' Value='2'/>"),
+                                      &messages),
+              S_OK);
+    EXPECT_EQ(DeleteOneInstanceInitVals(&scope, "App1.Prog1.Z"), OI_E_PATH);
+    EXPECT_EQ(DeleteAllInstancesInitVals(&scope, "App1.Prog1.X"), OI_E_PATH);
+    EXPECT_EQ(scope.GetMessage(), oitest::Text(21131));
+    EXPECT_EQ(DeleteAllInstancesInitVals(&scope, "Nowhere.Prog1"), OI_E_DOESNTEXIST);
+    EXPECT_EQ(Entries(*programType), (std::vector<std::string>{"X: A=1", "Y: B=2"})) << "nothing changed";
+    ASSERT_EQ(DeleteOneInstanceInitVals(&scope, "App1.Prog1.x"), S_OK) << scope.GetMessage().GetString();
+    EXPECT_EQ(Entries(*programType), (std::vector<std::string>{"Y: B=2"}));
+    ASSERT_EQ(DeleteAllInstancesInitVals(&scope, "App1.Prog1"), S_OK);
+    EXPECT_TRUE(Entries(*programType).empty());
+}
+
 TEST_F(OIInitValuesTest, FailuresChangeNothing) {
     ASSERT_EQ(SetAllInstancesInitVals(&scope, "App1", Values("<InitValue Name='X' Value='1'/>"), &messages),
               S_OK);

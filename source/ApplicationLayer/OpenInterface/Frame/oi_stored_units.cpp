@@ -1,0 +1,34 @@
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_stored_units.h"
+
+OIStoredUnits::~OIStoredUnits() = default;
+
+namespace {
+
+class NoPlatformStorage : public OIStoredUnits {
+public:
+    bool IsAttached() override { return false; }
+    bool IsTypeInUse(ObjType*) override { return false; }
+    HRESULT DeleteStoredType(ObjType*, CString&) override { return S_OK; }
+    HRESULT DeleteStoredInstance(ObjInst*, int32_t, CString&) override { return S_OK; }
+    HRESULT WriteStoredUnit(FileOrganizationUnit*, CString&) override { return S_OK; }
+    HRESULT WriteDiagramOrder(FileOrganizationUnit*, CString&) override { return S_OK; }
+    HRESULT IsTypeUsedElsewhere(ObjType*, bool& used, CString&) override {
+        used = false;
+        return S_OK;
+    }
+    HRESULT RenameStoredType(ObjType*, const CString&, CString&) override { return S_OK; }
+    HRESULT WriteStoredType(ObjType*, CString&) override { return S_OK; }
+};
+
+NoPlatformStorage gNoPlatformStorage;
+OIStoredUnits* gStoredUnits = &gNoPlatformStorage;
+
+} // namespace
+
+void SetOIStoredUnits(OIStoredUnits* storedUnits) {
+    gStoredUnits = storedUnits != nullptr ? storedUnits : &gNoPlatformStorage;
+}
+
+OIStoredUnits& GetOIStoredUnits() {
+    return *gStoredUnits;
+}
