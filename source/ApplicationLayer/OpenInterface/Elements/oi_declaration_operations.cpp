@@ -26,6 +26,7 @@
 #include "source/DataLayer/AppObjects/POU/Instances/signal.h"
 #include "source/DataLayer/AppObjects/POU/OpenInterface/member_operations.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/pou_type.h"
+#include "source/DataLayer/AppObjects/POU/Queries/model_queries.h"
 
 namespace {
 
@@ -568,16 +569,8 @@ HRESULT GetTaskConnection(OpenIF* scope, const CString& objectPath, XMLTextWrite
                 return readable;
             constexpr size_t kTaskTextLength = 46;
             std::string task;
-            if (instance->IsPOUInst()) {
-                const auto& pou = static_cast<const POUInst&>(*instance);
-                CString qualifier;
-                CString name;
-                if (pou.GetTaskQualifier() != nullptr)
-                    IdentToCString(pou.GetTaskQualifier(), qualifier);
-                if (pou.GetTaskName() != nullptr)
-                    IdentToCString(pou.GetTaskName(), name);
-                task = qualifier.IsEmpty() ? name.str() : qualifier.str() + "." + name.str();
-            }
+            if (instance->IsPOUInst())
+                task = GetWithTask(static_cast<const POUInst&>(*instance)).str();
             writer.AppendString(task.substr(0, kTaskTextLength));
             return S_OK;
         },

@@ -16,6 +16,7 @@
 #include "source/DataLayer/AppObjects/POU/Base/message_bucket.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/pou_type.h"
+#include "source/DataLayer/AppObjects/POU/Queries/model_queries.h"
 #include "source/DataLayer/AppObjects/POU/Queries/small_operations.h"
 
 #include <algorithm>
@@ -73,17 +74,6 @@ CString RefuseTaskNames(const std::vector<ExecutionGroup>& groups, const CString
             }
     }
     return text;
-}
-
-// "qualifier.name" or "name"; the empty text for none.
-CString TaskText(const POUInst& instance) {
-    CString qualifier;
-    CString name;
-    if (instance.GetTaskQualifier() != nullptr)
-        IdentToCString(instance.GetTaskQualifier(), qualifier);
-    if (instance.GetTaskName() != nullptr)
-        IdentToCString(instance.GetTaskName(), name);
-    return qualifier.IsEmpty() ? name : qualifier + "." + name;
 }
 
 DiagramInst* TakeDiagramByName(POUType& root, const char* ident) {
@@ -147,7 +137,7 @@ HRESULT ApplyExecutionOrder(OIComponent& component, int32_t kind, const CString&
         return OI_E_XML;
     }
     const std::vector<ExecutionGroup> groups = ReadExecutionGroups(document);
-    const CString ownTask = TaskText(*rootInstance);
+    const CString ownTask = GetWithTask(*rootInstance);
     const CString refusal = RefuseTaskNames(groups, ownTask);
     if (!refusal.IsEmpty()) {
         component.SetResult(E_FAIL);
@@ -178,7 +168,7 @@ HRESULT ApplyExecutionOrder(OIComponent& component, int32_t kind, const CString&
                 continue;
             }
             ordered.push_back(diagram);
-            const CString present = TaskText(*diagram);
+            const CString present = GetWithTask(*diagram);
             if (group.task.CompareNoCase(present.GetString()) == 0)
                 continue;
             if (!ownTask.IsEmpty() && group.task.CompareNoCase(ownTask.GetString()) == 0) {

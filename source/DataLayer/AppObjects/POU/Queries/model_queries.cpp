@@ -187,9 +187,9 @@ CString GetWithTask(const POUInst& instance) {
     if (instance.GetTaskName() == nullptr)
         return CString();
     CString text = TaskIdentText(instance.GetTaskName());
-    if (instance.GetTaskQualifier() != nullptr)
-        text = TaskIdentText(instance.GetTaskQualifier()) + "." + text;
-    return text;
+    const CString qualifier =
+        instance.GetTaskQualifier() != nullptr ? TaskIdentText(instance.GetTaskQualifier()) : CString();
+    return qualifier.IsEmpty() ? text : qualifier + "." + text;
 }
 
 CString StripParentheses(const CString& text) {
