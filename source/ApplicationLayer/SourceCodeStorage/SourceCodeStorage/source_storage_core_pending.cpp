@@ -136,58 +136,6 @@ void SourceStorageCore::Rename(LibraryUnit*, const CString&, const CVersion&) {
     NotAvailable("Rename", __LINE__);
 }
 
-void SourceStorageCore::Delete(Task*) {
-    NotAvailable("Delete", __LINE__);
-}
-
-void SourceStorageCore::Delete(CCO_HWUnit*) {
-    NotAvailable("Delete", __LINE__);
-}
-
-void SourceStorageCore::Delete(HWType*) {
-    NotAvailable("Delete", __LINE__);
-}
-
-void SourceStorageCore::Delete(DiagramInst*) {
-    NotAvailable("Delete", __LINE__);
-}
-
-void SourceStorageCore::Delete(ProgInst*) {
-    NotAvailable("Delete", __LINE__);
-}
-
-void SourceStorageCore::Delete(CMInst*, bool) {
-    NotAvailable("Delete", __LINE__);
-}
-
-void SourceStorageCore::Delete(FBInst*) {
-    NotAvailable("Delete", __LINE__);
-}
-
-void SourceStorageCore::Delete(ObjType*) {
-    NotAvailable("Delete", __LINE__);
-}
-
-void SourceStorageCore::Delete(SimpleFolder*, FileOrganizationUnit*) {
-    NotAvailable("Delete", __LINE__);
-}
-
-void SourceStorageCore::DeleteDocuments(ControlSystem*) {
-    NotAvailable("DeleteDocuments", __LINE__);
-}
-
-void SourceStorageCore::DeleteDocuments(ApplicationUnit*) {
-    NotAvailable("DeleteDocuments", __LINE__);
-}
-
-void SourceStorageCore::Delete(HWLibraryUnit*) {
-    NotAvailable("Delete", __LINE__);
-}
-
-void SourceStorageCore::Delete(LibraryUnit*) {
-    NotAvailable("Delete", __LINE__);
-}
-
 void SourceStorageCore::Export(ControlSystem*, const CString&) {
     NotAvailable("Export", __LINE__);
 }
