@@ -13,6 +13,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/delete_source_code_visitor.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/refresh_model_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/write_source_code_visitor.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/dependent_documents.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_transactions.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_unit_lookup.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/unit_document_records.h"
@@ -48,17 +49,10 @@ void DeleteInTransaction(const std::function<void()>& visit, const CString& subj
     putBack();
 }
 
-// The document that lists the owner's members: the application's for its root module type, else the
-// owner type's own.
-void WriteOwnerDocument(ObjType* owner) {
-    if (owner == nullptr)
-        return;
+void WriteOwnerAlone(ObjType* owner) {
     WriteSourceCodeVisitor writer;
     writer.SetIncludeUnits(false);
-    if (ApplicationUnit* application = ApplicationOfRoot(owner))
-        application->Accept(writer);
-    else
-        writer.WriteType(owner);
+    WriteOwnerDocument(writer, owner);
 }
 
 POUType* OwnerOf(ObjInst* instance) {
@@ -141,7 +135,7 @@ void SourceStorageCore::Delete(DiagramInst* diagram) {
     TakeOutIfLinked(diagram);
     DeleteInTransaction(
         [&] {
-            WriteOwnerDocument(owner);
+            WriteOwnerAlone(owner);
             DeleteSourceCodeVisitor remover;
             diagram->Accept(static_cast<IPOUVisitor&>(remover));
         },
@@ -180,7 +174,7 @@ void SourceStorageCore::Delete(CMInst* module, bool writeOwner) {
             DeleteSourceCodeVisitor remover;
             module->Accept(static_cast<IPOUVisitor&>(remover));
             if (writeOwner)
-                WriteOwnerDocument(owner);
+                WriteOwnerAlone(owner);
         },
         subject, [&] { RestoreCMInst(owner, module); }, __LINE__);
 }
@@ -204,7 +198,7 @@ void SourceStorageCore::Delete(FBInst* block) {
             owner->AppendFBInst(block);
     };
     try {
-        WriteOwnerDocument(owner);
+        WriteOwnerAlone(owner);
     } catch (...) {
         putBack();
         throw;

@@ -263,40 +263,15 @@ TEST_F(EngineDeletes, AFolderGoesUnderItsParentOrTheUnitAndComesBackWhenRefused)
     EXPECT_TRUE(root->GetChildren().empty());
 }
 
-// A task of PLC1 as the task model would give it.
-class StoredTask final : public IStoredTask {
-public:
-    explicit StoredTask(ControlSystem* controller) : controller_(controller) {}
-    CString GetName() const override { return "Fast"; }
-    GUID GetGuid() const override { return backend_testing::Id(30); }
-    ControlSystem* GetController() const override { return controller_; }
-    uint64_t GetSaveDate() const override { return 0; }
-    int32_t GetSourceCodeStatus() const override { return 1; }
-    void SetSourceCodeStatus(int32_t) override {}
-
-private:
-    ControlSystem* controller_;
-};
-
-class TaskModel final : public RefreshModelServicesStandIn {
-public:
-    explicit TaskModel(IStoredTask* task) : task_(task) { SetRefreshModelServices(this); }
-    ~TaskModel() { SetRefreshModelServices(nullptr); }
-    IStoredTask* GetStoredTask(Task&) override { return task_; }
-
-private:
-    IStoredTask* task_;
-};
-
 TEST_F(EngineDeletes, ATaskGoesWithItsControllerDocumentWrittenAndARefusalNamesControllerAndTask) {
-    // The storage never looks into a task: it only hands it to the task model.
-    alignas(8) char opaque[8] = {};
-    Task* task = reinterpret_cast<Task*>(opaque);
-    ExpectRefused([&] { core.Delete(task); }, E_FAIL, kIdsSourceDelete, "",
-                  "a task the task model does not know");
-
-    StoredTask stored(controller);
-    TaskModel model(&stored);
+    {
+        engine_testing::TaskModelStandIn unknown(nullptr);
+        ExpectRefused([&] { core.Delete(unknown.AnyTask()); }, E_FAIL, kIdsSourceDelete, "",
+                      "a task the task model does not know");
+    }
+    engine_testing::StoredTaskStandIn stored(controller, "Fast");
+    engine_testing::TaskModelStandIn model(&stored);
+    Task* task = model.AnyTask();
     ResetStorage();
     core.Delete(task);
     EXPECT_EQ(DocumentCalls(), (Calls{"CreateTransaction", "Delete", "Write", "CommitTransaction"}));

@@ -108,34 +108,6 @@ void SourceStorageCore::InsertProgram(const CString&, const CString&, Applicatio
     NotAvailable("InsertProgram", __LINE__);
 }
 
-void SourceStorageCore::Rename(Task*, const CString&) {
-    NotAvailable("Rename", __LINE__);
-}
-
-void SourceStorageCore::Rename(ObjType*, const CString&) {
-    NotAvailable("Rename", __LINE__);
-}
-
-void SourceStorageCore::Rename(SimpleFolder*, FileOrganizationUnit*, int32_t) {
-    NotAvailable("Rename", __LINE__);
-}
-
-void SourceStorageCore::Rename(ControlSystem*, const CString&, const CVersion&) {
-    NotAvailable("Rename", __LINE__);
-}
-
-void SourceStorageCore::Rename(ApplicationUnit*, const CString&, const CVersion&) {
-    NotAvailable("Rename", __LINE__);
-}
-
-void SourceStorageCore::Rename(HWLibraryUnit*, const CString&, const CVersion&) {
-    NotAvailable("Rename", __LINE__);
-}
-
-void SourceStorageCore::Rename(LibraryUnit*, const CString&, const CVersion&) {
-    NotAvailable("Rename", __LINE__);
-}
-
 void SourceStorageCore::Export(ControlSystem*, const CString&) {
     NotAvailable("Export", __LINE__);
 }
