@@ -68,46 +68,6 @@ void SourceStorageCore::RewriteUnit(FileOrganizationUnit*) {
     NotAvailable("RewriteUnit", __LINE__);
 }
 
-void SourceStorageCore::InsertLibrary(const CString&, const CString&, const GUID&, const CVersion&) {
-    NotAvailable("InsertLibrary", __LINE__);
-}
-
-void SourceStorageCore::InsertHWLibrary(const CString&, const CString&, const GUID&, const CVersion&) {
-    NotAvailable("InsertHWLibrary", __LINE__);
-}
-
-void SourceStorageCore::InsertApplication(const CString&, const CString&, const GUID&) {
-    NotAvailable("InsertApplication", __LINE__);
-}
-
-void SourceStorageCore::InsertController(const CString&, const CString&, const GUID&) {
-    NotAvailable("InsertController", __LINE__);
-}
-
-void SourceStorageCore::InsertDataType(const CString&, const CString&, ApplicationUnit*) {
-    NotAvailable("InsertDataType", __LINE__);
-}
-
-void SourceStorageCore::InsertControlModuleType(const CString&, const CString&, ApplicationUnit*) {
-    NotAvailable("InsertControlModuleType", __LINE__);
-}
-
-void SourceStorageCore::InsertFunctionBlockType(const CString&, const CString&, ApplicationUnit*) {
-    NotAvailable("InsertFunctionBlockType", __LINE__);
-}
-
-void SourceStorageCore::InsertDiagramType(const CString&, const CString&, ApplicationUnit*) {
-    NotAvailable("InsertDiagramType", __LINE__);
-}
-
-void SourceStorageCore::InsertDiagram(const CString&, const CString&, ApplicationUnit*) {
-    NotAvailable("InsertDiagram", __LINE__);
-}
-
-void SourceStorageCore::InsertProgram(const CString&, const CString&, ApplicationUnit*) {
-    NotAvailable("InsertProgram", __LINE__);
-}
-
 void SourceStorageCore::Export(ControlSystem*, const CString&) {
     NotAvailable("Export", __LINE__);
 }
