@@ -404,6 +404,10 @@ void InsertFromFile(ObjType* type, ObjInst* instance, SourceCodeUnit* unit, cons
             InsertReadVisitor visitor(CurrentProject, folder);
             type->Accept(visitor);
         }
+        // No document, no type: an empty one would be stored under the name.
+        if (type->GetSourceCodeStatus() != 1)
+            throw SourceError(kSourceErrorMissing, kIdsTypeNotInserted, __FILE__, kInsertMethod, __LINE__,
+                              type->GetName(), CString("No document of the type was found: ") + full, true);
         auto* application = unit->IsApplication() ? static_cast<ApplicationUnit*>(unit) : nullptr;
         const CString name = type->GetName();
         char ident[kIdentLength];

@@ -7,9 +7,11 @@
 #include "platform/ui/resource_library.h"
 #include "runtime/base/codepage_convert.h"
 #include "runtime/base/list.h"
+#include "runtime/system/files/file_utility.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/UnitDocuments/unit_documents.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Project/project_document_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Trackers/entity_tracker_test_util.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/refresh_model_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/write_source_code_visitor.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/container_documents.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_operations_test_util.h"
@@ -29,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace TavSourceCodeStorage {
@@ -139,6 +142,164 @@ TEST_F(EngineInsertChecks, ATypeNameTheUnitHoldsIsRefusedBeforeAnyFileIsRead) {
     }
     EXPECT_EQ(mixer->GetRootModType()->FirstProgram(), program);
     EXPECT_EQ(SuccElem(program), nullptr);
+}
+
+// ---- Types read from a document file ----
+
+// The translation of a read type document: the document may name the type otherwise.
+class RenamingTranslation final : public RefreshModelServicesStandIn {
+public:
+    RenamingTranslation() { SetRefreshModelServices(this); }
+    ~RenamingTranslation() { SetRefreshModelServices(nullptr); }
+    HRESULT SetType(ObjType& type, const char*, const std::u16string&, bool, CString&) override {
+        if (documentName.IsEmpty())
+            return S_OK;
+        // A single type is named by its instance.
+        if (type.IsReusable())
+            type.SetIdent(Id(documentName.GetString()));
+        else if (ObjInst* instance = type.GetSingleInstance())
+            instance->SetIdent(Id(documentName.GetString()));
+        return S_OK;
+    }
+    CString documentName;
+};
+
+class EngineInsertFromFile : public engine_testing::ScriptedProjectTest {
+protected:
+    void SetUp() override {
+        ScriptedProjectTest::SetUp();
+        pump = new FBType(Id("Pump"));
+        mixer->GetTypeDefs()->InsertFBType(pump);
+        fill = new SingleDiagramType(Id("Fill"));
+        fill->SetOwningUnit(mixer);
+        auto* diagram = new DiagramInst(Id("Fill"));
+        diagram->SetType(fill);
+        mixer->GetRootModType()->AppendDiagramInst(diagram);
+        auto* programType = new SingleProgType(Id("Main"));
+        programType->SetOwningUnit(mixer);
+        auto* program = new ProgInst(Id("Main"));
+        program->SetType(programType);
+        mixer->GetRootModType()->AppendProgram(program);
+    }
+    // The document file of a type of that kind and name, as the write visitor makes it in the unit's
+    // folder; the folder's path. A single type is named by its instance.
+    template <class Type, class Instance = void> CString WriteDocumentFile(const char* name) {
+        auto* type = new Type(Id(name));
+        type->SetOwningUnit(mixer);
+        Instance* instance = nullptr;
+        if constexpr (!std::is_void_v<Instance>) {
+            instance = new Instance(Id(name));
+            instance->SetType(type);
+        }
+        CString where;
+        {
+            LocalDocumentFiles local;
+            WriteSourceCodeVisitor writer;
+            writer.SetIncludeUnits(false);
+            writer.WriteType(type);
+            where = DescribeType(*type).unitFolder;
+            EXPECT_TRUE(FileUtility::existsIn(where, TypeFileName(*type))) << where.str();
+        }
+        if constexpr (!std::is_void_v<Instance>)
+            delete instance;
+        delete type;
+        return where;
+    }
+    // While it lives, documents go to and come from local files.
+    class LocalDocumentFiles {
+    public:
+        LocalDocumentFiles() { Set(true); }
+        ~LocalDocumentFiles() { Set(false); }
+
+    private:
+        static void Set(bool on) {
+            CStorageInterface::Instance().ExportInProgress = on;
+            CStorageInterface::Instance().TemplateReadInProgress = on;
+        }
+    };
+
+    RenamingTranslation translationOfReads;
+    FBType* pump = nullptr;
+    SingleDiagramType* fill = nullptr;
+};
+
+TEST_F(EngineInsertFromFile, ATypeIsReadFromItsFileWithANewIdentityAndStoredWithItsUnit) {
+    const CString where = WriteDocumentFile<FBType>("Motor");
+    core.InsertFunctionBlockType("Motor", where, mixer);
+    ObjType* motor = mixer->GetTypeDefs()->FindObjType(Id("Motor"), 3);
+    ASSERT_NE(motor, nullptr);
+    EXPECT_EQ(motor->GetSourceCodeStatus(), 1);
+    // The application document, then the type's.
+    int writes = 0;
+    for (const std::string& call : Storage().calls)
+        writes += call == "Write" ? 1 : 0;
+    EXPECT_EQ(writes, 2);
+
+    const int32_t programs = mixer->GetRootModType()->CountPrograms();
+    const CString programFolder = WriteDocumentFile<SingleProgType, ProgInst>("Batch");
+    core.InsertProgram("Batch", programFolder, mixer);
+    EXPECT_EQ(mixer->GetRootModType()->CountPrograms(), programs + 1);
+    ProgInst* batch = mixer->FindProgram(Id("Batch"));
+    ASSERT_NE(batch, nullptr);
+    EXPECT_EQ(batch->GetType()->GetSingleInstance(), batch);
+}
+
+TEST_F(EngineInsertFromFile, ADocumentThatNamesAnotherObjectOrNothingIsRefusedAndTheNewTypeGoes) {
+    struct Case {
+        const char* what;
+        std::function<CString()> writeFile;
+        std::function<void(const CString&)> insert;
+        const char* documentName;
+        HRESULT code;
+        uint32_t message;
+        const char* subject; // null: the reader's
+        uint32_t detail;     // 0: the reader's
+    };
+    const Case kCases[] = {
+        {"type named as another of the unit", [&] { return WriteDocumentFile<FBType>("Motor"); },
+         [&](const CString& where) { core.InsertFunctionBlockType("Motor", where, mixer); }, "PUMP",
+         static_cast<HRESULT>(0x8004ABB7), 23009, "PUMP", 20431},
+        {"diagram named as another diagram",
+         [&] { return WriteDocumentFile<SingleDiagramType, DiagramInst>("Drain"); },
+         [&](const CString& where) { core.InsertDiagram("Drain", where, mixer); }, "Fill",
+         static_cast<HRESULT>(0x8004ABB7), 23009, "Fill", 20696},
+        {"program named as another program",
+         [&] { return WriteDocumentFile<SingleProgType, ProgInst>("Aux"); },
+         [&](const CString& where) { core.InsertProgram("Aux", where, mixer); }, "Main",
+         static_cast<HRESULT>(0x8004ABB7), 23009, "Main", 20358},
+        {"no document: the read's failure passes on",
+         [&] { return CString((folder.path() + "/nothing").c_str()); },
+         [&](const CString& where) { core.InsertDataType("Recipe", where, mixer); }, "", E_INVALIDARG, 23001,
+         nullptr, 0},
+    };
+    for (const Case& c : kCases) {
+        const CString where = c.writeFile();
+        translationOfReads.documentName = c.documentName;
+        const int32_t diagrams = mixer->GetRootModType()->CountDiagramInsts();
+        const int32_t programs = mixer->GetRootModType()->CountPrograms();
+        ResetStorage();
+        try {
+            c.insert(where);
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const SourceError& error) {
+            EXPECT_EQ(static_cast<uint32_t>(error.GetCode()), static_cast<uint32_t>(c.code)) << c.what;
+            EXPECT_EQ(error.GetMessageId(), c.message) << c.what;
+            if (c.subject != nullptr) {
+                EXPECT_EQ(error.GetSourceBlock(), CString(c.subject)) << c.what;
+            }
+            if (c.detail != 0) {
+                EXPECT_EQ(error.GetNativeMessage(), CString(platform::ui::LoadResourceString(c.detail)))
+                    << c.what;
+            }
+        }
+        EXPECT_EQ(mixer->GetTypeDefs()->FindObjType(Id("Motor"), 3), nullptr) << c.what;
+        EXPECT_EQ(mixer->GetTypeDefs()->FindObjType(Id("Recipe"), 0), nullptr) << c.what;
+        EXPECT_EQ(mixer->GetRootModType()->CountDiagramInsts(), diagrams) << c.what;
+        EXPECT_EQ(mixer->GetRootModType()->CountPrograms(), programs) << c.what;
+        EXPECT_EQ(mixer->GetTypeDefs()->FindObjType(Id("Pump"), 3), pump) << c.what;
+        for (const std::string& call : Storage().calls)
+            EXPECT_NE(call, "Write") << c.what << ": a refused type was stored";
+    }
 }
 
 // ---- Read back from a central storage of the test's own ----
