@@ -74,6 +74,23 @@ void TakeOutIfLinked(void* element) {
         TakeOut(element);
 }
 
+// A library or hardware library out of the project, and the project document written without it.
+void DeleteLibraryOfProject(FileOrganizationUnit* library, const std::function<void()>& putBack, int line) {
+    Project* project = CurrentProject;
+    TakeOutIfLinked(library);
+    DeleteInTransaction(
+        [&] {
+            DeleteSourceCodeVisitor remover;
+            library->Accept(remover);
+            if (project != nullptr) {
+                WriteSourceCodeVisitor writer;
+                writer.SetIncludeUnits(false);
+                project->Accept(writer);
+            }
+        },
+        library->GetNamedVersion(), putBack, line);
+}
+
 } // namespace
 
 void SourceStorageCore::Delete(Task* task) {
@@ -262,39 +279,15 @@ void SourceStorageCore::DeleteDocuments(ApplicationUnit* application) {
 }
 
 void SourceStorageCore::Delete(HWLibraryUnit* library) {
-    if (library == nullptr)
-        return;
-    Project* project = CurrentProject;
-    TakeOutIfLinked(library);
-    DeleteInTransaction(
-        [&] {
-            DeleteSourceCodeVisitor remover;
-            library->Accept(remover);
-            if (project != nullptr) {
-                WriteSourceCodeVisitor writer;
-                writer.SetIncludeUnits(false);
-                project->Accept(writer);
-            }
-        },
-        library->GetNamedVersion(), [&] { RestoreHWLibrary(library); }, __LINE__);
+    if (library != nullptr)
+        DeleteLibraryOfProject(
+            library, [&] { RestoreHWLibrary(library); }, __LINE__);
 }
 
 void SourceStorageCore::Delete(LibraryUnit* library) {
-    if (library == nullptr)
-        return;
-    Project* project = CurrentProject;
-    TakeOutIfLinked(library);
-    DeleteInTransaction(
-        [&] {
-            DeleteSourceCodeVisitor remover;
-            library->Accept(remover);
-            if (project != nullptr) {
-                WriteSourceCodeVisitor writer;
-                writer.SetIncludeUnits(false);
-                project->Accept(writer);
-            }
-        },
-        library->GetNamedVersion(), [&] { RestoreLibrary(library); }, __LINE__);
+    if (library != nullptr)
+        DeleteLibraryOfProject(
+            library, [&] { RestoreLibrary(library); }, __LINE__);
 }
 
 } // namespace TavSourceCodeStorage
