@@ -21,10 +21,13 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/cc_objects/HWLibrary/hw_library_contents.h"
+#include "source/DataLayer/cc_objects/HWLibrary/hw_type.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -316,6 +319,44 @@ TEST_F(StorageEdits, EnvironmentsAreFoundByContextNameOrType) {
     EXPECT_EQ(SourceStorageServices::FindStorageEnvironmentByType(2, name, guid, several),
               kSourceErrorMissing);
     EXPECT_FALSE(several);
+}
+
+// A hardware unit the storage lists for a type of the library and the project does not hold is
+// foreign; a failed listing leaves its text and ends the walk.
+TEST_F(StorageEdits, AHardwareLibrarysTypesHaveForeignInstancesWhenTheStorageListsOthers) {
+    // A unit lives on the model heap.
+    std::unique_ptr<HWLibraryUnit> library(new HWLibraryUnit("IO", ""));
+    HWLibraryContents::AddHWType(*library, "DI16", "0x10");
+    HWLibraryContents::AddHWType(*library, "DO16", "0x11");
+    const struct {
+        std::vector<GUID> listed;
+        HRESULT answer;
+        bool foreign;
+        bool message;
+    } cases[] = {
+        {{}, S_OK, false, false},
+        {{Id(5)}, S_OK, true, false},
+        {{Id(5)}, E_FAIL, false, true},
+    };
+    for (const auto& c : cases) {
+        platform_.typeInstances = c.listed;
+        platform_.answers["ListInstancesOfHWType"] = c.answer;
+        platform_.descriptions["ListInstancesOfHWType"] = "listing refused";
+        bool foreign = !c.foreign;
+        CString message;
+        testing::internal::CaptureStdout();
+        SourceStorageServices::HWLibraryHasForeignInstances(library.get(), foreign, message);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(foreign, c.foreign) << c.listed.size() << " " << c.answer;
+        EXPECT_EQ(!message.IsEmpty(), c.message) << message.GetString();
+    }
+    // The walk ends at the first type with a foreign instance, or at a failure.
+    EXPECT_EQ(platform_.Count("ListInstancesOfHWType"), 2 + 1 + 1);
+    platform_.typeInstances.clear();
+    bool foreign = true;
+    CString message;
+    SourceStorageServices::HWLibraryHasForeignInstances(nullptr, foreign, message);
+    EXPECT_FALSE(foreign);
 }
 
 // The main loop's check: only a project in a restricted mode whose recorded environment is no longer
