@@ -93,8 +93,7 @@ public:
     }
 };
 
-// The project's documents through the storage; the mode commands are the shell's, so the mode stays
-// offline here.
+// The project's documents through the storage; the mode commands keep the interface's defaults.
 class StorageProjectServices final : public OIProjectServices {
 public:
     void FilterTemplates(std::vector<CString>& templates) override {
@@ -134,14 +133,6 @@ public:
     HRESULT StoreFolderName(SimpleFolder* folder, FileOrganizationUnit* unit, bool, CString& error) override {
         return StorageResultWithText(UnitStorage().RenameFolder(folder, unit, OI_APPLICATIONFOLDER), error);
     }
-    void GoOnline() override {}
-    void GoTestMode() override {}
-    void StopTestMode() override {}
-    void GoOffline() override {}
-    bool IsOnline() override { return false; }
-    bool IsSimulate() override { return false; }
-    void UpdateMainWindowTitle() override {}
-    MessageBucket* GetMessagesBucket() override { return nullptr; }
 };
 
 } // namespace
