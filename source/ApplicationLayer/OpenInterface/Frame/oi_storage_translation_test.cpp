@@ -33,7 +33,6 @@
 #include "source/DataLayer/AppObjects/POU/Types/struct_type.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/project_model_module.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +62,6 @@ protected:
         RegisterScannersWithModel();
         static bool engine = [] {
             InitSourceStorageEngine();
-            InitProjectModel();
             return true;
         }();
         (void)engine;
