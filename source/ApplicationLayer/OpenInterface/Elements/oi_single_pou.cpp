@@ -20,6 +20,7 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_name_checks.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/open_if_error.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_xml_frame.h"
 #include "source/DataLayer/AppObjects/POU/Base/change_report.h"
