@@ -30,6 +30,7 @@
 #include "source/DataLayer/AppObjects/POU/POUTypes/func_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/root_mod_type.h"
 #include "source/DataLayer/AppObjects/POU/Parameters/par_alias.h"
+#include "source/DataLayer/AppObjects/POU/TypeContainer/type_defs.h"
 
 #include <gtest/gtest.h>
 
