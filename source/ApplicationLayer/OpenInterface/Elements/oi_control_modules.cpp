@@ -302,6 +302,24 @@ void WriteSingleControlModuleInstance(XMLTextWriter& writer, const OIComponent& 
     writer.EndElement();
 }
 
+void WriteRootModType(XMLTextWriter& writer, const OIComponent& component, const POUType& root) {
+    writer.StartElement("RootModType");
+    if (component.IsUseGuids()) {
+        GUID guid{};
+        root.GetGUID(guid);
+        writer.AddAttribute("Guid", GuidToString(guid));
+    }
+    WriteInternalChangeTime(writer, component, root);
+    WriteGlobalVariables(writer, component, root, nullptr);
+    WriteVariables(writer, component, root, nullptr);
+    WriteSignals(writer, component, root);
+    WriteControlModules(writer, component, root, CString(), -1);
+    if (const ISDataCollection* values = root.GetInitValues(); values != nullptr && values->Count() > 0)
+        values->WriteInitValuesXML(writer);
+    WriteTypeDescription(writer, root);
+    writer.EndElement();
+}
+
 namespace {
 
 // The declaring type of a found instance may be shown; E_ACCESSDENIED with its text otherwise.
@@ -450,6 +468,16 @@ HRESULT GetSingleControlModule(OpenIF* scope, const SingleModType& type, XMLText
         scope,
         [&](OISingleControlModule& component) -> HRESULT {
             WriteSingleControlModule(writer, component, type, DocumentMode(scope));
+            return S_OK;
+        },
+        false, true);
+}
+
+HRESULT GetRootModType(OpenIF* scope, const POUType& root, XMLTextWriter& writer) {
+    return RunOIOperation<OIApplication>(
+        scope,
+        [&](OIApplication& component) -> HRESULT {
+            WriteRootModType(writer, component, root);
             return S_OK;
         },
         false, true);

@@ -47,6 +47,10 @@ void WriteSingleControlModuleInstance(XMLTextWriter& writer, const OIComponent& 
                                       const POUInst& instance, bool standalone, const CString& restPath,
                                       int32_t depth);
 
+// An application's root module type as the application document carries it: its global variables,
+// variables, signals, control modules, instance values and description.
+void WriteRootModType(XMLTextWriter& writer, const OIComponent& component, const POUType& root);
+
 HRESULT GetControlModule(OpenIF* scope, const CString& controlModulePath, XMLTextWriter& writer);
 // 1 in copy mode for a type that is protected and not overridden, else 0.
 HRESULT GetControlModuleType(OpenIF* scope, const CString& controlModuleTypePath, XMLTextWriter& writer);
@@ -54,3 +58,5 @@ HRESULT GetControlModuleType(OpenIF* scope, const CMType& type, XMLTextWriter& w
 HRESULT GetCMConnection(OpenIF* scope, const CString& connectionPath, XMLTextWriter& writer);
 HRESULT GetSingleControlModule(OpenIF* scope, const CString& singleControlModulePath, XMLTextWriter& writer);
 HRESULT GetSingleControlModule(OpenIF* scope, const SingleModType& type, XMLTextWriter& writer);
+// The storage's entry for the application document.
+HRESULT GetRootModType(OpenIF* scope, const POUType& root, XMLTextWriter& writer);

@@ -417,4 +417,23 @@ TEST_F(OIPOUDocumentsTest, InstanceOperationsAndTheirRefusals) {
     EXPECT_EQ(scope.GetMessage(), oitest::Text(21061));
 }
 
+// The application document's root module type with its modules, valid against the schema.
+TEST_F(OIPOUDocumentsTest, RootModuleTypeOfTheApplicationDocument) {
+    oitest::FakeUnit app{"App1"};
+    RootModType* root = oitest::AddApplicationWithRoot(model, app);
+    Instance(*root, new CMInst(Id("Line")), valve);
+    Describe(*root, "plant");
+    XMLTextWriter writer;
+    writer.StartDocument();
+    writer.SetDefaultNamespace("TavOpenIFSchema3_0");
+    OIComponent component(&scope);
+    WriteRootModType(writer, component, *root);
+    const std::string text = writer.GetText();
+    OIComponent reader(&scope);
+    EXPECT_TRUE(reader.ParseOpenIFDocument(CString(text.c_str()))) << reader.GetMessage().GetString() << text;
+    EXPECT_NE(text.find("<ControlModule Name=\"Line\" Type=\"Valve\""), std::string::npos) << text;
+    EXPECT_NE(text.find("<Description>plant</Description>"), std::string::npos);
+    delete app.rootMod;
+}
+
 } // namespace
