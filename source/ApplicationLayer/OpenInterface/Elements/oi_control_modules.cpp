@@ -74,13 +74,17 @@ void WriteModuleFlagAttributes(XMLTextWriter& writer, const CMType& type) {
     writer.AddAttribute("AlarmOwner", (type.GetPOUFlags() & kOIAlarmOwner) != 0 ? "1" : "0");
 }
 
-HRESULT CMTypeCopyResult(const OpenIF* scope, const CMType& type) {
-    const bool copyMode = scope != nullptr && scope->IsCopyMode();
-    return copyMode && GetOIProjectModel().IsProtectedAndNotOverridden(const_cast<CMType*>(&type)) ? 1 : 0;
+bool IsReusableModuleKind(const ObjType& type) {
+    return type.IsReusableModType();
 }
 
-bool DocumentMode(const OpenIF* scope) {
-    return scope == nullptr || scope->IsDocumentMode();
+bool IsModuleKind(const ObjType& type) {
+    return type.IsCMType();
+}
+
+void WriteAnyControlModuleType(XMLTextWriter& writer, const OIComponent& component, const POUType& type,
+                               bool standalone, const CString& restPath, int32_t depth) {
+    WriteControlModuleType(writer, component, static_cast<const CMType&>(type), standalone, restPath, depth);
 }
 
 } // namespace
@@ -129,23 +133,8 @@ void WriteControlModuleType(XMLTextWriter& writer, const OIComponent& component,
 
 void WriteControlModuleTypes(XMLTextWriter& writer, const OIComponent& component, const TypeDefs& unit,
                              const CString& restPath, int32_t depth) {
-    if (!restPath.IsEmpty()) {
-        CString rest = restPath;
-        const CString name = PopFirstPathItem(rest);
-        char ident[kIdentLength];
-        TextToIdent(ident, name.str().substr(0, kIdentLength).c_str());
-        ObjType* type = const_cast<TypeDefs&>(unit).FindObjType(ident, kIdClassCM);
-        if (type == nullptr || !type->IsCMType())
-            throw OpenIFError(OI_E_DOESNTEXIST, kOIMsgControlModuleTypePrefix, name, kOIMsgNotFoundSuffix);
-        WriteControlModuleType(writer, component, static_cast<const CMType&>(*type), false, rest, depth);
-        return;
-    }
-    writer.StartElement("ControlModuleTypes");
-    for (ObjType* t = unit.FirstOfKind(kIdClassCM); t != nullptr; t = static_cast<ObjType*>(SuccElem(t)))
-        if (t->IsReusableModType())
-            WriteControlModuleType(writer, component, static_cast<const CMType&>(*t), false, CString(),
-                                   depth);
-    writer.EndElement();
+    WriteTypeList(writer, component, unit, restPath, depth, kIdClassCM, IsReusableModuleKind,
+                  "ControlModuleTypes", kOIMsgControlModuleTypePrefix, WriteAnyControlModuleType);
 }
 
 void WriteControlModule(XMLTextWriter& writer, const OIComponent& component, const POUInst& instance,
@@ -320,20 +309,6 @@ void WriteRootModType(XMLTextWriter& writer, const OIComponent& component, const
     writer.EndElement();
 }
 
-namespace {
-
-// The declaring type of a found instance may be shown; E_ACCESSDENIED with its text otherwise.
-HRESULT CheckDeclaringTypeReadable(OIComponent& component, const ObjInst& instance) {
-    const ObjType* holder = instance.GetHoldingType();
-    if (holder != nullptr && HidesProtectedContent(component, *holder)) {
-        component.SetError(kOIMsgTypeProtectedWrite);
-        return E_ACCESSDENIED;
-    }
-    return S_OK;
-}
-
-} // namespace
-
 HRESULT GetControlModule(OpenIF* scope, const CString& controlModulePath, XMLTextWriter& writer) {
     return RunOIOperation<OIControlModule>(
         scope,
@@ -356,7 +331,7 @@ HRESULT GetControlModule(OpenIF* scope, const CString& controlModulePath, XMLTex
             const POUType* type = InstanceTypeOf(instance);
             if (type != nullptr && type->IsSingleModType())
                 WriteSingleControlModule(writer, component, static_cast<const SingleModType&>(*type),
-                                         DocumentMode(scope));
+                                         IsOIDocumentMode(scope));
             else
                 WriteControlModule(writer, component, instance, true, CString(), -1);
             return S_OK;
@@ -368,18 +343,8 @@ HRESULT GetControlModuleType(OpenIF* scope, const CString& controlModuleTypePath
     return RunOIOperation<OIControlModuleType>(
         scope,
         [&](OIControlModuleType& component) -> HRESULT {
-            ObjType* type = component.FindObjTypeOfKind(controlModuleTypePath, kIdClassCM);
-            if (type == nullptr)
-                return component.GetResult();
-            if (!type->IsCMType()) {
-                component.SetErrorWithText(OI_E_TYPE, controlModuleTypePath + " ", kOIMsgNoType);
-                return OI_E_TYPE;
-            }
-            component.UpdateReservationState(
-                GetOIProjectModel().AsFileOrganizationUnit(type->GetSourceCodeUnit()));
-            const auto& cmType = static_cast<const CMType&>(*type);
-            WriteControlModuleType(writer, component, cmType, DocumentMode(scope), CString(), -1);
-            return CMTypeCopyResult(scope, cmType);
+            return WriteTypeDocumentAt(component, controlModuleTypePath, kIdClassCM, IsModuleKind,
+                                       WriteAnyControlModuleType, writer);
         },
         false, true);
 }
@@ -388,8 +353,8 @@ HRESULT GetControlModuleType(OpenIF* scope, const CMType& type, XMLTextWriter& w
     return RunOIOperation<OIControlModuleType>(
         scope,
         [&](OIControlModuleType& component) -> HRESULT {
-            WriteControlModuleType(writer, component, type, DocumentMode(scope), CString(), -1);
-            return CMTypeCopyResult(scope, type);
+            WriteControlModuleType(writer, component, type, IsOIDocumentMode(scope), CString(), -1);
+            return ProtectedTypeCopyResult(scope, type);
         },
         false, true);
 }
@@ -427,7 +392,7 @@ HRESULT GetCMConnection(OpenIF* scope, const CString& connectionPath, XMLTextWri
             if (FAILED(readable))
                 return readable;
             WriteCMConnection(writer, component, FindParAlias(found, ident), parameter->GetName(),
-                              DocumentMode(scope));
+                              IsOIDocumentMode(scope));
             return S_OK;
         },
         false, true);
@@ -457,7 +422,7 @@ HRESULT GetSingleControlModule(OpenIF* scope, const CString& singleControlModule
                 return OI_E_PATH;
             }
             WriteSingleControlModule(writer, component, static_cast<const SingleModType&>(*type),
-                                     DocumentMode(scope));
+                                     IsOIDocumentMode(scope));
             return S_OK;
         },
         false, true);
@@ -467,7 +432,7 @@ HRESULT GetSingleControlModule(OpenIF* scope, const SingleModType& type, XMLText
     return RunOIOperation<OISingleControlModule>(
         scope,
         [&](OISingleControlModule& component) -> HRESULT {
-            WriteSingleControlModule(writer, component, type, DocumentMode(scope));
+            WriteSingleControlModule(writer, component, type, IsOIDocumentMode(scope));
             return S_OK;
         },
         false, true);

@@ -37,14 +37,13 @@ namespace {
 
 namespace px = platform::xml;
 
-bool DiagramDocumentMode(const OpenIF* scope) {
-    return scope == nullptr || scope->IsDocumentMode();
+bool IsReusableDiagramKind(const ObjType& type) {
+    return type.IsReusableDiagramType();
 }
 
-HRESULT DiagramTypeCopyResult(const OpenIF* scope, const DiagramType& type) {
-    const bool copyMode = scope != nullptr && scope->IsCopyMode();
-    return copyMode && GetOIProjectModel().IsProtectedAndNotOverridden(const_cast<DiagramType*>(&type)) ? 1
-                                                                                                        : 0;
+void WriteAnyDiagramType(XMLTextWriter& writer, const OIComponent& component, const POUType& type,
+                         bool standalone, const CString& restPath, int32_t depth) {
+    WriteDiagramType(writer, component, static_cast<const DiagramType&>(type), standalone, restPath, depth);
 }
 
 // The other end of key's connection on the diagram's pages: a connection whose source is the key
@@ -115,42 +114,13 @@ void WriteDiagramType(XMLTextWriter& writer, const OIComponent& component, const
 
 void WriteDiagramTypes(XMLTextWriter& writer, const OIComponent& component, const TypeDefs& unit,
                        const CString& restPath, int32_t depth) {
-    if (!restPath.IsEmpty()) {
-        CString rest = restPath;
-        const CString name = PopFirstPathItem(rest);
-        char ident[kIdentLength];
-        TextToIdent(ident, name.str().substr(0, kIdentLength).c_str());
-        ObjType* type = const_cast<TypeDefs&>(unit).FindObjType(ident, kIdClassDiagram);
-        if (type == nullptr || !type->IsReusableDiagramType())
-            throw OpenIFError(OI_E_DOESNTEXIST, kOIMsgTypePrefix, name, kOIMsgNotFoundSuffix);
-        WriteDiagramType(writer, component, static_cast<const DiagramType&>(*type), false, rest, depth);
-        return;
-    }
-    writer.StartElement("DiagramTypes");
-    for (ObjType* t = unit.FirstOfKind(kIdClassDiagram); t != nullptr; t = static_cast<ObjType*>(SuccElem(t)))
-        if (t->IsReusableDiagramType())
-            WriteDiagramType(writer, component, static_cast<const DiagramType&>(*t), false, CString(), depth);
-    writer.EndElement();
+    WriteTypeList(writer, component, unit, restPath, depth, kIdClassDiagram, IsReusableDiagramKind,
+                  "DiagramTypes", kOIMsgTypePrefix, WriteAnyDiagramType);
 }
 
 void WriteDiagramInstance(XMLTextWriter& writer, const OIComponent& component, const POUInst& instance,
                           bool standalone, const CString& restPath, int32_t depth) {
-    const POUType* type = InstanceTypeOf(instance);
-    if (!restPath.IsEmpty()) {
-        if (type != nullptr)
-            WriteTypeChildren(writer, component, *type, restPath, depth);
-        return;
-    }
-    if (standalone)
-        StartOIDocumentElement(writer, component, "DiagramInstance");
-    else
-        writer.StartElement("DiagramInstance");
-    WriteInstanceAttributes(writer, component, instance);
-    WriteTaskConnectionAttributes(writer, component, instance);
-    if (component.IsRecursive() && depth != 0 && type != nullptr)
-        WriteTypeChildren(writer, component, *type, CString(), depth);
-    WriteInstanceDescription(writer, instance);
-    writer.EndElement();
+    WriteInstanceElement(writer, component, instance, "DiagramInstance", standalone, restPath, depth);
 }
 
 void WriteDiagramInstances(XMLTextWriter& writer, const OIComponent& component, const POUType& owner,
@@ -203,18 +173,8 @@ HRESULT GetDiagramType(OpenIF* scope, const CString& diagramTypePath, XMLTextWri
     return RunOIOperation<OIReusableDiagramType>(
         scope,
         [&](OIReusableDiagramType& component) -> HRESULT {
-            ObjType* type = component.FindObjTypeOfKind(diagramTypePath, kIdClassDiagram);
-            if (type == nullptr)
-                return component.GetResult();
-            if (!type->IsReusableDiagramType()) {
-                component.SetErrorWithText(OI_E_TYPE, diagramTypePath + " ", kOIMsgNoType);
-                return OI_E_TYPE;
-            }
-            component.UpdateReservationState(
-                GetOIProjectModel().AsFileOrganizationUnit(type->GetSourceCodeUnit()));
-            const auto& diagramType = static_cast<const DiagramType&>(*type);
-            WriteDiagramType(writer, component, diagramType, DiagramDocumentMode(scope), CString(), -1);
-            return DiagramTypeCopyResult(scope, diagramType);
+            return WriteTypeDocumentAt(component, diagramTypePath, kIdClassDiagram, IsReusableDiagramKind,
+                                       WriteAnyDiagramType, writer);
         },
         false, true);
 }
@@ -223,8 +183,8 @@ HRESULT GetDiagramType(OpenIF* scope, const DiagramType& type, XMLTextWriter& wr
     return RunOIOperation<OIReusableDiagramType>(
         scope,
         [&](OIReusableDiagramType& component) -> HRESULT {
-            WriteDiagramType(writer, component, type, DiagramDocumentMode(scope), CString(), -1);
-            return DiagramTypeCopyResult(scope, type);
+            WriteDiagramType(writer, component, type, IsOIDocumentMode(scope), CString(), -1);
+            return ProtectedTypeCopyResult(scope, type);
         },
         false, true);
 }
@@ -240,13 +200,11 @@ HRESULT GetDiagramInstance(OpenIF* scope, const CString& diagramInstancePath, XM
                 component.SetErrorWithText(OI_E_DOESNTEXIST, diagramInstancePath, kOIMsgNotDiagram);
                 return OI_E_DOESNTEXIST;
             }
-            const ObjType* holder = found->GetHoldingType();
-            if (holder != nullptr && HidesProtectedContent(component, *holder)) {
-                component.SetError(kOIMsgTypeProtectedWrite);
-                return E_ACCESSDENIED;
-            }
+            const HRESULT readable = CheckDeclaringTypeReadable(component, *found);
+            if (FAILED(readable))
+                return readable;
             WriteDiagramInstance(writer, component, static_cast<const POUInst&>(*found),
-                                 DiagramDocumentMode(scope), CString(), -1);
+                                 IsOIDocumentMode(scope), CString(), -1);
             return S_OK;
         },
         false, true);

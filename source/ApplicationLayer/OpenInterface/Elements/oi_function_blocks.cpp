@@ -43,17 +43,13 @@ void WriteEventAspectBits(XMLTextWriter& writer, const OIComponent& component, u
         writer.AddAttribute("GetBatchObjectData", "1");
 }
 
-HRESULT FBTypeCopyResult(const OpenIF* scope, const FBType& type) {
-    const bool copyMode = scope != nullptr && scope->IsCopyMode();
-    return copyMode && GetOIProjectModel().IsProtectedAndNotOverridden(const_cast<FBType*>(&type)) ? 1 : 0;
+bool IsFunctionBlockKind(const ObjType& type) {
+    return type.IsFBType() && !type.IsProgType();
 }
 
-// The first item of a rest path as a type or member identifier; rest keeps what follows.
-CString TakeFirstName(const CString& restPath, CString& rest, char* ident) {
-    rest = restPath;
-    const CString name = PopFirstPathItem(rest);
-    TextToIdent(ident, name.str().substr(0, kIdentLength).c_str());
-    return name;
+void WriteAnyFunctionBlockType(XMLTextWriter& writer, const OIComponent& component, const POUType& type,
+                               bool standalone, const CString& restPath, int32_t depth) {
+    WriteFunctionBlockType(writer, component, static_cast<const FBType&>(type), standalone, restPath, depth);
 }
 
 } // namespace
@@ -99,42 +95,13 @@ void WriteFunctionBlockType(XMLTextWriter& writer, const OIComponent& component,
 
 void WriteFunctionBlockTypes(XMLTextWriter& writer, const OIComponent& component, const TypeDefs& unit,
                              const CString& restPath, int32_t depth) {
-    if (!restPath.IsEmpty()) {
-        CString rest;
-        char ident[kIdentLength];
-        const CString name = TakeFirstName(restPath, rest, ident);
-        ObjType* type = const_cast<TypeDefs&>(unit).FindObjType(ident, kIdClassFB);
-        if (type == nullptr || !type->IsFBType())
-            throw OpenIFError(OI_E_DOESNTEXIST, kOIMsgTypePrefix, name, kOIMsgNotFoundSuffix);
-        WriteFunctionBlockType(writer, component, static_cast<const FBType&>(*type), false, rest, depth);
-        return;
-    }
-    writer.StartElement("FunctionBlockTypes");
-    for (ObjType* t = unit.FirstOfKind(kIdClassFB); t != nullptr; t = static_cast<ObjType*>(SuccElem(t)))
-        if (t->IsFBType())
-            WriteFunctionBlockType(writer, component, static_cast<const FBType&>(*t), false, CString(),
-                                   depth);
-    writer.EndElement();
+    WriteTypeList(writer, component, unit, restPath, depth, kIdClassFB, IsFunctionBlockKind,
+                  "FunctionBlockTypes", kOIMsgTypePrefix, WriteAnyFunctionBlockType);
 }
 
 void WriteFunctionBlock(XMLTextWriter& writer, const OIComponent& component, const POUInst& instance,
                         bool standalone, const CString& restPath, int32_t depth) {
-    const POUType* type = InstanceTypeOf(instance);
-    if (!restPath.IsEmpty()) {
-        if (type != nullptr)
-            WriteTypeChildren(writer, component, *type, restPath, depth);
-        return;
-    }
-    if (standalone)
-        StartOIDocumentElement(writer, component, "FunctionBlock");
-    else
-        writer.StartElement("FunctionBlock");
-    WriteInstanceAttributes(writer, component, instance);
-    WriteTaskConnectionAttributes(writer, component, instance);
-    if (component.IsRecursive() && depth != 0 && type != nullptr)
-        WriteTypeChildren(writer, component, *type, CString(), depth);
-    WriteInstanceDescription(writer, instance);
-    writer.EndElement();
+    WriteInstanceElement(writer, component, instance, "FunctionBlock", standalone, restPath, depth);
 }
 
 void WriteFunctionBlocks(XMLTextWriter& writer, const OIComponent& component, const POUType& owner,
@@ -194,14 +161,11 @@ HRESULT GetFunctionBlock(OpenIF* scope, const CString& functionBlockPath, XMLTex
                 component.SetErrorWithText(OI_E_DOESNTEXIST, functionBlockPath, kOIMsgNotFunctionBlock);
                 return OI_E_DOESNTEXIST;
             }
-            const ObjType* holder = found->GetHoldingType();
-            if (holder != nullptr && HidesProtectedContent(component, *holder)) {
-                component.SetError(kOIMsgTypeProtectedWrite);
-                return E_ACCESSDENIED;
-            }
-            const bool document = scope == nullptr || scope->IsDocumentMode();
-            WriteFunctionBlock(writer, component, static_cast<const POUInst&>(*found), document, CString(),
-                               -1);
+            const HRESULT readable = CheckDeclaringTypeReadable(component, *found);
+            if (FAILED(readable))
+                return readable;
+            WriteFunctionBlock(writer, component, static_cast<const POUInst&>(*found),
+                               IsOIDocumentMode(scope), CString(), -1);
             return S_OK;
         },
         false, true);
@@ -211,19 +175,8 @@ HRESULT GetFunctionBlockType(OpenIF* scope, const CString& functionBlockTypePath
     return RunOIOperation<OIFunctionBlockType>(
         scope,
         [&](OIFunctionBlockType& component) -> HRESULT {
-            ObjType* type = component.FindObjTypeOfKind(functionBlockTypePath, kIdClassFB);
-            if (type == nullptr)
-                return component.GetResult();
-            if (!type->IsFBType()) {
-                component.SetErrorWithText(OI_E_TYPE, functionBlockTypePath + " ", kOIMsgNoType);
-                return OI_E_TYPE;
-            }
-            component.UpdateReservationState(
-                GetOIProjectModel().AsFileOrganizationUnit(type->GetSourceCodeUnit()));
-            const auto& fbType = static_cast<const FBType&>(*type);
-            const bool document = scope == nullptr || scope->IsDocumentMode();
-            WriteFunctionBlockType(writer, component, fbType, document, CString(), -1);
-            return FBTypeCopyResult(scope, fbType);
+            return WriteTypeDocumentAt(component, functionBlockTypePath, kIdClassFB, IsFunctionBlockKind,
+                                       WriteAnyFunctionBlockType, writer);
         },
         false, true);
 }
@@ -232,9 +185,8 @@ HRESULT GetFunctionBlockType(OpenIF* scope, const FBType& type, XMLTextWriter& w
     return RunOIOperation<OIFunctionBlockType>(
         scope,
         [&](OIFunctionBlockType& component) -> HRESULT {
-            const bool document = scope == nullptr || scope->IsDocumentMode();
-            WriteFunctionBlockType(writer, component, type, document, CString(), -1);
-            return FBTypeCopyResult(scope, type);
+            WriteFunctionBlockType(writer, component, type, IsOIDocumentMode(scope), CString(), -1);
+            return ProtectedTypeCopyResult(scope, type);
         },
         false, true);
 }

@@ -8,9 +8,12 @@
 #include <cstdint>
 
 class OIComponent;
+class OpenIF;
+class ObjInst;
 class ObjType;
 class POUInst;
 class POUType;
+class TypeDefs;
 class XMLTextWriter;
 
 // Text ids of the walks: the prefixes before a missing object's name (then "does not exist").
@@ -35,3 +38,29 @@ void WriteTypeChildren(XMLTextWriter& writer, const OIComponent& component, cons
                        const CString& path, int32_t depth);
 // The type of a POU instance, or null when it is unbound or no POU type.
 const POUType* InstanceTypeOf(const POUInst& inst);
+
+// The element writer of a family of types: standalone, rest path and depth as for the element.
+using OITypeElementWriter = void (*)(XMLTextWriter& writer, const OIComponent& component, const POUType& type,
+                                     bool standalone, const CString& restPath, int32_t depth);
+using OITypeKindTest = bool (*)(const ObjType& type);
+
+// A writer asked for a standalone object starts a document without a scope or in document mode.
+bool IsOIDocumentMode(const OpenIF* scope);
+// 1 tells a copying client that a protected type's content was left out; else 0.
+int32_t ProtectedTypeCopyResult(const OpenIF* scope, const ObjType& type);
+// The unit's types of the class that the test takes, in list order in the list element; with a rest
+// path only the type its first item names, written with the rest (OpenIFError OI_E_DOESNTEXIST, the
+// prefix text, the name and "does not exist" when there is none).
+void WriteTypeList(XMLTextWriter& writer, const OIComponent& component, const TypeDefs& unit,
+                   const CString& restPath, int32_t depth, int32_t idClass, OITypeKindTest accepts,
+                   const char* listName, uint32_t missingPrefix, OITypeElementWriter write);
+// The worker of a Get...Type operation: the type at the path by class (OI_E_TYPE when the test refuses
+// it), its unit's reservation brought up to date, the document; 0, or 1 for a copying client.
+HRESULT WriteTypeDocumentAt(OIComponent& component, const CString& path, int32_t idClass,
+                            OITypeKindTest accepts, OITypeElementWriter write, XMLTextWriter& writer);
+// The type that declares a found instance may be shown: E_ACCESSDENIED with its text otherwise.
+HRESULT CheckDeclaringTypeReadable(OIComponent& component, const ObjInst& instance);
+// An instance element of its identity and placement, the walk below its type when recursive and its
+// description; a rest path hands over to the walk.
+void WriteInstanceElement(XMLTextWriter& writer, const OIComponent& component, const POUInst& instance,
+                          const char* element, bool standalone, const CString& restPath, int32_t depth);
