@@ -1,6 +1,7 @@
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_module.h"
 
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_storage_adapter.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_storage_translation.h"
 
 #include "platform/xml/xml.h"
 #include "runtime/base/clock_values.h"
@@ -37,6 +38,7 @@ void InitXmlParserCheck() {
     RegisterOIModelHardware();
     RegisterOIProjectModel();
     TavSourceCodeStorage::RegisterOpenInterfaceStorage();
+    RegisterOIStorageTranslation();
     if (!XmlParserWorks()) {
         ShowSystemMessageBox(
             "The XML parser MSXML6 is not properly installed. Tavrin M can not function without "
