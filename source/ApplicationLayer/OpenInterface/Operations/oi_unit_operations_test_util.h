@@ -27,7 +27,7 @@ public:
     std::vector<CString> names, guids;
     std::vector<CString> hwNames, hwGuids;
     HRESULT listResult = S_OK;
-    std::set<std::string> usedHWTypes; // stored users by type name
+    bool hwTypeUsed = false; // a stored unit uses every hardware type
 
     HRESULT InsertApplication(const CString&, const GUID& guid, CString& error) override {
         return Record("insert application " + GuidToString(guid), "application", error);
@@ -58,7 +58,7 @@ public:
         return Record("delete folder " + folder->GetName().str(), folder->GetName().str(), error);
     }
     HRESULT IsHWTypeUsed(const GUID&, bool& used, CString&) override {
-        used = false;
+        used = hwTypeUsed;
         return S_OK;
     }
     HRESULT WriteController(ControlSystem* controller, CString& error) override {
