@@ -14,6 +14,7 @@ public:
                           CString& error) override {
         return Refuse(error);
     }
+    HRESULT ReadType(ObjType*, CString& error) override { return Refuse(error); }
     HRESULT ListStoredLibraries(bool, std::vector<CString>& names, std::vector<CString>& guids,
                                 CString& error) override {
         names.clear();
@@ -33,9 +34,6 @@ public:
     HRESULT WriteHWLibrary(HWLibraryUnit*, CString& error) override { return Refuse(error); }
     HRESULT WriteHWType(HWType*, CString& error) override { return Refuse(error); }
     HRESULT WriteHWTypes(HWLibraryUnit*, CString& error) override { return Refuse(error); }
-    HRESULT WriteRedefinedHWUnits(ControlSystem*, const std::list<CCO_HWUnit*>&, CString& error) override {
-        return Refuse(error);
-    }
     HRESULT CopyHWLibrary(HWLibraryUnit*, const CString&, const GUID&, const CVersion&,
                           CString& error) override {
         return Refuse(error);

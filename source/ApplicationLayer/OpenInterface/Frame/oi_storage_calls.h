@@ -13,15 +13,14 @@
 #include "runtime/base/guid.h"
 #include "runtime/base/hresult.h"
 
-#include <list>
 #include <vector>
 
-class CCO_HWUnit;
 class ControlSystem;
 class CVersion;
 class FileOrganizationUnit;
 class HWLibraryUnit;
 class HWType;
+class ObjType;
 class SimpleFolder;
 
 class OIStorageCalls {
@@ -34,6 +33,8 @@ public:
     // A hardware library is read and the project refreshed after it.
     virtual HRESULT InsertLibrary(const CString& name, const CString& folder, const GUID& guid,
                                   const CVersion& version, bool hardware, CString& error) = 0;
+    // The stored type of the type's GUID read into it.
+    virtual HRESULT ReadType(ObjType* type, CString& error) = 0;
     // The central storage's libraries (hardware libraries): versioned names and GUID texts, in step.
     virtual HRESULT ListStoredLibraries(bool hardware, std::vector<CString>& names,
                                         std::vector<CString>& guids, CString& error) = 0;
@@ -51,9 +52,6 @@ public:
     virtual HRESULT WriteHWType(HWType* type, CString& error) = 0;
     // The library's changed hardware types.
     virtual HRESULT WriteHWTypes(HWLibraryUnit* library, CString& error) = 0;
-    // The controller with the hardware units a newly connected hardware library redefines.
-    virtual HRESULT WriteRedefinedHWUnits(ControlSystem* controller, const std::list<CCO_HWUnit*>& units,
-                                          CString& error) = 0;
     // The stored library copied under the name, GUID and version.
     virtual HRESULT CopyHWLibrary(HWLibraryUnit* library, const CString& name, const GUID& guid,
                                   const CVersion& version, CString& error) = 0;

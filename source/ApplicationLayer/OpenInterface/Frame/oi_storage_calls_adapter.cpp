@@ -53,6 +53,9 @@ public:
                 raw.InsertLibrary(name, folder, guid, version);
         });
     }
+    HRESULT ReadType(ObjType* type, CString& error) override {
+        return CallEngine(error, [&](ISourceStorageRaw& raw) { raw.ReadType(type, false); });
+    }
     HRESULT ListStoredLibraries(bool hardware, std::vector<CString>& names, std::vector<CString>& guids,
                                 CString& error) override {
         names.clear();
@@ -95,11 +98,6 @@ public:
     }
     HRESULT WriteHWTypes(HWLibraryUnit* library, CString& error) override {
         return CallEngine(error, [&](ISourceStorageRaw& raw) { raw.WriteHWTypes(library, false); });
-    }
-    HRESULT WriteRedefinedHWUnits(ControlSystem* controller, const std::list<CCO_HWUnit*>& units,
-                                  CString& error) override {
-        return CallEngine(error,
-                          [&](ISourceStorageRaw& raw) { raw.WriteRedefinedHWUnits(controller, units); });
     }
     HRESULT CopyHWLibrary(HWLibraryUnit* library, const CString& name, const GUID& guid,
                           const CVersion& version, CString& error) override {

@@ -1,11 +1,11 @@
-#include "source/ApplicationLayer/OpenInterface/Operations/oi_hw_library_operations.h"
+#include "source/ApplicationLayer/OpenInterface/UnitOperations/oi_hw_library_operations.h"
 
 #include "platform/os/file_system.h"
 #include "runtime/system/files/file_utility.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
-#include "source/ApplicationLayer/OpenInterface/Operations/oi_unit_change_texts.h"
-#include "source/ApplicationLayer/OpenInterface/Operations/oi_unit_operations_test_util.h"
+#include "source/ApplicationLayer/OpenInterface/UnitOperations/oi_unit_change_texts.h"
+#include "source/ApplicationLayer/OpenInterface/UnitOperations/oi_unit_operations_test_util.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_unit_texts.h"
 #include "source/DataLayer/cc_objects/HWLibrary/hw_file_objects.h"
 #include "source/DataLayer/cc_objects/HWLibrary/hw_library_contents.h"
@@ -21,7 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr HRESULT kRefused = static_cast<HRESULT>(0x80004005);
 constexpr char kTypeGuid[] = "{6A0E3C51-1D2B-4F7A-9C11-3E5B8D2F4A61}";
 constexpr char kOtherGuid[] = "7B1F4D62-2E3C-4A8B-8D22-4F6C9E3A5B72";
 
@@ -76,8 +75,8 @@ TEST_F(OIHWLibraryOperationsTest, TypesDeletedByGuidOrNameUnlessUsed) {
 
     // The type leaves the library also when the storage keeps its stored form.
     engine.hwTypeUsed = false;
-    engine.failures["Module"] = kRefused;
-    EXPECT_EQ(DeleteHardwareType(&scope, io, kTypeGuid), kRefused);
+    engine.failures["Module"] = oiunitchange::kStorageRefused;
+    EXPECT_EQ(DeleteHardwareType(&scope, io, kTypeGuid), oiunitchange::kStorageRefused);
     EXPECT_EQ(scope.GetMessage(), "The storage refused delete hw type Module");
     EXPECT_EQ(HWLibraryContents::FindHWTypeByGUID(*io, kTypeGuid), nullptr);
 }
@@ -135,8 +134,8 @@ TEST_F(OIHWLibraryOperationsTest, LibraryFilesAddedReplacedAndDeleted) {
     EXPECT_EQ(DeleteHardwareLibraryFile(&scope, nullptr, OI_ICONFILE, "Valve.ico"), OI_E_DOESNTEXIST);
 
     // A refused write keeps the local file while the entry is gone.
-    engine.failures["IO"] = kRefused;
-    EXPECT_EQ(DeleteHardwareLibraryFile(&scope, io, OI_ICONFILE, "VALVE.ico"), kRefused);
+    engine.failures["IO"] = oiunitchange::kStorageRefused;
+    EXPECT_EQ(DeleteHardwareLibraryFile(&scope, io, OI_ICONFILE, "VALVE.ico"), oiunitchange::kStorageRefused);
     EXPECT_EQ(HWLibraryContents::FindHWIconFile(*io, "Valve"), nullptr);
     EXPECT_TRUE(FileUtility::exists(placed));
     engine.failures.clear();

@@ -1,4 +1,4 @@
-#include "source/ApplicationLayer/OpenInterface/Operations/oi_unit_operation_helpers.h"
+#include "source/ApplicationLayer/OpenInterface/UnitOperations/oi_unit_operation_helpers.h"
 
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_project_model.h"

@@ -1,4 +1,4 @@
-#include "source/ApplicationLayer/OpenInterface/Operations/oi_hw_library_operations.h"
+#include "source/ApplicationLayer/OpenInterface/UnitOperations/oi_hw_library_operations.h"
 
 #include "platform/os/win_error.h"
 #include "runtime/base/list.h"
@@ -11,8 +11,8 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_storage_calls.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_stored_units.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
-#include "source/ApplicationLayer/OpenInterface/Operations/oi_unit_change_texts.h"
-#include "source/ApplicationLayer/OpenInterface/Operations/oi_unit_operation_helpers.h"
+#include "source/ApplicationLayer/OpenInterface/UnitOperations/oi_unit_change_texts.h"
+#include "source/ApplicationLayer/OpenInterface/UnitOperations/oi_unit_operation_helpers.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_unit_helpers.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_unit_lookups.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_unit_storage.h"

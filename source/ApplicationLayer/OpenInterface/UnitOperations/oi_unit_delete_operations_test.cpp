@@ -1,9 +1,9 @@
-#include "source/ApplicationLayer/OpenInterface/Operations/oi_unit_delete_operations.h"
+#include "source/ApplicationLayer/OpenInterface/UnitOperations/oi_unit_delete_operations.h"
 
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
-#include "source/ApplicationLayer/OpenInterface/Operations/oi_unit_change_texts.h"
-#include "source/ApplicationLayer/OpenInterface/Operations/oi_unit_operations_test_util.h"
+#include "source/ApplicationLayer/OpenInterface/UnitOperations/oi_unit_change_texts.h"
+#include "source/ApplicationLayer/OpenInterface/UnitOperations/oi_unit_operations_test_util.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_project_operations.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_unit_texts.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
@@ -11,8 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr HRESULT kRefused = static_cast<HRESULT>(0x80004005);
 
 class OIUnitDeleteTest : public oiunitchange::UnitChangeTest {
 protected:
@@ -71,9 +69,9 @@ TEST_F(OIUnitDeleteTest, AStoredApplicationLeavesTheControllersThatNameIt) {
     line->AddApplicationByName("Stored");
     other->AddApplicationByName("Stored");
     platform.attached = true;
-    engine.failures["Other"] = kRefused;
+    engine.failures["Other"] = oiunitchange::kStorageRefused;
     // The first failing write ends the walk with the storage's text.
-    EXPECT_EQ(DeleteApplication(&scope, "Stored"), kRefused);
+    EXPECT_EQ(DeleteApplication(&scope, "Stored"), oiunitchange::kStorageRefused);
     EXPECT_EQ(scope.GetMessage(), "The storage refused write controller Other");
     EXPECT_EQ(engine.calls, (std::vector<std::string>{"write controller Line"}));
     EXPECT_EQ(line->FindApplicationRefByName("Stored"), nullptr);
@@ -111,8 +109,8 @@ TEST_F(OIUnitDeleteTest, ProjectChecksComeFirst) {
 TEST_F(OIUnitDeleteTest, AHardwareLibraryGoesAlsoWhenItsStoredFormStays) {
     HWLibraryUnit* io = AddHWLibrary("IO");
     line->AddHWLibraryReference(io);
-    engine.failures["IO"] = kRefused;
-    EXPECT_EQ(DeleteHardwareLibrary(&scope, "IO"), kRefused);
+    engine.failures["IO"] = oiunitchange::kStorageRefused;
+    EXPECT_EQ(DeleteHardwareLibrary(&scope, "IO"), oiunitchange::kStorageRefused);
     EXPECT_EQ(scope.GetMessage(), "The storage refused delete hw library IO");
     EXPECT_EQ(project->FindHWLibrary("IO"), nullptr);
     ASSERT_NE(line->FirstHWLibraryRef(), nullptr);
@@ -151,8 +149,8 @@ TEST_F(OIUnitDeleteTest, AFolderGoesWithTheApplicationsOfItsWholeTree) {
     EXPECT_TRUE(engine.calls.empty());
 
     storage.states.clear();
-    engine.failures["Area"] = kRefused;
-    EXPECT_EQ(DeleteFolder(&scope, OI_APPLICATIONFOLDER, "Area"), kRefused);
+    engine.failures["Area"] = oiunitchange::kStorageRefused;
+    EXPECT_EQ(DeleteFolder(&scope, OI_APPLICATIONFOLDER, "Area"), oiunitchange::kStorageRefused);
     EXPECT_EQ(project->GetApplication("Pump"), nullptr);
     EXPECT_EQ(project->GetApplication("Mixer"), nullptr);
     EXPECT_EQ(project->GetApplication("Kept"), kept);

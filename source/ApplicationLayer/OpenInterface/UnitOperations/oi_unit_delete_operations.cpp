@@ -1,4 +1,4 @@
-#include "source/ApplicationLayer/OpenInterface/Operations/oi_unit_delete_operations.h"
+#include "source/ApplicationLayer/OpenInterface/UnitOperations/oi_unit_delete_operations.h"
 
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component_classes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_project_model.h"
@@ -7,9 +7,9 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_stored_units.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_task_model.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
-#include "source/ApplicationLayer/OpenInterface/Operations/oi_unit_change_texts.h"
-#include "source/ApplicationLayer/OpenInterface/Operations/oi_unit_operation_helpers.h"
 #include "source/ApplicationLayer/OpenInterface/Paths/oi_paths.h"
+#include "source/ApplicationLayer/OpenInterface/UnitOperations/oi_unit_change_texts.h"
+#include "source/ApplicationLayer/OpenInterface/UnitOperations/oi_unit_operation_helpers.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_project_operations.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_unit_helpers.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_unit_lookups.h"

@@ -7,6 +7,7 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_stored_units.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_task_model.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_units_test_util.h"
+#include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_folder.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/version.h"
 #include "source/DataLayer/cc_objects/HWLibrary/hw_type.h"
@@ -18,6 +19,9 @@
 #include <vector>
 
 namespace oiunitchange {
+
+// What the recording storage returns for a call it was told to refuse.
+inline constexpr HRESULT kStorageRefused = static_cast<HRESULT>(0x80004005);
 
 // Every call as "what name"; a name in failures makes the calls on that object fail with its code.
 class RecordingStorageCalls : public OIStorageCalls {
@@ -40,6 +44,10 @@ public:
         return Record(std::string(hardware ? "insert hw library " : "insert library ") + name.str() + " " +
                           version.ToString().str() + " " + GuidToString(guid) + " in " + folder.str(),
                       name.str(), error);
+    }
+    HRESULT ReadType(ObjType* type, CString& error) override {
+        const std::string name = type->GetName().str();
+        return Record("read type " + name + " " + GuidToString(type->GUIDRef()), name, error);
     }
     HRESULT ListStoredLibraries(bool hardware, std::vector<CString>& outNames, std::vector<CString>& outGuids,
                                 CString& error) override {
@@ -72,11 +80,6 @@ public:
     }
     HRESULT WriteHWTypes(HWLibraryUnit* library, CString& error) override {
         return Record("write hw types " + library->GetName().str(), library->GetName().str(), error);
-    }
-    HRESULT WriteRedefinedHWUnits(ControlSystem* controller, const std::list<CCO_HWUnit*>& units,
-                                  CString& error) override {
-        return Record("write redefined " + controller->GetName().str() + " " + std::to_string(units.size()),
-                      controller->GetName().str(), error);
     }
     HRESULT CopyHWLibrary(HWLibraryUnit* library, const CString& name, const GUID&, const CVersion& version,
                           CString& error) override {
