@@ -43,7 +43,7 @@ HRESULT InsertUnit(OIComponent& component, const CString& guidText, Find&& alrea
     if (FAILED(result))
         return result;
     GUID guid{};
-    if (guidText.IsEmpty() || !ParseGuidText(guidText, guid))
+    if (!ParseRequiredGuid(guidText, guid))
         return FailUnitOperation(component, kOIMsgBadName, OI_E_NAME);
     if (alreadyThere(guid))
         return FailUnitOperation(component, existsMessage, OI_E_ALREADYEXIST);
@@ -61,7 +61,7 @@ HRESULT InsertLibraryUnit(OIComponent& component, const CString& argument, bool 
     CString folder = kLibrariesFolder;
     CVersion version;
     GUID guid{};
-    if (argument.IsEmpty() || !ParseGuidText(argument, guid)) {
+    if (!ParseRequiredGuid(argument, guid)) {
         std::vector<CString> names, guids;
         CString error;
         if (FAILED(GetOIStorageCalls().ListStoredLibraries(hardware, names, guids, error)))

@@ -1,6 +1,7 @@
 #include "source/ApplicationLayer/OpenInterface/UnitOperations/oi_insert_operations.h"
 
 #include "platform/xml/xml.h"
+#include "source/ApplicationLayer/AppCompiler/scanner/model_scanner_bridge.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
 #include "source/ApplicationLayer/OpenInterface/UnitOperations/oi_unit_change_texts.h"
@@ -23,6 +24,8 @@ class OIInsertTest : public oiunitchange::UnitChangeTest {
 protected:
     void SetUp() override {
         UnitChangeTest::SetUp();
+        // New types are named through the compiler's identifier check.
+        RegisterScannersWithModel();
         pump = AddApplication("Pump");
         line = AddController("Line");
         line->SetIdentityGUID(Guid(kStoredGuidBare));
@@ -85,6 +88,7 @@ TEST_F(OIInsertTest, UnitsJoinOnceByTheirGuid) {
     EXPECT_EQ(scope.GetMessage(), oitest::Text(kOIMsgControllerExists));
     EXPECT_EQ(InsertController(&scope, ""), OI_E_NAME);
     EXPECT_EQ(InsertApplication(&scope, "not a guid"), OI_E_NAME);
+    EXPECT_EQ(InsertApplication(&scope, kNullGuid), OI_E_NAME);
     EXPECT_EQ(InsertApplication(&scope, kStoredGuid), S_OK);
     EXPECT_EQ(engine.calls, (std::vector<std::string>{std::string("insert application ") + kStoredGuidBare}));
 
