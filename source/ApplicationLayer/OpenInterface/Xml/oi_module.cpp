@@ -9,6 +9,7 @@
 #include "runtime/system/logs/message_box.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_built_in_types.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_model_adapter.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_storage_calls.h"
 #include "source/ApplicationLayer/OpenInterface/Lookups/oi_model_hardware.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_schema_set.h"
 
@@ -39,6 +40,7 @@ void InitXmlParserCheck() {
     RegisterOIProjectModel();
     TavSourceCodeStorage::RegisterOpenInterfaceStorage();
     RegisterOIStorageTranslation();
+    TavSourceCodeStorage::RegisterOpenInterfaceStorageCalls();
     if (!XmlParserWorks()) {
         ShowSystemMessageBox(
             "The XML parser MSXML6 is not properly installed. Tavrin M can not function without "
