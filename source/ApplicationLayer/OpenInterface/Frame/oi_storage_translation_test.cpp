@@ -33,6 +33,7 @@
 #include "source/DataLayer/AppObjects/POU/Types/struct_type.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/UnitOperations/unit_operation_services.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,8 @@ protected:
         CStorageInterface::Instance().ReleaseStorage();
         TavSourceCodeStorage::SetWriteModelServices(nullptr);
         TavSourceCodeStorage::SetObjectXmlServices(nullptr);
+        // The engine's start-up hands the model its unit storage; later tests expect none.
+        SetUnitStorageServices(nullptr);
         OITest::TearDown();
     }
 
