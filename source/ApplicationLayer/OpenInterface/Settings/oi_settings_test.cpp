@@ -1,0 +1,3 @@
+#include "source/ApplicationLayer/OpenInterface/Settings/oi_settings_commands.h"
+
+#include <gtest/gtest.h>
