@@ -41,8 +41,9 @@ public:
     virtual HRESULT DumpDirtyTable(const CString& text, CString& error) = 0;
     // The project written in a transaction of its own.
     virtual HRESULT WriteProjectInTransaction(CString& error) = 0;
-    // A folder (application folder type) or an application moved to the destination folder's GUID.
-    virtual HRESULT MoveFolderItem(FileOrganizationUnit* unit, bool applicationKind, const GUID& item,
+    // A folder of the application-folder type (folder set) or an application (folder off) moved to
+    // the destination folder's GUID.
+    virtual HRESULT MoveFolderItem(FileOrganizationUnit* unit, bool folder, const GUID& item,
                                    const CString& name, const GUID& destination, CString& error) = 0;
     // Whether the central storage holds a unit of that name.
     virtual HRESULT UnitNameStored(const CString& name, bool& stored, CString& error) = 0;
