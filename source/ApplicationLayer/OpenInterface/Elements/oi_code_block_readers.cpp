@@ -10,6 +10,7 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_name_checks.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
+#include "source/ApplicationLayer/OpenInterface/Operations/oi_operation_checks.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_node_helpers.h"
 #include "source/DataLayer/AppObjects/POU/Base/change_report.h"
 #include "source/DataLayer/AppObjects/POU/Base/message_bucket.h"
@@ -330,6 +331,8 @@ HRESULT NewCodeBlock(OpenIF* scope, const CString& pouPath, int32_t kind, const 
             return OI_E_TYPE;
         }
         result = component.CheckTypeModifiable(type, true);
+        if (SUCCEEDED(result))
+            result = component.CheckReserved(OITypeReservationOwner(type));
         if (FAILED(result))
             return result;
         MessageBucket bucket;

@@ -10,6 +10,7 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
 #include "source/ApplicationLayer/OpenInterface/Lookups/oi_type_lookups.h"
+#include "source/ApplicationLayer/OpenInterface/Operations/oi_operation_checks.h"
 #include "source/ApplicationLayer/OpenInterface/Operations/oi_operation_texts.h"
 #include "source/ApplicationLayer/OpenInterface/Paths/oi_paths.h"
 #include "source/ApplicationLayer/OpenInterface/Settings/oi_settings_texts.h"
@@ -91,7 +92,9 @@ HRESULT FindConnectionTarget(OIComponent& component, const CString& connectionPa
     }
     if (OpenIF* scope = component.GetScope())
         scope->SetObjectInWork(owner);
-    const HRESULT changeable = component.CheckInstanceModifiable(instance);
+    HRESULT changeable = component.CheckInstanceModifiable(instance);
+    if (SUCCEEDED(changeable))
+        changeable = component.CheckReserved(OIInstanceReservationOwner(instance));
     if (FAILED(changeable))
         return changeable;
     target.instance = instance;

@@ -65,9 +65,10 @@ public:
         calls.push_back("download configuration " + document.str());
     }
     HRESULT DownloadLoopCheckController(ControlSystem*, CString& error) override {
-        if (goesOnline != nullptr)
+        const HRESULT result = Call("download loop check", error);
+        if (goesOnline != nullptr && SUCCEEDED(result))
             *goesOnline = true;
-        return Call("download loop check", error);
+        return result;
     }
     HRESULT CreateNavigationFile(ControlSystem*, CString& error) override {
         return Call("navigation", error);

@@ -1,4 +1,4 @@
-#include "source/ApplicationLayer/OpenInterface/Operations/oi_folder_moves.h"
+#include "source/ApplicationLayer/OpenInterface/Units/oi_folder_moves.h"
 
 #include "runtime/base/guid.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"

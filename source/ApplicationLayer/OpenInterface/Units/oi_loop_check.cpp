@@ -1,4 +1,4 @@
-#include "source/ApplicationLayer/OpenInterface/Operations/oi_loop_check.h"
+#include "source/ApplicationLayer/OpenInterface/Units/oi_loop_check.h"
 
 #include "runtime/base/list.h"
 #include "runtime/base/session_log.h"
