@@ -80,6 +80,18 @@ bool IsDiagramOwner(const POUType& owner) {
     return owner.IsDiagramType() || owner.IsSingleDiagramType();
 }
 
+// A diagram holds only structured text, sequences and its function diagram, and only a diagram
+// holds a function diagram.
+HRESULT CheckBlockKind(OIComponent& component, int32_t kind, const POUType& owner) {
+    const bool diagram = IsDiagramOwner(owner);
+    if (kind < OI_ST || kind > OI_FD || (kind == OI_FD && !diagram) ||
+        (diagram && kind != OI_ST && kind != OI_SFC && kind != OI_FD)) {
+        component.SetError(kOIMsgBlockKind);
+        return OI_E_TYPE;
+    }
+    return S_OK;
+}
+
 // The name (unless in the storage's form) and the number of blocks.
 HRESULT CheckNewBlock(OIComponent& component, const POUType& owner, CodeBlockType* existing,
                       const CString& name) {
@@ -208,14 +220,9 @@ HRESULT SetCodeBlockContent(OIComponent& component, int32_t kind, CodeBlockType*
         root.GetAttribute("Name", attribute);
         name = attribute.c_str();
     }
-    // A diagram holds only structured text, sequences and its function diagram, and only a diagram
-    // holds a function diagram.
-    const bool diagram = IsDiagramOwner(owner);
-    if ((kind == OI_FD && !diagram) || (diagram && kind != OI_ST && kind != OI_SFC && kind != OI_FD)) {
-        component.SetError(kOIMsgBlockKind);
-        return OI_E_TYPE;
-    }
-    const HRESULT checked = CheckNewBlock(component, owner, existing, name);
+    HRESULT checked = CheckBlockKind(component, kind, owner);
+    if (SUCCEEDED(checked))
+        checked = CheckNewBlock(component, owner, existing, name);
     if (FAILED(checked))
         return checked;
     if (kind == OI_SFC) {
@@ -255,16 +262,9 @@ HRESULT SetCodeBlockContent(OIComponent& component, int32_t kind, CodeBlockType*
 
 // A new block without content: no code, or an empty chart.
 HRESULT NewEmptyCodeBlock(OIComponent& component, int32_t kind, POUType& owner, const CString& name) {
-    if (kind < OI_ST || kind > OI_FD) {
-        component.SetError(kOIMsgBlockKind);
-        return OI_E_TYPE;
-    }
-    const bool diagram = IsDiagramOwner(owner);
-    if ((kind == OI_FD && !diagram) || (diagram && kind != OI_ST && kind != OI_SFC && kind != OI_FD)) {
-        component.SetError(kOIMsgBlockKind);
-        return OI_E_TYPE;
-    }
-    const HRESULT checked = CheckNewBlock(component, owner, nullptr, name);
+    HRESULT checked = CheckBlockKind(component, kind, owner);
+    if (SUCCEEDED(checked))
+        checked = CheckNewBlock(component, owner, nullptr, name);
     if (FAILED(checked))
         return checked;
     if (kind == OI_SFC) {

@@ -371,7 +371,8 @@ HRESULT SetSetting(OpenIF* scope, const CString& command, const OIVariant& value
             continue;
         try {
             return MapStorageError(row.run(*scope, copy));
-        } catch (const std::exception&) {
+        } catch (...) {
+            // Whatever leaves a row, the client learns only that the setting failed.
             return Fail(*scope, kOIMsgSettingFailed, E_FAIL);
         }
     }

@@ -65,6 +65,30 @@ TEST(OIVariantTest, ValuesConvertByTheAutomationRulesOrThrow) {
     }
 }
 
+TEST(OIVariantTest, FuzzedTextValuesConvertOrThrowTheirOwnError) {
+    platform::os::testing::MutationFuzzer fuzzer({"true", " -12 ", "5820374", "FALSE", "2147483647"},
+                                                 {"-", "+", " ", "0", "9", "true"});
+    fuzzer.MaxSize(40).Run([](std::string_view input) {
+        const OIVariant value = OIVariant::FromText(CString(std::string(input).c_str()));
+        int32_t number = 0;
+        bool isNumber = true;
+        try {
+            number = VariantToInt32(value);
+        } catch (const OIVariantError&) {
+            isNumber = false;
+        }
+        try {
+            const bool flag = VariantToBool(value);
+            if (isNumber) {
+                EXPECT_EQ(flag, number != 0);
+            }
+        } catch (const OIVariantError&) {
+            EXPECT_FALSE(isNumber) << "a number is always a boolean";
+        }
+        EXPECT_EQ(VariantToText(value), value.text);
+    });
+}
+
 class OISettingsTest : public oiunits::UnitsTest {
 protected:
     CString Get(const char* name) {

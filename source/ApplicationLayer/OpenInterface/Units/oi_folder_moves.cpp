@@ -33,6 +33,14 @@ GUID StorageGuidOf(const SimpleFolder* folder, FileOrganizationUnit* unit) {
     return guid;
 }
 
+// A folder path below the root (empty: the root) or a folder's GUID text.
+SimpleFolder* ResolveDestination(int32_t typeOfFolder, const CString& path) {
+    FileOrganizationUnit* unit = nullptr;
+    SimpleFolder* folder = nullptr;
+    ResolveFolderPath(typeOfFolder, path, unit, folder);
+    return folder;
+}
+
 ApplicationUnit* FindApplicationByGuidOrName(const CString& argument, const CString& name) {
     GUID guid{};
     if (ParseGuidText(argument, guid) && !GuidIsNull(guid)) {
@@ -62,9 +70,7 @@ HRESULT MoveFolder(OpenIF* scope, int32_t typeOfFolder, const CString& folderPat
         HRESULT result = CheckUnitChange(component, unit);
         if (FAILED(result))
             return result;
-        FileOrganizationUnit* destinationUnit = nullptr;
-        SimpleFolder* destination = nullptr;
-        ResolveFolderPath(typeOfFolder, destinationFolderPath, destinationUnit, destination);
+        SimpleFolder* destination = ResolveDestination(typeOfFolder, destinationFolderPath);
         if (destination == nullptr)
             return FailUnitOperation(component, kOIMsgNoParentFolder, OI_E_PATH);
         SimpleFolder* formerParent = folder->GetParent();
@@ -110,10 +116,8 @@ HRESULT MoveFolderObject(OpenIF* scope, int32_t typeOfFolder, const CString& obj
         HRESULT result = CheckUnitChange(component, CurrentProject);
         if (FAILED(result))
             return result;
-        FileOrganizationUnit* unit = nullptr;
-        SimpleFolder* found = nullptr;
-        ResolveFolderPath(typeOfFolder, destinationFolderPath, unit, found);
-        auto* destination = static_cast<ApplicationFolder*>(found);
+        auto* destination =
+            static_cast<ApplicationFolder*>(ResolveDestination(typeOfFolder, destinationFolderPath));
         if (destination == nullptr)
             return FailUnitOperation(component, kOIMsgNoParentFolder, OI_E_PATH);
         ApplicationFolder* current = application->GetFolder();
