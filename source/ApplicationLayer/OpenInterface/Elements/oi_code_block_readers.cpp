@@ -10,6 +10,7 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_name_checks.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
+#include "source/ApplicationLayer/OpenInterface/Operations/oi_operation_checks.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_node_helpers.h"
 #include "source/DataLayer/AppObjects/POU/Base/change_report.h"
 #include "source/DataLayer/AppObjects/POU/Base/message_bucket.h"
@@ -77,6 +78,18 @@ int32_t ModelKind(int32_t kind) {
 
 bool IsDiagramOwner(const POUType& owner) {
     return owner.IsDiagramType() || owner.IsSingleDiagramType();
+}
+
+// A diagram holds only structured text, sequences and its function diagram, and only a diagram
+// holds a function diagram.
+HRESULT CheckBlockKind(OIComponent& component, int32_t kind, const POUType& owner) {
+    const bool diagram = IsDiagramOwner(owner);
+    if (kind < OI_ST || kind > OI_FD || (kind == OI_FD && !diagram) ||
+        (diagram && kind != OI_ST && kind != OI_SFC && kind != OI_FD)) {
+        component.SetError(kOIMsgBlockKind);
+        return OI_E_TYPE;
+    }
+    return S_OK;
 }
 
 // The name (unless in the storage's form) and the number of blocks.
@@ -207,14 +220,9 @@ HRESULT SetCodeBlockContent(OIComponent& component, int32_t kind, CodeBlockType*
         root.GetAttribute("Name", attribute);
         name = attribute.c_str();
     }
-    // A diagram holds only structured text, sequences and its function diagram, and only a diagram
-    // holds a function diagram.
-    const bool diagram = IsDiagramOwner(owner);
-    if ((kind == OI_FD && !diagram) || (diagram && kind != OI_ST && kind != OI_SFC && kind != OI_FD)) {
-        component.SetError(kOIMsgBlockKind);
-        return OI_E_TYPE;
-    }
-    const HRESULT checked = CheckNewBlock(component, owner, existing, name);
+    HRESULT checked = CheckBlockKind(component, kind, owner);
+    if (SUCCEEDED(checked))
+        checked = CheckNewBlock(component, owner, existing, name);
     if (FAILED(checked))
         return checked;
     if (kind == OI_SFC) {
@@ -252,6 +260,29 @@ HRESULT SetCodeBlockContent(OIComponent& component, int32_t kind, CodeBlockType*
     return S_OK;
 }
 
+// A new block without content: no code, or an empty chart.
+HRESULT NewEmptyCodeBlock(OIComponent& component, int32_t kind, POUType& owner, const CString& name) {
+    HRESULT checked = CheckBlockKind(component, kind, owner);
+    if (SUCCEEDED(checked))
+        checked = CheckNewBlock(component, owner, nullptr, name);
+    if (FAILED(checked))
+        return checked;
+    if (kind == OI_SFC) {
+        char ident[kIdentLength];
+        CStringToIdent(name, ident);
+        auto* chart = new SeqBlock(ident);
+        // The switches an empty chart document would get from its defaults.
+        chart->SetSequenceFlags(SeqBlock::kSequenceControl);
+        SeqRootBase* sequence = chart;
+        PlaceSequenceBlock(owner, new SequenceListType(sequence), nullptr);
+        return S_OK;
+    }
+    OIResult result;
+    if (OIInsertCodeBlock(&owner, ModelKind(kind), name, CString(), nullptr, true, result) == nullptr)
+        return ModelFailure(component, result);
+    return S_OK;
+}
+
 HRESULT SetCodeBlock(OpenIF* scope, const CString& codeBlockPath, const CString& content,
                      std::u16string* messages) {
     return RunOIOperation<OICodeBlock>(scope, [&](OICodeBlock& component) -> HRESULT {
@@ -281,20 +312,34 @@ HRESULT NewCodeBlock(OpenIF* scope, const CString& pouPath, int32_t kind, const 
         if (FAILED(result))
             return result;
         messages->clear();
+        if (name.IsEmpty()) {
+            component.SetError(kOIMsgBadName);
+            return OI_E_NAME;
+        }
         component.SetName(name);
         ObjType* type = component.FindObjTypeByPath(pouPath);
         if (type == nullptr)
             return component.GetResult();
+        if (OpenIF* current = component.GetScope())
+            current->SetObjectInWork(type);
+        if (type->IsRootModType()) {
+            component.SetError(kOIMsgBadPath);
+            return OI_E_PATH;
+        }
         if (!type->IsPOUType()) {
             component.SetError(kOIMsgBlockKind);
             return OI_E_TYPE;
         }
         result = component.CheckTypeModifiable(type, true);
+        if (SUCCEEDED(result))
+            result = component.CheckReserved(OITypeReservationOwner(type));
         if (FAILED(result))
             return result;
         MessageBucket bucket;
-        result = SetCodeBlockContent(component, kind, nullptr, *static_cast<POUType*>(type), name, content,
-                                     bucket);
+        auto& owner = *static_cast<POUType*>(type);
+        result = content.IsEmpty()
+                     ? NewEmptyCodeBlock(component, kind, owner, name)
+                     : SetCodeBlockContent(component, kind, nullptr, owner, name, content, bucket);
         *messages = OIMessageDocument(bucket, component.GetNamespace());
         return result;
     });

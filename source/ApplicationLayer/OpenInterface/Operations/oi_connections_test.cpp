@@ -1,0 +1,307 @@
+#include "source/ApplicationLayer/OpenInterface/Operations/oi_connections.h"
+
+#include "platform/os/fuzz_test_util.h"
+#include "runtime/base/codepage_convert.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
+#include "source/ApplicationLayer/OpenInterface/Operations/oi_operation_texts.h"
+#include "source/ApplicationLayer/OpenInterface/Operations/oi_operations_test_util.h"
+#include "source/ApplicationLayer/OpenInterface/Settings/oi_settings_texts.h"
+#include "source/DataLayer/AppObjects/POU/CodeBlocks/code_block.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/cm_type.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/diagram_type.h"
+#include "source/DataLayer/AppObjects/POU/Parameters/par_alias.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+namespace {
+
+using oitest::Id;
+
+const char kPage[] = "<Page><Blocks><Invocation Name=\"Inst1\" Type=\"PidLoop\"/>"
+                     "<Invocation Name=\"Other\" Type=\"X\"/></Blocks>";
+
+// The text with every identity written as "ID", and the identities found.
+std::string WithoutIds(const std::string& text, std::vector<std::string>* ids = nullptr) {
+    static const std::regex id("Id=\"([0-9a-f-]{36})\"");
+    std::string out;
+    auto begin = std::sregex_iterator(text.begin(), text.end(), id);
+    size_t at = 0;
+    for (auto it = begin; it != std::sregex_iterator(); ++it) {
+        out += text.substr(at, static_cast<size_t>(it->position()) - at) + "Id=\"ID\"";
+        at = static_cast<size_t>(it->position() + it->length());
+        if (ids != nullptr)
+            ids->push_back((*it)[1]);
+    }
+    return out + text.substr(at);
+}
+
+TEST(OIDataConnectionTextTest, ThePortsElementIsWrittenIntoItsPage) {
+    const std::string kept = "0123abcd-0000-0000-0000-00000000cafe";
+    const struct {
+        std::string text;
+        bool output;
+        const char* actual;
+        HRESULT result;
+        std::string expected; // identities written as "ID"
+    } cases[] = {
+        {std::string("<FunctionDiagram>") + kPage + "<DataConnections/></Page></FunctionDiagram>", false,
+         "a.b", S_OK,
+         std::string("<FunctionDiagram>") + kPage +
+             "<DataConnections><DataConnection Src=\"a.b\" SrcDirect=\"true\" Dest=\"Inst1.Gain\" "
+             "Id=\"ID\"/></DataConnections></Page></FunctionDiagram>"},
+        {std::string(kPage) + "<DataConnections/>", true, "y", S_OK,
+         std::string(kPage) +
+             "<DataConnections><DataConnection Src=\"Inst1.Gain\" Dest=\"y\" DestDirect=\"true\" "
+             "Id=\"ID\"/></DataConnections>"},
+        // The element of the port is replaced, its identity kept and its layout dropped.
+        {std::string(kPage) + "<DataConnections><DataConnection Src=\"old\" Dest=\"Inst1.Gain\" Id=\"" +
+             kept +
+             "\"><Layout/></DataConnection><DataConnection Src=\"q\" Dest=\"Other.X\"/></DataConnections>",
+         false, "new", S_OK,
+         std::string(kPage) +
+             "<DataConnections><DataConnection Src=\"new\" SrcDirect=\"true\" Dest=\"Inst1.Gain\" "
+             "Id=\"ID\"/><DataConnection Src=\"q\" Dest=\"Other.X\"/></DataConnections>"},
+        // Another port's element stays; the new one goes last.
+        {std::string(kPage) +
+             "<DataConnections><DataConnection Src=\"q\" Dest=\"Other.X\"/></DataConnections>",
+         false, "z", S_OK,
+         std::string(kPage) +
+             "<DataConnections><DataConnection Src=\"q\" Dest=\"Other.X\"/><DataConnection "
+             "Src=\"z\" SrcDirect=\"true\" Dest=\"Inst1.Gain\" Id=\"ID\"/></DataConnections>"},
+        // Markup in the actual parameter cannot change the diagram's shape.
+        {std::string(kPage) + "<DataConnections/>", false, "a\"/><x", S_OK,
+         std::string(kPage) + "<DataConnections><DataConnection Src=\"a&quot;/&gt;&lt;x\" SrcDirect=\"true\" "
+                              "Dest=\"Inst1.Gain\" Id=\"ID\"/></DataConnections>"},
+        {std::string(kPage) + "<DataConnections/>", false, "Other.Out", OI_E_PATH, ""},
+        {std::string(kPage) + "<DataConnections/>", false, "Other", OI_E_PATH, ""},
+        {"<Page><Blocks><Invocation Name=\"Inst2\"/></Blocks><DataConnections/></Page>", false, "a", S_FALSE,
+         ""},
+        {std::string(kPage) + "</Page>", false, "a", S_FALSE, ""},
+        {"", false, "a", S_FALSE, ""},
+    };
+    for (const auto& c : cases) {
+        std::string result;
+        std::vector<std::string> ids;
+        EXPECT_EQ(SetDataConnectionInText(c.text, "Inst1", "Gain", c.output, c.actual, result), c.result)
+            << c.text;
+        if (c.result == S_OK) {
+            EXPECT_EQ(WithoutIds(result, &ids), c.expected);
+            ASSERT_FALSE(ids.empty());
+        }
+    }
+    std::string result;
+    ASSERT_EQ(SetDataConnectionInText(cases[2].text, "Inst1", "Gain", false, "new", result), S_OK);
+    EXPECT_NE(result.find(kept), std::string::npos) << "the replaced element's identity";
+}
+
+TEST(OIDataConnectionTextTest, TheInstancesPageIsFoundAmongSeveral) {
+    const std::string text = "<Page><Blocks><Invocation Name=\"A\"/><Invocation Name=\"Src\"/></Blocks>"
+                             "<DataConnections/></Page>"
+                             "<Page><Blocks><Invocation Name=\"Inst1\"/></Blocks><DataConnections/></Page>";
+    std::string result;
+    ASSERT_EQ(SetDataConnectionInText(text, "Inst1", "Gain", false, "Src.Out", result), S_OK)
+        << "a block of another page is a valid source";
+    const size_t secondPage = result.find("<Page>", 1);
+    EXPECT_EQ(result.find("Dest=\"Inst1.Gain\""), result.find("Dest=\"Inst1.Gain\"", secondPage));
+    EXPECT_EQ(result.substr(0, secondPage), text.substr(0, text.find("<Page>", 1)));
+}
+
+TEST(OIDataConnectionTextTest, FuzzedDiagramTextsNeverBreakTheEditor) {
+    const std::string sound =
+        std::string(kPage) +
+        "<DataConnections><DataConnection Src=\"q\" Dest=\"Inst1.Gain\" Id=\"0123abcd-0000-0000-0000-"
+        "00000000cafe\"><Layout/></DataConnection></DataConnections></Page>";
+    platform::os::testing::MutationFuzzer fuzzer(
+        {sound, std::string(kPage) + "<DataConnections/>", "<Blocks></Blocks><DataConnections>"},
+        {"<Blocks>", "</Blocks>", "<DataConnections", "</DataConnections>", "</DataConnection>", "Id=\"",
+         "\"Inst1.Gain\"", "<Invocation Name=\"Inst1\"", "/>", ">"});
+    fuzzer.MaxSize(600).Run([](std::string_view input) {
+        std::string result;
+        const HRESULT r = SetDataConnectionInText(std::string(input), "Inst1", "Gain", false, "a.b", result);
+        EXPECT_TRUE(r == S_OK || r == S_FALSE || r == OI_E_PATH) << r;
+        if (r == S_OK) {
+            EXPECT_NE(result.find("Dest=\"Inst1.Gain\""), std::string::npos);
+        }
+    });
+}
+
+// In the library: a control-module type Plant holding the module V1 of type Valve (parameters Open
+// and Speed), and a diagram type Dia holding the function block Inst1 (a PidLoop: Gain in, Limit out)
+// and the module M1.
+class OIConnectionsTest : public oitest::OIOperationsTest {
+protected:
+    void SetUp() override {
+        OIOperationsTest::SetUp();
+        for (ObjType* type :
+             {static_cast<ObjType*>(valve), static_cast<ObjType*>(plant), static_cast<ObjType*>(dia)}) {
+            library.types.push_back(type);
+            type->SetOwningUnit(reinterpret_cast<SourceCodeUnit*>(&library));
+        }
+        valve->AppendParameter(new Parameter(Id("Open")));
+        valve->AppendParameter(new Parameter(Id("Speed")));
+        plant->AppendCMInst(v1);
+        v1->BindType(valve);
+        v1->SetHoldingType(plant);
+        dia->AppendFBInst(inst1);
+        inst1->BindType(pid);
+        inst1->SetHoldingType(dia);
+        dia->AppendCMInst(m1);
+        m1->BindType(valve);
+        m1->SetHoldingType(dia);
+        static_cast<Parameter*>(SuccElem(pid->FirstParameter()))->SetDirection(kParOut);
+    }
+    void TearDown() override {
+        // The holders go before the types their instances are bound to.
+        for (ObjType* holder : {static_cast<ObjType*>(plant), static_cast<ObjType*>(dia)}) {
+            Forget(holder);
+            delete holder;
+        }
+        OIOperationsTest::TearDown();
+    }
+    CString AliasText(ObjInst* instance, const char* name) {
+        CString text;
+        if (ParAlias* alias = FindParAlias(instance, Id(name)))
+            GetParAliasValueText(alias, text);
+        return text;
+    }
+    CodeBlockType* AddDiagramBlock(const char* name, const std::string& text) {
+        OIResult result;
+        return OIInsertCodeBlock(dia, 5, name, text.c_str(), nullptr, true, result);
+    }
+    static std::string TextOf(CodeBlockType* block) {
+        return Utf16ToAnsi(static_cast<FunctionDiagramType*>(block)->GetXml());
+    }
+    CodeBlockType* BlockNamed(const char* name) {
+        for (CodeBlockType* block = dia->FirstCodeBlock(); block != nullptr;
+             block = static_cast<CodeBlockType*>(SuccElem(block))) {
+            CString own;
+            block->GetNameString(own);
+            if (own == name)
+                return block;
+        }
+        return nullptr;
+    }
+
+    ReusableModType* valve = new ReusableModType(Id("Valve"));
+    ReusableModType* plant = new ReusableModType(Id("Plant"));
+    ReusableDiagramType* dia = new ReusableDiagramType(Id("Dia"));
+    CMInst* v1 = new CMInst(Id("V1"));
+    CMInst* m1 = new CMInst(Id("M1"));
+    FBInst* inst1 = new FBInst(Id("Inst1"));
+    std::u16string messages;
+};
+
+TEST_F(OIConnectionsTest, AModuleConnectionIsSetReplacedAndRemoved) {
+    ASSERT_EQ(
+        SetCMConnection(&scope, "Lib.Plant.V1.open",
+                        "<CMConnection xmlns=\"TavOpenIFSchema3_0\" Name=\"x\" ActualParameter=\"a.b\"/>",
+                        &messages),
+        S_OK)
+        << scope.GetMessage().GetString();
+    EXPECT_EQ(AliasText(v1, "Open"), "a.b");
+    EXPECT_NE(messages.find(u"Messages"), std::u16string::npos);
+    EXPECT_EQ(
+        SetCMConnection(&scope, "Lib.Plant.V1.Open",
+                        "<CMConnection xmlns=\"TavOpenIFSchema3_0\" Name=\"x\" ActualParameter=\"1 2\"/>",
+                        &messages),
+        OI_E_NAME);
+    EXPECT_EQ(AliasText(v1, "Open"), "a.b") << "a refused text keeps the connection";
+    ASSERT_EQ(SetCMConnection(
+                  &scope, "Lib.Plant.V1.Open",
+                  "<CMConnection xmlns=\"TavOpenIFSchema3_0\" Name=\"x\" GraphicalConnection=\"true\"/>",
+                  &messages),
+              S_OK);
+    EXPECT_EQ(FindParAlias(v1, Id("Open")), nullptr) << "an empty actual parameter removes it";
+}
+
+TEST_F(OIConnectionsTest, RefusedModuleConnectionsChangeNothing) {
+    const char* good = "<CMConnection xmlns=\"TavOpenIFSchema3_0\" Name=\"x\" ActualParameter=\"c\"/>";
+    const struct {
+        const char* path;
+        const char* content;
+        HRESULT result;
+        CString message;
+    } cases[] = {
+        {"Lib.Dia.Inst1.Gain", good, OI_E_DOESNTEXIST,
+         CString("Lib.Dia.Inst1") + oitest::Text(kOIMsgNotControlModule)},
+        {"Lib.Dia.M1.Open", good, OI_E_PATH, oitest::Text(21134)},
+        {"Lib.Plant.V1.Nope", good, OI_E_DOESNTEXIST, CString("Nope") + oitest::Text(kOIMsgNotFoundSuffix)},
+        {"Lib.Plant.V9.Open", good, OI_E_DOESNTEXIST, CString("V9") + oitest::Text(kOIMsgNotFoundSuffix)},
+        {"Lib.Plant.V1.Open", "<FDConnection xmlns=\"TavOpenIFSchema3_0\" Name=\"x\" ActualParameter=\"c\"/>",
+         OI_E_XML, oitest::Text(kOIMsgXmlRoot)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SetCMConnection(&scope, c.path, c.content, &messages), c.result) << c.path;
+        EXPECT_EQ(scope.GetMessage(), c.message) << c.path;
+    }
+    EXPECT_EQ(SetCMConnection(&scope, "Lib.Plant.V1.Open", "<CMConnection", &messages), OI_E_XML);
+    EXPECT_EQ(SetCMConnection(&scope, "Lib.Plant.V1.Open", good, nullptr), E_INVALIDARG);
+    model.protectedTypes.insert(plant);
+    EXPECT_EQ(SetCMConnection(&scope, "Lib.Plant.V1.Open", good, &messages), E_ACCESSDENIED);
+    EXPECT_EQ(FindParAlias(v1, Id("Open")), nullptr);
+    EXPECT_EQ(FindParAlias(m1, Id("Open")), nullptr);
+}
+
+TEST_F(OIConnectionsTest, ADiagramConnectionEditsTheBlockThatHoldsTheInstance) {
+    const std::string other = "<Page><Blocks><Invocation Name=\"Other\"/></Blocks><DataConnections/></Page>";
+    const std::string holding = std::string(kPage) + "<DataConnections/></Page>";
+    AddDiagramBlock("Second", holding);
+    AddDiagramBlock("First", other);
+    ASSERT_EQ(
+        SetFDConnection(&scope, "Lib.Dia.Inst1.limit",
+                        "<FDConnection xmlns=\"TavOpenIFSchema3_0\" Name=\"x\" ActualParameter=\"Out1\"/>",
+                        &messages),
+        S_OK)
+        << scope.GetMessage().GetString();
+    EXPECT_EQ(TextOf(BlockNamed("First")), other);
+    EXPECT_NE(TextOf(BlockNamed("Second"))
+                  .find("<DataConnection Src=\"Inst1.Limit\" Dest=\"Out1\" DestDirect=\"true\""),
+              std::string::npos)
+        << TextOf(BlockNamed("Second"));
+    EXPECT_EQ(SuccElem(BlockNamed("First")), BlockNamed("Second")) << "the block keeps its place";
+
+    EXPECT_EQ(
+        SetFDConnection(&scope, "Lib.Dia.Inst1.Gain",
+                        "<FDConnection xmlns=\"TavOpenIFSchema3_0\" Name=\"x\" ActualParameter=\"Other.Y\"/>",
+                        &messages),
+        OI_E_PATH);
+    EXPECT_EQ(scope.GetMessage(), oitest::Text(kOIMsgBlockOnSamePage));
+    EXPECT_EQ(TextOf(BlockNamed("Second")).find("Dest=\"Inst1.Gain\""), std::string::npos);
+}
+
+TEST_F(OIConnectionsTest, RefusedDiagramConnectionsChangeNothing) {
+    const std::string holding = std::string(kPage) + "<DataConnections/></Page>";
+    AddDiagramBlock("Page1", holding);
+    const char* good = "<FDConnection xmlns=\"TavOpenIFSchema3_0\" Name=\"x\" ActualParameter=\"c\"/>";
+    const struct {
+        const char* path;
+        const char* content;
+        HRESULT result;
+        CString message;
+    } cases[] = {
+        {"Lib.Plant.V1.Open", good, OI_E_PATH, CString("Lib.Plant") + oitest::Text(kOIMsgNotDiagram)},
+        {"Lib.Dia.Inst1.Nope", good, OI_E_DOESNTEXIST, CString("Nope") + oitest::Text(kOIMsgNotFoundSuffix)},
+        {"Lib.Dia.Inst1.Gain", "<FDConnection xmlns=\"TavOpenIFSchema3_0\" Name=\"x\"/>", OI_E_XML,
+         CString()},
+        {"Lib.Dia.Inst1.Gain", "<CMConnection xmlns=\"TavOpenIFSchema3_0\" Name=\"x\"/>", OI_E_XML,
+         oitest::Text(kOIMsgXmlRoot)},
+    };
+    for (const auto& c : cases) {
+        scope.SetMessage("");
+        EXPECT_EQ(SetFDConnection(&scope, c.path, c.content, &messages), c.result) << c.path;
+        if (!c.message.IsEmpty()) {
+            EXPECT_EQ(scope.GetMessage(), c.message) << c.path;
+        }
+    }
+    EXPECT_EQ(TextOf(BlockNamed("Page1")), holding);
+    AddDiagramBlock("Empty", "");
+    EXPECT_EQ(SetFDConnection(&scope, "Lib.Dia.M1.Open", good, &messages), S_OK)
+        << "no block holds the instance: nothing to change";
+    EXPECT_EQ(TextOf(BlockNamed("Page1")), holding);
+}
+
+} // namespace
