@@ -1,0 +1,307 @@
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_single_control_module.h"
+
+#include "platform/xml/xml.h"
+#include "runtime/base/super_str.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_comm_variables.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_content_builder.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_declaration_operations.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_declarations.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_init_values.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_instance_readers.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_parameters.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_signals.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_single_pou.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_type_attributes.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_variables.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_component_classes.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_text_message.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
+#include "source/ApplicationLayer/OpenInterface/Lookups/oi_type_lookups.h"
+#include "source/ApplicationLayer/OpenInterface/Operations/oi_operation_checks.h"
+#include "source/ApplicationLayer/OpenInterface/Xml/oi_node_helpers.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/instance_paths.h"
+#include "source/DataLayer/AppObjects/POU/Base/change_report.h"
+#include "source/DataLayer/AppObjects/POU/Base/member_list.h"
+#include "source/DataLayer/AppObjects/POU/Base/message_bucket.h"
+#include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
+#include "source/DataLayer/AppObjects/POU/OpenInterface/member_operations.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/cm_type.h"
+
+#include <exception>
+#include <vector>
+
+namespace {
+
+namespace px = platform::xml;
+
+constexpr uint32_t kOIMsgNotControlModule = 21025;
+constexpr uint32_t kOIMsgNotSingleModule = 21065;
+// Bit 0 of the POU flags: the module owns its alarms.
+constexpr uint32_t kAlarmOwnerFlag = 0x1;
+
+POUType* HolderOf(const ObjType& type) {
+    const ObjInst* instance = type.GetSingleInstance();
+    ObjType* holder = instance != nullptr ? instance->GetHoldingType() : nullptr;
+    return holder != nullptr && holder->IsPOUType() ? CastToPOUType(holder) : nullptr;
+}
+
+// The first type around the module that is no single control module (an application's root module
+// counts as none).
+POUType* NearestNonSingleOwner(const ObjType& type) {
+    POUType* holder = HolderOf(type);
+    while (holder != nullptr && holder->IsSingleModType() && !holder->IsRootModType())
+        holder = HolderOf(*holder);
+    return holder;
+}
+
+void AddDiscarded(MessageBucket& bucket, const char* format, const SingleModType& type) {
+    AddOIMessage(bucket, kOIInformationLevel, format,
+                 SCUtility::GetFullInstancePath(type.GetSingleInstance(), false));
+}
+
+HRESULT FailXml(OIComponent& component, const std::exception& error) {
+    component.SetResult(E_FAIL);
+    component.SetMessage(error.what());
+    return OI_E_XML;
+}
+
+// The type part of the element; the builder replaces every declaration list.
+HRESULT ReadTypePart(OIComponent& component, const px::Node& root, SingleModType& type,
+                     MessageBucket& bucket) {
+    ApplyTypeGuid(component, type, OIAttributeText(root, "TypeGuid"));
+    const HRESULT protection = component.CheckEncryptedPassword(&type, root);
+    if (FAILED(protection)) {
+        component.SetErrorCode(protection, kOIMsgXmlRoot);
+        return protection;
+    }
+    ReadSILLevel(root, type);
+    ReadSimulationMark(root, type);
+    const CString alarmOwner = OIAttributeText(root, "AlarmOwner");
+    const bool owner = alarmOwner == "1" || alarmOwner == "true";
+    type.SetPOUFlags((type.GetPOUFlags() & ~kAlarmOwnerFlag) | (owner ? kAlarmOwnerFlag : 0));
+
+    OIContentBuilder builder(type, component.IsSourceCodeForm(), &bucket);
+    for (MemberList list : {MemberList::Parameters, MemberList::Variables, MemberList::ExternalVariables,
+                            MemberList::CommunicationVariables, MemberList::Signals})
+        builder.StartList(list);
+    std::vector<OIGraphNode> terminals;
+
+    px::Node child = FirstChildElement(root);
+    CString graphics;
+    if (child && child.Name() == "CMTypeGraphics") {
+        GetElementText(graphics, child);
+        SetOIDiagramFromText(type, graphics);
+        child = NextElementSibling(child);
+    }
+    if (graphics.IsEmpty())
+        if (px::Node size = root.SelectSingleNode("./tav:GraphSize"))
+            ReadOIGraphSize(type, size);
+    if (child && child.Name() == "GraphSize")
+        child = NextElementSibling(child);
+    auto take = [&child](const char* name) {
+        if (!child || child.Name() != name)
+            return px::Node();
+        px::Node taken = child;
+        child = NextElementSibling(child);
+        return taken;
+    };
+    const POUType* holder = HolderOf(type);
+    const bool inApplicationRoot = holder != nullptr && holder->IsRootModType();
+    if (px::Node list = take("CMParameters"))
+        ReadParameters(list, builder, &terminals);
+    if (px::Node list = take("Variables"))
+        ReadVariables(list, builder, &terminals);
+    if (px::Node list = take("ExternalVariables"))
+        ReadExternalVariables(list, builder, &terminals);
+    if (px::Node list = take("CommVariables")) {
+        if (inApplicationRoot)
+            ReadCommVariables(list, builder);
+        else
+            AddDiscarded(bucket, "Communication Variables for %s was discarded", type);
+    }
+    if (px::Node list = take("Signals")) {
+        if (inApplicationRoot)
+            ReadSignals(list, builder);
+        else
+            AddDiscarded(bucket, "Signals for %s was discarded", type);
+    }
+    const px::Node functionBlocks = take("FunctionBlocks");
+    const px::Node modules = take("ControlModules");
+    take("GeneratedVariables");
+    const px::Node initValues = take("InitValues");
+    take("CodeBlocks");
+    const px::Node description = take("Description");
+
+    builder.Commit();
+    PlaceOITerminals(type, terminals);
+    if (functionBlocks)
+        ReadOIInstanceList(OIInstanceList::FunctionBlocks, component, functionBlocks, type, bucket);
+    if (modules)
+        ReadOIInstanceList(OIInstanceList::ControlModules, component, modules, type, bucket);
+    if (initValues) {
+        const POUType* nearest = NearestNonSingleOwner(type);
+        if (nearest != nullptr && nearest->IsRootModType())
+            ReadInitValues(component, initValues, type,
+                           SCUtility::GetFullInstancePath(type.GetSingleInstance(), false), bucket);
+        else if (FirstChildElement(initValues))
+            AddDiscarded(bucket, "InitValues for %s was discarded", type);
+    }
+    SuperStr text = nullptr;
+    if (description) {
+        const CString read = ReadDescriptionText(description);
+        if (!read.IsEmpty())
+            CStringToSuperString(read, &text);
+    }
+    type.SetDescription(text);
+    ReadInternalChangeTime(component, root, type);
+    ReportChange(&type, 1);
+    return S_OK;
+}
+
+void SetCurrentObject(OIComponent& component, ObjType* type) {
+    if (OpenIF* scope = component.GetScope())
+        scope->SetObjectInWork(type);
+}
+
+} // namespace
+
+HRESULT ReadSingleControlModuleType(OIComponent& component, SingleModType& type, const CString& content,
+                                    MessageBucket& bucket) {
+    try {
+        px::Node root = component.ParseOpenIFDocument(content);
+        if (!root)
+            return component.GetResult();
+        if (root.Name() != "SingleControlModule") {
+            component.SetErrorCode(OI_E_XML, kOIMsgXmlRoot);
+            return OI_E_XML;
+        }
+        return ReadTypePart(component, root, type, bucket);
+    } catch (const OpenIFError& error) {
+        return component.TakeError(error);
+    } catch (const std::exception& error) {
+        return FailXml(component, error);
+    }
+}
+
+HRESULT ReadSingleControlModuleInstanceDocument(OIComponent& component, CMInst& instance,
+                                                const CString& content, MessageBucket& bucket) {
+    try {
+        px::Node root = component.ParseOpenIFDocument(content);
+        if (root && root.Name() == "SingleControlModule")
+            ReadOISingleModuleInstance(component, root, instance, bucket);
+    } catch (const std::exception&) {
+        // The type part has accepted the same document; the instance part keeps what it had.
+    }
+    return S_OK;
+}
+
+HRESULT NewSingleControlModuleIn(OIComponent& component, const CString& name, POUType& parent,
+                                 const CString& content, std::u16string* messages) {
+    messages->clear();
+    HRESULT result = component.CheckTypeModifiable(&parent, true);
+    if (SUCCEEDED(result))
+        result = component.CheckReserved(OITypeReservationOwner(&parent));
+    if (FAILED(result))
+        return result;
+    MessageBucket bucket;
+    OIResult created;
+    CMInst* instance = OICreateApplicationControlModule(&parent, name, created);
+    if (instance == nullptr) {
+        component.SetErrorCode(created.code, created.code == OI_E_NAME ? kOIMsgBadName : kOIMsgNameInUse);
+        return created.code;
+    }
+    auto& type = static_cast<SingleModType&>(*instance->GetType());
+    if (!content.IsEmpty()) {
+        result = ReadSingleControlModuleType(component, type, content, bucket);
+        if (SUCCEEDED(result))
+            result = ReadSingleControlModuleInstanceDocument(component, *instance, content, bucket);
+        if (FAILED(result)) {
+            component.SetResult(E_FAIL);
+            DeleteMember(instance, true);
+            return result;
+        }
+    }
+    SetCurrentObject(component, &type);
+    *messages = OIMessageDocument(bucket, component.GetNamespace());
+    return S_OK;
+}
+
+HRESULT NewSingleControlModule(OpenIF* scope, const CString& name, const CString& pathToParent,
+                               const CString& content, std::u16string* messages) {
+    return RunOIOperation<OISingleControlModule>(
+        scope,
+        [&](OISingleControlModule& component) -> HRESULT {
+            if (FAILED(component.CheckMessagesArgument(messages)))
+                return E_INVALIDARG;
+            messages->clear();
+            if (name.IsEmpty()) {
+                component.SetErrorCode(OI_E_NAME, kOIMsgBadName);
+                return OI_E_NAME;
+            }
+            ObjType* parent = component.FindObjTypeByPath(pathToParent);
+            if (parent == nullptr)
+                return component.GetResult();
+            if (!parent->IsModType()) {
+                component.SetErrorCode(OI_E_PATH, kOIMsgBadPath);
+                return OI_E_PATH;
+            }
+            return NewSingleControlModuleIn(component, name, *CastToPOUType(parent), content, messages);
+        },
+        false, true);
+}
+
+HRESULT SetSingleControlModuleType(OIComponent& component, SingleModType& type, const CString& content,
+                                   std::u16string* messages) {
+    messages->clear();
+    HRESULT result = component.CheckTypeModifiable(&type, false);
+    if (SUCCEEDED(result))
+        result = component.CheckReserved(OITypeReservationOwner(&type));
+    if (FAILED(result))
+        return result;
+    MessageBucket bucket;
+    result = ReadSingleControlModuleType(component, type, content, bucket);
+    *messages = OIMessageDocument(bucket, component.GetNamespace());
+    SetCurrentObject(component, &type);
+    return result;
+}
+
+HRESULT SetSingleControlModule(OpenIF* scope, const CString& path, const CString& content,
+                               std::u16string* messages) {
+    return RunOIOperation<OISingleControlModule>(
+        scope,
+        [&](OISingleControlModule& component) -> HRESULT {
+            if (FAILED(component.CheckMessagesArgument(messages)))
+                return E_INVALIDARG;
+            messages->clear();
+            ObjInst* instance = component.FindInstanceByPath(path, kOIInstControlModule);
+            if (instance == nullptr)
+                return component.GetResult();
+            if (!instance->IsCMInst()) {
+                component.SetErrorWithText(OI_E_DOESNTEXIST, path, kOIMsgNotControlModule);
+                return OI_E_DOESNTEXIST;
+            }
+            if (instance->GetHoldingType() == nullptr) {
+                component.SetErrorCode(OI_E_PATH, kOIMsgBadPath);
+                return OI_E_PATH;
+            }
+            ObjType* type = instance->GetType();
+            if (type == nullptr || !type->IsSingleModType() || type->IsRootModType()) {
+                component.SetErrorCode(OI_E_PATH, kOIMsgNotSingleModule);
+                return OI_E_PATH;
+            }
+            return SetSingleControlModuleType(component, static_cast<SingleModType&>(*type), content,
+                                              messages);
+        },
+        false, true);
+}
+
+HRESULT ImportSingleControlModule(OpenIF* scope, SingleModType& type, const CString& content,
+                                  std::u16string* messages) {
+    return RunOIOperation<OISingleControlModule>(
+        scope,
+        [&](OISingleControlModule& component) {
+            return SetSingleControlModuleType(component, type, content, messages);
+        },
+        false, true);
+}
