@@ -92,6 +92,22 @@ void WriteCodeBlocks(XMLTextWriter& writer, const OIComponent& component, const 
     writer.EndElement("CodeBlocks");
 }
 
+void WriteGeneratedVariables(XMLTextWriter& writer, const OIComponent& component, const POUType& type) {
+    if (!component.IsSourceCodeForm())
+        return;
+    writer.StartElement("GeneratedVariables");
+    for (void* block = type.FirstCodeBlock(); block != nullptr; block = SuccElem(block)) {
+        const auto* code = static_cast<const CodeBlockType*>(block);
+        if (!code->IsSequenceList())
+            continue;
+        if (auto* root = dynamic_cast<SeqBlock*>(static_cast<const SequenceListType*>(code)->GetSequence())) {
+            SeqGetGenVarXMLVisitor visitor(writer);
+            root->Accept(visitor);
+        }
+    }
+    writer.EndElement("GeneratedVariables");
+}
+
 HRESULT GetCodeBlock(OpenIF* scope, const CString& codeBlockPath, XMLTextWriter& writer) {
     return RunOIOperation<OICodeBlock>(
         scope,

@@ -1,5 +1,8 @@
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_instance_readers.h"
 
+#include "runtime/system/xml/xml_text_writer.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_declarations.h"
+
 namespace {
 
 OIInstanceListReader gInstanceListReaders[2] = {nullptr, nullptr};
@@ -51,4 +54,13 @@ void SetOIDiagramFromText(CMType& type, const CString& text) {
 void ReadOIGraphSize(CMType& type, const platform::xml::Node& element) {
     if (gDiagramServices.readGraphSize != nullptr)
         gDiagramServices.readGraphSize(type, element);
+}
+
+void WriteVisibilityInGraphics(XMLTextWriter& writer, const OIComponent& component, const CMInst& instance) {
+    if (IsReducedForm(component))
+        return;
+    const int visibility = gDiagramServices.visibility != nullptr ? gDiagramServices.visibility(instance) : 0;
+    writer.AddAttribute("VisibilityInGraphics", visibility == 1   ? "visible"
+                                                : visibility == 2 ? "invisible"
+                                                                  : "default");
 }

@@ -1,9 +1,10 @@
 #pragma once
-// What the readers of control-module content need of families that are not built here: the readers
+// What control-module content in documents needs of families that are not built here: the readers
 // of the instance lists ("ControlModules", "FunctionBlocks"), of the instance part of a
-// "SingleControlModule" element, and the diagram editor's turning of a "CMTypeGraphics" text into a
-// type's diagram. Each family registers its part; until then a list is stepped over unread, the
-// instance part stays as it is and a diagram text is dropped.
+// "SingleControlModule" element, and the diagram editor's pictures (a "CMTypeGraphics" text made a
+// type's diagram, the visibility of an instance's picture). Each family registers its part; until
+// then a list is stepped over unread, the instance part stays as it is, a diagram text is dropped and
+// every picture has the default visibility.
 
 #include "runtime/base/cstring.h"
 #include "runtime/base/hresult.h"
@@ -13,6 +14,7 @@ class CMType;
 class MessageBucket;
 class OIComponent;
 class POUType;
+class XMLTextWriter;
 namespace platform::xml {
 class Node;
 }
@@ -38,10 +40,14 @@ void ReadOISingleModuleInstance(OIComponent& component, const platform::xml::Nod
 
 // The diagram the text describes replaces the type's (an empty text or one that gives no diagram
 // leaves the type without one); the size reader sets the extent of the diagram the type has.
+// visibility: 1 set visible, 2 set invisible, 0 neither.
 struct OIDiagramServices {
     void (*setDiagramFromText)(CMType& type, const CString& text) = nullptr;
     void (*readGraphSize)(CMType& type, const platform::xml::Node& element) = nullptr;
+    int (*visibility)(const CMInst& instance) = nullptr;
 };
 void SetOIDiagramServices(const OIDiagramServices& services);
 void SetOIDiagramFromText(CMType& type, const CString& text);
 void ReadOIGraphSize(CMType& type, const platform::xml::Node& element);
+// Unless reduced: "VisibilityInGraphics" = "visible", "invisible" or "default".
+void WriteVisibilityInGraphics(XMLTextWriter& writer, const OIComponent& component, const CMInst& instance);

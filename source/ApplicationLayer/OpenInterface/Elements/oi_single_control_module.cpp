@@ -266,6 +266,36 @@ HRESULT SetSingleControlModuleType(OIComponent& component, SingleModType& type, 
     return result;
 }
 
+namespace {
+
+// The single control module at the path: a control-module instance in a type whose own type is a
+// single control-module type; null with the failure set.
+SingleModType* FindSingleModule(OIComponent& component, const CString& path, HRESULT& result) {
+    ObjInst* instance = component.FindInstanceByPath(path, kOIInstControlModule);
+    result = component.GetResult();
+    if (instance == nullptr)
+        return nullptr;
+    if (!instance->IsCMInst()) {
+        component.SetErrorWithText(OI_E_DOESNTEXIST, path, kOIMsgNotControlModule);
+        result = OI_E_DOESNTEXIST;
+        return nullptr;
+    }
+    ObjType* type = instance->GetType();
+    if (instance->GetHoldingType() == nullptr || type == nullptr) {
+        component.SetErrorCode(OI_E_PATH, kOIMsgBadPath);
+        result = OI_E_PATH;
+        return nullptr;
+    }
+    if (!type->IsSingleModType() || type->IsRootModType()) {
+        component.SetErrorCode(OI_E_PATH, kOIMsgNotSingleModule);
+        result = OI_E_PATH;
+        return nullptr;
+    }
+    return static_cast<SingleModType*>(type);
+}
+
+} // namespace
+
 HRESULT SetSingleControlModule(OpenIF* scope, const CString& path, const CString& content,
                                std::u16string* messages) {
     return RunOIOperation<OISingleControlModule>(
@@ -274,24 +304,60 @@ HRESULT SetSingleControlModule(OpenIF* scope, const CString& path, const CString
             if (FAILED(component.CheckMessagesArgument(messages)))
                 return E_INVALIDARG;
             messages->clear();
-            ObjInst* instance = component.FindInstanceByPath(path, kOIInstControlModule);
-            if (instance == nullptr)
-                return component.GetResult();
-            if (!instance->IsCMInst()) {
-                component.SetErrorWithText(OI_E_DOESNTEXIST, path, kOIMsgNotControlModule);
-                return OI_E_DOESNTEXIST;
-            }
-            if (instance->GetHoldingType() == nullptr) {
-                component.SetErrorCode(OI_E_PATH, kOIMsgBadPath);
-                return OI_E_PATH;
-            }
-            ObjType* type = instance->GetType();
-            if (type == nullptr || !type->IsSingleModType() || type->IsRootModType()) {
-                component.SetErrorCode(OI_E_PATH, kOIMsgNotSingleModule);
-                return OI_E_PATH;
-            }
-            return SetSingleControlModuleType(component, static_cast<SingleModType&>(*type), content,
-                                              messages);
+            HRESULT result = S_OK;
+            SingleModType* type = FindSingleModule(component, path, result);
+            return type != nullptr ? SetSingleControlModuleType(component, *type, content, messages) : result;
+        },
+        false, true);
+}
+
+void WriteSingleControlModule(XMLTextWriter& writer, const OIComponent& component,
+                              const SingleModType& type) {
+    StartOIDocumentElement(writer, component, "SingleControlModule");
+    writer.AddAttributeIdent("Name", type.OwnIdent());
+    writer.AddAttribute("InteractionWindow", "");
+    writer.AddAttribute("AlarmOwner", (type.GetPOUFlags() & kAlarmOwnerFlag) != 0 ? "1" : "0");
+    writer.AddAttribute("BatchObject", "");
+    GUID guid{};
+    type.GetGUID(guid);
+    writer.AddAttribute("TypeGuid", GuidToString(guid));
+    WriteSILAttributes(writer, component, type);
+    if (!IsReducedForm(component))
+        writer.AddAttribute("SimulationMark", type.GetSimulationFlag() ? "1" : "0");
+    WriteVersionInfoAttributes(writer, component);
+    if (component.IsFullContent()) {
+        WriteParameters(writer, component, type, false, nullptr);
+        WriteVariables(writer, component, type, nullptr);
+        WriteExternalVariables(writer, component, type, nullptr);
+        const POUType* holder = HolderOf(type);
+        if (holder != nullptr && holder->IsRootModType()) {
+            WriteCommVariables(writer, component, type);
+            WriteSignals(writer, component, type);
+        }
+        const OpenIF* scope = component.GetScope();
+        if (scope != nullptr && scope->IsGeneratedVariables())
+            WriteGeneratedVariables(writer, component, type);
+        if (const ISDataCollection* values = type.GetInitValues(); values != nullptr && values->Count() > 0)
+            values->WriteInitValuesXML(writer);
+        WriteCodeBlocks(writer, component, type);
+    }
+    WriteTypeDescription(writer, type);
+    writer.EndElement();
+}
+
+HRESULT GetSingleControlModule(OpenIF* scope, const CString& path, XMLTextWriter& writer) {
+    return RunOIOperation<OISingleControlModule>(
+        scope,
+        [&](OISingleControlModule& component) -> HRESULT {
+            HRESULT result = S_OK;
+            SingleModType* type = FindSingleModule(component, path, result);
+            if (type == nullptr)
+                return result;
+            result = component.CheckTypeModifiable(type, false);
+            if (FAILED(result))
+                return result;
+            WriteSingleControlModule(writer, component, *type);
+            return S_OK;
         },
         false, true);
 }

@@ -14,6 +14,15 @@ class OIComponent;
 class OpenIF;
 class POUType;
 class SingleModType;
+class XMLTextWriter;
+
+// "SingleControlModule" of the type (a new document in document mode): the type's attributes and,
+// with full content, its declarations (communication variables and signals only for a module directly
+// in an application's root module), generated variables when switched on, init values, code and
+// description.
+void WriteSingleControlModule(XMLTextWriter& writer, const OIComponent& component, const SingleModType& type);
+// GetSingleControlModule: the type of the control-module instance at the path.
+HRESULT GetSingleControlModule(OpenIF* scope, const CString& path, XMLTextWriter& writer);
 
 // NewSingleControlModule: the parent (a control-module type, an application's root module, a diagram
 // or diagram type) found by its path, then the worker. messages: the messages document on success,

@@ -272,6 +272,8 @@ void WriteSinglePOU(XMLTextWriter& writer, const OIComponent& component, const P
         WriteVariables(writer, component, type, nullptr);
         WriteCommVariables(writer, component, type);
         WriteSignals(writer, component, type);
+        if (const OpenIF* scope = component.GetScope(); scope != nullptr && scope->IsGeneratedVariables())
+            WriteGeneratedVariables(writer, component, type);
         if (const ISDataCollection* values = type.GetInitValues(); values != nullptr && values->Count() > 0)
             values->WriteInitValuesXML(writer);
         WriteCodeBlocks(writer, component, type);
