@@ -1,8 +1,10 @@
 #include "source/ApplicationLayer/OpenInterface/Units/oi_application_operations.h"
 
 #include "platform/xml/xml.h"
+#include "runtime/base/guid.h"
 #include "runtime/base/list.h"
 #include "runtime/base/super_str.h"
+#include "runtime/system/xml/xml_text_writer.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_content_builder.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_declaration_operations.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_declarations.h"
@@ -27,6 +29,7 @@
 #include "source/DataLayer/AppObjects/POU/Base/member_list.h"
 #include "source/DataLayer/AppObjects/POU/Base/message_bucket.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/root_mod_type.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/InitValues/is_data_collection.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_folder.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
@@ -208,6 +211,22 @@ HRESULT SetApplicationVersion(OpenIF* scope, const CString&, int32_t, int32_t, i
     return RunOIOperation<OIApplication>(scope, [](OIApplication& component) -> HRESULT {
         return FailUnitOperation(component, kOIMsgNoError, E_NOTIMPL);
     });
+}
+
+void WriteRootModType(XMLTextWriter& writer, const OIComponent& component, ApplicationUnit& application) {
+    RootModType* type = application.GetRootModType();
+    writer.StartElement("RootModType");
+    if (component.IsUseGuids() && type != nullptr)
+        writer.AddAttribute("Guid", GuidToString(type->GUIDRef()));
+    if (type != nullptr) {
+        WriteGlobalVariables(writer, component, *type, nullptr);
+        WriteVariables(writer, component, *type, nullptr);
+        WriteSignals(writer, component, *type);
+        if (const ISDataCollection* values = type->GetInitValues(); values != nullptr && values->Count() > 0)
+            values->WriteInitValuesXML(writer);
+        WriteTypeDescription(writer, *type);
+    }
+    writer.EndElement();
 }
 
 HRESULT SetRootModType(OpenIF* scope, ApplicationUnit& application, const px::Node& element,

@@ -1,6 +1,8 @@
 #include "source/ApplicationLayer/OpenInterface/Units/oi_application_operations.h"
 
+#include "platform/os/fuzz_test_util.h"
 #include "platform/xml/xml.h"
+#include "runtime/system/xml/xml_text_writer.h"
 #include "source/ApplicationLayer/AppCompiler/scanner/model_scanner_bridge.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_instance_readers.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 namespace {
@@ -47,13 +50,26 @@ protected:
     }
 
     // Reads the element as the storage hands it over: parsed, not validated.
-    HRESULT ReadRootModType(const std::string& text) {
+    HRESULT ReadRootModType(const std::string& text, ApplicationUnit* application = nullptr) {
         OpenIF storageScope(true);
         storageScope.SetSourceCodeForm(true);
+        storageScope.SetUseGuids(true);
         platform::xml::Document document;
-        EXPECT_TRUE(document.LoadXml(text));
+        if (!document.LoadXml(text))
+            return OI_E_XML;
         MessageBucket bucket;
-        return SetRootModType(&storageScope, *boiler, document.DocumentElement(), bucket);
+        return SetRootModType(&storageScope, application != nullptr ? *application : *boiler,
+                              document.DocumentElement(), bucket);
+    }
+    std::string WriteRoot(ApplicationUnit& application) {
+        OpenIF storageScope(true);
+        storageScope.SetSourceCodeForm(true);
+        storageScope.SetUseGuids(true);
+        OIComponent component(&storageScope);
+        XMLTextWriter writer;
+        writer.SetIndent(true);
+        WriteRootModType(writer, component, application);
+        return writer.GetText();
     }
 
     OpenIF scope{false};
@@ -242,6 +258,43 @@ TEST_F(OIApplicationOperationsTest, TheStoredRootModuleTypeReplacesTheContentInI
     EXPECT_EQ(type->FirstVariable(), nullptr);
     EXPECT_EQ(type->FirstSignal(), nullptr);
     EXPECT_EQ(type->GetDescription(), nullptr);
+}
+
+TEST_F(OIApplicationOperationsTest, RootModuleTypeRoundTrip) {
+    const std::string golden = oitest::ReadTestData("root_mod_type.xml");
+    ASSERT_EQ(ReadRootModType(golden), S_OK);
+    EXPECT_EQ(WriteRoot(*boiler), golden);
+    // A fresh application takes the same content, its GUID included.
+    ASSERT_EQ(ReadRootModType(WriteRoot(*boiler), alpha), S_OK);
+    EXPECT_EQ(WriteRoot(*alpha), golden);
+}
+
+TEST_F(OIApplicationOperationsTest, FuzzedPropertiesAndRootModuleTypesAreReadOrRefused) {
+    platform::os::testing::MutationFuzzer properties(
+        {"<ApplicationProperties xmlns='TavOpenIFSchema3_0' Type='Normal' SimulationMark='1' "
+         "SILLevel='SIL2'/>"},
+        {"<", ">", "/>", "'", "SILLevel='sil3'", "SimulationMark='true'", "xmlns='x'"});
+    size_t read = 0;
+    properties.MaxSize(4 * 1024).Budget(std::chrono::milliseconds(800)).Run([&](std::string_view input) {
+        if (SetApplicationProperties(&scope, boiler, CString(std::string(input).c_str())) == S_OK)
+            ++read;
+        else
+            EXPECT_FALSE(scope.GetMessage().IsEmpty());
+        EXPECT_LE(boiler->GetRootModType()->GetSILLevel(), 2);
+    });
+    EXPECT_GT(read, 0u);
+
+    platform::os::testing::MutationFuzzer roots(
+        {oitest::ReadTestData("root_mod_type.xml")},
+        {"<", ">", "/>", "\"", "<Signals/>", "<Variables/>", "<InitValues/>", "<Description/>"});
+    read = 0;
+    roots.MaxSize(16 * 1024).Budget(std::chrono::milliseconds(1200)).Run([&](std::string_view input) {
+        if (ReadRootModType(std::string(input)) == S_OK) {
+            ++read;
+            EXPECT_FALSE(WriteRoot(*boiler).empty());
+        }
+    });
+    EXPECT_GT(read, 0u);
 }
 
 } // namespace

@@ -256,6 +256,22 @@ TEST_F(OISingleControlModuleTest, InstanceListsGoToTheirReaders) {
     EXPECT_NE(Module(boiler->GetRootModType(), "Valve")->GetDescription(), nullptr);
 }
 
+TEST_F(OISingleControlModuleTest, GeneratedVariablesOnlyInTheStoragesFormWhenSwitchedOn) {
+    ASSERT_EQ(NewSingleControlModule(&scope, "Valve", "Boiler", "", &messages), S_OK);
+    const struct {
+        bool sourceCode;
+        bool generated;
+        bool written;
+    } cases[] = {{true, true, true}, {true, false, false}, {false, true, false}};
+    for (const auto& c : cases) {
+        scope.SetSourceCodeForm(c.sourceCode);
+        scope.SetGeneratedVariables(c.generated);
+        const std::string text = Get("Boiler.Valve");
+        // A module without sequences has an empty list.
+        EXPECT_EQ(text.find("<GeneratedVariables/>") != std::string::npos, c.written) << text;
+    }
+}
+
 TEST_F(OISingleControlModuleTest, VisibilityInGraphicsFollowsThePicture) {
     ASSERT_EQ(NewSingleControlModule(&scope, "Valve", "Boiler", "", &messages), S_OK);
     auto* valve = static_cast<CMInst*>(boiler->GetRootModType()->FindMember(oitest::Id("Valve")));
