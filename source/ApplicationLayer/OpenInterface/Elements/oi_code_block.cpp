@@ -14,6 +14,7 @@
 #include "source/DataLayer/AppObjects/POU/POUTypes/pou_type.h"
 #include "source/DataLayer/AppObjects/POU/SFC/sequence.h"
 #include "source/DataLayer/AppObjects/POU/SFC/sfc_xml.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/InitValues/is_data_collection.h"
 
 namespace {
 
@@ -106,6 +107,14 @@ void WriteGeneratedVariables(XMLTextWriter& writer, const OIComponent& component
         }
     }
     writer.EndElement("GeneratedVariables");
+}
+
+void WriteTypeCodeTail(XMLTextWriter& writer, const OIComponent& component, const POUType& type) {
+    if (const OpenIF* scope = component.GetScope(); scope != nullptr && scope->IsGeneratedVariables())
+        WriteGeneratedVariables(writer, component, type);
+    if (const ISDataCollection* values = type.GetInitValues(); values != nullptr && values->Count() > 0)
+        values->WriteInitValuesXML(writer);
+    WriteCodeBlocks(writer, component, type);
 }
 
 HRESULT GetCodeBlock(OpenIF* scope, const CString& codeBlockPath, XMLTextWriter& writer) {

@@ -31,22 +31,10 @@ HRESULT CreateType(Component& component, const CString& name, SourceCodeUnit* un
     OpenIF* scope = component.GetScope();
     if (scope != nullptr)
         scope->SetObjectInWork(nullptr);
-    if (name.IsEmpty() || name.GetLength() > kIdentLength) {
-        component.SetError(kOIMsgBadName);
-        return OI_E_NAME;
-    }
-    if (unit == nullptr) {
-        component.SetError(kOIMsgNoUnit);
-        return OI_E_DOESNTEXIST;
-    }
-    OIProjectModel& model = GetOIProjectModel();
-    FileOrganizationUnit* fou = model.AsFileOrganizationUnit(unit);
-    HRESULT result = component.CheckUnitModifiable(fou, true);
-    if (SUCCEEDED(result))
-        result = component.CheckReserved(model.GetReservable(fou));
+    HRESULT result = CheckNewTypeArguments(component, name, unit);
     if (FAILED(result))
         return result;
-    TypeDefs* container = model.GetTypeDefs(unit);
+    TypeDefs* container = GetOIProjectModel().GetTypeDefs(unit);
     if (container == nullptr) {
         component.SetError(kOIMsgNoUnit);
         return OI_E_DOESNTEXIST;
@@ -54,8 +42,7 @@ HRESULT CreateType(Component& component, const CString& name, SourceCodeUnit* un
     OIResult created;
     ObjType* type = OICreateType(*container, name, IdClassOfKind(kind), created);
     if (type == nullptr) {
-        component.SetErrorCode(created.code, created.code == OI_E_NAME ? kOIMsgBadName : kOIMsgNameInUse);
-        component.SetResult(E_FAIL);
+        component.SetError(created.code == OI_E_NAME ? kOIMsgBadName : kOIMsgNameInUse);
         return created.code;
     }
     if (!content.IsEmpty()) {
@@ -90,6 +77,21 @@ HRESULT RunNewType(OpenIF* scope, const CString& name, SourceCodeUnit* unit, con
 }
 
 } // namespace
+
+HRESULT CheckNewTypeArguments(OIComponent& component, const CString& name, SourceCodeUnit* unit) {
+    if (name.IsEmpty() || name.GetLength() > kIdentLength) {
+        component.SetError(kOIMsgBadName);
+        return OI_E_NAME;
+    }
+    if (unit == nullptr) {
+        component.SetError(kOIMsgNoUnit);
+        return OI_E_DOESNTEXIST;
+    }
+    OIProjectModel& model = GetOIProjectModel();
+    FileOrganizationUnit* fou = model.AsFileOrganizationUnit(unit);
+    const HRESULT result = component.CheckUnitModifiable(fou, true);
+    return FAILED(result) ? result : component.CheckReserved(model.GetReservable(fou));
+}
 
 void SetOITypeDocumentReader(int32_t kind, OITypeDocumentReader reader) {
     if (IsCreatableKind(kind))

@@ -26,6 +26,10 @@ using OITypeDocumentReader = HRESULT (*)(OIComponent& component, ObjType& type, 
                                          MessageBucket& bucket);
 void SetOITypeDocumentReader(int32_t kind, OITypeDocumentReader reader);
 
+// What every new type needs first: a name of 1 to 32 characters, a unit that may be changed and is
+// reserved where the project asks for it.
+HRESULT CheckNewTypeArguments(OIComponent& component, const CString& name, SourceCodeUnit* unit);
+
 // NewFunctionBlockType, NewControlModuleType, NewDiagramType: the name (1 to 32 characters, a valid
 // identifier not used by a type of the kind in the unit) and the unit's checks, then the empty type;
 // a content is read by the kind's reader, and a content that fails (or that no reader can read,

@@ -1,11 +1,14 @@
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_single_control_module.h"
 
 #include "platform/xml/xml.h"
-#include "runtime/base/super_str.h"
+#include "runtime/base/guid.h"
+#include "runtime/system/xml/xml_text_writer.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_code_block.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_comm_variables.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_content_builder.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_declaration_operations.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_declarations.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_element_walk.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_init_values.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_instance_readers.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_parameters.h"
@@ -20,6 +23,7 @@
 #include "source/ApplicationLayer/OpenInterface/Lookups/oi_type_lookups.h"
 #include "source/ApplicationLayer/OpenInterface/Operations/oi_operation_checks.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_node_helpers.h"
+#include "source/ApplicationLayer/OpenInterface/Xml/oi_xml_frame.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/instance_paths.h"
 #include "source/DataLayer/AppObjects/POU/Base/change_report.h"
 #include "source/DataLayer/AppObjects/POU/Base/member_list.h"
@@ -87,51 +91,41 @@ HRESULT ReadTypePart(OIComponent& component, const px::Node& root, SingleModType
         builder.StartList(list);
     std::vector<OIGraphNode> terminals;
 
-    px::Node child = FirstChildElement(root);
+    OIChildCursor children(root);
     CString graphics;
-    if (child && child.Name() == "CMTypeGraphics") {
-        GetElementText(graphics, child);
+    if (px::Node diagram = children.Take("CMTypeGraphics")) {
+        GetElementText(graphics, diagram);
         SetOIDiagramFromText(type, graphics);
-        child = NextElementSibling(child);
     }
     if (graphics.IsEmpty())
         if (px::Node size = root.SelectSingleNode("./tav:GraphSize"))
             ReadOIGraphSize(type, size);
-    if (child && child.Name() == "GraphSize")
-        child = NextElementSibling(child);
-    auto take = [&child](const char* name) {
-        if (!child || child.Name() != name)
-            return px::Node();
-        px::Node taken = child;
-        child = NextElementSibling(child);
-        return taken;
-    };
     const POUType* holder = HolderOf(type);
     const bool inApplicationRoot = holder != nullptr && holder->IsRootModType();
-    if (px::Node list = take("CMParameters"))
+    if (px::Node list = children.Take("CMParameters"))
         ReadParameters(list, builder, &terminals);
-    if (px::Node list = take("Variables"))
+    if (px::Node list = children.Take("Variables"))
         ReadVariables(list, builder, &terminals);
-    if (px::Node list = take("ExternalVariables"))
+    if (px::Node list = children.Take("ExternalVariables"))
         ReadExternalVariables(list, builder, &terminals);
-    if (px::Node list = take("CommVariables")) {
+    if (px::Node list = children.Take("CommVariables")) {
         if (inApplicationRoot)
             ReadCommVariables(list, builder);
         else
             AddDiscarded(bucket, "Communication Variables for %s was discarded", type);
     }
-    if (px::Node list = take("Signals")) {
+    if (px::Node list = children.Take("Signals")) {
         if (inApplicationRoot)
             ReadSignals(list, builder);
         else
             AddDiscarded(bucket, "Signals for %s was discarded", type);
     }
-    const px::Node functionBlocks = take("FunctionBlocks");
-    const px::Node modules = take("ControlModules");
-    take("GeneratedVariables");
-    const px::Node initValues = take("InitValues");
-    take("CodeBlocks");
-    const px::Node description = take("Description");
+    const px::Node functionBlocks = children.Take("FunctionBlocks");
+    const px::Node modules = children.Take("ControlModules");
+    children.Take("GeneratedVariables");
+    const px::Node initValues = children.Take("InitValues");
+    children.Take("CodeBlocks");
+    const px::Node description = children.Take("Description");
 
     builder.Commit();
     PlaceOITerminals(type, terminals);
@@ -147,16 +141,16 @@ HRESULT ReadTypePart(OIComponent& component, const px::Node& root, SingleModType
         else if (FirstChildElement(initValues))
             AddDiscarded(bucket, "InitValues for %s was discarded", type);
     }
-    SuperStr text = nullptr;
-    if (description) {
-        const CString read = ReadDescriptionText(description);
-        if (!read.IsEmpty())
-            CStringToSuperString(read, &text);
-    }
-    type.SetDescription(text);
+    ApplyTypeDescription(type, description);
     ReadInternalChangeTime(component, root, type);
     ReportChange(&type, 1);
     return S_OK;
+}
+
+// Protection (the messages differ for a new module and a changed one), the unit and the reservation.
+HRESULT CheckTypeForChange(OIComponent& component, POUType& type, bool forNewModule) {
+    const HRESULT result = component.CheckTypeModifiable(&type, forNewModule);
+    return FAILED(result) ? result : component.CheckReserved(OITypeReservationOwner(&type));
 }
 
 void SetCurrentObject(OIComponent& component, ObjType* type) {
@@ -199,16 +193,14 @@ HRESULT ReadSingleControlModuleInstanceDocument(OIComponent& component, CMInst& 
 HRESULT NewSingleControlModuleIn(OIComponent& component, const CString& name, POUType& parent,
                                  const CString& content, std::u16string* messages) {
     messages->clear();
-    HRESULT result = component.CheckTypeModifiable(&parent, true);
-    if (SUCCEEDED(result))
-        result = component.CheckReserved(OITypeReservationOwner(&parent));
+    HRESULT result = CheckTypeForChange(component, parent, true);
     if (FAILED(result))
         return result;
     MessageBucket bucket;
     OIResult created;
     CMInst* instance = OICreateApplicationControlModule(&parent, name, created);
     if (instance == nullptr) {
-        component.SetErrorCode(created.code, created.code == OI_E_NAME ? kOIMsgBadName : kOIMsgNameInUse);
+        component.SetError(created.code == OI_E_NAME ? kOIMsgBadName : kOIMsgNameInUse);
         return created.code;
     }
     auto& type = static_cast<SingleModType&>(*instance->GetType());
@@ -254,9 +246,7 @@ HRESULT NewSingleControlModule(OpenIF* scope, const CString& name, const CString
 HRESULT SetSingleControlModuleType(OIComponent& component, SingleModType& type, const CString& content,
                                    std::u16string* messages) {
     messages->clear();
-    HRESULT result = component.CheckTypeModifiable(&type, false);
-    if (SUCCEEDED(result))
-        result = component.CheckReserved(OITypeReservationOwner(&type));
+    HRESULT result = CheckTypeForChange(component, type, false);
     if (FAILED(result))
         return result;
     MessageBucket bucket;
@@ -334,12 +324,7 @@ void WriteSingleControlModule(XMLTextWriter& writer, const OIComponent& componen
             WriteCommVariables(writer, component, type);
             WriteSignals(writer, component, type);
         }
-        const OpenIF* scope = component.GetScope();
-        if (scope != nullptr && scope->IsGeneratedVariables())
-            WriteGeneratedVariables(writer, component, type);
-        if (const ISDataCollection* values = type.GetInitValues(); values != nullptr && values->Count() > 0)
-            values->WriteInitValuesXML(writer);
-        WriteCodeBlocks(writer, component, type);
+        WriteTypeCodeTail(writer, component, type);
     }
     WriteTypeDescription(writer, type);
     writer.EndElement();

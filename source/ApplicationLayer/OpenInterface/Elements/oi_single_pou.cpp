@@ -3,12 +3,12 @@
 #include "platform/xml/xml.h"
 #include "runtime/base/guid.h"
 #include "runtime/base/ident.h"
-#include "runtime/base/super_str.h"
 #include "runtime/system/xml/xml_text_writer.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_code_block.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_comm_variables.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_content_builder.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_declarations.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_element_walk.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_init_values.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_signals.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_type_attributes.h"
@@ -16,6 +16,7 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_name_checks.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/open_if_error.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_xml_frame.h"
 #include "source/DataLayer/AppObjects/POU/Base/change_report.h"
@@ -25,7 +26,6 @@
 #include "source/DataLayer/AppObjects/POU/POUTypes/pou_type.h"
 #include "source/DataLayer/AppObjects/POU/Queries/model_queries.h"
 #include "source/DataLayer/AppObjects/POU/Queries/small_operations.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/InitValues/is_data_collection.h"
 
 #include <exception>
 #include <string>
@@ -163,18 +163,13 @@ HRESULT ReadSinglePOU(OIComponent& component, const px::Node& element, POUInst& 
             }
             cursor = NextElementSibling(cursor);
         }
-        CString description;
-        if (cursor && cursor.Name() == "Description")
-            description = ReadDescriptionText(cursor);
+        const px::Node description = cursor && cursor.Name() == "Description" ? cursor : px::Node();
         builder.Commit();
         if (initValues != nullptr)
             ReadInitValues(component, *initValues, *type, ownerPath, bucket);
         else
             type->SetInitValues(nullptr);
-        SuperStr text = nullptr;
-        if (!description.IsEmpty())
-            CStringToSuperString(description, &text);
-        type->SetDescription(text);
+        ApplyTypeDescription(*type, description);
         ReadInternalChangeTime(component, element, *type);
         ReportChange(type, 1);
         return S_OK;
@@ -272,11 +267,7 @@ void WriteSinglePOU(XMLTextWriter& writer, const OIComponent& component, const P
         WriteVariables(writer, component, type, nullptr);
         WriteCommVariables(writer, component, type);
         WriteSignals(writer, component, type);
-        if (const OpenIF* scope = component.GetScope(); scope != nullptr && scope->IsGeneratedVariables())
-            WriteGeneratedVariables(writer, component, type);
-        if (const ISDataCollection* values = type.GetInitValues(); values != nullptr && values->Count() > 0)
-            values->WriteInitValuesXML(writer);
-        WriteCodeBlocks(writer, component, type);
+        WriteTypeCodeTail(writer, component, type);
     }
     WriteTypeDescription(writer, type);
     writer.EndElement();

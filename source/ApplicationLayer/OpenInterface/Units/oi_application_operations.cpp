@@ -3,11 +3,11 @@
 #include "platform/xml/xml.h"
 #include "runtime/base/guid.h"
 #include "runtime/base/list.h"
-#include "runtime/base/super_str.h"
 #include "runtime/system/xml/xml_text_writer.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_content_builder.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_declaration_operations.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_declarations.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_element_walk.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_init_values.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_instance_readers.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_signals.h"
@@ -243,31 +243,21 @@ HRESULT SetRootModType(OpenIF* scope, ApplicationUnit& application, const px::No
             builder.StartList(MemberList::Signals);
             std::vector<OIGraphNode> terminals;
             ApplyTypeGuid(component, *type, OIAttributeText(element, "Guid"));
-            px::Node child = FirstChildElement(element);
-            if (child && child.Name() == "CMTypeGraphics") {
+            OIChildCursor children(element);
+            if (px::Node diagram = children.Take("CMTypeGraphics")) {
                 CString text;
-                GetElementText(text, child);
+                GetElementText(text, diagram);
                 SetOIDiagramFromText(*type, text);
-                child = NextElementSibling(child);
             }
-            // One cursor over the children in their fixed order: a child out of order is passed over
-            // with every child due before it.
-            auto take = [&child](const char* name) {
-                if (!child || child.Name() != name)
-                    return px::Node();
-                px::Node taken = child;
-                child = NextElementSibling(child);
-                return taken;
-            };
-            if (px::Node list = take("GlobalVariables"))
+            if (px::Node list = children.Take("GlobalVariables"))
                 ReadGlobalVariables(list, builder, &terminals);
-            if (px::Node list = take("Variables"))
+            if (px::Node list = children.Take("Variables"))
                 ReadVariables(list, builder, &terminals);
-            if (px::Node list = take("Signals"))
+            if (px::Node list = children.Take("Signals"))
                 ReadSignals(list, builder);
-            const px::Node modules = take("ControlModules");
-            const px::Node initValues = take("InitValues");
-            const px::Node description = take("Description");
+            const px::Node modules = children.Take("ControlModules");
+            const px::Node initValues = children.Take("InitValues");
+            const px::Node description = children.Take("Description");
             builder.Commit();
             PlaceOITerminals(*type, terminals);
             if (modules)
@@ -276,13 +266,7 @@ HRESULT SetRootModType(OpenIF* scope, ApplicationUnit& application, const px::No
                 ReadInitValues(component, initValues, *type, application.GetName(), bucket);
             else
                 type->SetInitValues(nullptr);
-            SuperStr text = nullptr;
-            if (description) {
-                const CString read = ReadDescriptionText(description);
-                if (!read.IsEmpty())
-                    CStringToSuperString(read, &text);
-            }
-            type->SetDescription(text);
+            ApplyTypeDescription(*type, description);
             ReportChange(type, 1);
             ReadInternalChangeTime(component, element, *type);
             return S_OK;
