@@ -43,21 +43,26 @@ void WriteApplicationVariables(XMLTextWriter& writer, const OIComponent& compone
     writer.EndElement();
 }
 
-HRESULT ReadApplicationVariables(OIComponent& component, const px::Node& element, POUType& root,
-                                 MessageBucket& bucket) {
-    std::vector<OIGraphNode> terminals;
-    OIContentBuilder builder(root, component.IsSourceCodeForm(), &bucket);
-    // Every list the element can hold is replaced, also when the element lacks it.
+void ReadRootDeclarations(OIChildCursor& children, OIContentBuilder& builder,
+                          std::vector<OIGraphNode>& terminals) {
+    // Every list is replaced, also when the element lacks it.
     builder.StartList(MemberList::GlobalVariables);
     builder.StartList(MemberList::Variables);
     builder.StartList(MemberList::Signals);
-    OIChildCursor children(element);
     if (px::Node list = children.Take("GlobalVariables"))
         ReadGlobalVariables(list, builder, &terminals);
     if (px::Node list = children.Take("Variables"))
         ReadVariables(list, builder, &terminals);
     if (px::Node list = children.Take("Signals"))
         ReadSignals(list, builder);
+}
+
+HRESULT ReadApplicationVariables(OIComponent& component, const px::Node& element, POUType& root,
+                                 MessageBucket& bucket) {
+    std::vector<OIGraphNode> terminals;
+    OIContentBuilder builder(root, component.IsSourceCodeForm(), &bucket);
+    OIChildCursor children(element);
+    ReadRootDeclarations(children, builder, terminals);
     const px::Node description = children.Take("Description");
     builder.Commit();
     ApplyTypeDescription(root, description);

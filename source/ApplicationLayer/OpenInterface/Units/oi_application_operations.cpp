@@ -4,6 +4,7 @@
 #include "runtime/base/guid.h"
 #include "runtime/base/list.h"
 #include "runtime/system/xml/xml_text_writer.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_application_variables.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_content_builder.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_declaration_operations.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_declarations.h"
@@ -26,7 +27,6 @@
 #include "source/ApplicationLayer/OpenInterface/Units/oi_unit_texts.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_node_helpers.h"
 #include "source/DataLayer/AppObjects/POU/Base/change_report.h"
-#include "source/DataLayer/AppObjects/POU/Base/member_list.h"
 #include "source/DataLayer/AppObjects/POU/Base/message_bucket.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/root_mod_type.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/InitValues/is_data_collection.h"
@@ -238,9 +238,6 @@ HRESULT SetRootModType(OpenIF* scope, ApplicationUnit& application, const px::No
         try {
             OIContentBuilder builder(*type, component.IsSourceCodeForm(), &bucket);
             // The whole content is replaced: what the element lacks ends up empty.
-            builder.StartList(MemberList::GlobalVariables);
-            builder.StartList(MemberList::Variables);
-            builder.StartList(MemberList::Signals);
             std::vector<OIGraphNode> terminals;
             ApplyTypeGuid(component, *type, OIAttributeText(element, "Guid"));
             OIChildCursor children(element);
@@ -249,12 +246,7 @@ HRESULT SetRootModType(OpenIF* scope, ApplicationUnit& application, const px::No
                 GetElementText(text, diagram);
                 SetOIDiagramFromText(*type, text);
             }
-            if (px::Node list = children.Take("GlobalVariables"))
-                ReadGlobalVariables(list, builder, &terminals);
-            if (px::Node list = children.Take("Variables"))
-                ReadVariables(list, builder, &terminals);
-            if (px::Node list = children.Take("Signals"))
-                ReadSignals(list, builder);
+            ReadRootDeclarations(children, builder, terminals);
             const px::Node modules = children.Take("ControlModules");
             const px::Node initValues = children.Take("InitValues");
             const px::Node description = children.Take("Description");
