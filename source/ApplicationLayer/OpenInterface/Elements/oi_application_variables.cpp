@@ -1,11 +1,11 @@
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_application_variables.h"
 
 #include "platform/xml/xml.h"
-#include "runtime/base/super_str.h"
 #include "runtime/system/xml/xml_text_writer.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_content_builder.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_declaration_operations.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_declarations.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_element_walk.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_signals.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_variables.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
@@ -43,35 +43,29 @@ void WriteApplicationVariables(XMLTextWriter& writer, const OIComponent& compone
     writer.EndElement();
 }
 
+void ReadRootDeclarations(OIChildCursor& children, OIContentBuilder& builder,
+                          std::vector<OIGraphNode>& terminals) {
+    // Every list is replaced, also when the element lacks it.
+    builder.StartList(MemberList::GlobalVariables);
+    builder.StartList(MemberList::Variables);
+    builder.StartList(MemberList::Signals);
+    if (px::Node list = children.Take("GlobalVariables"))
+        ReadGlobalVariables(list, builder, &terminals);
+    if (px::Node list = children.Take("Variables"))
+        ReadVariables(list, builder, &terminals);
+    if (px::Node list = children.Take("Signals"))
+        ReadSignals(list, builder);
+}
+
 HRESULT ReadApplicationVariables(OIComponent& component, const px::Node& element, POUType& root,
                                  MessageBucket& bucket) {
     std::vector<OIGraphNode> terminals;
     OIContentBuilder builder(root, component.IsSourceCodeForm(), &bucket);
-    // Every list the element can hold is replaced, also when the element lacks it.
-    builder.StartList(MemberList::GlobalVariables);
-    builder.StartList(MemberList::Variables);
-    builder.StartList(MemberList::Signals);
-    px::Node child = FirstChildElement(element);
-    if (child && child.Name() == "GlobalVariables") {
-        ReadGlobalVariables(child, builder, &terminals);
-        child = NextElementSibling(child);
-    }
-    if (child && child.Name() == "Variables") {
-        ReadVariables(child, builder, &terminals);
-        child = NextElementSibling(child);
-    }
-    if (child && child.Name() == "Signals") {
-        ReadSignals(child, builder);
-        child = NextElementSibling(child);
-    }
-    CString description;
-    if (child && child.Name() == "Description")
-        description = ReadDescriptionText(child);
+    OIChildCursor children(element);
+    ReadRootDeclarations(children, builder, terminals);
+    const px::Node description = children.Take("Description");
     builder.Commit();
-    SuperStr text = nullptr;
-    if (!description.IsEmpty())
-        CStringToSuperString(description, &text);
-    root.SetDescription(text);
+    ApplyTypeDescription(root, description);
     PlaceOITerminals(root, terminals);
     ReportChange(&root, 1);
     return S_OK;

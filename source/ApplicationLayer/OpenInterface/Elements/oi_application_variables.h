@@ -6,13 +6,17 @@
 #include "runtime/base/hresult.h"
 
 #include <string>
+#include <vector>
 
 class MessageBucket;
+class OIChildCursor;
+class OIContentBuilder;
 class OIComponent;
 class OpenIF;
 class POUType;
 class SourceCodeUnit;
 class XMLTextWriter;
+struct OIGraphNode;
 namespace platform::xml {
 class Node;
 }
@@ -25,6 +29,11 @@ void WriteApplicationVariables(XMLTextWriter& writer, const OIComponent& compone
 // programs, control modules and diagrams of the root module stay.
 HRESULT ReadApplicationVariables(OIComponent& component, const platform::xml::Node& element, POUType& root,
                                  MessageBucket& bucket);
+
+// "GlobalVariables", "Variables", "Signals" of an application's root module, taken in this order from
+// the cursor into the builder, each list replaced also when absent; graphical nodes to terminals.
+void ReadRootDeclarations(OIChildCursor& children, OIContentBuilder& builder,
+                          std::vector<OIGraphNode>& terminals);
 
 // The automation operations on the application of that name (versioned or plain).
 HRESULT GetApplicationVariables(OpenIF* scope, const CString& applicationName, XMLTextWriter& writer);

@@ -14,6 +14,7 @@
 #include "source/DataLayer/AppObjects/POU/POUTypes/pou_type.h"
 #include "source/DataLayer/AppObjects/POU/SFC/sequence.h"
 #include "source/DataLayer/AppObjects/POU/SFC/sfc_xml.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/InitValues/is_data_collection.h"
 
 namespace {
 
@@ -90,6 +91,30 @@ void WriteCodeBlocks(XMLTextWriter& writer, const OIComponent& component, const 
     for (void* block = type.FirstCodeBlock(); block != nullptr; block = SuccElem(block))
         WriteCodeBlock(writer, component, *static_cast<const CodeBlockType*>(block), false);
     writer.EndElement("CodeBlocks");
+}
+
+void WriteGeneratedVariables(XMLTextWriter& writer, const OIComponent& component, const POUType& type) {
+    if (!component.IsSourceCodeForm())
+        return;
+    writer.StartElement("GeneratedVariables");
+    for (void* block = type.FirstCodeBlock(); block != nullptr; block = SuccElem(block)) {
+        const auto* code = static_cast<const CodeBlockType*>(block);
+        if (!code->IsSequenceList())
+            continue;
+        if (auto* root = dynamic_cast<SeqBlock*>(static_cast<const SequenceListType*>(code)->GetSequence())) {
+            SeqGetGenVarXMLVisitor visitor(writer);
+            root->Accept(visitor);
+        }
+    }
+    writer.EndElement("GeneratedVariables");
+}
+
+void WriteTypeCodeTail(XMLTextWriter& writer, const OIComponent& component, const POUType& type) {
+    if (const OpenIF* scope = component.GetScope(); scope != nullptr && scope->IsGeneratedVariables())
+        WriteGeneratedVariables(writer, component, type);
+    if (const ISDataCollection* values = type.GetInitValues(); values != nullptr && values->Count() > 0)
+        values->WriteInitValuesXML(writer);
+    WriteCodeBlocks(writer, component, type);
 }
 
 HRESULT GetCodeBlock(OpenIF* scope, const CString& codeBlockPath, XMLTextWriter& writer) {

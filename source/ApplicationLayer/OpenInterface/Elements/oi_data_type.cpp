@@ -1,4 +1,5 @@
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_data_type.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_new_types.h"
 
 #include "platform/xml/xml.h"
 #include "runtime/base/ident.h"
@@ -255,15 +256,7 @@ HRESULT NewDataType(OpenIF* scope, const CString& name, SourceCodeUnit* unit, co
             auto create = [&]() -> HRESULT {
                 if (scope != nullptr)
                     scope->SetObjectInWork(nullptr);
-                if (name.IsEmpty() || name.GetLength() > kIdentLength) {
-                    component.SetError(kOIMsgBadName);
-                    return OI_E_NAME;
-                }
-                if (unit == nullptr) {
-                    component.SetError(kOIMsgNoUnit);
-                    return OI_E_DOESNTEXIST;
-                }
-                const HRESULT checked = CheckUnitForNewContent(component, unit);
+                const HRESULT checked = CheckNewTypeArguments(component, name, unit);
                 if (FAILED(checked))
                     return checked;
                 TypeDefs* container = GetOIProjectModel().GetTypeDefs(unit);

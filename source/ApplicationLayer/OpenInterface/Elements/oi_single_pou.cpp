@@ -3,7 +3,6 @@
 #include "platform/xml/xml.h"
 #include "runtime/base/guid.h"
 #include "runtime/base/ident.h"
-#include "runtime/base/super_str.h"
 #include "runtime/system/xml/xml_text_writer.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_code_block.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_comm_variables.h"
@@ -11,6 +10,7 @@
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_control_modules.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_declarations.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_diagram_types.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_element_walk.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_function_blocks.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_init_values.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_signals.h"
@@ -30,7 +30,6 @@
 #include "source/DataLayer/AppObjects/POU/POUTypes/pou_type.h"
 #include "source/DataLayer/AppObjects/POU/Queries/model_queries.h"
 #include "source/DataLayer/AppObjects/POU/Queries/small_operations.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/InitValues/is_data_collection.h"
 
 #include <exception>
 #include <string>
@@ -168,18 +167,13 @@ HRESULT ReadSinglePOU(OIComponent& component, const px::Node& element, POUInst& 
             }
             cursor = NextElementSibling(cursor);
         }
-        CString description;
-        if (cursor && cursor.Name() == "Description")
-            description = ReadDescriptionText(cursor);
+        const px::Node description = cursor && cursor.Name() == "Description" ? cursor : px::Node();
         builder.Commit();
         if (initValues != nullptr)
             ReadInitValues(component, *initValues, *type, ownerPath, bucket);
         else
             type->SetInitValues(nullptr);
-        SuperStr text = nullptr;
-        if (!description.IsEmpty())
-            CStringToSuperString(description, &text);
-        type->SetDescription(text);
+        ApplyTypeDescription(*type, description);
         ReadInternalChangeTime(component, element, *type);
         ReportChange(type, 1);
         return S_OK;
@@ -283,9 +277,7 @@ void WriteSinglePOU(XMLTextWriter& writer, const OIComponent& component, const P
             WriteControlModules(writer, component, type, CString(), -1);
             WriteDiagramInstances(writer, component, type, CString(), -1);
         }
-        if (const ISDataCollection* values = type.GetInitValues(); values != nullptr && values->Count() > 0)
-            values->WriteInitValuesXML(writer);
-        WriteCodeBlocks(writer, component, type);
+        WriteTypeCodeTail(writer, component, type);
     } else {
         WriteTypeChildren(writer, component, type, CString(), -1);
     }

@@ -1,6 +1,6 @@
 #pragma once
 // A message of the open interface's own readers for the messages document: a level and a text.
-// Level 2 counts as a warning, 3 to 5 as errors.
+// Level 1 is information, 2 counts as a warning, 3 to 5 as errors.
 
 #include "runtime/base/cstring.h"
 #include "source/DataLayer/AppObjects/POU/Base/message_bucket.h"
@@ -22,6 +22,7 @@ private:
     CString m_text;
 };
 
+inline constexpr int32_t kOIInformationLevel = 1;
 inline constexpr int32_t kOIWarningLevel = 2;
 inline constexpr int32_t kOIErrorLevel = 5;
 

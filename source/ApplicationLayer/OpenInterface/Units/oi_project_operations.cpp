@@ -198,19 +198,24 @@ void ResolveFolderPath(int32_t kind, const CString& path, FileOrganizationUnit*&
     if (root == nullptr)
         return;
     GUID guid{};
-    if (GuidFromString(path.str(), &guid)) {
+    if (ParseGuidText(path, guid)) {
         folder = root->GetGUID() == guid ? root : root->FindFolderByGUID(guid);
         return;
     }
-    folder = root;
+    folder = FindFolderByPath(root, path);
+}
+
+SimpleFolder* FindFolderByPath(SimpleFolder* root, const CString& path) {
+    SimpleFolder* folder = root;
     CStringArray items;
     if (!path.IsEmpty())
         SplitPathItems(path, items);
     for (const CString& item : items) {
-        folder = folder->FindSubFolder(item);
         if (folder == nullptr)
-            return;
+            break;
+        folder = folder->FindSubFolder(item);
     }
+    return folder;
 }
 
 HRESULT NewFolder(OpenIF* scope, int32_t kind, const CString& name, const CString& parentPath,

@@ -66,8 +66,12 @@ HRESULT TestMode(OpenIF* scope, bool* isTestMode, std::u16string* messages);
 HRESULT Offline(OpenIF* scope, std::u16string* messages);
 
 // The folder of the kind named by a GUID text or a dotted path of folder names below the root (empty:
-// the root), and the unit that holds it; both null for another kind.
+// the root), and the unit that holds it; both null for another kind. Braces and blanks around a GUID
+// are ignored.
 void ResolveFolderPath(int32_t kind, const CString& path, FileOrganizationUnit*& unit, SimpleFolder*& folder);
+// The walk alone: each item a child's name (without regard to case); empty: the root; null for a
+// missing step.
+SimpleFolder* FindFolderByPath(SimpleFolder* root, const CString& path);
 HRESULT NewFolder(OpenIF* scope, int32_t kind, const CString& name, const CString& parentPath,
                   const CString& guidText);
 HRESULT RenameFolder(OpenIF* scope, int32_t kind, const CString& path, const CString& newName);

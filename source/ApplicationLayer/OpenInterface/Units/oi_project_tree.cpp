@@ -35,6 +35,7 @@ struct CollectionSlot {
 CollectionSlot gCollections[] = {
     {"Applications", nullptr},       {"Controllers", nullptr},        {"Functions", nullptr},
     {"FunctionBlockTypes", nullptr}, {"ControlModuleTypes", nullptr}, {"DiagramTypes", nullptr},
+    {"ControlModules", nullptr},
 };
 
 CollectionSlot* FindSlot(const char* name) {
@@ -44,9 +45,10 @@ CollectionSlot* FindSlot(const char* name) {
     return nullptr;
 }
 
-// A collection whose family is not built yet: empty, and none of its members exists.
-void WriteCollection(XMLTextWriter& writer, OIComponent& component, const char* name,
-                     FileOrganizationUnit* owner, const CString& restPath, int32_t depth) {
+} // namespace
+
+void WriteOICollection(XMLTextWriter& writer, OIComponent& component, const char* name,
+                       FileOrganizationUnit* owner, const CString& restPath, int32_t depth) {
     CollectionSlot* slot = FindSlot(name);
     if (slot != nullptr && slot->writer != nullptr) {
         slot->writer(writer, component, owner, restPath, depth);
@@ -57,6 +59,8 @@ void WriteCollection(XMLTextWriter& writer, OIComponent& component, const char* 
     writer.StartElement(name);
     writer.EndElement();
 }
+
+namespace {
 
 void WriteLibraryDataTypes(XMLTextWriter& writer, OIComponent& component, LibraryUnit& library,
                            const CString& restPath) {
@@ -155,7 +159,7 @@ void WriteLibrary(XMLTextWriter& writer, OIComponent& component, const CString& 
             WriteLibraryDataTypes(writer, component, library, rest);
         else if (item == "Functions" || item == "FunctionBlockTypes" || item == "ControlModuleTypes" ||
                  item == "DiagramTypes")
-            WriteCollection(writer, component, item, &library, rest, depth);
+            WriteOICollection(writer, component, item, &library, rest, depth);
         else
             throw OpenIFError(OI_E_PATH, kOIMsgBadPath);
         return;
@@ -166,7 +170,7 @@ void WriteLibrary(XMLTextWriter& writer, OIComponent& component, const CString& 
         const int32_t below = ChildDepth(depth);
         WriteLibraryDataTypes(writer, component, library, CString());
         for (const char* name : {"Functions", "FunctionBlockTypes", "ControlModuleTypes", "DiagramTypes"})
-            WriteCollection(writer, component, name, &library, CString(), below);
+            WriteOICollection(writer, component, name, &library, CString(), below);
     }
     writer.EndElement();
 }
@@ -186,8 +190,8 @@ void WriteProject(XMLTextWriter& writer, OIComponent& component, int32_t depth) 
         const int32_t below = ChildDepth(depth);
         WriteLibraries(writer, component, CString(), below);
         WriteHardwareLibraries(writer, component, CString(), below);
-        WriteCollection(writer, component, "Applications", &project, CString(), below);
-        WriteCollection(writer, component, "Controllers", &project, CString(), below);
+        WriteOICollection(writer, component, "Applications", &project, CString(), below);
+        WriteOICollection(writer, component, "Controllers", &project, CString(), below);
     }
     writer.EndElement();
 }
@@ -200,7 +204,7 @@ void WriteProjectBranch(XMLTextWriter& writer, OIComponent& component, const CSt
     else if (item == "HardwareLibraries")
         WriteHardwareLibraries(writer, component, rest, depth);
     else if (item == "Applications" || item == "Controllers")
-        WriteCollection(writer, component, item, CurrentProject, rest, depth);
+        WriteOICollection(writer, component, item, CurrentProject, rest, depth);
     else
         throw OpenIFError(OI_E_PATH, kOIMsgBadPath);
 }

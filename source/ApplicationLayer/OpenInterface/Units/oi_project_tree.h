@@ -24,9 +24,14 @@ class XMLTextWriter;
 using OICollectionWriter = void (*)(XMLTextWriter& writer, OIComponent& component,
                                     FileOrganizationUnit* owner, const CString& restPath, int32_t depth);
 // Collections: "Applications", "Controllers", "Functions", "FunctionBlockTypes", "ControlModuleTypes",
-// "DiagramTypes" (the tree writes "Libraries", "HardwareLibraries" and "DataTypes" itself). Null
-// restores the empty one.
+// "DiagramTypes" (of a library or an application), "ControlModules" (of an application's root module)
+// (the tree writes "Libraries", "HardwareLibraries" and "DataTypes" itself). Null restores the empty
+// one.
 void SetOICollectionWriter(const char* collection, OICollectionWriter writer);
+// The registered writer of the collection; unregistered: the empty element, and a rest path names a
+// member that does not exist (OpenIFError OI_E_DOESNTEXIST).
+void WriteOICollection(XMLTextWriter& writer, OIComponent& component, const char* collection,
+                       FileOrganizationUnit* owner, const CString& restPath, int32_t depth);
 
 // Name; with "Use Guids" the GUID (lower case); FilePath.
 void WriteUnitIdentity(XMLTextWriter& writer, const OIComponent& component, const FileOrganizationUnit& unit);

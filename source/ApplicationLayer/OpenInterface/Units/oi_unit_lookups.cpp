@@ -119,12 +119,19 @@ ControlSystem* FindControllerNamed(const CString& text) {
                                         &Project::GetControlSystem);
 }
 
-ApplicationUnit* FindApplicationNamed(const CString& text) {
+} // namespace
+
+ApplicationUnit* FindApplicationByName(const CString& text) {
     return FindUnitNamed<ApplicationUnit>(text, &Project::FindApplicationByNameAndVersion,
                                           &Project::GetApplication);
 }
 
-} // namespace
+ApplicationUnit* FindApplicationByGuidOrName(const CString& text) {
+    GUID guid{};
+    if (ParseGuidText(text, guid))
+        return CurrentProject != nullptr ? CurrentProject->FindApplicationByGUID(guid) : nullptr;
+    return FindApplicationByName(text);
+}
 
 FileOrganizationUnit* FindUnitByPath(const CString& path) {
     if (CurrentProject == nullptr)
@@ -139,7 +146,7 @@ FileOrganizationUnit* FindUnitByPath(const CString& path) {
         if (SameName(collection, "HardwareLibraries"))
             return FindHWLibraryByName(name);
         if (SameName(collection, "Applications"))
-            return FindApplicationNamed(name);
+            return FindApplicationByName(name);
         if (SameName(collection, "Controllers"))
             return FindControllerNamed(name);
         return nullptr;

@@ -6,6 +6,7 @@
 #include "runtime/base/cstring.h"
 #include "runtime/base/guid.h"
 
+class ApplicationUnit;
 class CVersion;
 class FileOrganizationUnit;
 class HWLibraryUnit;
@@ -18,6 +19,11 @@ LibraryUnit* FindLibraryByName(const CString& name);
 // A GUID text that parses to a non-null GUID finds by identity first; otherwise, or when that finds
 // nothing, the library of that name and version.
 LibraryUnit* FindLibraryByGuidOrName(const CString& name, const CVersion& version, const CString& guidText);
+// Versioned: that exact version; plain: the highest version, the name compared without regard to
+// case.
+ApplicationUnit* FindApplicationByName(const CString& name);
+// A text that parses as a GUID (braces and blanks around it allowed) by identity, else by name.
+ApplicationUnit* FindApplicationByGuidOrName(const CString& text);
 // Versioned: the application or library of that name and version; plain: an application, else a
 // library, else the system library.
 SourceCodeUnit* FindSourceCodeUnitByName(const CString& name);

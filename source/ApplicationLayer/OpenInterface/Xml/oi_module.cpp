@@ -11,6 +11,7 @@
 #include "source/ApplicationLayer/OpenInterface/Units/oi_model_adapter.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_storage_calls.h"
 #include "source/ApplicationLayer/OpenInterface/Lookups/oi_model_hardware.h"
+#include "source/ApplicationLayer/OpenInterface/Units/oi_applications.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_schema_set.h"
 
 #include <exception>
@@ -38,6 +39,7 @@ void InitXmlParserCheck() {
     RegisterBuiltInTypeCreator();
     RegisterOIModelHardware();
     RegisterOIProjectModel();
+    RegisterApplicationWriters();
     TavSourceCodeStorage::RegisterOpenInterfaceStorage();
     RegisterOIStorageTranslation();
     TavSourceCodeStorage::RegisterOpenInterfaceStorageCalls();

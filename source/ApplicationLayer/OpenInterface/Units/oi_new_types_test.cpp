@@ -1,0 +1,121 @@
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_new_types.h"
+
+#include "source/ApplicationLayer/AppCompiler/scanner/model_scanner_bridge.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
+#include "source/ApplicationLayer/OpenInterface/Units/oi_units_test_util.h"
+#include "source/DataLayer/AppObjects/POU/TypeContainer/type_defs.h"
+#include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class ContainerModel : public oiunits::RealUnitsModel {
+public:
+    TypeDefs* GetTypeDefs(SourceCodeUnit* unit) override { return unit->GetTypeDefs(); }
+};
+
+class OINewTypesTest : public oiunits::UnitsTest {
+protected:
+    void SetUp() override {
+        UnitsTest::SetUp();
+        RegisterScannersWithModel();
+        SetOIProjectModel(&containers);
+        library = AddLibrary("Lib");
+    }
+    void TearDown() override {
+        for (int32_t kind : {kOITypeKindControlModule, kOITypeKindDiagram, kOITypeKindFunctionBlock})
+            SetOITypeDocumentReader(kind, nullptr);
+        UnitsTest::TearDown();
+    }
+    ObjType* Find(const char* name, int32_t idClass) {
+        return library->GetTypeDefs()->FindObjType(oitest::Id(name), idClass);
+    }
+
+    ContainerModel containers;
+    OpenIF scope{false};
+    std::u16string messages;
+    LibraryUnit* library = nullptr;
+};
+
+TEST_F(OINewTypesTest, EachKindIsCreatedEmptyWithoutContent) {
+    const struct {
+        int32_t kind;
+        int32_t idClass;
+    } cases[] = {{kOITypeKindControlModule, kIdClassCM},
+                 {kOITypeKindDiagram, kIdClassDiagram},
+                 {kOITypeKindFunctionBlock, kIdClassFB}};
+    for (const auto& c : cases) {
+        messages.clear();
+        ASSERT_EQ(NewType(&scope, "Motor", library, "", c.kind, &messages), S_OK) << scope.GetMessage().str();
+        ObjType* type = Find("Motor", c.idClass);
+        ASSERT_NE(type, nullptr) << c.kind;
+        EXPECT_EQ(scope.GetObjectInWork(), type);
+        EXPECT_FALSE(messages.empty());
+        // A second type of the kind and name is refused; the name stays free for the other kinds.
+        EXPECT_EQ(NewType(&scope, "MOTOR", library, "", c.kind, &messages), OI_E_ALREADYEXIST);
+        EXPECT_EQ(scope.GetMessage(), oitest::Text(kOIMsgNameInUse));
+        EXPECT_EQ(scope.GetObjectInWork(), nullptr);
+    }
+}
+
+TEST_F(OINewTypesTest, NamesAndUnitsAreCheckedFirst) {
+    const std::string longest(32, 'a');
+    const struct {
+        std::string name;
+        bool unit;
+        HRESULT result;
+        uint32_t message;
+    } cases[] = {
+        {"", true, OI_E_NAME, kOIMsgBadName},
+        {longest + "a", false, OI_E_NAME, kOIMsgBadName},
+        {"Motor", false, OI_E_DOESNTEXIST, kOIMsgNoUnit},
+        {"2Motor", true, OI_E_NAME, kOIMsgBadName},
+        {longest, true, S_OK, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(NewType(&scope, c.name.c_str(), c.unit ? library : nullptr, "", kOITypeKindFunctionBlock,
+                          &messages),
+                  c.result)
+            << c.name;
+        if (c.message != 0) {
+            EXPECT_EQ(scope.GetMessage(), oitest::Text(c.message)) << c.name;
+        }
+    }
+    EXPECT_EQ(NewType(&scope, "Motor", library, "", kOITypeKindFunctionBlock, nullptr), E_INVALIDARG);
+    EXPECT_EQ(NewType(&scope, "Motor", library, "", 0, &messages), E_INVALIDARG);
+    library->SetState(kUnitReleased);
+    EXPECT_TRUE(FAILED(NewType(&scope, "Motor", library, "", kOITypeKindFunctionBlock, &messages)));
+    EXPECT_EQ(Find("Motor", kIdClassFB), nullptr);
+}
+
+TEST_F(OINewTypesTest, AContentGoesToTheKindsReaderAndAFailureLeavesNoType) {
+    const CString content = "<ControlModuleType Name='Motor'/>";
+    EXPECT_EQ(NewType(&scope, "Motor", library, content, kOITypeKindControlModule, &messages), E_NOTIMPL);
+    EXPECT_EQ(Find("Motor", kIdClassCM), nullptr);
+    EXPECT_EQ(scope.GetObjectInWork(), nullptr);
+
+    SetOITypeDocumentReader(kOITypeKindControlModule,
+                            [](OIComponent& component, ObjType& type, const CString& text, MessageBucket&) {
+                                if (text.Find("Bad") >= 0) {
+                                    component.SetErrorCode(OI_E_XML, kOIMsgXmlRoot);
+                                    return OI_E_XML;
+                                }
+                                type.SetSILLevel(2);
+                                return S_OK;
+                            });
+    EXPECT_EQ(NewType(&scope, "Motor", library, "<Bad/>", kOITypeKindControlModule, &messages), OI_E_XML);
+    EXPECT_EQ(scope.GetMessage(), oitest::Text(kOIMsgXmlRoot));
+    EXPECT_EQ(Find("Motor", kIdClassCM), nullptr);
+    ASSERT_EQ(NewType(&scope, "Motor", library, content, kOITypeKindControlModule, &messages), S_OK);
+    ASSERT_NE(Find("Motor", kIdClassCM), nullptr);
+    EXPECT_EQ(Find("Motor", kIdClassCM)->GetSILLevel(), 2);
+    // The reader of one kind does not serve the others.
+    EXPECT_EQ(NewType(&scope, "Motor", library, content, kOITypeKindDiagram, &messages), E_NOTIMPL);
+}
+
+} // namespace
