@@ -39,11 +39,6 @@ bool SplitLibraryName(const CString& text, CString& name, CVersion& version) {
     return true;
 }
 
-bool IsSystemLibraryName(const CString& name) {
-    LibraryUnit* system = GetSystemLib();
-    return system != nullptr && system->GetName().CompareNoCase(name) == 0;
-}
-
 void ClearUnitInWork(OpenIF* scope) {
     if (scope != nullptr)
         scope->SetUnitInWork(nullptr);

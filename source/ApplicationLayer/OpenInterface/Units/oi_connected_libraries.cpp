@@ -147,11 +147,6 @@ HRESULT StartConnectionRead(OIComponent& component, FileOrganizationUnit* unit, 
     return ReadConnectionEntries(component, element, *unit, entries) ? S_OK : OI_E_XML;
 }
 
-bool IsSystemLibraryName(const CString& name) {
-    LibraryUnit* system = GetSystemLib();
-    return system != nullptr && system->GetName().CompareNoCase(name) == 0;
-}
-
 void DeleteAllLibraryRefs(SourceCodeUnit& unit) {
     while (LibraryRef* ref = unit.FirstLibraryReference())
         delete ref;

@@ -185,12 +185,12 @@ bool IsNameFreeForUnit(const CString& name, const CVersion& version) {
 
 namespace {
 
+} // namespace
+
 bool IsSystemLibraryName(const CString& name) {
     LibraryUnit* system = GetSystemLib();
     return system != nullptr && SameName(system->GetName(), name);
 }
-
-} // namespace
 
 bool IsUnitNameFree(const CString& text) {
     if (CurrentProject == nullptr)

@@ -48,6 +48,8 @@ ObjType* FindTypeByGuid(SourceCodeUnit* unit, const GUID& guid);
 bool IsNameFreeForUnit(const CString& name, const CVersion& version);
 // Versioned: no unit with that name and version; plain: the project's name test.
 bool IsUnitNameFree(const CString& name);
+// Whether the name is the system library's, case ignored.
+bool IsSystemLibraryName(const CString& name);
 // Plain: no application, library, hardware library or the system library has it; versioned: no
 // application, no library of that version, not the system library, no hardware library at all.
 bool IsLibraryNameFree(const CString& name);
