@@ -12,7 +12,6 @@
 #include "runtime/base/list.h"
 #include "runtime/base/session_log.h"
 #include "runtime/system/files/file_utility.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/versioned_name.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/sc_utility.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
@@ -25,6 +24,7 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/versioned_name.h"
 
 #include <atomic>
 #include <memory>
@@ -223,6 +223,24 @@ bool SourceStorageServices::ResolveGuidConflicts(FileOrganizationUnit* unit, boo
     }
     visitor.ResolveConflicts();
     return true;
+}
+
+bool SourceStorageServices::CheckGuidConflicts(FileOrganizationUnit* unit, bool ask) {
+    if (unit == nullptr)
+        return true;
+    GuidConflictVisitor visitor;
+    unit->Accept(visitor);
+    if (visitor.GetConflictCount() == 0)
+        return true;
+    std::vector<CString> objects, clashes;
+    visitor.GetConflicts(objects, clashes);
+    for (size_t i = 0; i < objects.size() && i < clashes.size(); ++i)
+        mPrint(1, "Identity conflict in %s: %s and %s", unit->GetName().GetString(), objects[i].GetString(),
+               clashes[i].GetString());
+    if (!ask)
+        return true;
+    GuidConflictDialog dialog = gConflictDialog.load();
+    return dialog != nullptr && dialog(clashes, objects, 0);
 }
 
 bool SourceStorageServices::ReadProjectIdentity(Project* project, ProjectIdentity& identity) {

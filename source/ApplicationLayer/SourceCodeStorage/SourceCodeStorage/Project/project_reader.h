@@ -61,4 +61,22 @@ public:
     void ProcessRootProperties() override;
 };
 
+// Reads an exported project document into a fresh project: every referenced unit is made new, its
+// directory taken relative to the project's directory, and the project keeps the name the import
+// gave it. The names and versions stand as the document has them.
+class ProjectImportReader : public ProjectReader {
+public:
+    using ProjectReader::ProjectReader;
+    ~ProjectImportReader() override;
+
+    void AddLibraries(const FOUPropertiesList& libraries) override;
+    void AddHardwareLibraries(const FOUPropertiesList& libraries) override;
+    void AddApplications(const ApplicationPropertiesList& applications) override;
+    void AddControllers(const FOUPropertiesList& controllers) override;
+    void ProcessRootProperties() override;
+
+private:
+    CString DirectoryOf(const FOUProperties& reference) const;
+};
+
 } // namespace TavSourceCodeStorage
