@@ -10,9 +10,11 @@
 #include "platform/ui/message_box.h"
 #include "runtime/base/list.h"
 #include "runtime/system/files/file_utility.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/FileStore/fsd_handler.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_message_box.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/HWLibrary/hw_library_model_values.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Project/project_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Trackers/entity_tracker_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/import_services.h"
@@ -25,7 +27,10 @@
 #include "source/DataLayer/AppObjects/POU/TypeContainer/type_defs.h"
 #include "source/DataLayer/AppObjects/POU/Types/struct_type.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
+#include "source/DataLayer/cc_objects/HWLibrary/hw_library_contents.h"
+#include "source/DataLayer/cc_objects/HWLibrary/hw_type.h"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +209,9 @@ TEST_F(ExportImport, AProjectFolderImportedLandsWholeInTheCentralStorage) {
     EXPECT_EQ(TypesByName(imported->GetApplication("Mixer")).count("Dose"), 1u);
     EXPECT_FALSE(CStorageInterface::Instance().ImportInProgress);
     EXPECT_EQ(core.GetActivityState(), kActivityIdle);
+    for (const std::string& box : BoxAnswer::asked)
+        EXPECT_EQ(box.find("cold-retain"), std::string::npos)
+            << "applications without cold-retain files ask nothing";
 
     EXPECT_EQ(StoredLibraries(), std::vector<std::string>{"Valves"});
     Project* stored = Reopen();
@@ -213,6 +221,29 @@ TEST_F(ExportImport, AProjectFolderImportedLandsWholeInTheCentralStorage) {
     ASSERT_NE(stored->GetApplication("Mixer"), nullptr);
     ASSERT_NE(stored->GetApplication("Boiler"), nullptr);
     EXPECT_EQ(TypesByName(stored->GetApplication("Mixer")), TypesByName(imported->GetApplication("Mixer")));
+}
+
+// The cold-retain values the workplace's output folder of an application holds travel with it: into
+// the staging folder, and from there into the central storage's file store.
+TEST_F(ExportImport, TheColdRetainFilesOfAnApplicationGoToTheFileStore) {
+    MakeProjectFolder();
+    const CString output = FileUtility::mergePaths(
+        FileUtility::mergePaths(ProjectFolder(), source->GetApplication("Mixer")->GetPrefixedFileName()),
+        "TavNode1");
+    FileUtility::createDirectoryPath(output);
+    ASSERT_EQ(FileUtility::writeFile(output, "LatestColdRetain.ip", "TavNode1"), S_OK);
+    ASSERT_EQ(FileUtility::writeFile(output, "Mixer.crv", "values"), S_OK);
+    ASSERT_NO_THROW(Import()) << log;
+    EXPECT_TRUE(FileUtility::existsIn(ProjectFolder(), "Mixer.crv")) << "copied to the staging folder";
+    EXPECT_FALSE(FileUtility::existsIn(ProjectFolder(), "Mixer.crs")) << "a missing file is skipped";
+    const CString extracted = FileUtility::mergePaths(CString(folder.path().c_str()), "extracted");
+    FileUtility::createDirectoryPath(extracted);
+    EXPECT_TRUE(FSD2Handler::ExtractFileFromVorl(backend_testing::Id(6), "Mixer.crv", extracted, false));
+    std::string text;
+    FileUtility::readFile(extracted, "Mixer.crv", text, 100);
+    EXPECT_EQ(text, "values");
+    for (const std::string& box : BoxAnswer::asked)
+        EXPECT_EQ(box.find("cold-retain"), std::string::npos) << box;
 }
 
 TEST_F(ExportImport, EachUnitHasATransactionOfItsOwnUnlessTheSettingSaysOtherwise) {
@@ -446,6 +477,66 @@ TEST_F(ExportImport, TheLibraryExportsTakeTheInternalOrTheOtherLibraries) {
     core.ExportLibraries(source.get(), target, true);
     testing::internal::GetCapturedStdout();
     EXPECT_TRUE(exported("Sys"));
+}
+
+// The hardware libraries' export: the basic high-integrity libraries only when asked for, and the
+// connect-unique library's special type kept out of the export and back in the library afterwards.
+TEST_F(ExportImport, TheHardwareLibraryExportLeavesOutWhatTheBasicLibrariesBring) {
+    source.reset(new Project("Plant", folder.path().c_str()));
+    CurrentProject = source.get();
+    auto add = [&](const char* name, uint32_t id) {
+        auto* library = new HWLibraryUnit(name, folder.path().c_str());
+        library->SetIdentityGUID(backend_testing::Id(id));
+        source->InsertHWLibrary(library);
+        return library;
+    };
+    add("BasicHIHwLib", 41);
+    HWLibraryUnit* io = add("IoLib", 42);
+    add("Installed", 43)->SetInstallationLibrary(true);
+    SetConnectUnique(*io, true);
+    HWLibraryContents::InsertHWType(*io, new HWType("BusCoupler", "37761799"));
+    HWLibraryContents::InsertHWType(*io, new HWType("CardType", "16"));
+    auto types = [&] {
+        std::string names;
+        for (void* type = First(io->HWTypeList()); type != nullptr; type = SuccElem(type))
+            names += static_cast<HWType*>(type)->GetName().str() + " ";
+        return names;
+    };
+    const std::string before = types();
+    // The exported document of a library, as 8-bit text; empty when it was not exported.
+    auto document = [&](const CString& target, const char* name) {
+        HWLibraryUnit* library = source->FindHWLibraryByNameAndVersion(name, CVersion(1, 0, 0));
+        std::string bytes;
+        FileUtility::readFile(FileUtility::mergePaths(target, library->GetPrefixedFileName()),
+                              library->GetFileNameWithExtension(), bytes, 1u << 20);
+        std::string text;
+        for (char c : bytes)
+            if (c != '\0')
+                text += c;
+        return text;
+    };
+    struct Case {
+        bool includeBasicHI;
+        bool basicExported;
+        bool busCouplerExported;
+    };
+    for (const Case& c : {Case{false, false, false}, Case{true, true, true}}) {
+        SCOPED_TRACE(c.includeBasicHI);
+        const CString target =
+            FileUtility::mergePaths(CString(folder.path().c_str()), c.includeBasicHI ? "All" : "Some");
+        FileUtility::createDirectoryPath(target);
+        testing::internal::CaptureStdout();
+        core.ExportHWLibraries(source.get(), target, false, c.includeBasicHI);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(!document(target, "BasicHIHwLib").empty(), c.basicExported);
+        EXPECT_TRUE(document(target, "Installed").empty()) << "only the libraries of the kind asked for";
+        const std::string ioText = document(target, "IoLib");
+        ASSERT_FALSE(ioText.empty());
+        EXPECT_NE(ioText.find("CardType"), std::string::npos);
+        EXPECT_EQ(ioText.find("BusCoupler") != std::string::npos, c.busCouplerExported);
+        EXPECT_EQ(types(), before) << "the type is back in its place";
+        EXPECT_EQ(core.GetActivityState(), kActivityIdle);
+    }
 }
 
 } // namespace
