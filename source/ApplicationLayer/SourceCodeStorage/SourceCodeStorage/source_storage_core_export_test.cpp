@@ -44,15 +44,6 @@
 namespace TavSourceCodeStorage {
 namespace {
 
-std::map<std::string, GUID> TypesByName(SourceCodeUnit* unit) {
-    std::map<std::string, GUID> types;
-    for (int32_t idClass = 0; idClass < 4; ++idClass)
-        for (ObjType* type = unit->FirstObjTypeOfKind(idClass); type != nullptr;
-             type = static_cast<ObjType*>(SuccElem(type)))
-            types[type->GetName().str()] = type->GUIDRef();
-    return types;
-}
-
 // The audit trail's events and the hardware description parser's verdict, as the tests set them.
 class RecordedImportServices final : public ImportServices {
 public:
@@ -139,11 +130,7 @@ protected:
         CurrentProject = nullptr;
     }
     static void AddType(SourceCodeUnit* unit, ObjType* type, uint32_t id) {
-        type->SetGUID(backend_testing::Id(id));
-        if (type->GetIdClass() == 0)
-            unit->GetTypeDefs()->InsertDataType(type);
-        else
-            unit->GetTypeDefs()->InsertFBType(type);
+        engine_testing::AddUnitType(unit, type, backend_testing::Id(id));
     }
 
     // The import into a fresh project of the name.
@@ -203,10 +190,11 @@ TEST_F(ExportImport, AProjectFolderImportedLandsWholeInTheCentralStorage) {
     EXPECT_EQ(imported->GetIdentityGUID(), backend_testing::Id(1));
     LibraryUnit* library = imported->FindLibraryByGUID(backend_testing::Id(3));
     ASSERT_NE(library, nullptr) << log;
-    EXPECT_EQ(TypesByName(library), (std::map<std::string, GUID>{{"Pump", backend_testing::Id(12)},
-                                                                 {"Recipe", backend_testing::Id(10)}}));
+    EXPECT_EQ(engine_testing::TypeGuidsByName(library),
+              (std::map<std::string, GUID>{{"Pump", backend_testing::Id(12)},
+                                           {"Recipe", backend_testing::Id(10)}}));
     ASSERT_NE(imported->GetApplication("Mixer"), nullptr);
-    EXPECT_EQ(TypesByName(imported->GetApplication("Mixer")).count("Dose"), 1u);
+    EXPECT_EQ(engine_testing::TypeGuidsByName(imported->GetApplication("Mixer")).count("Dose"), 1u);
     EXPECT_FALSE(CStorageInterface::Instance().ImportInProgress);
     EXPECT_EQ(core.GetActivityState(), kActivityIdle);
     for (const std::string& box : BoxAnswer::asked)
@@ -217,10 +205,11 @@ TEST_F(ExportImport, AProjectFolderImportedLandsWholeInTheCentralStorage) {
     Project* stored = Reopen();
     LibraryUnit* storedLibrary = stored->FindLibraryByGUID(backend_testing::Id(3));
     ASSERT_NE(storedLibrary, nullptr);
-    EXPECT_EQ(TypesByName(storedLibrary), TypesByName(library));
+    EXPECT_EQ(engine_testing::TypeGuidsByName(storedLibrary), engine_testing::TypeGuidsByName(library));
     ASSERT_NE(stored->GetApplication("Mixer"), nullptr);
     ASSERT_NE(stored->GetApplication("Boiler"), nullptr);
-    EXPECT_EQ(TypesByName(stored->GetApplication("Mixer")), TypesByName(imported->GetApplication("Mixer")));
+    EXPECT_EQ(engine_testing::TypeGuidsByName(stored->GetApplication("Mixer")),
+              engine_testing::TypeGuidsByName(imported->GetApplication("Mixer")));
 }
 
 // The cold-retain values the workplace's output folder of an application holds travel with it: into

@@ -207,18 +207,21 @@ void ProjectReader::AddHardwareLibraries(const FOUPropertiesList& libraries) {
     m_unitsRead = true;
 }
 
+ApplicationFolder* ProjectReader::FolderOfApplication(const ApplicationFOUProperties& reference) {
+    IProjectDocumentServices& services = ProjectDocumentServices();
+    ApplicationFolder* root = services.GetRootFolder(*m_project);
+    if (reference.Folder == GUID_NULL || root == nullptr)
+        return root;
+    // An application whose folder was skipped goes to the root folder.
+    ApplicationFolder* found = services.FindFolderByGUID(root, reference.Folder);
+    return found != nullptr ? found : root;
+}
+
 void ProjectReader::AddApplications(const ApplicationPropertiesList& applications) {
     if (applications.empty())
         return;
-    IProjectDocumentServices& services = ProjectDocumentServices();
-    ApplicationFolder* root = services.GetRootFolder(*m_project);
     for (const ApplicationFOUProperties& reference : applications) {
-        ApplicationFolder* folder = root;
-        // An application whose folder was skipped goes to the root folder.
-        if (reference.Folder != GUID_NULL && root != nullptr) {
-            if (ApplicationFolder* found = services.FindFolderByGUID(root, reference.Folder))
-                folder = found;
-        }
+        ApplicationFolder* folder = FolderOfApplication(reference);
         auto* application =
             new ApplicationUnit(reference.Name.GetString(), m_project->GetDirectory().GetString());
         application->MarkChanged();
@@ -292,15 +295,8 @@ void ProjectImportReader::AddHardwareLibraries(const FOUPropertiesList& librarie
 }
 
 void ProjectImportReader::AddApplications(const ApplicationPropertiesList& applications) {
-    IProjectDocumentServices& services = ProjectDocumentServices();
-    ApplicationFolder* root = services.GetRootFolder(*m_project);
     for (const ApplicationFOUProperties& reference : applications) {
-        ApplicationFolder* folder = root;
-        // An application whose folder is not in the imported tree goes to the root folder.
-        if (reference.Folder != GUID_NULL && root != nullptr) {
-            if (ApplicationFolder* found = services.FindFolderByGUID(root, reference.Folder))
-                folder = found;
-        }
+        ApplicationFolder* folder = FolderOfApplication(reference);
         auto* application =
             new ApplicationUnit(reference.Name.GetString(), DirectoryOf(reference).GetString());
         application->MarkChanged();

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class ApplicationFolder;
 class Project;
 
 namespace TavSourceCodeStorage {
@@ -48,6 +49,9 @@ protected:
     void CreateXMLDataProvider(const XMLNode& root, bool fromCentralStorage) override;
     void Direct() override { ProjectDataDirector::Direct(); }
     IProjectDataProvider& Provider() { return *m_provider; }
+    // The folder of the imported tree the application lies in: the root folder for the zero GUID or a
+    // folder the tree lacks.
+    ApplicationFolder* FolderOfApplication(const ApplicationFOUProperties& reference);
 
     Project* m_project;
     std::unique_ptr<IProjectDataProvider> m_provider;

@@ -80,6 +80,9 @@ private:
     void ImportStep(const CString& unitText, const CString& block, bool separate, bool withLastError,
                     Work work);
 
+    // Commits the open transaction of a project step; a failure raises with the storage's text.
+    void CommitProjectStep(Project* project);
+
     const ImportMarks& m_importMarks;
     // The staging folders of the units written in the open transaction: removed once it commits.
     std::vector<CString> m_stagingFolders;

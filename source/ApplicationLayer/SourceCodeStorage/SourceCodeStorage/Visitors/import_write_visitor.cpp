@@ -156,6 +156,15 @@ void ImportWriteVisitor::VisitApplicationFolder(ApplicationFolder* folder) {
             VisitApplicationFolder(static_cast<ApplicationFolder*>(child));
 }
 
+void ImportWriteVisitor::CommitProjectStep(Project* project) {
+    const HRESULT hr = CommitTransaction();
+    if (FAILED(hr))
+        throw SourceError(
+            hr, kIdsImportFailed, kImportWriteFile, kImportWriteProject, __LINE__, project->GetName(),
+            CString(kImportCommitFailed) + " Message: " + CStorageInterface::Instance().GetLastErrorText(),
+            true);
+}
+
 template <class Work>
 void ImportWriteVisitor::ImportStep(const CString& unitText, const CString& block, bool separate,
                                     bool withLastError, Work work) {
@@ -215,26 +224,14 @@ void ImportWriteVisitor::VisitProject(Project* project) {
         WriteProjectDocument(project);
         project->AcceptProjectConstants(*this);
         if (separate) {
-            const HRESULT hr = CommitTransaction();
-            if (FAILED(hr))
-                throw SourceError(hr, kIdsImportFailed, kImportWriteFile, kImportWriteProject, __LINE__,
-                                  project->GetName(),
-                                  CString(kImportCommitFailed) +
-                                      " Message: " + CStorageInterface::Instance().GetLastErrorText(),
-                                  true);
+            CommitProjectStep(project);
             ReserveImported(project, false);
             BeginTransaction(project->GetName());
         }
         if (ApplicationFolder* root = project->GetRootFolder())
             VisitApplicationFolder(root);
         if (separate) {
-            const HRESULT hr = CommitTransaction();
-            if (FAILED(hr))
-                throw SourceError(hr, kIdsImportFailed, kImportWriteFile, kImportWriteProject, __LINE__,
-                                  project->GetName(),
-                                  CString(kImportCommitFailed) +
-                                      " Message: " + CStorageInterface::Instance().GetLastErrorText(),
-                                  true);
+            CommitProjectStep(project);
         }
     } catch (const SourceError&) {
         CancelTransaction();
@@ -264,13 +261,7 @@ void ImportWriteVisitor::VisitProject(Project* project) {
                 ReserveImported(controller, true);
         }
         if (!separate) {
-            const HRESULT hr = CommitTransaction();
-            if (FAILED(hr))
-                throw SourceError(hr, kIdsImportFailed, kImportWriteFile, kImportWriteProject, __LINE__,
-                                  project->GetName(),
-                                  CString(kImportCommitFailed) +
-                                      " Message: " + CStorageInterface::Instance().GetLastErrorText(),
-                                  true);
+            CommitProjectStep(project);
             ReserveImported(project, true);
         }
     } catch (const SourceError&) {

@@ -40,8 +40,12 @@ ReadSourceCodeVisitor::~ReadSourceCodeVisitor() = default;
 void ReadSourceCodeVisitor::VisitProject(Project* project) {
     m_pProject = project;
     LogReadingProject(project);
-    std::unique_ptr<FOUReader> reader = CreateProjectReader(project);
     SCEntityTracker::Instance().SetCleanAndTrackEntity(project);
+    ReadProjectAndUnits(project);
+}
+
+void ReadSourceCodeVisitor::ReadProjectAndUnits(Project* project) {
+    std::unique_ptr<FOUReader> reader = CreateProjectReader(project);
     project->SetLibrariesAside();
     try {
         reader->OpenDocument();

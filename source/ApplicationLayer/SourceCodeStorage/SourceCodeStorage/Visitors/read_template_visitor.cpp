@@ -112,21 +112,7 @@ void ReadTemplateVisitor::VisitProject(Project* project) {
         project->SetDirectory(
             FileUtility::mergePaths(FileUtility::getTemplatesDirectory(), m_strTemplateName));
     }
-    WithLocalFiles(true, [&] {
-        std::unique_ptr<FOUReader> reader = CreateProjectReader(project);
-        project->SetLibrariesAside();
-        try {
-            reader->OpenDocument();
-            reader->ReadContent();
-            project->SetLoadState(1);
-            reader->CloseDocument();
-            RunProject(project, true, true);
-        } catch (...) {
-            project->ReleaseSetAsideLibraries();
-            throw;
-        }
-    });
-    project->ReleaseSetAsideLibraries();
+    WithLocalFiles(true, [&] { ReadProjectAndUnits(project); });
     kept.Restore(project);
     project->SortApplications();
 }

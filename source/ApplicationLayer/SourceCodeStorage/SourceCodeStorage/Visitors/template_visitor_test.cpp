@@ -33,15 +33,6 @@
 namespace TavSourceCodeStorage {
 namespace {
 
-std::map<std::string, GUID> TemplateTypes(SourceCodeUnit* unit) {
-    std::map<std::string, GUID> types;
-    for (int32_t idClass = 0; idClass < 4; ++idClass)
-        for (ObjType* type = unit->FirstObjTypeOfKind(idClass); type != nullptr;
-             type = static_cast<ObjType*>(SuccElem(type)))
-            types[type->GetName().str()] = type->GUIDRef();
-    return types;
-}
-
 class CleanMarks final : public engine_testing::StubEntityTracker {
 public:
     void SetClean(IReservable*) override { ++marks; }
@@ -96,11 +87,7 @@ protected:
         CurrentProject = project.get();
     }
     static void AddType(SourceCodeUnit* unit, ObjType* type, uint32_t id) {
-        type->SetGUID(backend_testing::Id(id));
-        if (type->GetIdClass() == 0)
-            unit->GetTypeDefs()->InsertDataType(type);
-        else
-            unit->GetTypeDefs()->InsertFBType(type);
+        engine_testing::AddUnitType(unit, type, backend_testing::Id(id));
     }
 
     platform::os::testing::TempDir folder{"engine_templates"};
@@ -155,7 +142,7 @@ TEST_F(TemplateFixture, AnApplicationFromATemplateTakesItsTypesUnderNewIdentitie
         ASSERT_NE(made, nullptr) << log;
         EXPECT_EQ(made->GetName(), CString(c.application));
         EXPECT_EQ(made->GetDirectory(), project->GetDirectory());
-        const std::map<std::string, GUID> types = TemplateTypes(made);
+        const std::map<std::string, GUID> types = engine_testing::TypeGuidsByName(made);
         ASSERT_EQ(types.size(), 2u) << log;
         EXPECT_NE(types.at("Dose"), backend_testing::Id(10));
         EXPECT_NE(types.at("Pump"), backend_testing::Id(12));
@@ -172,7 +159,8 @@ TEST_F(TemplateFixture, AnApplicationFromATemplateTakesItsTypesUnderNewIdentitie
     for (const Case& c : cases) {
         ApplicationUnit* stored = other->GetApplication(c.application);
         ASSERT_NE(stored, nullptr) << c.application;
-        EXPECT_EQ(TemplateTypes(stored), TemplateTypes(project->GetApplication(c.application)));
+        EXPECT_EQ(engine_testing::TypeGuidsByName(stored),
+                  engine_testing::TypeGuidsByName(project->GetApplication(c.application)));
     }
     CurrentProject = project.get();
 }
@@ -212,8 +200,8 @@ TEST_F(TemplateFixture, ANewProjectFromATemplateBecomesAProjectOfItsOwn) {
     ASSERT_NE(mixer, nullptr) << log;
     EXPECT_NE(mixer->GetIdentityGUID(), backend_testing::Id(6)) << "the project's own application";
     EXPECT_EQ(mixer->GetDirectory(), directory);
-    ASSERT_EQ(TemplateTypes(mixer).count("Dose"), 1u) << log;
-    EXPECT_NE(TemplateTypes(mixer).at("Dose"), backend_testing::Id(10));
+    ASSERT_EQ(engine_testing::TypeGuidsByName(mixer).count("Dose"), 1u) << log;
+    EXPECT_NE(engine_testing::TypeGuidsByName(mixer).at("Dose"), backend_testing::Id(10));
     LibraryUnit* library = project->FirstLibrary();
     ASSERT_NE(library, nullptr);
     EXPECT_NE(library->GetIdentityGUID(), backend_testing::Id(3)) << "a library of the template's own folder";
@@ -233,7 +221,7 @@ TEST_F(TemplateFixture, AnEmptyTemplateNameReadsTheUnitWhereItIsUnderItsOwnName)
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(application->GetName(), CString("Dosing"));
     EXPECT_EQ(application->GetDirectory(), directory);
-    EXPECT_EQ(TemplateTypes(application.get()).size(), 2u);
+    EXPECT_EQ(engine_testing::TypeGuidsByName(application.get()).size(), 2u);
     EXPECT_FALSE(CStorageInterface::Instance().TemplateReadInProgress) << "the local-file mode is restored";
 }
 
