@@ -7,6 +7,7 @@
 #include "runtime/system/clock/clock.h"
 #include "runtime/system/logs/message_box.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_built_in_types.h"
+#include "source/ApplicationLayer/OpenInterface/Units/oi_model_adapter.h"
 #include "source/ApplicationLayer/OpenInterface/Lookups/oi_model_hardware.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_schema_set.h"
 
@@ -34,6 +35,7 @@ void InitXmlParserCheck() {
     // The system library's structured types are read from their documents when the POU model is set up.
     RegisterBuiltInTypeCreator();
     RegisterOIModelHardware();
+    RegisterOIProjectModel();
     TavSourceCodeStorage::RegisterOpenInterfaceStorage();
     if (!XmlParserWorks()) {
         ShowSystemMessageBox(

@@ -9,6 +9,7 @@
 class ApplicationUnit;
 class ControlSystem;
 class ObjType;
+class Task;
 
 namespace TavSourceCodeStorage {
 
@@ -16,6 +17,10 @@ namespace TavSourceCodeStorage {
 ApplicationUnit* ApplicationOfRoot(ObjType* type);
 // A controller of the current project by name; a versioned form ("PLC1 1.0-0") by its name part.
 ControlSystem* FindControllerByName(const CString& text);
+class IStoredTask;
+// The stored side of a task of the task model, with its controller; a task that no controller
+// holds is a SourceError with the message under the method's name.
+IStoredTask& StoredTaskOrThrow(Task* task, const char* method, uint32_t messageId, int line);
 
 // Texts that mark a path as a controller's hardware or its access variables rather than the
 // controller itself.
