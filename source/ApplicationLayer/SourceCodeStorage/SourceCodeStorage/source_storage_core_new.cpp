@@ -38,7 +38,7 @@ constexpr uint32_t kIdsLibraryInUse = 20649;
 constexpr uint32_t kIdsHWLibraryInUse = 20651;
 constexpr uint32_t kIdsApplicationInUse = 20589;
 constexpr uint32_t kIdsFolderNotCreated = 23076;
-constexpr uint32_t kIdsUnitRead = 23125;
+constexpr uint32_t kIdsTemplateUnitRead = 23125;
 constexpr char kNewMethod[] = "TavSourceCodeStorage::SourceStorageCore::New";
 
 [[noreturn]] void ThrowNameInUse(const char* method, int line, const CString& subject, uint32_t detail) {
@@ -147,7 +147,7 @@ void SourceStorageCore::NewProject(const CString& name, const CString& directory
         if (!templateFolder.IsEmpty()) {
             ReadTemplateVisitor visitor(templateFolder, &project);
             project.Accept(visitor);
-            ReportStorageMessage(kIdsUnitRead, project.GetName());
+            ReportStorageMessage(kIdsTemplateUnitRead, project.GetName());
             ProjectDocumentServices().RebuildProject(project, false, false);
             ProjectDocumentServices().RefreshProjectViews(false);
         }
@@ -276,7 +276,7 @@ void SourceStorageCore::NewApplication(const CString& name, const CString&, cons
             throw;
         }
         librariesAdded = CountLibraries(project) != libraries;
-        ReportStorageMessage(kIdsUnitRead, name);
+        ReportStorageMessage(kIdsTemplateUnitRead, name);
     }
     if (IsZero(guid))
         application->NewIdentityGUID();
