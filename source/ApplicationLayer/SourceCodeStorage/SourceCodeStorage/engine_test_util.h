@@ -5,6 +5,7 @@
 #include "platform/storage/storage_class.h"
 #include "runtime/base/crc_ccitt.h"
 #include "runtime/base/ident.h"
+#include "runtime/base/list.h"
 #include "runtime/base/super_str.h"
 #include "runtime/system/xml/xml_text_writer.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/backend_test_util.h"
@@ -12,14 +13,17 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/object_xml_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/storage_engine_module.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
+#include "source/DataLayer/AppObjects/POU/TypeContainer/type_defs.h"
 #include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/source_code_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/project_model_module.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -212,6 +216,25 @@ inline std::string WithCheckSum(const std::string& body, const std::string& clos
     crc.Reset();
     crc.AddUChar(reinterpret_cast<const unsigned char*>(text.data()), static_cast<uint32_t>(text.size()));
     return text + " Value=\"" + std::to_string(crc.GetCRC()) + "\"/>" + closing;
+}
+
+// A type into the unit's data types (id class 0) or function block types, with the GUID.
+inline void AddUnitType(SourceCodeUnit* unit, ObjType* type, const GUID& guid) {
+    type->SetGUID(guid);
+    if (type->GetIdClass() == 0)
+        unit->GetTypeDefs()->InsertDataType(type);
+    else
+        unit->GetTypeDefs()->InsertFBType(type);
+}
+
+// The identities of a unit's types by name.
+inline std::map<std::string, GUID> TypeGuidsByName(SourceCodeUnit* unit) {
+    std::map<std::string, GUID> types;
+    for (int32_t idClass = 0; idClass < 4; ++idClass)
+        for (ObjType* type = unit->FirstObjTypeOfKind(idClass); type != nullptr;
+             type = static_cast<ObjType*>(SuccElem(type)))
+            types[type->GetName().str()] = type->GUIDRef();
+    return types;
 }
 
 inline int Count(const std::string& text, const std::string& part) {

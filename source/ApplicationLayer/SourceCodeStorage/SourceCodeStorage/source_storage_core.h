@@ -207,8 +207,13 @@ public:
     virtual void Export(ApplicationUnit* application, const CString& folder) = 0;
     virtual void Export(LibraryUnit* library, const CString& folder) = 0;
     virtual void Export(Project* project, const CString& folder) = 0;
-    virtual void ExportLibraries(const CString& folder) = 0;
-    virtual void ExportHWLibraries(const CString& folder) = 0;
+    // The project's libraries whose internal flag equals internalOnly; with internalOnly an identity
+    // conflict stops the export before anything is written.
+    virtual void ExportLibraries(Project* project, const CString& folder, bool internalOnly) = 0;
+    // The same for hardware libraries; without includeBasicHI the basic high-integrity libraries stay
+    // out.
+    virtual void ExportHWLibraries(Project* project, const CString& folder, bool internalOnly,
+                                   bool includeBasicHI) = 0;
     virtual void Import(Project* project) = 0;
     virtual void UpgradeRead(Project* project, const CString& buildVersion) = 0;
     virtual void UpgradeReadDocument(Project* project) = 0;
@@ -442,8 +447,9 @@ public:
     void Export(ApplicationUnit* application, const CString& folder) override;
     void Export(LibraryUnit* library, const CString& folder) override;
     void Export(Project* project, const CString& folder) override;
-    void ExportLibraries(const CString& folder) override;
-    void ExportHWLibraries(const CString& folder) override;
+    void ExportLibraries(Project* project, const CString& folder, bool internalOnly) override;
+    void ExportHWLibraries(Project* project, const CString& folder, bool internalOnly,
+                           bool includeBasicHI) override;
     void Import(Project* project) override;
     void UpgradeRead(Project* project, const CString& buildVersion) override;
     void UpgradeReadDocument(Project* project) override;
@@ -477,6 +483,9 @@ private:
     bool MayRefresh() const;
     // The type's unit refreshed, the type of the id class found there again by its identity.
     ObjType* RefreshAndFindType(ObjType* type, int32_t idClass);
+    // The steps after a project's documents are read: its folder, the rebuild, the views and the
+    // messages; the entity tracker is left as it is.
+    void FinishProjectRead(Project* project, bool notifyTypeTracker);
 
     uint8_t m_forceRead = false;
     uint8_t m_skipCheck = false;

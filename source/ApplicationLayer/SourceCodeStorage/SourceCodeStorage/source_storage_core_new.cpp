@@ -6,9 +6,11 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_core.h"
 
 #include "runtime/base/list.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/sc_utility.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Project/project_document_services.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/read_template_visitor.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/write_source_code_visitor.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_transactions.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/sc_entity_tracker.h"
@@ -36,6 +38,7 @@ constexpr uint32_t kIdsLibraryInUse = 20649;
 constexpr uint32_t kIdsHWLibraryInUse = 20651;
 constexpr uint32_t kIdsApplicationInUse = 20589;
 constexpr uint32_t kIdsFolderNotCreated = 23076;
+constexpr uint32_t kIdsTemplateUnitRead = 23125;
 constexpr char kNewMethod[] = "TavSourceCodeStorage::SourceStorageCore::New";
 
 [[noreturn]] void ThrowNameInUse(const char* method, int line, const CString& subject, uint32_t detail) {
@@ -57,6 +60,13 @@ Project& CurrentProjectOrThrow(const char* method, int line) {
 
 bool IsZero(const GUID& guid) {
     return guid == GUID{};
+}
+
+size_t CountLibraries(Project& project) {
+    size_t count = 0;
+    for (FileOrganizationUnit* unit = project.FirstLibrary(); unit != nullptr; unit = unit->NextInList())
+        ++count;
+    return count;
 }
 
 // Out of the project's list, and gone.
@@ -127,8 +137,6 @@ void SourceStorageCore::NewProject(const CString& name, const CString& directory
         return;
     CheckSystemExtension(name);
     Project& project = CurrentProjectOrThrow(kMethod, __LINE__);
-    if (!templateFolder.IsEmpty())
-        ThrowNotAvailable(kMethod, __LINE__, name, "Project templates cannot be read yet");
     {
         ActivityHandler activity(*this);
         project.SetName(name);
@@ -136,6 +144,13 @@ void SourceStorageCore::NewProject(const CString& name, const CString& directory
         ISCEntityTracker& tracker = SCEntityTracker::Instance();
         tracker.SetupTracker();
         ProjectDocumentServices().ResetReservationInfo(project);
+        if (!templateFolder.IsEmpty()) {
+            ReadTemplateVisitor visitor(templateFolder, &project);
+            project.Accept(visitor);
+            ReportStorageMessage(kIdsTemplateUnitRead, project.GetName());
+            ProjectDocumentServices().RebuildProject(project, false, false);
+            ProjectDocumentServices().RefreshProjectViews(false);
+        }
         // Units the project already holds are the template's: they become this project's own, except
         // the libraries shared from the libraries' folders.
         auto adopt = [&](FileOrganizationUnit* unit) {
@@ -145,7 +160,7 @@ void SourceStorageCore::NewProject(const CString& name, const CString& directory
         };
         for (LibraryUnit* library = project.FirstLibrary(); library != nullptr;
              library = static_cast<LibraryUnit*>(library->NextInList())) {
-            if (library->GetDirectory().Find("Libraries:") >= 0)
+            if (library->IsInternalLibrary() || library->GetDirectory().Find("Libraries:") >= 0)
                 continue;
             adopt(library);
             library->NewSecondaryGUID();
@@ -155,7 +170,8 @@ void SourceStorageCore::NewProject(const CString& name, const CString& directory
             adopt(unit);
         for (FileOrganizationUnit* unit = project.FirstHWLibrary(); unit != nullptr;
              unit = unit->NextInList())
-            if (unit->GetDirectory().Find("HWLibraries:") < 0)
+            if (!static_cast<HWLibraryUnit*>(unit)->IsInstallationLibrary() &&
+                unit->GetDirectory().Find("HWLibraries:") < 0)
                 adopt(unit);
         if (m_writeSuppressed)
             for (FileOrganizationUnit* unit = project.FirstControlSystem(); unit != nullptr;
@@ -238,8 +254,6 @@ void SourceStorageCore::NewApplication(const CString& name, const CString&, cons
     if (project.GetApplication(name.GetString()) != nullptr ||
         (!IsZero(guid) && project.FindApplicationByGUID(guid) != nullptr))
         ThrowNameInUse(kMethod, __LINE__, name, kIdsApplicationInUse);
-    if (!templateFolder.IsEmpty())
-        ThrowNotAvailable(kMethod, __LINE__, name, "Application templates cannot be read yet");
     ApplicationFolder* place = nullptr;
     if (folder != nullptr) {
         IStorageFolderServices* folders = GetStorageFolderServices();
@@ -250,6 +264,20 @@ void SourceStorageCore::NewApplication(const CString& name, const CString&, cons
     auto* application = new ApplicationUnit(name.GetString(), project.GetDirectory().GetString());
     application->MarkChanged();
     application->CreateContents();
+    // A template that connects libraries the project lacks changes the project document too.
+    bool librariesAdded = false;
+    if (!templateFolder.IsEmpty()) {
+        const size_t libraries = CountLibraries(project);
+        try {
+            ReadTemplateVisitor visitor(templateFolder, &project);
+            application->Accept(visitor);
+        } catch (const SourceError&) {
+            delete application;
+            throw;
+        }
+        librariesAdded = CountLibraries(project) != libraries;
+        ReportStorageMessage(kIdsTemplateUnitRead, name);
+    }
     if (IsZero(guid))
         application->NewIdentityGUID();
     else
@@ -260,7 +288,7 @@ void SourceStorageCore::NewApplication(const CString& name, const CString&, cons
         SCEntityTracker::Instance().TrackEntity(application);
         return;
     }
-    StoreNewContainer(project, application, kMethod, false);
+    StoreNewContainer(project, application, kMethod, librariesAdded);
 }
 
 void SourceStorageCore::NewApplicationWithProgramGUIDs(const CString& name, const GUID& guid,

@@ -68,34 +68,6 @@ void SourceStorageCore::RewriteUnit(FileOrganizationUnit*) {
     NotAvailable("RewriteUnit", __LINE__);
 }
 
-void SourceStorageCore::Export(ControlSystem*, const CString&) {
-    NotAvailable("Export", __LINE__);
-}
-
-void SourceStorageCore::Export(ApplicationUnit*, const CString&) {
-    NotAvailable("Export", __LINE__);
-}
-
-void SourceStorageCore::Export(LibraryUnit*, const CString&) {
-    NotAvailable("Export", __LINE__);
-}
-
-void SourceStorageCore::Export(Project*, const CString&) {
-    NotAvailable("Export", __LINE__);
-}
-
-void SourceStorageCore::ExportLibraries(const CString&) {
-    NotAvailable("ExportLibraries", __LINE__);
-}
-
-void SourceStorageCore::ExportHWLibraries(const CString&) {
-    NotAvailable("ExportHWLibraries", __LINE__);
-}
-
-void SourceStorageCore::Import(Project*) {
-    NotAvailable("Import", __LINE__);
-}
-
 void SourceStorageCore::UpgradeRead(Project*, const CString&) {
     NotAvailable("UpgradeRead", __LINE__);
 }

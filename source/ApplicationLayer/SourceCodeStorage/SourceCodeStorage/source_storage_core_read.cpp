@@ -108,6 +108,12 @@ void SourceStorageCore::ReadProject(Project* project, bool notifyTypeTracker) {
         project->SetIdentityGUID(guid);
         throw SourceCodeVersionError(error);
     }
+    FinishProjectRead(project, notifyTypeTracker);
+    tracker.Enable();
+}
+
+void SourceStorageCore::FinishProjectRead(Project* project, bool notifyTypeTracker) {
+    IProjectDocumentServices& services = ProjectDocumentServices();
     FileUtility::createDirectory(project->GetDirectory());
     ReportStorageMessage(kIdsRead, project->GetName());
     if (notifyTypeTracker)
@@ -119,7 +125,6 @@ void SourceStorageCore::ReadProject(Project* project, bool notifyTypeTracker) {
         services.RebuildSearchNavigationData();
     ReportStorageMessage(kIdsProjectRead, "");
     services.ReportProjectConnection(true);
-    tracker.Enable();
 }
 
 void SourceStorageCore::ReReadProject(Project* project) {

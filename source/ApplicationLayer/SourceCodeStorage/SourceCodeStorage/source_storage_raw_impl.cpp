@@ -520,19 +520,11 @@ void SourceStorageRawImpl::RefreshProject(Project* project) {
 }
 
 void SourceStorageRawImpl::ExportLibraries(Project* project, const CString& folder, bool system) {
-    if (system && project != nullptr) {
-        TavSourceCodeStorage::GuidConflictVisitor conflicts(project);
-        project->Accept(conflicts);
-        if (conflicts.GetConflictCount() != 0)
-            throw SourceError(E_FAIL, 23000, "SourceStorageRawImpl", "SourceStorageRawImpl::ExportLibraries",
-                              __LINE__, project->GetName(),
-                              CString("GUID conflicts detected. Export aborted."), true);
-    }
-    m_core->ExportLibraries(folder);
+    m_core->ExportLibraries(project, folder, system);
 }
 
-void SourceStorageRawImpl::ExportHWLibraries(Project*, const CString& folder, bool, bool) {
-    m_core->ExportHWLibraries(folder);
+void SourceStorageRawImpl::ExportHWLibraries(Project* project, const CString& folder, bool basic, bool all) {
+    m_core->ExportHWLibraries(project, folder, basic, all);
 }
 
 HWLibraryUnit* SourceStorageRawImpl::CopyHWLibrary(HWLibraryUnit* library, const CString& name,

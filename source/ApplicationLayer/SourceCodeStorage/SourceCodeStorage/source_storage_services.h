@@ -177,6 +177,9 @@ public:
     static void CheckReleasedLibraryReferences(Project* project);
     // False when the user declines new identities for the clashing objects.
     static bool ResolveGuidConflicts(FileOrganizationUnit* unit, bool withoutAsking, uintptr_t parentWindow);
+    // Reports the unit's identity conflicts to the session log; with ask, the user decides whether
+    // to go on (false when declined, or when there is a conflict and no one to ask). Nothing resolved.
+    static bool CheckGuidConflicts(FileOrganizationUnit* unit, bool ask);
     static bool ReadProjectIdentity(Project* project, ProjectIdentity& identity);
     static void ReadProjectIdentityByGuid(const GUID& guid, ProjectIdentity& identity);
     static void ReadProjectIdentityFromFile(const CString& path, const CString& folder,

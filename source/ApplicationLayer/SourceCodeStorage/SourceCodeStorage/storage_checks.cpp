@@ -256,6 +256,24 @@ bool SourceStorageServices::ResolveGuidConflicts(FileOrganizationUnit* unit, boo
     return true;
 }
 
+bool SourceStorageServices::CheckGuidConflicts(FileOrganizationUnit* unit, bool ask) {
+    if (unit == nullptr)
+        return true;
+    GuidConflictVisitor visitor;
+    unit->Accept(visitor);
+    if (visitor.GetConflictCount() == 0)
+        return true;
+    std::vector<CString> objects, clashes;
+    visitor.GetConflicts(objects, clashes);
+    for (size_t i = 0; i < objects.size() && i < clashes.size(); ++i)
+        mPrint(1, "Identity conflict in %s: %s and %s", unit->GetName().GetString(), objects[i].GetString(),
+               clashes[i].GetString());
+    if (!ask)
+        return true;
+    GuidConflictDialog dialog = gConflictDialog.load();
+    return dialog != nullptr && dialog(clashes, objects, 0);
+}
+
 bool SourceStorageServices::ReadProjectIdentity(Project* project, ProjectIdentity& identity) {
     if (project == nullptr)
         return false;

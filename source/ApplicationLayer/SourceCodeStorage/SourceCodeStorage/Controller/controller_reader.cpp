@@ -10,6 +10,7 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
+#include "source/DataLayer/cc_objects/HWConfiguration/hw_configuration.h"
 
 namespace TavSourceCodeStorage {
 
@@ -217,6 +218,35 @@ void ControllerReader::ProcessCommonControllerSettings() {
         throw SourceError(hr, kIdsSourceRead, __FILE__,
                           "TavSourceCodeStorage::ControllerReader::ProcessCommonControllerSettings", __LINE__,
                           m_controller->GetName(), errorText + " (OpenIF::SetControllerSettings)", true);
+}
+
+// ---- Template ----
+
+ControllerTemplateReader::ControllerTemplateReader(ControlSystem* controller, const CString& text)
+    : ControllerReader(controller), m_text(text) {}
+
+void ControllerTemplateReader::ProcessRootProperties() {
+    ControllerReader::ProcessRootProperties();
+    // Never stored: the next refresh reads it with the reader, not the refresher.
+    m_controller->SetSaveDate(0);
+}
+
+void ControllerTemplateReader::ProcessHardwareUnits() {
+    CCO_HWConfiguration* configuration = m_controller->GetHWConfiguration();
+    if (configuration != nullptr && configuration->GetTopHWUnit() != nullptr) {
+        m_connectApplications = false;
+        return;
+    }
+    ControllerReader::ProcessHardwareUnits();
+}
+
+void ControllerTemplateReader::ProcessConnectedApplications() {
+    if (m_connectApplications)
+        ControllerReader::ProcessConnectedApplications();
+}
+
+void ControllerTemplateReader::ProcessAccessVariables() {
+    m_controller->SetAccessVariablesGuid(GUID{});
 }
 
 } // namespace TavSourceCodeStorage

@@ -60,4 +60,28 @@ protected:
     std::vector<FOUProperties> m_pendingLibraries;
 };
 
+// A template's controller document read into a controller being made from it: the controller takes
+// over the template's settings and references but keeps its own version, identity and state, and
+// counts as never stored. A controller that already has hardware keeps it and connects none of the
+// template's applications.
+class ControllerTemplateReader : public ControllerReader {
+public:
+    ControllerTemplateReader(ControlSystem* controller, const CString& text);
+
+    void ProcessRootProperties() override;
+    void ProcessAdminInfo() override {}
+    void ProcessVersionInfo() override {}
+    void ProcessAccessInfo() override {}
+    void ProcessHardwareUnits() override;
+    void ProcessConnectedApplications() override;
+    void ProcessAccessVariables() override;
+
+    const CString& GetText() const { return m_text; }
+    bool ConnectsApplications() const { return m_connectApplications; }
+
+private:
+    CString m_text;
+    bool m_connectApplications = true;
+};
+
 } // namespace TavSourceCodeStorage

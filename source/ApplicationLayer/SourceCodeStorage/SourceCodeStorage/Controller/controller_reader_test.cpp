@@ -534,6 +534,40 @@ TEST_F(ControllerDocument, FuzzTheControllerReader) {
     testing::internal::GetCapturedStdout();
 }
 
+// ---- The template reader ----
+
+// A template's controller document gives the controller its settings and references; the controller
+// keeps its own version, identity and state, counts as never stored and gets no access-variable
+// document of the template's.
+TEST_F(ControllerDocument, ATemplateReadKeepsTheControllersOwnIdentity) {
+    CtrlDocument document;
+    document.root = R"(Name="Template" ControllerType="PM 8" SystemIdentity="172.16.4.9" SyntaxVersion="8")"
+                    R"( ProductVersion="6.1.1000.69" SaveDate="2003-11-03-15:03:15.416" CodePage="1252")";
+    document.applications =
+        R"(<ConnectedApplications ApplicationListTS=""><ConnectedApplication Name="App1")"
+        R"( MajorVersion="1" MinorVersion="0" Revision="0" Guid="" VarConnTS="" AnalogAttributesTS=""/>)"
+        R"(</ConnectedApplications>)";
+    const GUID own = engine_testing::GuidOf("11111111-2222-4333-8444-555555555555");
+    controller->SetIdentityGUID(own);
+    controller->SetVersion(CVersion(4, 2, 0));
+    controller->SetState(kUnitReleased);
+    controller->SetAccessVariablesGuid(engine_testing::GuidOf("9f8e7d6c-5b4a-4392-8170-6f5e4d3c2b1a"));
+    Store(document.Text(), controller);
+    ControllerTemplateReader reader(controller, "C1");
+    testing::internal::CaptureStdout();
+    ReadStored(reader);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(controller->GetIdentityGUID(), own);
+    EXPECT_EQ(controller->GetVersion(), CVersion(4, 2, 0));
+    EXPECT_EQ(controller->GetState(), kUnitReleased);
+    EXPECT_EQ(controller->GetSaveDate(), 0u) << "the next refresh reads it with the reader";
+    EXPECT_EQ(controller->GetAccessVariablesGuid(), GUID{});
+    EXPECT_EQ(controller->GetSystemIdentity(), CString("172.16.4.9")) << "the template's settings";
+    EXPECT_TRUE(reader.ConnectsApplications());
+    EXPECT_NE(controller->FindApplicationRefByName("App1"), nullptr);
+    EXPECT_EQ(reader.GetText(), CString("C1"));
+}
+
 // ---- The refresher ----
 
 const char kTaskFast[] = R"(<TaskRef Name="Fast" Guid="6A1B2C3D-4E5F-4071-8293-A4B5C6D7E8F9"/>)";

@@ -207,18 +207,21 @@ void ProjectReader::AddHardwareLibraries(const FOUPropertiesList& libraries) {
     m_unitsRead = true;
 }
 
+ApplicationFolder* ProjectReader::FolderOfApplication(const ApplicationFOUProperties& reference) {
+    IProjectDocumentServices& services = ProjectDocumentServices();
+    ApplicationFolder* root = services.GetRootFolder(*m_project);
+    if (reference.Folder == GUID_NULL || root == nullptr)
+        return root;
+    // An application whose folder was skipped goes to the root folder.
+    ApplicationFolder* found = services.FindFolderByGUID(root, reference.Folder);
+    return found != nullptr ? found : root;
+}
+
 void ProjectReader::AddApplications(const ApplicationPropertiesList& applications) {
     if (applications.empty())
         return;
-    IProjectDocumentServices& services = ProjectDocumentServices();
-    ApplicationFolder* root = services.GetRootFolder(*m_project);
     for (const ApplicationFOUProperties& reference : applications) {
-        ApplicationFolder* folder = root;
-        // An application whose folder was skipped goes to the root folder.
-        if (reference.Folder != GUID_NULL && root != nullptr) {
-            if (ApplicationFolder* found = services.FindFolderByGUID(root, reference.Folder))
-                folder = found;
-        }
+        ApplicationFolder* folder = FolderOfApplication(reference);
         auto* application =
             new ApplicationUnit(reference.Name.GetString(), m_project->GetDirectory().GetString());
         application->MarkChanged();
@@ -250,6 +253,73 @@ void ProjectTemplateReader::ProcessRootProperties() {
     Provider().GetRootProperties(properties);
     m_project->SetBuildVersionText(properties.BuildVersion);
     m_project->SetSaveDate(properties.SaveDate);
+}
+
+// ---- Import ----
+
+ProjectImportReader::~ProjectImportReader() = default;
+
+void ProjectImportReader::ProcessRootProperties() {
+    FOURootProperties properties;
+    Provider().GetRootProperties(properties);
+    m_project->SetBuildVersionText(properties.BuildVersion);
+    m_project->SetSaveDate(properties.SaveDate);
+}
+
+CString ProjectImportReader::DirectoryOf(const FOUProperties& reference) const {
+    return FileUtility::mergePaths(m_project->GetDirectory(), reference.FilePath);
+}
+
+void ProjectImportReader::AddLibraries(const FOUPropertiesList& libraries) {
+    for (const FOUProperties& reference : libraries) {
+        auto* library = new LibraryUnit(reference.Name.GetString(), DirectoryOf(reference).GetString());
+        library->MarkChanged();
+        library->SetIdentityGUID(reference.Guid);
+        library->SetVersion(reference.Version);
+        m_project->InsertLibrary(library);
+        ReportToExplorer(library);
+    }
+}
+
+void ProjectImportReader::AddHardwareLibraries(const FOUPropertiesList& libraries) {
+    for (const FOUProperties& reference : libraries) {
+        auto* library = new HWLibraryUnit();
+        library->SetIdentityGUID(reference.Guid);
+        library->SetName(reference.Name);
+        library->SetDirectory(DirectoryOf(reference));
+        library->SetVersion(reference.Version);
+        m_project->InsertHWLibrary(library);
+        ProjectDocumentServices().InsertHWLibraryItem(library);
+        ReportToExplorer(library);
+    }
+}
+
+void ProjectImportReader::AddApplications(const ApplicationPropertiesList& applications) {
+    for (const ApplicationFOUProperties& reference : applications) {
+        ApplicationFolder* folder = FolderOfApplication(reference);
+        auto* application =
+            new ApplicationUnit(reference.Name.GetString(), DirectoryOf(reference).GetString());
+        application->MarkChanged();
+        application->SetVersion(reference.Version);
+        application->SetIdentityGUID(reference.Guid);
+        m_project->AppendApplication(application, folder);
+        ReportToExplorer(application);
+    }
+    if (!applications.empty())
+        m_unitsRead = true;
+}
+
+void ProjectImportReader::AddControllers(const FOUPropertiesList& controllers) {
+    for (const FOUProperties& reference : controllers) {
+        auto* controller = new ControlSystem(reference.Name.GetString(), DirectoryOf(reference).GetString());
+        controller->MarkChanged();
+        controller->SetVersion(reference.Version);
+        controller->SetIdentityGUID(reference.Guid);
+        m_project->InsertControlSystem(controller);
+        ReportToExplorer(controller);
+    }
+    if (!controllers.empty())
+        m_unitsRead = true;
 }
 
 } // namespace TavSourceCodeStorage

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class ApplicationFolder;
 class Project;
 
 namespace TavSourceCodeStorage {
@@ -48,6 +49,9 @@ protected:
     void CreateXMLDataProvider(const XMLNode& root, bool fromCentralStorage) override;
     void Direct() override { ProjectDataDirector::Direct(); }
     IProjectDataProvider& Provider() { return *m_provider; }
+    // The folder of the imported tree the application lies in: the root folder for the zero GUID or a
+    // folder the tree lacks.
+    ApplicationFolder* FolderOfApplication(const ApplicationFOUProperties& reference);
 
     Project* m_project;
     std::unique_ptr<IProjectDataProvider> m_provider;
@@ -59,6 +63,24 @@ public:
     using ProjectReader::ProjectReader;
     // Only the build version and the save date: the new project keeps its name and directory.
     void ProcessRootProperties() override;
+};
+
+// Reads an exported project document into a fresh project: every referenced unit is made new, its
+// directory taken relative to the project's directory, and the project keeps the name the import
+// gave it. The names and versions stand as the document has them.
+class ProjectImportReader : public ProjectReader {
+public:
+    using ProjectReader::ProjectReader;
+    ~ProjectImportReader() override;
+
+    void AddLibraries(const FOUPropertiesList& libraries) override;
+    void AddHardwareLibraries(const FOUPropertiesList& libraries) override;
+    void AddApplications(const ApplicationPropertiesList& applications) override;
+    void AddControllers(const FOUPropertiesList& controllers) override;
+    void ProcessRootProperties() override;
+
+private:
+    CString DirectoryOf(const FOUProperties& reference) const;
 };
 
 } // namespace TavSourceCodeStorage

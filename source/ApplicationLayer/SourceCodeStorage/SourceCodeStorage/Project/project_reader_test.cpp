@@ -306,5 +306,64 @@ TEST_F(ProjectReading, AProviderWithoutADocumentRefusesEveryPart) {
     }
 }
 
+// ---- The import reader ----
+
+class RootImportReader : public ProjectImportReader {
+public:
+    using ProjectImportReader::ProjectImportReader;
+    void ReadRoot(const XMLNode& root) {
+        CreateXMLDataProvider(root, false);
+        Direct();
+    }
+};
+
+// Every referenced unit is made new in the project's folder, whatever the model held before; the
+// project keeps the name and folder the import gave it.
+TEST_F(ProjectReading, AnImportMakesEveryUnitNewBelowTheProjectsFolder) {
+    project->SetName("Imported");
+    project->SetDirectory("/srv/projects/Imported");
+    auto* existing = new LibraryUnit("Motors", "/elsewhere");
+    existing->SetIdentityGUID(backend_testing::Id(3));
+    project->InsertLibrary(existing);
+    services.storedLibraries[GuidToString(backend_testing::Id(3))] = {"Renamed", CVersion(9, 9, 9)};
+    RootImportReader reader(project.get());
+    reader.ReadRoot(Document(
+        "<Libraries>" + Reference("LibraryRef", "Motors", backend_testing::Id(3), "Libraries\\Motors") +
+        "</Libraries><HardwareLibraries>" + Reference("HWLibraryRef", "IO", backend_testing::Id(4), "") +
+        "</HardwareLibraries><Controllers/>"));
+    EXPECT_EQ(project->GetName(), CString("Imported")) << "not the document's name";
+    EXPECT_EQ(project->GetDirectory(), CString("/srv/projects/Imported"));
+    EXPECT_EQ(project->GetBuildVersionText(), CString("6.1.0.0"));
+    EXPECT_FALSE(reader.AreUnitsRead()) << "libraries alone and an empty controller list";
+    int motors = 0;
+    for (LibraryUnit* library = project->FirstLibrary(); library != nullptr;
+         library = static_cast<LibraryUnit*>(library->NextInList())) {
+        if (library == existing)
+            continue;
+        ++motors;
+        EXPECT_EQ(library->GetName(), CString("Motors")) << "the document's name, not the storage's";
+        EXPECT_EQ(library->GetVersion(), CVersion(2, 0, 1));
+        EXPECT_EQ(library->GetIdentityGUID(), backend_testing::Id(3));
+        EXPECT_EQ(library->GetDirectory(),
+                  FileUtility::mergePaths("/srv/projects/Imported", "Libraries\\Motors"));
+    }
+    EXPECT_EQ(motors, 1) << "a new library beside the one the model held";
+    HWLibraryUnit* io = project->FindHWLibraryByGUID(backend_testing::Id(4));
+    ASSERT_NE(io, nullptr);
+    EXPECT_EQ(io->GetDirectory(), CString("/srv/projects/Imported"));
+}
+
+TEST_F(ProjectReading, AnImportedApplicationOrControllerListSetsTheUnitsReadFlag) {
+    RootImportReader reader(project.get());
+    project->SetDirectory("/srv/projects/Imported");
+    reader.ReadRoot(Document(
+        "<Applications>" + Reference("ApplicationRef", "Mixer", backend_testing::Id(6), "", " Folder=\"\"") +
+        "</Applications><Controllers/>"));
+    EXPECT_TRUE(reader.AreUnitsRead()) << "the controllers' empty list leaves it as the applications set it";
+    ApplicationUnit* mixer = project->GetApplication("Mixer");
+    ASSERT_NE(mixer, nullptr);
+    EXPECT_EQ(mixer->GetDirectory(), CString("/srv/projects/Imported"));
+}
+
 } // namespace
 } // namespace TavSourceCodeStorage

@@ -40,17 +40,21 @@ ReadSourceCodeVisitor::~ReadSourceCodeVisitor() = default;
 void ReadSourceCodeVisitor::VisitProject(Project* project) {
     m_pProject = project;
     LogReadingProject(project);
-    ProjectReader reader(project);
     SCEntityTracker::Instance().SetCleanAndTrackEntity(project);
+    ReadProjectAndUnits(project);
+}
+
+void ReadSourceCodeVisitor::ReadProjectAndUnits(Project* project) {
+    std::unique_ptr<FOUReader> reader = CreateProjectReader(project);
     project->SetLibrariesAside();
     try {
-        reader.OpenDocument();
-        reader.ReadContent();
+        reader->OpenDocument();
+        reader->ReadContent();
         project->SetLoadState(1);
-        if (reader.IsRewriteNeeded())
+        if (reader->IsRewriteNeeded())
             SCFOUChangeTracker::Instance().Track(project);
-        OnProjectRead(&reader, project);
-        reader.CloseDocument();
+        OnProjectRead(reader.get(), project);
+        reader->CloseDocument();
         RunProject(project, true, true);
     } catch (...) {
         project->ReleaseSetAsideLibraries();
@@ -81,6 +85,10 @@ std::unique_ptr<FOUReader> ReadSourceCodeVisitor::CreateHWLibraryReader(HWLibrar
 
 std::unique_ptr<FOUReader> ReadSourceCodeVisitor::CreateLibraryReader(LibraryUnit* library) {
     return MakePlainReader(library, ContainerKind::Library);
+}
+
+std::unique_ptr<FOUReader> ReadSourceCodeVisitor::CreateProjectReader(Project* project) {
+    return std::make_unique<ProjectReader>(project);
 }
 
 void ReadSourceCodeVisitor::LogReadingProject(Project* project) {

@@ -167,10 +167,16 @@ void RefreshSourceCodeVisitor::ReadUnitGroup(Project* project, FileOrganizationU
     for (FileOrganizationUnit* unit = first; unit != nullptr; unit = unit->NextInList())
         units.push_back(unit);
     if (!m_bParallel || units.size() < 2) {
+        // One after the other, each through its own visit, which a derived visitor may extend.
         for (FileOrganizationUnit* unit : units) {
-            UnitVisit visit = BeginUnitVisit(unit);
-            FetchUnitDocument(visit);
-            FinishUnitVisitByRule(project, visit);
+            try {
+                unit->Accept(*this);
+            } catch (const SourceError& error) {
+                if (EndsTheRun(error))
+                    RaiseCopy(error);
+                ReportUnitError(error);
+            }
+            CollectMissingLibraries(project, unit);
         }
         return;
     }

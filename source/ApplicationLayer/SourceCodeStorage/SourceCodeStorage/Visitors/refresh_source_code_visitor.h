@@ -127,6 +127,9 @@ public:
 
     // Sub-unit reconciliation: the listed (position text, GUID) pairs against the unit's children.
     virtual void ListHWUnitChildren(CCO_HWUnit* unit, bool& changed);
+    // The same from the "HardwareUnits" element of the unit's own document, read again: for reads
+    // from local files, where the storage keeps no listing.
+    void ListHWUnitChildrenFromDocument(CCO_HWUnit* unit, bool& changed);
     void ReconcileHWUnitChildren(CCO_HWUnit* unit, const std::list<StoredNamedRecord>& listed, bool& changed);
     // The list form of a "HardwareUnits" element; false and nothing listed for another element.
     static bool ListHWUnitsFromDocument(const XMLNode& element, std::list<StoredNamedRecord>& units);

@@ -146,6 +146,25 @@ void RefreshSourceCodeVisitor::ListHWUnitChildren(CCO_HWUnit* unit, bool& change
     ReconcileHWUnitChildren(unit, listed, changed);
 }
 
+void RefreshSourceCodeVisitor::ListHWUnitChildrenFromDocument(CCO_HWUnit* unit, bool& changed) {
+    changed = false;
+    std::list<StoredNamedRecord> listed;
+    HWUnitSourceCodeReader reader(unit);
+    try {
+        reader.Read(0);
+        reader.Parse();
+    } catch (const SourceError& error) {
+        ReportUnitError(error);
+        return;
+    }
+    if (!reader.HasDocument())
+        return;
+    for (XMLNode child = reader.GetRootElement().FirstChild(); child; child = child.NextSibling())
+        if (child.Type() == platform::xml::NodeType::Element && ListHWUnitsFromDocument(child, listed))
+            break;
+    ReconcileHWUnitChildren(unit, listed, changed);
+}
+
 void RefreshSourceCodeVisitor::ReconcileHWUnitChildren(CCO_HWUnit* unit,
                                                        const std::list<StoredNamedRecord>& listed,
                                                        bool& changed) {
