@@ -7,8 +7,10 @@
 #include <cstdint>
 
 class ApplicationUnit;
+class CCO_HWUnit;
 class ControlSystem;
 class ObjType;
+class Task;
 
 namespace TavSourceCodeStorage {
 
@@ -16,6 +18,13 @@ namespace TavSourceCodeStorage {
 ApplicationUnit* ApplicationOfRoot(ObjType* type);
 // A controller of the current project by name; a versioned form ("PLC1 1.0-0") by its name part.
 ControlSystem* FindControllerByName(const CString& text);
+
+// The storage's view of a task of the model; a SourceError (E_NOTIMPL) under the method when the task
+// model gives none, so that nothing counts as stored that was not.
+class IStoredTask;
+IStoredTask& StoredTaskOrThrow(Task* task, const char* method, int line);
+// The entity tracker learns the unit and every unit below it.
+void TrackHWUnitTree(CCO_HWUnit* unit);
 
 // Texts that mark a path as a controller's hardware or its access variables rather than the
 // controller itself.

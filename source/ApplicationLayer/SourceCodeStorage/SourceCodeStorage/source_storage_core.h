@@ -473,6 +473,9 @@ protected:
     SourceStorageCore();
 
 private:
+    // After a project's documents are read: its folder made, the model rebuilt, the views and the
+    // audit trail told.
+    void FinishProjectRead(Project* project, bool notifyTypeTracker);
     // Refreshes run offline, or anywhere while the skip-check switch is set.
     bool MayRefresh() const;
     // The type's unit refreshed, the type of the id class found there again by its identity.

@@ -40,17 +40,17 @@ ReadSourceCodeVisitor::~ReadSourceCodeVisitor() = default;
 void ReadSourceCodeVisitor::VisitProject(Project* project) {
     m_pProject = project;
     LogReadingProject(project);
-    ProjectReader reader(project);
+    std::unique_ptr<FOUReader> reader = CreateProjectReader(project);
     SCEntityTracker::Instance().SetCleanAndTrackEntity(project);
     project->SetLibrariesAside();
     try {
-        reader.OpenDocument();
-        reader.ReadContent();
+        reader->OpenDocument();
+        reader->ReadContent();
         project->SetLoadState(1);
-        if (reader.IsRewriteNeeded())
+        if (reader->IsRewriteNeeded())
             SCFOUChangeTracker::Instance().Track(project);
-        OnProjectRead(&reader, project);
-        reader.CloseDocument();
+        OnProjectRead(reader.get(), project);
+        reader->CloseDocument();
         RunProject(project, true, true);
     } catch (...) {
         project->ReleaseSetAsideLibraries();
@@ -65,6 +65,10 @@ void ReadSourceCodeVisitor::SetCleanController(ControlSystem* controller) {
 
 void ReadSourceCodeVisitor::SetCleanApplication(ApplicationUnit* application) {
     SCEntityTracker::Instance().SetCleanAndTrackEntity(application);
+}
+
+std::unique_ptr<FOUReader> ReadSourceCodeVisitor::CreateProjectReader(Project* project) {
+    return std::make_unique<ProjectReader>(project);
 }
 
 std::unique_ptr<FOUReader> ReadSourceCodeVisitor::CreateControllerReader(ControlSystem* controller) {

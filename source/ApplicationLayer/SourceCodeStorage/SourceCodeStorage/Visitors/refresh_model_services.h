@@ -18,6 +18,7 @@ class ControlSystem;
 class HWLibraryUnit;
 class HWType;
 class ObjType;
+class Task;
 
 namespace TavSourceCodeStorage {
 
@@ -40,6 +41,8 @@ public:
 
     // The controller's tasks in the order of its task configuration.
     virtual void GetTasks(ControlSystem& controller, std::vector<IStoredTask*>& tasks) = 0;
+    // The stored side of a task of the task model; null when the model gives none.
+    virtual IStoredTask* GetStoredTask(Task& task) = 0;
     // The access-variable table's save date and load state (0 never read, 1 loaded, 2 failed).
     virtual uint64_t GetAccessVariablesSaveDate(ControlSystem& controller) = 0;
     virtual int32_t GetAccessVariablesLoadState(ControlSystem& controller) = 0;
@@ -89,6 +92,7 @@ public:
         return S_OK;
     }
     void GetTasks(ControlSystem&, std::vector<IStoredTask*>&) override {}
+    IStoredTask* GetStoredTask(Task&) override { return nullptr; }
     uint64_t GetAccessVariablesSaveDate(ControlSystem&) override { return 0; }
     int32_t GetAccessVariablesLoadState(ControlSystem&) override { return 0; }
     void SetAccessVariablesLoadState(ControlSystem&, int32_t) override {}
