@@ -83,10 +83,11 @@ protected:
 };
 
 TEST_F(OldProjectSettings, TheDeprecatedWarningSettingsDecideTheTaskCollisionCheck) {
-    const std::string anError = "<CompilerSettings><CompilerSetting Name=\"CheckMaxNumberCVOutsInSIL3Application\" "
-                                "Value=\"Error\"/><CompilerSetting Name=\"CheckUnresolvedCVs\" "
-                                "Value=\"Error\"/><CompilerSetting Name=\"CheckTaskCollisions\" "
-                                "Value=\"Error\"/></CompilerSettings>";
+    const std::string anError =
+        "<CompilerSettings><CompilerSetting Name=\"CheckMaxNumberCVOutsInSIL3Application\" "
+        "Value=\"Error\"/><CompilerSetting Name=\"CheckUnresolvedCVs\" "
+        "Value=\"Error\"/><CompilerSetting Name=\"CheckTaskCollisions\" "
+        "Value=\"Error\"/></CompilerSettings>";
     struct Case {
         const char* what;
         std::string admin;
