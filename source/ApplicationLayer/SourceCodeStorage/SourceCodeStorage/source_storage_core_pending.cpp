@@ -195,10 +195,6 @@ void SourceStorageCore::MakeSpareCopy(FileOrganizationUnit*) {
     NotAvailable("MakeSpareCopy", __LINE__);
 }
 
-void SourceStorageCore::RestoreSpareCopy(FileOrganizationUnit*) {
-    NotAvailable("RestoreSpareCopy", __LINE__);
-}
-
 void SourceStorageCore::MoveFolderItem(FileOrganizationUnit*, int32_t, SimpleFolder*, SimpleFolder*,
                                        const CString&) {
     NotAvailable("MoveFolderItem", __LINE__);
