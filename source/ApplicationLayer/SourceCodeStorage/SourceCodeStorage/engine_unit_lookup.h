@@ -3,11 +3,14 @@
 // the current project by the name a caller gives.
 
 #include "runtime/base/cstring.h"
+#include "runtime/base/guid.h"
 
 #include <cstdint>
 
 class ApplicationUnit;
 class CCO_HWUnit;
+class CVersion;
+class Project;
 class ControlSystem;
 class ObjType;
 class Task;
@@ -23,6 +26,9 @@ ControlSystem* FindControllerByName(const CString& text);
 // model gives none, so that nothing counts as stored that was not.
 class IStoredTask;
 IStoredTask& StoredTaskOrThrow(Task* task, const char* method, int line);
+// Hardware libraries taken out of use under this name (any case) and version, or this identity,
+// give way to a new one.
+void DropStaleHWLibraries(Project& project, const CString& name, const CVersion& version, const GUID& guid);
 // The entity tracker learns the unit and every unit below it.
 void TrackHWUnitTree(CCO_HWUnit* unit);
 

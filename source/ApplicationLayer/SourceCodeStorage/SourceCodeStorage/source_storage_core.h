@@ -215,7 +215,8 @@ public:
     virtual void UpgradeWrite(Project* project) = 0;
     virtual void SetDiagramOrder(ApplicationUnit* application) = 0;
     virtual void SetProgramOrder(ApplicationUnit* application) = 0;
-    virtual void CopyHWLibrary(HWLibraryUnit* library, const CString& newName) = 0;
+    virtual void CopyHWLibrary(HWLibraryUnit* library, const CString& newName, const GUID& guid,
+                               const CVersion& version) = 0;
     virtual void MakeSpareCopy(FileOrganizationUnit* unit) = 0;
     virtual void RestoreSpareCopy(FileOrganizationUnit* unit) = 0;
     virtual void MoveFolderItem(FileOrganizationUnit* unit, int32_t itemKind, SimpleFolder* sourceFolder,
@@ -450,7 +451,8 @@ public:
     void UpgradeWrite(Project* project) override;
     void SetDiagramOrder(ApplicationUnit* application) override;
     void SetProgramOrder(ApplicationUnit* application) override;
-    void CopyHWLibrary(HWLibraryUnit* library, const CString& newName) override;
+    void CopyHWLibrary(HWLibraryUnit* library, const CString& newName, const GUID& guid,
+                       const CVersion& version) override;
     void MakeSpareCopy(FileOrganizationUnit* unit) override;
     void RestoreSpareCopy(FileOrganizationUnit* unit) override;
     void MoveFolderItem(FileOrganizationUnit* unit, int32_t itemKind, SimpleFolder* sourceFolder,

@@ -116,8 +116,15 @@ void StoreNewType(ObjType* type, FileOrganizationUnit* container, ObjType* owner
         kNewMethod, __LINE__, type->GetQualifiedName());
 }
 
-// Libraries taken out of use earlier under this name and version, or this identity, give way to the
-// new one.
+FileOrganizationUnit* ApplicationOf(ObjType* type) {
+    SourceCodeUnit* unit = type->GetSourceCodeUnit();
+    return unit != nullptr && unit->IsApplication() ? unit : nullptr;
+}
+
+} // namespace
+
+// ---- Containers ----
+
 void DropStaleHWLibraries(Project& project, const CString& name, const CVersion& version, const GUID& guid) {
     std::vector<HWLibraryUnit*> stale;
     for (void* e = First(project.HWLibrariesOutOfUse()); e != nullptr; e = SuccElem(e)) {
@@ -129,15 +136,6 @@ void DropStaleHWLibraries(Project& project, const CString& name, const CVersion&
     for (HWLibraryUnit* library : stale)
         project.DeleteTakenOutHWLibrary(library);
 }
-
-FileOrganizationUnit* ApplicationOf(ObjType* type) {
-    SourceCodeUnit* unit = type->GetSourceCodeUnit();
-    return unit != nullptr && unit->IsApplication() ? unit : nullptr;
-}
-
-} // namespace
-
-// ---- Containers ----
 
 void SourceStorageCore::NewProject(const CString& name, const CString& directory, const GUID& guid,
                                    const CString& templateFolder) {

@@ -187,10 +187,6 @@ void SourceStorageCore::Import(Project*) {
     NotAvailable("Import", __LINE__);
 }
 
-void SourceStorageCore::CopyHWLibrary(HWLibraryUnit*, const CString&) {
-    NotAvailable("CopyHWLibrary", __LINE__);
-}
-
 void SourceStorageCore::MakeSpareCopy(FileOrganizationUnit*) {
     NotAvailable("MakeSpareCopy", __LINE__);
 }

@@ -24,9 +24,9 @@ namespace TavSourceCodeStorage {
 namespace {
 
 constexpr char kRestoreMethod[] = "TavSourceCodeStorage::SourceStorageCore::RestoreSpareCopy";
-constexpr uint32_t kIdsRenameFailed = 23006;
-constexpr uint32_t kIdsCopyFailed = 23038;
-constexpr uint32_t kIdsRead = 23125;
+constexpr uint32_t kIdsSpareRenameFailed = 23006;
+constexpr uint32_t kIdsSpareCopyFailed = 23038;
+constexpr uint32_t kIdsSpareRead = 23125;
 constexpr char kSpareFolder[] = "SpareCopy~";
 
 [[noreturn]] void RestoreFailed(HRESULT hr, uint32_t messageId, const CString& subject,
@@ -72,7 +72,7 @@ void SourceStorageCore::RestoreSpareCopy(FileOrganizationUnit* unit) {
     CString error;
     HRESULT hr = FileUtility::moveFile(documentPath, savedDocument, error);
     if (FAILED(hr))
-        RestoreFailed(hr, kIdsRenameFailed, document, error);
+        RestoreFailed(hr, kIdsSpareRenameFailed, document, error);
 
     RefreshSourceCodeVisitor refresh;
     refresh.m_pProject = CurrentProject;
@@ -118,7 +118,7 @@ void SourceStorageCore::RestoreSpareCopy(FileOrganizationUnit* unit) {
     }
     if (FAILED(hr)) {
         undo(stage);
-        RestoreFailed(hr, kIdsCopyFailed, subject, error);
+        RestoreFailed(hr, kIdsSpareCopyFailed, subject, error);
     }
 
     // Stage 0: the model follows the restored files; when it cannot, the former files come back and
@@ -139,7 +139,7 @@ void SourceStorageCore::RestoreSpareCopy(FileOrganizationUnit* unit) {
     FileUtility::deleteDirectory(savedFolder);
     FileUtility::deleteFile(savedDocument);
     if (unit->IsSourceCodeUnit()) {
-        ReportStorageMessage(kIdsRead, unit->GetName());
+        ReportStorageMessage(kIdsSpareRead, unit->GetName());
         ProjectDocumentServices().AfterUnitLoad(static_cast<SourceCodeUnit&>(*unit), true, true);
     }
     ProjectViewServices().ReportChange(unit);

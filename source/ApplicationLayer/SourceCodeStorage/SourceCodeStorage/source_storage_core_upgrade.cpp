@@ -32,7 +32,7 @@ namespace TavSourceCodeStorage {
 
 namespace {
 
-constexpr HRESULT kUpgradeRefused = static_cast<HRESULT>(0x8004ABB6u);
+constexpr HRESULT kEngineUpgradeRefused = static_cast<HRESULT>(0x8004ABB6u);
 constexpr uint32_t kIdsUnitVersionNotSupported = 23008;
 constexpr uint32_t kIdsBuildTooOld = 23117;
 // The oldest version code an upgrade reads.
@@ -91,8 +91,8 @@ void SourceStorageCore::UpgradeRead(Project* project, const CString& buildVersio
     SyntaxVersionOfBuild(buildVersion, systemVersion, code);
     if (code < kOldestUpgradable) {
         SourceStorageError error(
-            kUpgradeRefused, kIdsUnitVersionNotSupported, __FILE__, kMethod, __LINE__, project->GetName(),
-            FillResourceText(kIdsBuildTooOld, {" (build version " + buildVersion + ")"}));
+            kEngineUpgradeRefused, kIdsUnitVersionNotSupported, __FILE__, kMethod, __LINE__,
+            project->GetName(), FillResourceText(kIdsBuildTooOld, {" (build version " + buildVersion + ")"}));
         error.Report();
         throw error;
     }

@@ -14,6 +14,8 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Project/project_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Trackers/entity_tracker_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Upgrade/upgrade_state.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/container_reader_table.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/container_writer_table.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/refresh_model_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/write_model_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/container_documents.h"
@@ -30,6 +32,9 @@
 #include "source/DataLayer/cc_objects/Base/compiler_settings.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_unit.h"
 #include "source/DataLayer/cc_objects/HWUnit/ihw_unit_visitor.h"
+
+#include "runtime/base/list.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/storage_engine_module.h"
 
 #include <gtest/gtest.h>
 
@@ -430,6 +435,59 @@ TEST_F(EngineHardwareWrites, ANewHardwareLibraryReplacesOneTakenOutOfUseUnderIts
     core.NewHWLibrary("DRIVES", "", GUID{}, CVersion(2, 0, 0));
     EXPECT_EQ(First(project->HWLibrariesOutOfUse()), nullptr);
     EXPECT_NE(project->FindHWLibraryByNameAndVersion("DRIVES", CVersion(2, 0, 0)), nullptr);
+}
+
+TEST_F(EngineHardwareWrites, ACopiedHardwareLibraryIsStoredWithTheProjectUnderItsNewIdentity) {
+    RegisterLibraryReadersAndWriters();
+    auto* source = new HWLibraryUnit("Drives", project->GetDirectory().GetString());
+    source->SetVersion(CVersion(1, 0, 0));
+    source->SetIdentityGUID(backend_testing::Id(90));
+    source->SetState(kUnitClosed);
+    project->InsertHWLibrary(source);
+    core.Write(project.get(), false);
+    const std::string projectBefore = Stored(project.get());
+
+    const GUID wanted = backend_testing::Id(91);
+    core.CopyHWLibrary(source, "Drives2", wanted, CVersion(2, 0, 0));
+    HWLibraryUnit* copy = project->FindHWLibraryByGUID(wanted);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetName(), CString("Drives2"));
+    EXPECT_EQ(copy->GetVersion(), CVersion(2, 0, 0));
+    EXPECT_EQ(copy->GetState(), kUnitClosed);
+    EXPECT_NE(Stored(copy).find("Drives2"), std::string::npos);
+    EXPECT_NE(Stored(project.get()), projectBefore) << "the project document lists the copy";
+    EXPECT_EQ(tracker.tracked.back(), static_cast<IReservable*>(copy));
+    EXPECT_EQ(source->GetName(), CString("Drives")) << "the source stays as it was";
+
+    // Under a used name and version, or a used identity, nothing is built.
+    struct Case {
+        const char* what;
+        const char* name;
+        CVersion version;
+        GUID guid;
+    };
+    const Case kCases[] = {
+        {"used name and version", "DRIVES2", CVersion(2, 0, 0), backend_testing::Id(92)},
+        {"used identity", "Drives3", CVersion(1, 0, 0), wanted},
+    };
+    for (const Case& c : kCases) {
+        const int libraries = static_cast<int>(Cardinality(project->GetHWLibraryList()));
+        try {
+            core.CopyHWLibrary(source, c.name, c.guid, c.version);
+            ADD_FAILURE() << c.what;
+        } catch (const SourceError& error) {
+            EXPECT_EQ(static_cast<uint32_t>(error.GetCode()), 0x8004ABB7u) << c.what;
+            EXPECT_EQ(error.GetSourceBlock(), CString("Drives 1.0-0")) << c.what;
+        }
+        EXPECT_EQ(static_cast<int>(Cardinality(project->GetHWLibraryList())), libraries) << c.what;
+    }
+
+    // A copy the storage refuses is taken out of the project again.
+    RegisterContainerWriter(ContainerKind::HWLibrary, nullptr);
+    EXPECT_THROW(core.CopyHWLibrary(source, "Drives4", GUID{}, CVersion(1, 0, 0)), SourceError);
+    EXPECT_EQ(project->FindHWLibraryByNameAndVersion("Drives4", CVersion(1, 0, 0)), nullptr);
+    EXPECT_EQ(CStorageInterface::Instance().GetTransactionLevel(), 0);
+    RegisterLibraryReadersAndWriters();
 }
 
 } // namespace
