@@ -7,9 +7,9 @@
 
 #include "platform/ui/resource_library.h"
 #include "runtime/system/logs/settings.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/versioned_name.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/versioned_name.h"
 
 #include <atomic>
 #include <cstring>

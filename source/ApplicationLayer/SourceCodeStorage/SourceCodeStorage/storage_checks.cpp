@@ -12,6 +12,7 @@
 #include "runtime/base/list.h"
 #include "runtime/base/session_log.h"
 #include "runtime/system/files/file_utility.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/versioned_name.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/sc_utility.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
@@ -24,7 +25,6 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/versioned_name.h"
 
 #include <atomic>
 #include <memory>

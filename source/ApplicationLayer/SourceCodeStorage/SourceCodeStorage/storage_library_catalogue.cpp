@@ -11,6 +11,7 @@
 #include "runtime/base/list.h"
 #include "runtime/base/session_log.h"
 #include "runtime/system/files/file_utility.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/versioned_name.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_message_box.h"
@@ -20,7 +21,6 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/versioned_name.h"
 
 #include <algorithm>
 #include <dirent.h>

@@ -9,6 +9,7 @@
 #include "runtime/base/list.h"
 #include "runtime/base/session_log.h"
 #include "runtime/system/xml/xml_utility.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/versioned_name.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Trackers/change_trackers.h"
@@ -18,7 +19,6 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_folder.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/versioned_name.h"
 
 namespace TavSourceCodeStorage {
 
