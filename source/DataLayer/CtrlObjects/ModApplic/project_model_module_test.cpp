@@ -161,6 +161,7 @@ TEST(ProjectModelSetUp, ASystemLibraryFileNamedByTheSettingIsReadThroughTheStora
     EXPECT_EQ(library->GetDirectory(), folder);
 
     // A file the storage cannot read leaves the library empty and unprotected.
+    gSystemFileReads = 0;
     SetSystemLibraryFileReader(&FailingSystemLibraryRead);
     OpenSystemLibrary();
     EXPECT_EQ(gSystemFileReads, 1);

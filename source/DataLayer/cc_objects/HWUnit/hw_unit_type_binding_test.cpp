@@ -152,6 +152,7 @@ TEST_F(TypeBindingTest, AStoredUnitFindsItsTypeOrKeepsItsIdentityUnderTheUndefin
 }
 
 TEST_F(TypeBindingTest, LeavingTheUndefinedTypeBuildsChannelsAndFacades) {
+    gBindingFacades = 0;
     SetHWUnitFacadeCreator(MakeBindingFacades);
     IHWTypeInfo* interface = ModuleType(0x0A000403, {}, {{3, kChannelRealOut, "AO3"}}, 24);
     CC_Objects::IHWUnit* unit = IHWUnit_Creator::CreateUndefHWUnit(0x0A000403, TestGuid(0x403));

@@ -374,6 +374,7 @@ TEST_F(StoredProjectFixture, AFailedReReadClearsTheProjectAndPassesTheErrorOnUnc
         throw SourceCodeVersionError(kIdsSourceRead, __FILE__, "ReReader", __LINE__, "Plant", "newer", "hint",
                                      "9.9.9.9");
     });
+    gClearedProjects = 0;
     SetReReadProjectClearHook([](Project&) { ++gClearedProjects; });
     ReReadSourceCodeVisitor visitor;
     EXPECT_THROW(opened->Accept(visitor), SourceCodeVersionError);

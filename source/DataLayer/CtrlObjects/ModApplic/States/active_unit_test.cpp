@@ -81,6 +81,8 @@ TEST_F(ActiveUnit, IdentifiersAreResolvedOnceWithTheApplicationActive) {
     ApplicationUnit* application = AddApplication("Tank");
     LibraryUnit* library = AddLibrary("Base");
     SetActiveProgramUnit(library);
+    gResolved = nullptr;
+    gResolutions = 0;
     SetRootModuleResolver([](CMInst* root) {
         gResolved = root;
         ++gResolutions;

@@ -69,7 +69,8 @@ TEST_F(OnlineSelection, TheStartValuesControlDecidesWhenThereIsOne) {
     ControlSystem* c1 = AddController("C1");
     c1->ConnectApplication(a);
     a->SetStartValuesControlObject(__CreateString(0, "control"));
-    static bool answer = false;
+    static bool answer;
+    answer = false;
     SetStartValuesOnlineQuery([](const void*) { return answer; });
     EXPECT_FALSE(IsOnlineSelected(*a)) << "although the controller is selected";
     answer = true;
