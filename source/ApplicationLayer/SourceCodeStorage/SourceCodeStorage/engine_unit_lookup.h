@@ -1,6 +1,7 @@
 #pragma once
-// Look-ups the engine's operations share: the application of a root module type and a controller of
-// the current project by the name a caller gives.
+// Look-ups and small steps the engine's operations share: the application of a root module type, a
+// controller of the current project by the name a caller gives, the storage's view of a task, stale
+// hardware libraries, marks and tracking of hardware objects.
 
 #include "runtime/base/cstring.h"
 #include "runtime/base/guid.h"
@@ -10,6 +11,7 @@
 class ApplicationUnit;
 class CCO_HWUnit;
 class CVersion;
+class HWLibraryUnit;
 class Project;
 class ControlSystem;
 class ObjType;
@@ -29,6 +31,8 @@ IStoredTask& StoredTaskOrThrow(Task* task, const char* method, int line);
 // Hardware libraries taken out of use under this name (any case) and version, or this identity,
 // give way to a new one.
 void DropStaleHWLibraries(Project& project, const CString& name, const CVersion& version, const GUID& guid);
+// The library's device-import, help and icon files count as stored.
+void ClearLibraryFileMarks(HWLibraryUnit* library);
 // The entity tracker learns the unit and every unit below it.
 void TrackHWUnitTree(CCO_HWUnit* unit);
 

@@ -54,14 +54,6 @@ void CloneFileListInto(void* source, void*& destination, HWLibraryUnit* copy) {
     }
 }
 
-void ClearCopiedFileMarks(HWLibraryUnit* library) {
-    for (void* list : {library->DeviceImportFileList(), library->IconFileList()})
-        for (void* file = First(list); file != nullptr; file = SuccElem(file))
-            static_cast<HWFileObject*>(file)->SetNew(false);
-    if (library->HelpFile() != nullptr)
-        static_cast<HWFileObject*>(library->HelpFile())->SetNew(false);
-}
-
 void RemoveCopy(Project& project, const GUID& guid) {
     HWLibraryUnit* copy = project.FindHWLibraryByGUID(guid);
     if (copy == nullptr)
@@ -152,7 +144,7 @@ void SourceStorageCore::CopyHWLibrary(HWLibraryUnit* source, const CString& name
         error.Report();
         throw error;
     }
-    ClearCopiedFileMarks(copy);
+    ClearLibraryFileMarks(copy);
     if (!copy->IsInstallationLibrary())
         SCEntityTracker::Instance().TrackEntity(copy);
 }

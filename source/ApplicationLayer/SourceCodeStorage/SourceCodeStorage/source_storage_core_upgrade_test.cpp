@@ -46,17 +46,6 @@
 namespace TavSourceCodeStorage {
 namespace {
 
-// The units handed to the entity tracker.
-class TrackedEntities final : public engine_testing::StubEntityTracker {
-public:
-    void TrackEntity(IReservable* entity) override { tracked.push_back(entity); }
-    void Enable() override { enabled = true; }
-    void Disable() override { enabled = false; }
-    bool IsEnabled() override { return enabled; }
-    std::vector<IReservable*> tracked;
-    bool enabled = false;
-};
-
 // A hardware unit of a tree the test builds: its controller, parent and children are the test's.
 class TreeUnit final : public ::CCO_HWUnit {
 public:
@@ -202,7 +191,7 @@ protected:
     }
 
     platform::os::testing::TempDir folder{"engine_upgrade"};
-    TrackedEntities tracker;
+    engine_testing::TrackedUnits tracker;
     std::unique_ptr<engine_testing::CentralStorageInPlace> central;
     project_testing::TestProjectServices services;
     engine_testing::BodiesStandIn translation;

@@ -57,14 +57,6 @@ void ClearStoredMarks(HWType* type) {
         file->SetNew(false);
 }
 
-void ClearLibraryFileMarks(HWLibraryUnit* library) {
-    for (void* list : {library->DeviceImportFileList(), library->IconFileList()})
-        for (void* file = First(list); file != nullptr; file = SuccElem(file))
-            static_cast<HWFileObject*>(file)->SetNew(false);
-    if (library->HelpFile() != nullptr)
-        static_cast<HWFileObject*>(library->HelpFile())->SetNew(false);
-}
-
 CString HWUnitSubject(CCO_HWUnit& unit) {
     CString name;
     CString location;
@@ -109,6 +101,14 @@ IStoredTask& StoredTaskOrThrow(Task* task, const char* method, int line) {
         throw SourceError(E_NOTIMPL, kIdsSourceWrite, __FILE__, method, line, CString(kUnknownUnit),
                           CString("The task model gives the storage no view of this task"), true);
     return *stored;
+}
+
+void ClearLibraryFileMarks(HWLibraryUnit* library) {
+    for (void* list : {library->DeviceImportFileList(), library->IconFileList()})
+        for (void* file = First(list); file != nullptr; file = SuccElem(file))
+            static_cast<HWFileObject*>(file)->SetNew(false);
+    if (library->HelpFile() != nullptr)
+        static_cast<HWFileObject*>(library->HelpFile())->SetNew(false);
 }
 
 void TrackHWUnitTree(CCO_HWUnit* unit) {
