@@ -20,6 +20,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -152,6 +153,8 @@ public:
             return E_FAIL;
         }
         ++typesWritten;
+        if (onWriteType)
+            onWriteType(type);
         writer.StartElementNS(type.IsDataType() ? "DataType" : "FunctionBlockType", kSourceCodeNamespace);
         writer.AddAttribute("Name", type.GetName().str());
         writer.AddAttribute("Body", typeBody.c_str());
@@ -163,6 +166,8 @@ public:
     int typesWritten = 0;
     std::string typeBody = "first";
     std::string failType;
+    // Runs as each type's document is written.
+    std::function<void(ObjType&)> onWriteType;
 };
 
 inline GUID GuidOf(const char* text) {

@@ -7,12 +7,11 @@
 
 namespace TavSourceCodeStorage {
 
-void CommitOrThrow(const char* method, int line, const CString& subject) {
+void CommitOrThrow(const char* method, int line, const CString& subject, uint32_t messageId) {
     CStorageInterface& storage = CStorageInterface::Instance();
     const HRESULT hr = storage.CommitTransaction();
     if (FAILED(hr)) {
-        SourceStorageError error(hr, kIdsSourceWrite, __FILE__, method, line, subject,
-                                 storage.GetLastErrorText());
+        SourceStorageError error(hr, messageId, __FILE__, method, line, subject, storage.GetLastErrorText());
         error.Report();
         throw error;
     }
@@ -30,7 +29,7 @@ void OpenTransactionOrThrow(const char* method, int line, const CString& subject
 }
 
 void RunInTransaction(const std::function<void()>& visit, const char* method, int line,
-                      const CString& subject) {
+                      const CString& subject, uint32_t messageId) {
     OpenTransactionOrThrow(method, line, subject);
     try {
         visit();
@@ -38,7 +37,7 @@ void RunInTransaction(const std::function<void()>& visit, const char* method, in
         CStorageInterface::Instance().CancelTransaction();
         throw;
     }
-    CommitOrThrow(method, line, subject);
+    CommitOrThrow(method, line, subject, messageId);
 }
 
 void WriteContainerDocuments(const char* method, FileOrganizationUnit* unit, bool withUnits,

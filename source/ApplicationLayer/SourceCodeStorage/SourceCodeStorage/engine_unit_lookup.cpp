@@ -1,5 +1,8 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_unit_lookup.h"
 
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/refresh_model_services.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/unit_document_records.h"
 #include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
@@ -22,6 +25,14 @@ ControlSystem* FindControllerByName(const CString& text) {
     if (controller == nullptr && blank > 0)
         controller = CurrentProject->GetControlSystem(text.Left(blank).GetString());
     return controller;
+}
+
+IStoredTask& StoredTaskOrThrow(Task* task, const char* method, uint32_t messageId, int line) {
+    IStoredTask* stored = GetRefreshModelServices().GetStoredTask(*task);
+    if (stored == nullptr || stored->GetController() == nullptr)
+        throw SourceError(E_FAIL, messageId, __FILE__, method, line, CString(),
+                          CString("The task belongs to no controller the storage knows"), true);
+    return *stored;
 }
 
 } // namespace TavSourceCodeStorage

@@ -23,11 +23,11 @@ namespace TavSourceCodeStorage {
 ApplicationUnit* ApplicationOfRoot(ObjType* type);
 // A controller of the current project by name; a versioned form ("PLC1 1.0-0") by its name part.
 ControlSystem* FindControllerByName(const CString& text);
-
-// The storage's view of a task of the model; a SourceError (E_NOTIMPL) under the method when the task
-// model gives none, so that nothing counts as stored that was not.
 class IStoredTask;
-IStoredTask& StoredTaskOrThrow(Task* task, const char* method, int line);
+// The stored side of a task of the task model, with its controller; a task that no controller
+// holds is a SourceError with the message under the method's name.
+IStoredTask& StoredTaskOrThrow(Task* task, const char* method, uint32_t messageId, int line);
+
 // Hardware libraries taken out of use under this name (any case) and version, or this identity,
 // give way to a new one.
 void DropStaleHWLibraries(Project& project, const CString& name, const CVersion& version, const GUID& guid);

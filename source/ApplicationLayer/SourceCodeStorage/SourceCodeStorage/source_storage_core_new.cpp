@@ -340,7 +340,7 @@ void SourceStorageCore::NewFolder(FileOrganizationUnit* unit, int32_t, SimpleFol
 void SourceStorageCore::New(Task* task) {
     if (task == nullptr)
         return;
-    IStoredTask& stored = StoredTaskOrThrow(task, kNewMethod, __LINE__);
+    IStoredTask& stored = StoredTaskOrThrow(task, kNewMethod, kIdsSourceWrite, __LINE__);
     ControlSystem* controller = stored.GetController();
     RunInTransaction(
         [&] {

@@ -95,14 +95,6 @@ void WriteControllerDocumentAlone(ControlSystem* controller) {
 
 } // namespace
 
-IStoredTask& StoredTaskOrThrow(Task* task, const char* method, int line) {
-    IStoredTask* stored = GetRefreshModelServices().GetStoredTask(*task);
-    if (stored == nullptr || stored->GetController() == nullptr)
-        throw SourceError(E_NOTIMPL, kIdsSourceWrite, __FILE__, method, line, CString(kUnknownUnit),
-                          CString("The task model gives the storage no view of this task"), true);
-    return *stored;
-}
-
 void ClearLibraryFileMarks(HWLibraryUnit* library) {
     for (void* list : {library->DeviceImportFileList(), library->IconFileList()})
         for (void* file = First(list); file != nullptr; file = SuccElem(file))
@@ -123,8 +115,8 @@ void TrackHWUnitTree(CCO_HWUnit* unit) {
 void SourceStorageCore::WriteTask(Task* task) {
     if (task == nullptr || m_writeSuppressed)
         return;
-    IStoredTask& stored =
-        StoredTaskOrThrow(task, "TavSourceCodeStorage::SourceStorageCore::WriteTask", __LINE__);
+    IStoredTask& stored = StoredTaskOrThrow(task, "TavSourceCodeStorage::SourceStorageCore::WriteTask",
+                                            kIdsSourceWrite, __LINE__);
     WriteSourceCodeVisitor visitor;
     visitor.VisitTask(&stored, stored.GetController());
 }

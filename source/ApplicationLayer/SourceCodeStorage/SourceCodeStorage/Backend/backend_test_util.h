@@ -182,9 +182,11 @@ public:
         Keep(parent, {}, text, f);
         return Answer("WriteSingleControlModule");
     }
-    GUID deleted{}; // the last deleted object or library
-    HRESULT Delete(const GUID&, const GUID& target) override {
+    GUID deleted{}; // the last deleted object or library, and the parent it was deleted under
+    GUID deletedParent{};
+    HRESULT Delete(const GUID& parent, const GUID& target) override {
         deleted = target;
+        deletedParent = parent;
         return Answer("Delete");
     }
     HRESULT DeleteLibrary(const GUID& library) override {

@@ -37,8 +37,11 @@ uint64_t FromTime(const TimeValue& time) {
 // provider failed every time.
 bool Query(ReferenceProvider provider, const char* name, const char* prefix, int32_t first, int32_t second,
            std::string* answer) {
-    if (provider == nullptr)
-        return false;
+    // A provider nobody registered knows of no reference.
+    if (provider == nullptr) {
+        answer->clear();
+        return true;
+    }
     uint32_t size = kFirstBufferSize;
     for (int attempt = 0; attempt < kQueriesPerProvider; ++attempt, size *= 2) {
         std::vector<char> buffer(size, '\0');

@@ -1,7 +1,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Project/project_document_services.h"
 
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_services.h"
 #include "runtime/base/list.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/project_callbacks.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
@@ -125,6 +125,9 @@ void IProjectDocumentServices::DeleteApplicationFolder(ApplicationFolder*) {}
 void IProjectDocumentServices::AfterUnitLoad(SourceCodeUnit&, bool, bool) {}
 
 void IProjectDocumentServices::UpdateTypeUsers(ObjType&, bool) {}
+
+void IProjectDocumentServices::AddHighIntegrityDefaults(ControlSystem&, std::vector<FileOrganizationUnit*>&) {
+}
 
 bool IProjectDocumentServices::PlaceApplication(ApplicationUnit*, ApplicationFolder*) {
     return false;

@@ -14,6 +14,7 @@
 
 class ApplicationFolder;
 class ApplicationUnit;
+class ControlSystem;
 class CVersion;
 class FileOrganizationUnit;
 class HWLibraryUnit;
@@ -77,6 +78,11 @@ public:
     virtual void AfterUnitLoad(SourceCodeUnit& unit, bool first, bool second);
     // The users of a type read again take its new form; keepName: they keep the type's own name.
     virtual void UpdateTypeUsers(ObjType& type, bool keepName);
+    // An inserted high-integrity controller gets the default objects such controllers need, when
+    // missing; created receives those made, the messages of their creation go to the output window
+    // (by default nothing is made).
+    virtual void AddHighIntegrityDefaults(ControlSystem& controller,
+                                          std::vector<FileOrganizationUnit*>& created);
     // The audit trail's event that the workstation is connected to the project.
     virtual void ReportProjectConnection(bool connected) = 0;
 };

@@ -41,7 +41,7 @@ public:
 
     // The controller's tasks in the order of its task configuration.
     virtual void GetTasks(ControlSystem& controller, std::vector<IStoredTask*>& tasks) = 0;
-    // The stored side of a task of the task model; null when the model gives none.
+    // The stored side of a task of the task model; null when no controller holds it.
     virtual IStoredTask* GetStoredTask(Task& task) = 0;
     // The access-variable table's save date and load state (0 never read, 1 loaded, 2 failed).
     virtual uint64_t GetAccessVariablesSaveDate(ControlSystem& controller) = 0;
