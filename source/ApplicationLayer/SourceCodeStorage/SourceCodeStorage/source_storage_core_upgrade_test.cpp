@@ -20,6 +20,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/write_model_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/container_documents.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/document_frame.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_operations_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/sc_entity_tracker.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_services.h"
@@ -75,22 +76,6 @@ private:
     ControlSystem* controller_;
     TreeUnit* parent_;
     std::vector<TreeUnit*> children_;
-};
-
-// A task of the test's own, as the task model will give it to the storage.
-class StoredTask final : public IStoredTask {
-public:
-    StoredTask(ControlSystem* controller, const char* name) : controller_(controller), name_(name) {}
-    CString GetName() const override { return name_; }
-    GUID GetGuid() const override { return backend_testing::Id(70); }
-    ControlSystem* GetController() const override { return controller_; }
-    uint64_t GetSaveDate() const override { return 0; }
-    int32_t GetSourceCodeStatus() const override { return 0; }
-    void SetSourceCodeStatus(int32_t) override {}
-
-private:
-    ControlSystem* controller_;
-    CString name_;
 };
 
 // The hardware and task translation: records which unit documents are written, in order, and stores
@@ -395,7 +380,7 @@ TEST_F(EngineHardwareWrites, ATaskIsWrittenThroughTheTaskModelsViewOrRefused) {
     EXPECT_THROW(core.WriteTask(someTask), SourceError) << "no view of the task: nothing counts as stored";
     EXPECT_THROW(core.New(someTask), SourceError);
 
-    StoredTask fast(controller, "Fast");
+    engine_testing::StoredTaskStandIn fast(controller, "Fast");
     bodies.task = &fast;
     core.WriteTask(someTask);
     EXPECT_EQ(bodies.written, std::vector<std::string>{"task Fast"});
