@@ -1,12 +1,14 @@
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_module.h"
 
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_storage_adapter.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_storage_translation.h"
 
 #include "platform/xml/xml.h"
 #include "runtime/base/clock_values.h"
 #include "runtime/system/clock/clock.h"
 #include "runtime/system/logs/message_box.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_built_in_types.h"
+#include "source/ApplicationLayer/OpenInterface/Units/oi_model_adapter.h"
 #include "source/ApplicationLayer/OpenInterface/Lookups/oi_model_hardware.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_schema_set.h"
 
@@ -34,7 +36,9 @@ void InitXmlParserCheck() {
     // The system library's structured types are read from their documents when the POU model is set up.
     RegisterBuiltInTypeCreator();
     RegisterOIModelHardware();
+    RegisterOIProjectModel();
     TavSourceCodeStorage::RegisterOpenInterfaceStorage();
+    RegisterOIStorageTranslation();
     if (!XmlParserWorks()) {
         ShowSystemMessageBox(
             "The XML parser MSXML6 is not properly installed. Tavrin M can not function without "
