@@ -28,8 +28,12 @@ namespace platform::xml {
 
 namespace {
 
-const xmlChar* X(const std::string& s) { return reinterpret_cast<const xmlChar*>(s.c_str()); }
-const char* C(const xmlChar* s) { return reinterpret_cast<const char*>(s); }
+const xmlChar* X(const std::string& s) {
+    return reinterpret_cast<const xmlChar*>(s.c_str());
+}
+const char* C(const xmlChar* s) {
+    return reinterpret_cast<const char*>(s);
+}
 
 // The first error of an operation, collected from the parser's thread-local error channels.
 struct ErrorSink {
@@ -208,7 +212,9 @@ int AppendToString(void* context, const char* data, int length) {
     return length;
 }
 
-int CloseNothing(void*) { return 0; }
+int CloseNothing(void*) {
+    return 0;
+}
 
 std::string LineOf(std::string_view text, int line) {
     if (line <= 0)
@@ -317,7 +323,9 @@ using detail::Tree;
 
 namespace {
 
-xmlNodePtr N(void* node) { return static_cast<xmlNodePtr>(node); }
+xmlNodePtr N(void* node) {
+    return static_cast<xmlNodePtr>(node);
+}
 
 std::string QualifiedName(const xmlChar* name, xmlNsPtr ns) {
     std::string result;
@@ -475,8 +483,10 @@ std::string Node::Xml() const {
     if (n->type == XML_DOCUMENT_NODE)
         return Serialise(nullptr, tree_->doc, tree_->codePage, 0);
     if (n->type == XML_ATTRIBUTE_NODE) {
-        xmlChar* escaped = xmlEncodeSpecialChars(tree_->doc, X(AttributeUtf8(reinterpret_cast<xmlAttrPtr>(n))));
-        std::string text = QualifiedName(n->name, reinterpret_cast<xmlAttrPtr>(n)->ns) + "=\"" + C(escaped) + "\"";
+        xmlChar* escaped =
+            xmlEncodeSpecialChars(tree_->doc, X(AttributeUtf8(reinterpret_cast<xmlAttrPtr>(n))));
+        std::string text =
+            QualifiedName(n->name, reinterpret_cast<xmlAttrPtr>(n)->ns) + "=\"" + C(escaped) + "\"";
         xmlFree(escaped);
         return tree_->codec.FromUtf8(X(text));
     }
@@ -629,6 +639,27 @@ Node Node::RemoveChild(const Node& child) {
     return child;
 }
 
+Node Node::AppendNewElement(std::string_view name, std::string_view namespaceUri) {
+    if (node_ == nullptr || N(node_)->type != XML_ELEMENT_NODE)
+        throw Error("Only elements hold children");
+    const std::string utf8 = tree_->codec.ToUtf8(name);
+    if (xmlValidateNCName(X(utf8), 0) != 0)
+        throw Error("'" + std::string(name) + "' is not an element name");
+    const std::string uri = tree_->codec.ToUtf8(namespaceUri);
+    xmlNsPtr ns = uri.empty() ? nullptr : xmlSearchNsByHref(tree_->doc, N(node_), X(uri));
+    xmlNodePtr element = xmlNewDocNode(tree_->doc, ns, X(utf8), nullptr);
+    if (element == nullptr)
+        throw std::bad_alloc();
+    tree_->detached.push_back(element);
+    if (!uri.empty() && ns == nullptr) {
+        ns = xmlNewNs(element, X(uri), nullptr);
+        if (ns == nullptr)
+            throw std::bad_alloc();
+        xmlSetNs(element, ns);
+    }
+    return AppendChild(Node(tree_, element));
+}
+
 Node Node::SelectSingleNode(std::string_view xpath) const {
     if (node_ == nullptr)
         throw Error("XPath selection on a null node");
@@ -673,7 +704,8 @@ Node NodeList::Item(int index) const {
 
 namespace {
 
-std::shared_ptr<Tree> EmptyTree(uint32_t codePage, const std::vector<std::pair<std::string, std::string>>& ns) {
+std::shared_ptr<Tree> EmptyTree(uint32_t codePage,
+                                const std::vector<std::pair<std::string, std::string>>& ns) {
     InitOnce();
     xmlDocPtr doc = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
     if (doc == nullptr)
@@ -857,13 +889,15 @@ bool Document::Save(const std::string& path) const {
     }
     // Written beside the target and renamed over it, so a failed save leaves the old file whole.
     platform::os::ReplacementFile file;
-    return file.Begin(path) == platform::os::kErrorSuccess && file.Write(text) == platform::os::kErrorSuccess &&
-           file.Commit() == platform::os::kErrorSuccess;
+    return file.Begin(path) == platform::os::kErrorSuccess &&
+           file.Write(text) == platform::os::kErrorSuccess && file.Commit() == platform::os::kErrorSuccess;
 }
 
 // ---- SchemaCache ----
 
-SchemaCache::SchemaCache() : impl_(std::make_unique<Impl>()) { InitOnce(); }
+SchemaCache::SchemaCache() : impl_(std::make_unique<Impl>()) {
+    InitOnce();
+}
 SchemaCache::~SchemaCache() = default;
 
 bool SchemaCache::Add(std::string_view namespaceUri, const Document& schema, std::string* error) {
@@ -921,7 +955,9 @@ struct Stylesheet::Impl {
     xsltStylesheetPtr style = nullptr;
 };
 
-Stylesheet::Stylesheet() : impl_(std::make_unique<Impl>()) { InitOnce(); }
+Stylesheet::Stylesheet() : impl_(std::make_unique<Impl>()) {
+    InitOnce();
+}
 Stylesheet::~Stylesheet() = default;
 
 bool Stylesheet::Load(const Document& stylesheet, std::string* error) {
@@ -964,13 +1000,16 @@ std::string Stylesheet::Transform(const Document& input) const {
         xsltFreeTransformContext(context);
         throw std::bad_alloc();
     }
-    for (xsltSecurityOption option : {XSLT_SECPREF_READ_FILE, XSLT_SECPREF_WRITE_FILE, XSLT_SECPREF_CREATE_DIRECTORY,
-                                      XSLT_SECPREF_READ_NETWORK, XSLT_SECPREF_WRITE_NETWORK})
+    for (xsltSecurityOption option :
+         {XSLT_SECPREF_READ_FILE, XSLT_SECPREF_WRITE_FILE, XSLT_SECPREF_CREATE_DIRECTORY,
+          XSLT_SECPREF_READ_NETWORK, XSLT_SECPREF_WRITE_NETWORK})
         xsltSetSecurityPrefs(security, option, xsltSecurityForbid);
     xsltSetCtxtSecurityPrefs(security, context);
     xsltSetTransformErrorFunc(context, nullptr, GenericError);
-    xmlDocPtr result = xsltApplyStylesheetUser(impl_->style, input.tree_->doc, nullptr, nullptr, nullptr, context);
-    bool failed = result == nullptr || context->state == XSLT_STATE_ERROR || context->state == XSLT_STATE_STOPPED;
+    xmlDocPtr result =
+        xsltApplyStylesheetUser(impl_->style, input.tree_->doc, nullptr, nullptr, nullptr, context);
+    bool failed =
+        result == nullptr || context->state == XSLT_STATE_ERROR || context->state == XSLT_STATE_STOPPED;
     xsltFreeTransformContext(context);
     xsltFreeSecurityPrefs(security);
     if (failed) {

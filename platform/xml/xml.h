@@ -88,6 +88,9 @@ public:
     Node AppendChild(const Node& child);
     // Takes a child out of the tree; the returned handle stays valid and may be appended again.
     Node RemoveChild(const Node& child);
+    // A new empty element appended to this element as its last child, in the namespace (none when
+    // empty; an in-scope prefix of that namespace is reused); returns it.
+    Node AppendNewElement(std::string_view name, std::string_view namespaceUri);
 
     // XPath 1.0 relative to this node, with the document's selection namespaces; throws Error
     // when the expression is invalid or does not select nodes.

@@ -21,12 +21,14 @@ std::string ReadFile(const std::string& path) {
     return s.str();
 }
 
-std::string TestData(const char* name) { return ReadFile(std::string(TAVRIN_TESTDATA_DIR) + "/" + name); }
+std::string TestData(const char* name) {
+    return ReadFile(std::string(TAVRIN_TESTDATA_DIR) + "/" + name);
+}
 
 std::filesystem::path TempDir() {
     auto dir = std::filesystem::temp_directory_path() /
-               ("platform_xml_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ("platform_xml_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
@@ -154,8 +156,8 @@ TEST(XmlDocument, InvalidBytesInUtf8TextAreRefused) {
 TEST(XmlDocument, ExternalEntitiesAreNeverRead) {
     auto dir = TempDir();
     std::ofstream(dir / "secret.txt") << "SECRET";
-    std::string text = "<!DOCTYPE a [<!ENTITY x SYSTEM \"file://" + (dir / "secret.txt").string() +
-                       "\">]><a>&x;</a>";
+    std::string text =
+        "<!DOCTYPE a [<!ENTITY x SYSTEM \"file://" + (dir / "secret.txt").string() + "\">]><a>&x;</a>";
     px::Document doc(kCp1252);
     ASSERT_TRUE(doc.LoadXml(text)) << doc.LastError().reason;
     EXPECT_EQ(doc.DocumentElement().Text().find("SECRET"), std::string::npos);
@@ -247,6 +249,30 @@ TEST(XmlEditing, BuildsRemovesAndMovesNodes) {
     EXPECT_EQ(t.Text(), "a");
 }
 
+TEST(XmlEditing, NewElementsTakeTheirNamespaceFromWhereTheyArePlaced) {
+    px::Document doc(kCp1252);
+    doc.AddSelectionNamespace("tav", "urn:src");
+    ASSERT_TRUE(doc.LoadXml("<R xmlns=\"urn:src\"><p:Admin xmlns:p=\"urn:src\"/><Other/></R>"));
+    px::Node root = doc.DocumentElement();
+    px::Node admin = root.SelectSingleNode("tav:Admin");
+    ASSERT_TRUE(admin);
+    px::Node settings = admin.AppendNewElement("Settings", "urn:src");
+    EXPECT_EQ(settings.Parent(), admin);
+    EXPECT_EQ(root.SelectSingleNode("tav:Admin/tav:Settings"), settings);
+    // An in-scope prefix is reused; a namespace not in scope is declared on the new element.
+    EXPECT_EQ(settings.Name(), "p:Settings");
+    px::Node foreign = root.SelectSingleNode("tav:Other").AppendNewElement("X", "urn:other");
+    EXPECT_EQ(foreign.NamespaceUri(), "urn:other");
+    EXPECT_EQ(root.SelectSingleNode("tav:Other").Xml(), "<Other><X xmlns=\"urn:other\"/></Other>");
+    px::Node plain = root.AppendNewElement("Plain", "");
+    EXPECT_EQ(plain.NamespaceUri(), "");
+
+    EXPECT_THROW(root.AppendNewElement("1bad", "urn:src"), px::Error);
+    EXPECT_THROW(root.AppendNewElement("a:b", "urn:src"), px::Error);
+    EXPECT_THROW(doc.AsNode().AppendNewElement("Second", ""), px::Error);
+    EXPECT_THROW(px::Node().AppendNewElement("X", ""), px::Error);
+}
+
 TEST(XmlEditing, NodesOutliveTheirDocument) {
     px::Node kept;
     {
@@ -329,14 +355,16 @@ TEST(XmlSchema, RefusesSchemasThatDoNotFit) {
     EXPECT_FALSE(cache.Add("urn:wrong", schema, &error));
     EXPECT_NE(error.find("urn:wrong"), std::string::npos);
 
-    px::Document broken = Load("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" targetNamespace=\"urn:b\">"
-                               "<xs:element name=\"E\" type=\"xs:nosuchtype\"/></xs:schema>");
+    px::Document broken =
+        Load("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" targetNamespace=\"urn:b\">"
+             "<xs:element name=\"E\" type=\"xs:nosuchtype\"/></xs:schema>");
     error.clear();
     EXPECT_FALSE(cache.Add("urn:b", broken, &error));
     EXPECT_FALSE(error.empty());
 
-    px::Document importing = Load("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" targetNamespace=\"urn:c\">"
-                                  "<xs:include schemaLocation=\"/etc/hostname\"/></xs:schema>");
+    px::Document importing =
+        Load("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" targetNamespace=\"urn:c\">"
+             "<xs:include schemaLocation=\"/etc/hostname\"/></xs:schema>");
     EXPECT_FALSE(cache.Add("urn:c", importing, &error));
     EXPECT_FALSE(cache.Add("urn:x", px::Document(kCp1252), &error));
     EXPECT_EQ(cache.Count(), 0);

@@ -1,12 +1,18 @@
 #pragma once
-// Look-ups the engine's operations share: the application of a root module type and a controller of
-// the current project by the name a caller gives.
+// Look-ups and small steps the engine's operations share: the application of a root module type, a
+// controller of the current project by the name a caller gives, the storage's view of a task, stale
+// hardware libraries, marks and tracking of hardware objects.
 
 #include "runtime/base/cstring.h"
+#include "runtime/base/guid.h"
 
 #include <cstdint>
 
 class ApplicationUnit;
+class CCO_HWUnit;
+class CVersion;
+class HWLibraryUnit;
+class Project;
 class ControlSystem;
 class ObjType;
 class Task;
@@ -21,6 +27,14 @@ class IStoredTask;
 // The stored side of a task of the task model, with its controller; a task that no controller
 // holds is a SourceError with the message under the method's name.
 IStoredTask& StoredTaskOrThrow(Task* task, const char* method, uint32_t messageId, int line);
+
+// Hardware libraries taken out of use under this name (any case) and version, or this identity,
+// give way to a new one.
+void DropStaleHWLibraries(Project& project, const CString& name, const CVersion& version, const GUID& guid);
+// The library's device-import, help and icon files count as stored.
+void ClearLibraryFileMarks(HWLibraryUnit* library);
+// The entity tracker learns the unit and every unit below it.
+void TrackHWUnitTree(CCO_HWUnit* unit);
 
 // Texts that mark a path as a controller's hardware or its access variables rather than the
 // controller itself.

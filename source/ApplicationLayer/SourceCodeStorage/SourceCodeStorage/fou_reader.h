@@ -41,6 +41,8 @@ public:
     // An upgrade reader's unknown syntax version becomes that of the document's build version.
     void DeriveSyntaxVersion();
     void CloseDocument();
+    // An upgrade reads documents of older builds with the plain readers too.
+    void SetCheckBuildVersion(bool check) { m_checkBuildVersion = check; }
 
     FOUSourceCodeReader& GetSourceCodeReader() { return m_reader; }
     bool HasDocument() const { return m_reader.HasDocument(); }

@@ -220,7 +220,8 @@ public:
     virtual void UpgradeWrite(Project* project) = 0;
     virtual void SetDiagramOrder(ApplicationUnit* application) = 0;
     virtual void SetProgramOrder(ApplicationUnit* application) = 0;
-    virtual void CopyHWLibrary(HWLibraryUnit* library, const CString& newName) = 0;
+    virtual void CopyHWLibrary(HWLibraryUnit* library, const CString& newName, const GUID& guid,
+                               const CVersion& version) = 0;
     virtual void MakeSpareCopy(FileOrganizationUnit* unit) = 0;
     virtual void RestoreSpareCopy(FileOrganizationUnit* unit) = 0;
     virtual void MoveFolderItem(FileOrganizationUnit* unit, int32_t itemKind, SimpleFolder* sourceFolder,
@@ -456,7 +457,8 @@ public:
     void UpgradeWrite(Project* project) override;
     void SetDiagramOrder(ApplicationUnit* application) override;
     void SetProgramOrder(ApplicationUnit* application) override;
-    void CopyHWLibrary(HWLibraryUnit* library, const CString& newName) override;
+    void CopyHWLibrary(HWLibraryUnit* library, const CString& newName, const GUID& guid,
+                       const CVersion& version) override;
     void MakeSpareCopy(FileOrganizationUnit* unit) override;
     void RestoreSpareCopy(FileOrganizationUnit* unit) override;
     void MoveFolderItem(FileOrganizationUnit* unit, int32_t itemKind, SimpleFolder* sourceFolder,
@@ -479,6 +481,9 @@ protected:
     SourceStorageCore();
 
 private:
+    // After a project's documents are read: its folder made, the model rebuilt, the views and the
+    // audit trail told.
+    void FinishProjectRead(Project* project, bool notifyTypeTracker);
     // Refreshes run offline, or anywhere while the skip-check switch is set.
     bool MayRefresh() const;
     // The type's unit refreshed, the type of the id class found there again by its identity.

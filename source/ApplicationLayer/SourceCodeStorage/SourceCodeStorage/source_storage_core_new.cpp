@@ -13,8 +13,10 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/read_template_visitor.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/write_source_code_visitor.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_transactions.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_unit_lookup.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/sc_entity_tracker.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/storage_folder_services.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/unit_document_records.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/cm_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/diagram_type.h"
@@ -27,6 +29,9 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/cc_objects/HWUnit/hw_unit.h"
+
+#include <vector>
 
 namespace TavSourceCodeStorage {
 
@@ -129,6 +134,18 @@ FileOrganizationUnit* ApplicationOf(ObjType* type) {
 } // namespace
 
 // ---- Containers ----
+
+void DropStaleHWLibraries(Project& project, const CString& name, const CVersion& version, const GUID& guid) {
+    std::vector<HWLibraryUnit*> stale;
+    for (void* e = First(project.HWLibrariesOutOfUse()); e != nullptr; e = SuccElem(e)) {
+        auto* library = static_cast<HWLibraryUnit*>(e);
+        if ((library->GetName().CompareNoCase(name.GetString()) == 0 && library->GetVersion() == version) ||
+            (!IsZero(guid) && library->GetIdentityGUID() == guid))
+            stale.push_back(library);
+    }
+    for (HWLibraryUnit* library : stale)
+        project.DeleteTakenOutHWLibrary(library);
+}
 
 void SourceStorageCore::NewProject(const CString& name, const CString& directory, const GUID& guid,
                                    const CString& templateFolder) {
@@ -235,6 +252,7 @@ void SourceStorageCore::NewHWLibrary(const CString& name, const CString&, const 
         existing = project.FindHWLibraryByGUID(guid);
     if (existing != nullptr)
         ThrowNameInUse(kMethod, __LINE__, existing->GetNamedVersion(), kIdsHWLibraryInUse);
+    DropStaleHWLibraries(project, name, version, guid);
     auto* library = new HWLibraryUnit(name.GetString(), project.GetDirectory().GetString());
     library->SetName(name);
     library->SetDirectory(project.GetDirectory());
@@ -343,6 +361,49 @@ void SourceStorageCore::NewFolder(FileOrganizationUnit* unit, int32_t, SimpleFol
         error.Report();
         throw error;
     }
+}
+
+// ---- Tasks and hardware units the model has just made ----
+
+void SourceStorageCore::New(Task* task) {
+    if (task == nullptr)
+        return;
+    IStoredTask& stored = StoredTaskOrThrow(task, kNewMethod, kIdsSourceWrite, __LINE__);
+    ControlSystem* controller = stored.GetController();
+    RunInTransaction(
+        [&] {
+            WriteSourceCodeVisitor visitor;
+            visitor.SetWriteDespiteBadStatus(true);
+            visitor.SetIncludeUnits(false);
+            visitor.VisitTask(&stored, controller);
+            controller->Accept(static_cast<IFOUVisitor&>(visitor));
+        },
+        kNewMethod, __LINE__, controller->GetName() + "." + stored.GetName());
+}
+
+void SourceStorageCore::New(CCO_HWUnit* unit, bool writeController) {
+    if (unit == nullptr)
+        return;
+    CC_Objects::IHWUnit* parent = nullptr;
+    unit->GetParentUnit(&parent);
+    CString name;
+    CString location;
+    IdentifyHWUnit(*unit, true, name, location);
+    RunInTransaction(
+        [&] {
+            WriteSourceCodeVisitor visitor;
+            visitor.SetWriteDespiteBadStatus(true);
+            visitor.SetIncludeUnits(false);
+            ControlSystem* controller = unit->GetControlSystem();
+            if (controller != nullptr && (parent == nullptr || writeController))
+                controller->Accept(static_cast<IFOUVisitor&>(visitor));
+            if (parent != nullptr)
+                parent->Accept(static_cast<CC_Objects::IHWUnitVisitor&>(visitor));
+            visitor.SetIncludeUnits(true);
+            unit->Accept(static_cast<CC_Objects::IHWUnitVisitor&>(visitor));
+        },
+        kNewMethod, __LINE__, name);
+    TrackHWUnitTree(unit);
 }
 
 // ---- Types the model has just made ----

@@ -23,18 +23,6 @@ void SourceStorageCore::NewController(const CString&, const CString&, const GUID
     NotAvailable("NewController", __LINE__);
 }
 
-void SourceStorageCore::New(Task*) {
-    NotAvailable("New", __LINE__);
-}
-
-void SourceStorageCore::New(CCO_HWUnit*, bool) {
-    NotAvailable("New", __LINE__);
-}
-
-void SourceStorageCore::ReloadType(ObjType*, bool) {
-    NotAvailable("ReloadType", __LINE__);
-}
-
 void SourceStorageCore::RefreshTask(Task*) {
     NotAvailable("RefreshTask", __LINE__);
 }
@@ -47,57 +35,12 @@ CMInst* SourceStorageCore::RefreshAndFindSubModule(CMInst*) {
     NotAvailable("RefreshAndFindSubModule", __LINE__);
 }
 
-void SourceStorageCore::WriteTask(Task*) {
-    NotAvailable("WriteTask", __LINE__);
-}
-
-void SourceStorageCore::WriteControllerAfterReplace(ControlSystem*, const HWUnitList&, const HWUnitList&,
-                                                    const HWUnitList&) {
-    NotAvailable("WriteControllerAfterReplace", __LINE__);
-}
-
-void SourceStorageCore::WriteRedefinedHWUnits(ControlSystem*, const HWUnitList&) {
-    NotAvailable("WriteRedefinedHWUnits", __LINE__);
-}
-
-void SourceStorageCore::WriteReplacedHardwareUnit(CCO_HWUnit*, bool, bool) {
-    NotAvailable("WriteReplacedHardwareUnit", __LINE__);
-}
-
 void SourceStorageCore::RewriteUnit(FileOrganizationUnit*) {
     NotAvailable("RewriteUnit", __LINE__);
 }
 
-void SourceStorageCore::UpgradeRead(Project*, const CString&) {
-    NotAvailable("UpgradeRead", __LINE__);
-}
-
-void SourceStorageCore::UpgradeReadDocument(Project*) {
-    NotAvailable("UpgradeReadDocument", __LINE__);
-}
-
-void SourceStorageCore::UpgradeWrite(Project*) {
-    NotAvailable("UpgradeWrite", __LINE__);
-}
-
-void SourceStorageCore::SetDiagramOrder(ApplicationUnit*) {
-    NotAvailable("SetDiagramOrder", __LINE__);
-}
-
-void SourceStorageCore::SetProgramOrder(ApplicationUnit*) {
-    NotAvailable("SetProgramOrder", __LINE__);
-}
-
-void SourceStorageCore::CopyHWLibrary(HWLibraryUnit*, const CString&) {
-    NotAvailable("CopyHWLibrary", __LINE__);
-}
-
 void SourceStorageCore::MakeSpareCopy(FileOrganizationUnit*) {
     NotAvailable("MakeSpareCopy", __LINE__);
-}
-
-void SourceStorageCore::RestoreSpareCopy(FileOrganizationUnit*) {
-    NotAvailable("RestoreSpareCopy", __LINE__);
 }
 
 void SourceStorageCore::MoveFolderItem(FileOrganizationUnit*, int32_t, SimpleFolder*, SimpleFolder*,

@@ -14,10 +14,12 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/read_source_code_visitor.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/refresh_model_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/reread_source_code_visitor.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_unit_lookup.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/sc_entity_tracker.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/smart_performance.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/storage_engine_module.h"
+#include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
@@ -182,6 +184,21 @@ void SourceStorageCore::ReadHWType(HWType* type) {
         throw;
     }
     services.NotifyHWDGroupParsing(false);
+}
+
+void SourceStorageCore::ReloadType(ObjType* type, bool resetCompiledState) {
+    if (type == nullptr)
+        return;
+    if (ApplicationUnit* application = ApplicationOfRoot(type)) {
+        ReadApplication(application);
+        return;
+    }
+    if (!(Offline() || m_forceRead))
+        return;
+    ReadSourceCodeVisitor visitor(CurrentProject, m_forceRead != 0);
+    type->Accept(static_cast<IPOUVisitor&>(visitor));
+    if (resetCompiledState)
+        ProjectDocumentServices().UpdateTypeUsers(*type, false);
 }
 
 void SourceStorageCore::ReadController(ControlSystem* controller) {

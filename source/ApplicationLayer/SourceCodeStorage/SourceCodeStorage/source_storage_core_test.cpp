@@ -150,12 +150,12 @@ TEST_F(StorageCore, DispatchPicksTheOperationOfTheObjectsClassAndIgnoresTheRest)
 TEST_F(StorageCore, AnOperationNotBuiltYetFailsAsAStorageErrorOfItsOwn) {
     testing::internal::CaptureStdout();
     try {
-        core.CopyHWLibrary(nullptr, "Copy");
+        core.MakeSpareCopy(nullptr);
         FAIL() << "no error";
     } catch (const SourceError& error) {
         EXPECT_EQ(error.GetCode(), E_NOTIMPL);
         EXPECT_NE(
-            std::string(error.GetLocation()).find("TavSourceCodeStorage::SourceStorageCore::CopyHWLibrary"),
+            std::string(error.GetLocation()).find("TavSourceCodeStorage::SourceStorageCore::MakeSpareCopy"),
             std::string::npos);
     }
     std::string log = testing::internal::GetCapturedStdout();

@@ -74,16 +74,6 @@ private:
     const char* root_;
 };
 
-// The units handed to the entity tracker.
-class TrackedUnits final : public engine_testing::StubEntityTracker {
-public:
-    void TrackEntity(IReservable* entity) override { tracked.push_back(entity); }
-    void Enable() override { enabled = true; }
-    bool IsEnabled() override { return enabled; }
-    std::vector<IReservable*> tracked;
-    bool enabled = false;
-};
-
 class EngineWrites : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -154,7 +144,7 @@ protected:
     }
 
     platform::os::testing::TempDir folder{"engine_writes"};
-    TrackedUnits tracker;
+    engine_testing::TrackedUnits tracker;
     std::unique_ptr<engine_testing::CentralStorageInPlace> central;
     project_testing::TestProjectServices services;
     engine_testing::BodiesStandIn translation;

@@ -536,7 +536,7 @@ HWLibraryUnit* SourceStorageRawImpl::CopyHWLibrary(HWLibraryUnit* library, const
         return found;
     if (HWLibraryUnit* found = project->FindHWLibraryByGUID(guid))
         return found;
-    m_core->CopyHWLibrary(library, name);
+    m_core->CopyHWLibrary(library, name, guid, version);
     return project->FindHWLibraryByNameAndVersion(name.GetString(), version);
 }
 

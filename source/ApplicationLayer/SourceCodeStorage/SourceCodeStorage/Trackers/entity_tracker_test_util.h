@@ -3,6 +3,8 @@
 
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/sc_entity_tracker.h"
 
+#include <vector>
+
 namespace engine_testing {
 
 class StubEntityTracker : public TavSourceCodeStorage::ISCEntityTracker {
@@ -37,6 +39,17 @@ public:
     CString GetEntityName(const CString&, CString&) override { return CString(); }
     CString GetEntityName(uint32_t, CString&) override { return CString(); }
     CString GetEntityName(IReservable*, CString&) override { return CString(); }
+};
+
+// The units handed to the tracker, in order, and whether it is enabled.
+class TrackedUnits final : public StubEntityTracker {
+public:
+    void TrackEntity(IReservable* entity) override { tracked.push_back(entity); }
+    void Enable() override { enabled = true; }
+    void Disable() override { enabled = false; }
+    bool IsEnabled() override { return enabled; }
+    std::vector<IReservable*> tracked;
+    bool enabled = false;
 };
 
 } // namespace engine_testing

@@ -9,6 +9,7 @@ namespace {
 
 int32_t gUpgradeMode = kUpgradeNone;
 int32_t gUpgradeSourceFormat = 0;
+int32_t gUpgradeCode = 0;
 IUpgradeServices* gUpgradeServices = nullptr;
 
 CString& VersionText() {
@@ -25,7 +26,16 @@ int32_t GetUpgradeMode() {
 void SetUpgradeMode(int32_t mode) {
     gUpgradeMode = mode;
     // The engine's readers and writers know an upgrade by the services' flag.
-    SourceStorageServices::SetUpgradeInProgress(mode != kUpgradeNone);
+    SourceStorageServices::SetUpgradeInProgress(mode != kUpgradeNone || gUpgradeCode != 0);
+}
+
+int32_t GetUpgradeCode() {
+    return gUpgradeCode;
+}
+
+void SetUpgradeCode(int32_t code) {
+    gUpgradeCode = code;
+    SourceStorageServices::SetUpgradeInProgress(code != 0 || gUpgradeMode != kUpgradeNone);
 }
 
 int32_t GetUpgradeSourceFormat() {

@@ -14,6 +14,11 @@ constexpr int32_t kUpgradeOnOpen = 2;
 int32_t GetUpgradeMode();
 void SetUpgradeMode(int32_t mode);
 
+// The version code (1 to 8) of the project the engine's upgrade read is reading; 0 otherwise. While it
+// is set the storage counts as upgrading.
+int32_t GetUpgradeCode();
+void SetUpgradeCode(int32_t code);
+
 // The source format number of the project being upgraded; 0 while no upgrade runs. The upgrade
 // command takes 9; the upgrade reader sets it otherwise.
 constexpr int32_t kCommandSourceFormat = 9;

@@ -71,6 +71,10 @@ void ReadSourceCodeVisitor::SetCleanApplication(ApplicationUnit* application) {
     SCEntityTracker::Instance().SetCleanAndTrackEntity(application);
 }
 
+std::unique_ptr<FOUReader> ReadSourceCodeVisitor::CreateProjectReader(Project* project) {
+    return std::make_unique<ProjectReader>(project);
+}
+
 std::unique_ptr<FOUReader> ReadSourceCodeVisitor::CreateControllerReader(ControlSystem* controller) {
     return MakePlainReader(controller, ContainerKind::Controller);
 }

@@ -21,6 +21,7 @@ protected:
     // A unit read is tracked from then on.
     void SetCleanController(ControlSystem* controller) override;
     void SetCleanApplication(ApplicationUnit* application) override;
+    std::unique_ptr<FOUReader> CreateProjectReader(Project* project) override;
     std::unique_ptr<FOUReader> CreateControllerReader(ControlSystem* controller) override;
     std::unique_ptr<FOUReader> CreateApplicationReader(ApplicationUnit* application) override;
     std::unique_ptr<FOUReader> CreateHWLibraryReader(HWLibraryUnit* library) override;

@@ -7,6 +7,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Library/library_reader.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Project/project_upgrade_reader.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/SourceCodeReader/build_versions.h"
 #include "source/DataLayer/AppObjects/POU/CodeBlocks/code_block.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
@@ -82,12 +83,46 @@ void UpgradeReadVisitor::ReportUnitError(const SourceError& error) {
     throw SourceError(error, false);
 }
 
+namespace {
+
+std::unique_ptr<FOUReader> WithoutBuildCheck(std::unique_ptr<FOUReader> reader) {
+    if (reader != nullptr)
+        reader->SetCheckBuildVersion(false);
+    return reader;
+}
+
+} // namespace
+
+std::unique_ptr<FOUReader> UpgradeReadVisitor::CreateProjectReader(Project* project) {
+    return std::make_unique<ProjectUpgradeReader>(project);
+}
+
+std::unique_ptr<FOUReader> UpgradeReadVisitor::CreateControllerReader(ControlSystem* controller) {
+    return WithoutBuildCheck(ReadSourceCodeVisitor::CreateControllerReader(controller));
+}
+
+std::unique_ptr<FOUReader> UpgradeReadVisitor::CreateApplicationReader(ApplicationUnit* application) {
+    return WithoutBuildCheck(ReadSourceCodeVisitor::CreateApplicationReader(application));
+}
+
+std::unique_ptr<FOUReader> UpgradeReadVisitor::CreateHWLibraryReader(HWLibraryUnit* library) {
+    return WithoutBuildCheck(ReadSourceCodeVisitor::CreateHWLibraryReader(library));
+}
+
+std::unique_ptr<FOUReader> UpgradeReadVisitor::CreateLibraryReader(LibraryUnit* library) {
+    return WithoutBuildCheck(ReadSourceCodeVisitor::CreateLibraryReader(library));
+}
+
 // ---- Controllers and diagrams of release 6.0 and older ----
 
 UpgradeSV60ReadVisitor::UpgradeSV60ReadVisitor(Project* current, uint32_t versionNumber)
     : UpgradeReadVisitor(current, versionNumber) {}
 
 UpgradeSV60ReadVisitor::~UpgradeSV60ReadVisitor() = default;
+
+std::unique_ptr<FOUReader> UpgradeSV60ReadVisitor::CreateProjectReader(Project* project) {
+    return std::make_unique<ProjectUpgradeSV60Reader>(project);
+}
 
 bool UpgradeSV60ReadVisitor::IsConnectBlock(const std::string& library, const std::string& type) {
     const auto range = ConnectBlocks().equal_range(Lower(library));

@@ -25,6 +25,12 @@ public:
 protected:
     // The upgrade stops at the first unit that fails.
     void ReportUnitError(const SourceError& error) override;
+    // The read visitor's readers, without their build-version check.
+    std::unique_ptr<FOUReader> CreateProjectReader(Project* project) override;
+    std::unique_ptr<FOUReader> CreateControllerReader(ControlSystem* controller) override;
+    std::unique_ptr<FOUReader> CreateApplicationReader(ApplicationUnit* application) override;
+    std::unique_ptr<FOUReader> CreateHWLibraryReader(HWLibraryUnit* library) override;
+    std::unique_ptr<FOUReader> CreateLibraryReader(LibraryUnit* library) override;
 
     uint32_t m_versionNumber;
 };
@@ -55,6 +61,8 @@ public:
                                                const std::vector<ConnectBlockInstance>& instances);
 
 protected:
+    // The project's settings of older layouts are converted while it is read.
+    std::unique_ptr<FOUReader> CreateProjectReader(Project* project) override;
     void ConvertDiagramConnections(ObjType* type);
 
     std::map<std::string, GUID> m_LeftOverHWUnits;
