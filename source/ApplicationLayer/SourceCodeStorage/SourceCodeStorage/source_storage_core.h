@@ -488,9 +488,6 @@ private:
     bool MayRefresh() const;
     // The type's unit refreshed, the type of the id class found there again by its identity.
     ObjType* RefreshAndFindType(ObjType* type, int32_t idClass);
-    // The steps after a project's documents are read: its folder, the rebuild, the views and the
-    // messages; the entity tracker is left as it is.
-    void FinishProjectRead(Project* project, bool notifyTypeTracker);
 
     uint8_t m_forceRead = false;
     uint8_t m_skipCheck = false;

@@ -91,10 +91,6 @@ std::unique_ptr<FOUReader> ReadSourceCodeVisitor::CreateLibraryReader(LibraryUni
     return MakePlainReader(library, ContainerKind::Library);
 }
 
-std::unique_ptr<FOUReader> ReadSourceCodeVisitor::CreateProjectReader(Project* project) {
-    return std::make_unique<ProjectReader>(project);
-}
-
 void ReadSourceCodeVisitor::LogReadingProject(Project* project) {
     mPrint(0, "Reading project %s (thread id: 0x%X)", project->GetName().GetString(),
            static_cast<unsigned>(pthread_self()));

@@ -29,8 +29,6 @@ protected:
     // The project document with the project reader, then every unit of the project, the project's
     // current libraries set aside meanwhile.
     void ReadProjectAndUnits(Project* project);
-    // The project reader of the read: the plain one.
-    std::unique_ptr<FOUReader> CreateProjectReader(Project* project) override;
     void LogReadingProject(Project* project) override;
     std::unique_ptr<SmartPerformanceMeasure> MeasureLibraries() override;
     std::unique_ptr<SmartPerformanceMeasure> MeasureHWLibraries() override;
