@@ -245,9 +245,7 @@ void WriteSingleControlModule(XMLTextWriter& writer, const OIComponent& componen
         }
         WriteFunctionBlocks(writer, component, type, CString(), -1);
         WriteControlModules(writer, component, type, CString(), -1);
-        if (const ISDataCollection* values = type.GetInitValues(); values != nullptr && values->Count() > 0)
-            values->WriteInitValuesXML(writer);
-        WriteCodeBlocks(writer, component, type);
+        WriteTypeCodeTail(writer, component, type);
     }
     WriteTypeDescription(writer, type);
     WriteGraphSize(writer);
