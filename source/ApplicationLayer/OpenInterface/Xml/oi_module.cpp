@@ -6,6 +6,7 @@
 #include "runtime/base/clock_values.h"
 #include "runtime/system/clock/clock.h"
 #include "runtime/system/logs/message_box.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Controller/oi_controller_tree.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_built_in_types.h"
 #include "source/ApplicationLayer/OpenInterface/Lookups/oi_model_hardware.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_schema_set.h"
@@ -34,6 +35,7 @@ void InitXmlParserCheck() {
     // The system library's structured types are read from their documents when the POU model is set up.
     RegisterBuiltInTypeCreator();
     RegisterOIModelHardware();
+    RegisterOIControllerTree();
     TavSourceCodeStorage::RegisterOpenInterfaceStorage();
     if (!XmlParserWorks()) {
         ShowSystemMessageBox(
