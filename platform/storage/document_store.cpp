@@ -85,6 +85,8 @@ HRESULT DocumentStore::QueryInterface(const IID& iid, void** out) {
         *out = static_cast<INyUnitOperations*>(this);
     else if (iid == IID_INyCrossEnvironmentLookup)
         *out = static_cast<INyCrossEnvironmentLookup*>(this);
+    else if (iid == IID_INyProjectLookup)
+        *out = static_cast<INyProjectLookup*>(this);
     else if (iid == IID_INyFileStore)
         *out = static_cast<INyFileStore*>(this);
     else if (iid == IID_INyFileStore2)

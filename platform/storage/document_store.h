@@ -93,6 +93,7 @@ class DocumentStore : public INyStorage,
                       public INyEngineeringServices,
                       public INyUnitOperations,
                       public INyCrossEnvironmentLookup,
+                      public INyProjectLookup,
                       public INyFileStore,
                       public INyFileStore2 {
 public:
@@ -133,6 +134,8 @@ public:
     HRESULT ProjectNameExists(const std::u16string& name, int16_t* exists) override;
     HRESULT LibraryNameExists(const std::u16string& name, int16_t* exists) override;
     HRESULT LibraryVersionNameExists(const std::u16string& nameAndVersion, int16_t* exists) override;
+    // The first stored project of that name (any case); NY_E_NOTFOUND without one.
+    HRESULT GetProjectGuid(const std::u16string& name, GUID* guid) override;
 
     // ---- Contexts, directory and structure (store_directory.cpp) ----
     HRESULT SetSystemContext(const GUID& system) override;

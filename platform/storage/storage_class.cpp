@@ -91,12 +91,18 @@ bool ParseStorageConnection(std::string_view text, NyStorageLocation* location) 
     return true;
 }
 
+// The project look-up is a session of the same storage.
 HRESULT RegisterNyStorageClass(const NyStorageLocation& location) {
     ComPtr<IClassFactory> factory = ComPtr<IClassFactory>::Adopt(new StorageFactory(location));
-    return RegisterComponentClass(CLSID_NyStorageQuor, kNyStorageProgId,
-                                  CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, factory.Get());
+    HRESULT hr = RegisterComponentClass(CLSID_NyStorageQuor, kNyStorageProgId,
+                                        CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, factory.Get());
+    if (FAILED(hr))
+        return hr;
+    return RegisterComponentClass(CLSID_NyProjectLookup, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
+                                  factory.Get());
 }
 
 void RevokeNyStorageClass() {
     RevokeComponentClass(CLSID_NyStorageQuor);
+    RevokeComponentClass(CLSID_NyProjectLookup);
 }

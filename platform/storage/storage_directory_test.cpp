@@ -307,6 +307,15 @@ TEST_P(DirectoryTest, NamesAndIdentitiesAreLookedUp) {
         EXPECT_EQ((lookup.Get()->*c.question)(U(c.name), &exists), S_OK) << c.name;
         EXPECT_EQ(exists, c.exists) << c.name;
     }
+    // A project's identity by its name.
+    ComPtr<INyProjectLookup> projects;
+    ASSERT_EQ(store_.As(IID_INyProjectLookup, &projects), S_OK);
+    GUID project{};
+    EXPECT_EQ(projects->GetProjectGuid(U("plant"), &project), S_OK);
+    EXPECT_EQ(project, kProject);
+    EXPECT_EQ(projects->GetProjectGuid(U("Plant2"), &project), NY_E_NOTFOUND);
+    EXPECT_EQ(project, GUID{});
+
     int32_t result = 0;
     GUID stored{};
     std::u16string path;

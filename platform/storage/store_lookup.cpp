@@ -4,6 +4,7 @@
 
 #include "platform/storage/document_store.h"
 #include "platform/storage/store_internal.h"
+#include "platform/storage/store_text.h"
 
 #include <cwctype>
 
@@ -67,6 +68,20 @@ HRESULT DocumentStore::LibraryNameExists(const std::u16string& name, int16_t* ex
 
 HRESULT DocumentStore::LibraryVersionNameExists(const std::u16string& nameAndVersion, int16_t* exists) {
     return NameOfKindExists(kNyKindLibrary, nameAndVersion, false, exists);
+}
+
+HRESULT DocumentStore::GetProjectGuid(const std::u16string& name, GUID* guid) {
+    if (guid == nullptr)
+        return Fail(E_POINTER, "A project look-up needs a place for its answer.");
+    *guid = GUID{};
+    std::vector<NyNamedEntry> entries;
+    HRESULT hr = NamedOfKind(kNyKindProject, &entries);
+    if (FAILED(hr))
+        return hr;
+    for (const NyNamedEntry& entry : entries)
+        if (SameNameAnyCase(entry.name, name) && GuidFromLabel(ToUtf8(entry.guid), guid))
+            return S_OK;
+    return Fail(NY_E_NOTFOUND, "No project of the name " + ToUtf8(name) + " is stored.");
 }
 
 } // namespace platform::storage

@@ -210,6 +210,12 @@ bool CPermissionManager::HasPermission(const GUID& object, int32_t operation) {
     return allowed;
 }
 
+bool CPermissionManager::IsPermissionCheckingAvailable() {
+    int32_t available = 0;
+    return AcquireSecurity() && m_security->IsPermissionCheckingAvailable(&available) == S_OK &&
+           available != 0;
+}
+
 void CPermissionManager::PermissionAlert(int32_t reason) {
     int id = reason == 0   ? 10047
              : reason == 1 ? 22078

@@ -34,6 +34,8 @@ public:
     void RefreshUserContext();
     // Operation 0..6 on the object.
     bool HasPermission(const GUID& object, int32_t operation);
+    // The platform checks permissions at all (a project under access control).
+    bool IsPermissionCheckingAvailable();
 
     // Message boxes of a refused operation: by reason, naming the user, naming an object.
     static void PermissionAlert(int32_t reason);

@@ -211,9 +211,11 @@ TEST_F(PermissionManagerTest, NullObjectsOnlineStateAndUnavailableChecking) {
     EXPECT_EQ(security_.asked.size(), 1u);
 
     security_.available = 0;
+    EXPECT_FALSE(manager->IsPermissionCheckingAvailable());
     EXPECT_FALSE(manager->HasPermission(kPump, 0));
     EXPECT_EQ(manager->CachedAnswers(), 1u);
     security_.available = 1;
+    EXPECT_TRUE(manager->IsPermissionCheckingAvailable());
     EXPECT_TRUE(manager->HasPermission(kPump, 0));
 }
 
@@ -223,6 +225,7 @@ TEST_F(PermissionManagerTest, UnreachablePlatformRefusesEverything) {
     EXPECT_EQ(manager->GetUserName(), "");
     EXPECT_EQ(manager->GetUserDisplayName(), "");
     EXPECT_FALSE(manager->HasPermission(kPump, 0));
+    EXPECT_FALSE(manager->IsPermissionCheckingAvailable());
     EXPECT_FALSE(manager->IsUserAuthorized());
     EXPECT_FALSE(LogOverFromWorker(manager));
     EXPECT_EQ(manager->CachedAnswers(), 0u);

@@ -245,6 +245,7 @@ void RegisterLaxSourceCodeSchema() {
   <xs:element name="Task" type="Lax"/>
   <xs:element name="InitValues" type="Lax"/>
   <xs:element name="CommVariables" type="Lax"/>
+  <xs:element name="DataType" type="Lax"/>
 </xs:schema>
 )";
     RegisterResourceData("XML_SCHEMA", kLaxSourceCodeSchema, lax.data(), static_cast<uint32_t>(lax.size()));

@@ -8,6 +8,8 @@
 #include "runtime/system/objects/change_stamp.h"
 #include "runtime/system/objects/value_type.h"
 #include "runtime/system/xml/xml_text_writer.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_type_attributes.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_type_children.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
@@ -195,8 +197,10 @@ void WriteTypeAttributes(XMLTextWriter& writer, const OIComponent& component, co
     }
     const OpenIF* scope = component.GetScope();
     const bool copyMode = scope != nullptr && scope->IsCopyMode();
-    if ((component.IsSourceCodeForm() || copyMode) && type.GetProductMask() != -1)
+    if ((component.IsSourceCodeForm() || copyMode) && type.GetProductMask() != -1 && !type.IsDiagramType())
         writer.AddAttribute("ProductMask", std::to_string(static_cast<uint32_t>(type.GetProductMask())));
+    WriteInternalChangeTime(writer, component, type);
+    WriteVersionInfoAttributes(writer, component);
 }
 
 bool IsReducedForm(const OIComponent& component) {

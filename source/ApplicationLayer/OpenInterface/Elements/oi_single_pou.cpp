@@ -8,14 +8,19 @@
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_code_block.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_comm_variables.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_content_builder.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_control_modules.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_declarations.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_diagram_types.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_function_blocks.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_init_values.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_signals.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_type_attributes.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_type_children.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_variables.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_name_checks.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/open_if_error.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_xml_frame.h"
 #include "source/DataLayer/AppObjects/POU/Base/change_report.h"
@@ -263,6 +268,7 @@ void WriteSinglePOU(XMLTextWriter& writer, const OIComponent& component, const P
     WriteSILAttributes(writer, component, type);
     if (!reduced)
         writer.AddAttribute("SimulationMark", type.GetSimulationFlag() ? "1" : "0");
+    WriteInternalChangeTime(writer, component, type);
     WriteVersionInfoAttributes(writer, component);
     if (!reduced) {
         writer.AddAttribute("AccessLevel", AccessLevelText(instance.GetAccessLevel()).str());
@@ -272,9 +278,16 @@ void WriteSinglePOU(XMLTextWriter& writer, const OIComponent& component, const P
         WriteVariables(writer, component, type, nullptr);
         WriteCommVariables(writer, component, type);
         WriteSignals(writer, component, type);
+        WriteFunctionBlocks(writer, component, type, CString(), -1);
+        if (instance.IsDiagramInst()) {
+            WriteControlModules(writer, component, type, CString(), -1);
+            WriteDiagramInstances(writer, component, type, CString(), -1);
+        }
         if (const ISDataCollection* values = type.GetInitValues(); values != nullptr && values->Count() > 0)
             values->WriteInitValuesXML(writer);
         WriteCodeBlocks(writer, component, type);
+    } else {
+        WriteTypeChildren(writer, component, type, CString(), -1);
     }
     WriteTypeDescription(writer, type);
     writer.EndElement();

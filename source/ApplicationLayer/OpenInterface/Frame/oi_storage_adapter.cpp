@@ -1,6 +1,9 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_storage_adapter.h"
 
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_storage_services.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_stored_units.h"
+#include "source/ApplicationLayer/OpenInterface/Units/oi_project_operations.h"
+#include "source/ApplicationLayer/OpenInterface/Units/oi_unit_storage.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/platform_error.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/file_organization_unit.h"
@@ -57,6 +60,9 @@ public:
 void RegisterOpenInterfaceStorage() {
     static StorageForOpenInterface storage;
     SetOIStorageServices(&storage);
+    SetOIStoredUnits(&StoredUnitsForOpenInterface());
+    SetOIUnitStorage(&UnitStorageForOpenInterface());
+    SetOIProjectServices(&ProjectServicesForOpenInterface());
 }
 
 } // namespace TavSourceCodeStorage

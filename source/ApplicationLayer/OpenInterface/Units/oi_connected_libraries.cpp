@@ -157,9 +157,11 @@ void DeleteAllLibraryRefs(SourceCodeUnit& unit) {
         delete ref;
 }
 
+} // namespace
+
 // After the references changed: the unit placed again, written at once and checked (outside the
 // storage's form).
-HRESULT FinishReferenceChange(OIComponent& component, SourceCodeUnit& unit) {
+HRESULT FinishLibraryReferenceChange(OIComponent& component, SourceCodeUnit& unit) {
     unit.BuildObjectStruct(1);
     if (component.IsSourceCodeForm())
         return S_OK;
@@ -181,7 +183,18 @@ HRESULT FinishReferenceChange(OIComponent& component, SourceCodeUnit& unit) {
     return result;
 }
 
-} // namespace
+CString LibraryConflictText(LibraryConflictChecker& checker, uint32_t closingMessage) {
+    CString text;
+    CString conflictText;
+    LoadOIText(kOIMsgLibraryConflict, conflictText);
+    for (LibraryInUse* conflict = checker.FirstConflict(); conflict != nullptr;
+         conflict = checker.NextConflict(conflict))
+        for (void* p = First(conflict->paths); p != nullptr; p = SuccElem(p))
+            text += conflictText + "  " + static_cast<LibraryPath*>(p)->ToText() + "\n\n";
+    CString tail;
+    LoadOIText(closingMessage, tail);
+    return text + tail;
+}
 
 void WriteConnectedLibraries(XMLTextWriter& writer, const OIComponent& component, SourceCodeUnit& unit,
                              bool standalone) {
@@ -245,7 +258,7 @@ HRESULT ReadConnectedLibraries(OIComponent& component, SourceCodeUnit* unit, con
             delete earlier;
         unit->InsertLibraryRef(ref.release());
     }
-    return FinishReferenceChange(component, *unit);
+    return FinishLibraryReferenceChange(component, *unit);
 }
 
 HRESULT SetConnectedLibraries(OpenIF* scope, SourceCodeUnit* unit, const CString& content,
@@ -313,23 +326,14 @@ HRESULT ReplaceConnectedLibrary(OpenIF* scope, SourceCodeUnit* unit, const CStri
         checker.Check(unit, replacing);
         if (checker.HasConflicts()) {
             unit->InsertLibraryRef(detached);
-            CString text;
-            CString conflictText;
-            LoadOIText(kOIMsgLibraryConflict, conflictText);
-            for (LibraryInUse* conflict = checker.FirstConflict(); conflict != nullptr;
-                 conflict = checker.NextConflict(conflict))
-                for (void* p = First(conflict->paths); p != nullptr; p = SuccElem(p))
-                    text += conflictText + "  " + static_cast<LibraryPath*>(p)->ToText() + "\n\n";
-            CString tail;
-            LoadOIText(kOIMsgLibraryNotReplaced, tail);
             component.SetResult(E_FAIL);
-            component.SetMessage(text + tail);
+            component.SetMessage(LibraryConflictText(checker, kOIMsgLibraryNotReplaced));
             return OI_E_PATH;
         }
         delete detached;
         if (unit->FindLibraryRefByNameAndVersion(replacing->GetName(), replacing->GetVersion()) == nullptr)
             unit->AddLibraryReference(replacing);
-        return FinishReferenceChange(component, *unit);
+        return FinishLibraryReferenceChange(component, *unit);
     });
 }
 

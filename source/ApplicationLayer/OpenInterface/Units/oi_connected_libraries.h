@@ -6,10 +6,12 @@
 #include "runtime/base/cstring.h"
 #include "runtime/base/hresult.h"
 
+#include <cstdint>
 #include <string>
 
 class ControlSystem;
 class HWLibraryUnit;
+class LibraryConflictChecker;
 class MessageBucket;
 class OIComponent;
 class OpenIF;
@@ -40,6 +42,12 @@ HRESULT ReadConnectedLibraries(OIComponent& component, SourceCodeUnit* unit,
 // versioned name) unless that brings a library in two versions; the conflicts are the error text.
 HRESULT ReplaceConnectedLibrary(OpenIF* scope, SourceCodeUnit* unit, const CString& connectedName,
                                 const CString& replacingName);
+
+// After a unit's library references changed: the unit placed again and, outside the storage's form,
+// written at once, its POU types checked and the change reported.
+HRESULT FinishLibraryReferenceChange(OIComponent& component, SourceCodeUnit& unit);
+// Each conflict's paths after the conflict text, then the closing message's text.
+CString LibraryConflictText(LibraryConflictChecker& checker, uint32_t closingMessage);
 
 // SetConnectedHardwareLibraries: in the storage's form the document's list exactly; otherwise hardware
 // libraries the controller's hardware uses stay, the document's resolved ones are connected (basic

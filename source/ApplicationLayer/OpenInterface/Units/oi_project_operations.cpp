@@ -41,14 +41,6 @@ public:
     HRESULT StoreFolderName(SimpleFolder*, FileOrganizationUnit*, bool, CString& error) override {
         return Refuse(error);
     }
-    void GoOnline() override {}
-    void GoTestMode() override {}
-    void StopTestMode() override {}
-    void GoOffline() override {}
-    bool IsOnline() override { return false; }
-    bool IsSimulate() override { return false; }
-    void UpdateMainWindowTitle() override {}
-    MessageBucket* GetMessagesBucket() override { return nullptr; }
 
 private:
     static HRESULT Refuse(CString& error) {

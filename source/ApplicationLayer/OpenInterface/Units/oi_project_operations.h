@@ -40,16 +40,16 @@ public:
     virtual HRESULT StoreFolderName(SimpleFolder* folder, FileOrganizationUnit* unit, bool applicationFolder,
                                     CString& error) = 0;
 
-    // The mode commands and the mode.
-    virtual void GoOnline() = 0;
-    virtual void GoTestMode() = 0;
-    virtual void StopTestMode() = 0;
-    virtual void GoOffline() = 0;
-    virtual bool IsOnline() = 0;
-    virtual bool IsSimulate() = 0;
-    virtual void UpdateMainWindowTitle() = 0;
-    // The output pane's "Messages" bucket; null when there is none.
-    virtual MessageBucket* GetMessagesBucket() = 0;
+    // The mode commands and the mode are the shell's: by default the workplace stays offline, and
+    // there is no output pane's "Messages" bucket.
+    virtual void GoOnline() {}
+    virtual void GoTestMode() {}
+    virtual void StopTestMode() {}
+    virtual void GoOffline() {}
+    virtual bool IsOnline() { return false; }
+    virtual bool IsSimulate() { return false; }
+    virtual void UpdateMainWindowTitle() {}
+    virtual MessageBucket* GetMessagesBucket() { return nullptr; }
 };
 
 void SetOIProjectServices(OIProjectServices* services);

@@ -1,6 +1,7 @@
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_module.h"
 
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_storage_adapter.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_storage_translation.h"
 
 #include "platform/xml/xml.h"
 #include "runtime/base/clock_values.h"
@@ -8,6 +9,8 @@
 #include "runtime/system/logs/message_box.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Controller/oi_controller_tree.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_built_in_types.h"
+#include "source/ApplicationLayer/OpenInterface/Units/oi_model_adapter.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_storage_calls.h"
 #include "source/ApplicationLayer/OpenInterface/Lookups/oi_model_hardware.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_schema_set.h"
 
@@ -36,7 +39,10 @@ void InitXmlParserCheck() {
     RegisterBuiltInTypeCreator();
     RegisterOIModelHardware();
     RegisterOIControllerTree();
+    RegisterOIProjectModel();
     TavSourceCodeStorage::RegisterOpenInterfaceStorage();
+    RegisterOIStorageTranslation();
+    TavSourceCodeStorage::RegisterOpenInterfaceStorageCalls();
     if (!XmlParserWorks()) {
         ShowSystemMessageBox(
             "The XML parser MSXML6 is not properly installed. Tavrin M can not function without "

@@ -6,7 +6,9 @@
 #include "runtime/system/xml/xml_schema_handler.h"
 #include "runtime/system/xml/xml_text_writer.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_project_model.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_storage_services.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_module.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_schema_set.h"
@@ -232,6 +234,9 @@ TEST_F(OIXmlFrameTest, TheCarriedSchemaCompilesAndIsRegisteredAtStartUp) {
     OIComponent component(&scope);
     EXPECT_FALSE(component.ParseOpenIFDocument("<Probe xmlns=\"TavOpenIFSchema3_0\" Name=\"P\"/>"));
     oitest::RegisterTestSchemas();
+    // The real model and storage it registered are not for the tests that follow.
+    SetOIProjectModel(nullptr);
+    SetOIStorageServices(nullptr);
 }
 
 // Mutated input documents: each is refused with OI_E_XML or read, never more.

@@ -3,13 +3,14 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/sc_entity_tracker.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/storage_environment_host.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/storage_reservation_service.h"
 
 #include "platform/ui/resource_library.h"
 #include "runtime/system/logs/settings.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/versioned_name.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/versioned_name.h"
 
 #include <atomic>
 #include <cstring>
@@ -221,6 +222,7 @@ HRESULT SourceStorageServices::CheckControllersReserved(const std::vector<CStrin
 void InitSourceStorageServices() {
     SetStorageQuietQuery(QuietMode);
     SetReservationService(&Reservations());
+    RegisterStorageEnvironmentHost();
 }
 
 } // namespace TavSourceCodeStorage

@@ -170,6 +170,9 @@ public:
     static HRESULT IsPOUTypeUsed(const GUID& type, bool& used, CString& message);
     static HRESULT TypeHasForeignInstances(POUType* type, bool& foreign, CString& message);
     static HRESULT LibraryHasForeignInstances(SourceCodeUnit* unit, bool& foreign, CString& message);
+    // A hardware unit the storage lists for one of the library's types is not among the open project's
+    // units of that type; a failed listing leaves its text in the message and ends the walk.
+    static void HWLibraryHasForeignInstances(HWLibraryUnit* library, bool& foreign, CString& message);
     // One warning box per released library that uses a library that is not released.
     static void CheckReleasedLibraryReferences(Project* project);
     // False when the user declines new identities for the clashing objects.

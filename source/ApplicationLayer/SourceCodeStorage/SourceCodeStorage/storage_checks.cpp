@@ -12,19 +12,23 @@
 #include "runtime/base/list.h"
 #include "runtime/base/session_log.h"
 #include "runtime/system/files/file_utility.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/versioned_name.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/sc_utility.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_message_box.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Project/project_document_peek.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/guid_conflict_visitor.h"
+#include "source/ApplicationLayer/io_framework/HWDescription/hw_type_model.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/pou_type.h"
 #include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/versioned_name.h"
+#include "source/DataLayer/cc_objects/HWLibrary/hw_type.h"
+#include "source/DataLayer/cc_objects/HWUnit/ihw_unit.h"
 
 #include <atomic>
 #include <memory>
@@ -182,6 +186,33 @@ HRESULT SourceStorageServices::LibraryHasForeignInstances(SourceCodeUnit* unit, 
                 return hr;
         }
     return S_OK;
+}
+
+void SourceStorageServices::HWLibraryHasForeignInstances(HWLibraryUnit* library, bool& foreign,
+                                                         CString& message) {
+    foreign = false;
+    if (library == nullptr)
+        return;
+    CStorageInterface& storage = CStorageInterface::Instance();
+    for (void* e = First(library->HWTypeList()); e != nullptr && !foreign; e = SuccElem(e)) {
+        const auto* type = static_cast<const HWType*>(e);
+        std::vector<GUID> stored;
+        if (FAILED(storage.GetHWTypeInstances(type->GetGuidValue(), stored))) {
+            message = storage.GetLastErrorText();
+            return;
+        }
+        HWUnitReferenceList units;
+        type->GetHWUnits(units);
+        std::set<GUID, GuidLess> held;
+        for (CC_Objects::IHWUnit* unit : units)
+            if (unit != nullptr)
+                held.insert(unit->GetHWUnitGuid());
+        for (const GUID& guid : stored)
+            if (held.count(guid) == 0) {
+                foreign = true;
+                break;
+            }
+    }
 }
 
 void SourceStorageServices::CheckReleasedLibraryReferences(Project* project) {

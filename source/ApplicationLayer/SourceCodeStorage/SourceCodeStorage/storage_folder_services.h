@@ -1,8 +1,7 @@
 #pragma once
 // What the engine's creations need of the project explorer's folder objects: the application folder
 // of the model that a folder stands for, and the facts of a folder the storage creates. The folder
-// tree's owner registers them at start-up; until then an application goes into the project's root
-// folder only, and a folder cannot be created.
+// tree's owner may register its own; by default they answer from the current project's folders.
 
 #include "runtime/base/cstring.h"
 #include "runtime/base/guid.h"
@@ -22,7 +21,7 @@ public:
     virtual bool GetFolderFacts(SimpleFolder* folder, CString& name, GUID& guid, GUID& parent) = 0;
 };
 
-// Null puts the default back. Not owned.
+// Null puts the default back (never null). Not owned.
 void SetStorageFolderServices(IStorageFolderServices* services);
 IStorageFolderServices* GetStorageFolderServices();
 

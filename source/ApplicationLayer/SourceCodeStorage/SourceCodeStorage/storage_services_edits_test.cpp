@@ -4,6 +4,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_services.h"
 
 #include "runtime/base/list.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_environment_check.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_module.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Trackers/change_trackers.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Trackers/entity_tracker_test_util.h"
@@ -12,6 +13,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/update_library_reference_visitor.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_raw_impl.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/storage_environment_host.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_folder.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
@@ -19,10 +21,15 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/cc_objects/HWLibrary/hw_library_contents.h"
+#include "source/DataLayer/cc_objects/HWLibrary/hw_type.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -31,6 +38,7 @@ using backend_testing::Id;
 using backend_testing::U;
 using TavSourceCodeStorage::GuidConflictVisitor;
 using TavSourceCodeStorage::SourceStorageServices;
+using TavSourceCodeStorage::StorageEnvironmentShellHooks;
 
 NyNamedEntry Entry(uint32_t id, const char* name, int32_t type = 0) {
     NyNamedEntry entry;
@@ -311,6 +319,88 @@ TEST_F(StorageEdits, EnvironmentsAreFoundByContextNameOrType) {
     EXPECT_EQ(SourceStorageServices::FindStorageEnvironmentByType(2, name, guid, several),
               kSourceErrorMissing);
     EXPECT_FALSE(several);
+}
+
+// A hardware unit the storage lists for a type of the library and the project does not hold is
+// foreign; a failed listing leaves its text and ends the walk.
+TEST_F(StorageEdits, AHardwareLibrarysTypesHaveForeignInstancesWhenTheStorageListsOthers) {
+    // A unit lives on the model heap.
+    std::unique_ptr<HWLibraryUnit> library(new HWLibraryUnit("IO", ""));
+    HWLibraryContents::AddHWType(*library, "DI16", "0x10");
+    HWLibraryContents::AddHWType(*library, "DO16", "0x11");
+    const struct {
+        std::vector<GUID> listed;
+        HRESULT answer;
+        bool foreign;
+        bool message;
+    } cases[] = {
+        {{}, S_OK, false, false},
+        {{Id(5)}, S_OK, true, false},
+        {{Id(5)}, E_FAIL, false, true},
+    };
+    for (const auto& c : cases) {
+        platform_.typeInstances = c.listed;
+        platform_.answers["ListInstancesOfHWType"] = c.answer;
+        platform_.descriptions["ListInstancesOfHWType"] = "listing refused";
+        bool foreign = !c.foreign;
+        CString message;
+        testing::internal::CaptureStdout();
+        SourceStorageServices::HWLibraryHasForeignInstances(library.get(), foreign, message);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(foreign, c.foreign) << c.listed.size() << " " << c.answer;
+        EXPECT_EQ(!message.IsEmpty(), c.message) << message.GetString();
+    }
+    // The walk ends at the first type with a foreign instance, or at a failure.
+    EXPECT_EQ(platform_.Count("ListInstancesOfHWType"), 2 + 1 + 1);
+    platform_.typeInstances.clear();
+    bool foreign = true;
+    CString message;
+    SourceStorageServices::HWLibraryHasForeignInstances(nullptr, foreign, message);
+    EXPECT_FALSE(foreign);
+}
+
+// The main loop's check: only a project in a restricted mode whose recorded environment is no longer
+// the storage's current one goes offline, takes the current environment and is read again.
+std::vector<std::string>& EnvironmentSteps() {
+    static std::vector<std::string> steps;
+    return steps;
+}
+
+TEST_F(StorageEdits, AChangedEnvironmentTakesTheWorkplaceIntoTheCurrentOne) {
+    StorageEnvironmentShellHooks hooks;
+    hooks.isOnline = [] { return true; };
+    hooks.goOffline = [] { EnvironmentSteps().push_back("offline"); };
+    hooks.reportChange = [] { EnvironmentSteps().push_back("report"); };
+    hooks.refreshFrame = [] { EnvironmentSteps().push_back("frame"); };
+    TavSourceCodeStorage::SetStorageEnvironmentShellHooks(hooks);
+    TavSourceCodeStorage::RegisterStorageEnvironmentHost();
+    // The fake's current environment context is Id(77).
+    platform_.named = {Entry(77, "Engineering", NyEnvironmentEngineering), Entry(78, "Production", 0)};
+    OpenProject project;
+    const struct {
+        int32_t mode;
+        uint32_t recorded;
+        bool changes;
+    } cases[] = {{0, 78, false}, {3, 78, false}, {1, 77, false}, {1, 78, true}, {2, 78, true}};
+    for (const auto& c : cases) {
+        EnvironmentSteps().clear();
+        project->SetProjectIdentity(c.mode, "Before", Id(c.recorded), 0);
+        testing::internal::CaptureStdout();
+        CheckStorageEnvironment();
+        testing::internal::GetCapturedStdout();
+        if (c.changes) {
+            EXPECT_EQ(EnvironmentSteps(), (std::vector<std::string>{"offline", "report", "frame"})) << c.mode;
+            EXPECT_EQ(project->GetStorageGUID(), Id(77)) << c.mode;
+            EXPECT_EQ(project->GetIdentityText(), CString("Engineering"));
+            EXPECT_EQ(project->GetAccessMode(), 3);
+        } else {
+            EXPECT_TRUE(EnvironmentSteps().empty()) << c.mode << " " << c.recorded;
+            EXPECT_EQ(project->GetStorageGUID(), Id(c.recorded));
+        }
+    }
+    TavSourceCodeStorage::SetStorageEnvironmentShellHooks({});
+    SetStorageEnvironmentHost(nullptr);
+    TavSourceCodeStorage::SetProjectEnvironmentStore(nullptr);
 }
 
 TEST_F(StorageEdits, TheTransactionStorageIsTracedOnceAndItsEnvironmentCompared) {

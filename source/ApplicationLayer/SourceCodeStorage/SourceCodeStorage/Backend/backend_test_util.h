@@ -111,6 +111,7 @@ public:
     std::map<std::string, std::string> descriptions; // the description left with an answer
     std::u16string document;                         // what a read returns
     std::u16string saveDate;                         // what a save-date query returns
+    std::vector<GUID> typeInstances;                 // what an instance listing of a type returns
     int32_t reservationBits = 0;
     // The last write.
     std::u16string written;
@@ -266,10 +267,12 @@ public:
     HRESULT ListControllersWithFile(const std::u16string&, std::vector<NyDirectoryEntry>* e) override {
         return Dir("ListControllersWithFile", e);
     }
-    HRESULT ListInstancesOfHWType(const GUID&, std::vector<GUID>*) override {
+    HRESULT ListInstancesOfHWType(const GUID&, std::vector<GUID>* instances) override {
+        *instances = typeInstances;
         return Answer("ListInstancesOfHWType");
     }
-    HRESULT ListInstancesOfPOUType(const GUID&, std::vector<GUID>*) override {
+    HRESULT ListInstancesOfPOUType(const GUID&, std::vector<GUID>* instances) override {
+        *instances = typeInstances;
         return Answer("ListInstancesOfPOUType");
     }
     HRESULT LibraryUsage(const GUID&, std::vector<NyLibraryUse>*) override { return Answer("LibraryUsage"); }

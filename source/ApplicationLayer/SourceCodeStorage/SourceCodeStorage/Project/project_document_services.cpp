@@ -4,6 +4,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/project_callbacks.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/application_folder.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
@@ -29,19 +30,38 @@ public:
         return SourceStorageServices::Instance().FindHWLibraryByGuid(guid, name, version);
     }
     void InsertHWLibraryItem(HWLibraryUnit*) override {}
-    ApplicationFolder* GetRootFolder(Project&) override { return nullptr; }
-    ApplicationFolder* FindFolderByGUID(ApplicationFolder*, const GUID&) override { return nullptr; }
-    ApplicationFolder* AddSubFolder(ApplicationFolder*, const CString&, const GUID&) override {
-        return nullptr;
+    // The project's own folder tree.
+    ApplicationFolder* GetRootFolder(Project& project) override { return project.GetRootFolder(); }
+    ApplicationFolder* FindFolderByGUID(ApplicationFolder* below, const GUID& guid) override {
+        return below != nullptr ? static_cast<ApplicationFolder*>(below->FindFolderByGUID(guid)) : nullptr;
     }
-    ApplicationFolder* GetParentFolder(ApplicationFolder*) override { return nullptr; }
-    void GetSubFolders(ApplicationFolder*, std::vector<ApplicationFolder*>& children) override {
+    ApplicationFolder* AddSubFolder(ApplicationFolder* parent, const CString& name,
+                                    const GUID& guid) override {
+        return parent != nullptr ? static_cast<ApplicationFolder*>(parent->AddSubFolderWithGUID(name, guid))
+                                 : nullptr;
+    }
+    ApplicationFolder* GetParentFolder(ApplicationFolder* folder) override {
+        return folder != nullptr ? static_cast<ApplicationFolder*>(folder->GetParent()) : nullptr;
+    }
+    void GetSubFolders(ApplicationFolder* folder, std::vector<ApplicationFolder*>& children) override {
         children.clear();
+        if (folder != nullptr)
+            for (SimpleFolder* child : folder->GetChildren())
+                children.push_back(static_cast<ApplicationFolder*>(child));
     }
-    CString GetFolderName(ApplicationFolder*) override { return CString(); }
-    GUID GetFolderGUID(ApplicationFolder*) override { return GUID{}; }
-    ApplicationFolder* GetApplicationFolder(ApplicationUnit*) override { return nullptr; }
-    void RefreshFolders(ApplicationFolder*) override {}
+    CString GetFolderName(ApplicationFolder* folder) override {
+        return folder != nullptr ? folder->GetName() : CString();
+    }
+    GUID GetFolderGUID(ApplicationFolder* folder) override {
+        return folder != nullptr ? folder->GetGUID() : GUID{};
+    }
+    ApplicationFolder* GetApplicationFolder(ApplicationUnit* application) override {
+        return application != nullptr ? application->GetFolder() : nullptr;
+    }
+    void RefreshFolders(ApplicationFolder* root) override {
+        if (root != nullptr)
+            root->Sort(true);
+    }
     void ReloadSystemParts(Project&) override {}
     void ResetReservationInfo(Project&) override {}
     void RebuildProject(Project&, bool, bool) override {}
@@ -77,16 +97,6 @@ void UnbindReferencesTo(void* units, const FileOrganizationUnit* target) {
     }
 }
 
-// The unit references of the list (controllers' applications, applications' target systems) bound to
-// the unit let go of it.
-void UnbindUnitReferencesTo(void* references, const FileOrganizationUnit* target) {
-    for (void* r = First(references); r != nullptr; r = SuccElem(r)) {
-        auto* reference = static_cast<FOURef*>(r);
-        if (reference->GetTarget() == target)
-            reference->Unbind();
-    }
-}
-
 } // namespace
 
 void IProjectDocumentServices::RemoveUnit(Project& project, FileOrganizationUnit* unit) {
@@ -97,30 +107,66 @@ void IProjectDocumentServices::RemoveUnit(Project& project, FileOrganizationUnit
         project.RemoveHWLibrary(library, false);
         return;
     }
+    // The dependants keep their references to a library, unbound (the project's removal unbinds only
+    // those of the current project).
     if (unit->IsLibraryUnit()) {
         UnbindReferencesTo(project.GetLibraryList(), unit);
         UnbindReferencesTo(project.GetApplicationList(), unit);
     }
-    if (unit->IsControlSystem()) {
-        for (FileOrganizationUnit* application = project.FirstApplication(); application != nullptr;
-             application = application->NextInList())
-            UnbindUnitReferencesTo(static_cast<ApplicationUnit*>(application)->GetTargetSystemList(), unit);
-    }
-    if (unit->IsApplicationUnit()) {
-        for (FileOrganizationUnit* controller = project.FirstControlSystem(); controller != nullptr;
-             controller = controller->NextInList())
-            UnbindUnitReferencesTo(static_cast<ControlSystem*>(controller)->GetApplicationRefList(), unit);
-    }
-    TakeOut(unit);
     ProjectViewServices().ReportChange(unit);
-    delete unit;
+    // The project's own removal lets every view and list go and drops the references between
+    // applications and controllers.
+    if (unit->IsApplicationUnit()) {
+        auto* application = static_cast<ApplicationUnit*>(unit);
+        project.DestroyApplication(application);
+    } else if (unit->IsControlSystem()) {
+        auto* controller = static_cast<ControlSystem*>(unit);
+        project.DestroyController(controller);
+    } else if (unit->IsLibraryUnit()) {
+        auto* library = static_cast<LibraryUnit*>(unit);
+        project.DestroyLibrary(library);
+    } else {
+        TakeOut(unit);
+        delete unit;
+    }
 }
 
-void IProjectDocumentServices::RenameFolder(ApplicationFolder*, const CString&) {}
+void IProjectDocumentServices::RenameFolder(ApplicationFolder* folder, const CString& name) {
+    if (folder != nullptr)
+        folder->Rename(name);
+}
 
-void IProjectDocumentServices::MoveFolder(ApplicationFolder*, ApplicationFolder*) {}
+void IProjectDocumentServices::MoveFolder(ApplicationFolder* folder, ApplicationFolder* parent) {
+    if (folder != nullptr && parent != nullptr)
+        parent->AdoptSubFolder(folder);
+}
 
-void IProjectDocumentServices::DeleteApplicationFolder(ApplicationFolder*) {}
+namespace {
+
+void CollectFolderApplications(ApplicationFolder* folder, std::vector<ApplicationUnit*>& applications) {
+    applications.insert(applications.end(), folder->GetItems().begin(), folder->GetItems().end());
+    for (SimpleFolder* child : folder->GetChildren())
+        CollectFolderApplications(static_cast<ApplicationFolder*>(child), applications);
+}
+
+} // namespace
+
+// The applications of the folder's sub-tree stay in the project: they go to the top folder.
+void IProjectDocumentServices::DeleteApplicationFolder(ApplicationFolder* folder) {
+    if (folder == nullptr || folder->GetParent() == nullptr)
+        return;
+    auto* top = folder;
+    while (top->GetParent() != nullptr)
+        top = static_cast<ApplicationFolder*>(top->GetParent());
+    std::vector<ApplicationUnit*> applications;
+    CollectFolderApplications(folder, applications);
+    for (ApplicationUnit* application : applications) {
+        application->GetFolder()->RemoveItem(application);
+        top->AddItem(application);
+    }
+    SimpleFolder* gone = folder;
+    folder->GetParent()->DeleteSubFolder(&gone);
+}
 
 void IProjectDocumentServices::AfterUnitLoad(SourceCodeUnit&, bool, bool) {}
 
@@ -129,8 +175,17 @@ void IProjectDocumentServices::UpdateTypeUsers(ObjType&, bool) {}
 void IProjectDocumentServices::AddHighIntegrityDefaults(ControlSystem&, std::vector<FileOrganizationUnit*>&) {
 }
 
-bool IProjectDocumentServices::PlaceApplication(ApplicationUnit*, ApplicationFolder*) {
-    return false;
+bool IProjectDocumentServices::PlaceApplication(ApplicationUnit* application, ApplicationFolder* folder) {
+    if (application == nullptr || folder == nullptr)
+        return false;
+    if (application->GetFolder() == folder)
+        return true;
+    if (folder->HasEntry(application->GetName()))
+        return false;
+    if (ApplicationFolder* old = application->GetFolder())
+        old->RemoveItem(application);
+    folder->AddItem(application);
+    return true;
 }
 
 void SetProjectDocumentServices(IProjectDocumentServices* services) {

@@ -4,10 +4,13 @@
 
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Project/project_refresher.h"
 
+#include "runtime/base/list.h"
 #include "runtime/system/xml/xml_text_writer.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_code_parser.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Project/project_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_test_util.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/storage_folder_services.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/application_folder.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
@@ -211,6 +214,154 @@ TEST_F(ProjectRefreshing, TheReReaderTakesALibrarysStoredName) {
     ASSERT_NE(library, nullptr);
     EXPECT_EQ(library->GetName(), CString("Dampers"));
     EXPECT_EQ(library->GetVersion(), CVersion(3, 0, 0));
+}
+
+// The same reads and refreshes with the services' defaults: the project's own folder tree and the
+// project model's removal of units.
+class ProjectRefreshingTheModel : public ProjectRefreshing {
+protected:
+    void SetUp() override {
+        ProjectRefreshing::SetUp();
+        SetProjectDocumentServices(nullptr);
+        SetProjectMemberServices(nullptr);
+        // The tree again, now in the project's own folders.
+        project.reset(new Project("Plant", "/srv/Plant"));
+        project->SetIdentityGUID(backend_testing::Id(1));
+        OnRoot<ProjectReader> reader(project.get());
+        reader.Refresh(Document(base));
+        pump = project->GetApplication("Pump1");
+        mixer = project->GetApplication("Mixer");
+        controller = project->GetControlSystem("PLC1");
+    }
+
+    // The folders depth first from the root, "/"-separated paths; each with its applications in
+    // brackets.
+    static std::string Tree(const SimpleFolder* folder, const std::string& path = "") {
+        std::string out;
+        for (const SimpleFolder* child : folder->GetChildren()) {
+            const std::string own = path + "/" + child->GetName().str();
+            out += (out.empty() ? "" : " ") + own;
+            for (const ApplicationUnit* application :
+                 static_cast<const ApplicationFolder*>(child)->GetItems())
+                out += "[" + application->GetName().str() + "]";
+            const std::string below = Tree(child, own);
+            out += below.empty() ? "" : " " + below;
+        }
+        return out;
+    }
+};
+
+TEST_F(ProjectRefreshingTheModel, AReadProjectHasItsFoldersAndWritesThemBack) {
+    ApplicationFolder* root = project->GetRootFolder();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(Tree(root), "/North[Pump1] /South");
+    EXPECT_EQ(mixer->GetFolder(), root);
+    EXPECT_EQ(pump->GetFolder()->GetGUID(), backend_testing::Id(11));
+    // The root stands for the project: no folder identity for what lies in it.
+    const std::string document = project_testing::ProjectDocumentText(project.get(), false);
+    EXPECT_NE(document.find("Name=\"Pump1\""), std::string::npos);
+    EXPECT_NE(document.find("Folder=\"" + UpperGuid(backend_testing::Id(11)) + "\""), std::string::npos)
+        << document;
+    EXPECT_NE(document.find("<Folder Name=\"South\" Guid=\"" + UpperGuid(backend_testing::Id(13)) + "\""),
+              std::string::npos)
+        << document;
+}
+
+TEST_F(ProjectRefreshingTheModel, FoldersFollowTheStoredTreeAndKeepTheirApplications) {
+    struct Case {
+        const char* what;
+        std::string folders;
+        const char* tree;
+    };
+    const Case cases[] = {
+        {"deleted with its application", FolderText("South", 13, nullptr), "/South"},
+        {"renamed", FolderText("Nord", 11, nullptr) + FolderText("South", 13, nullptr),
+         "/Nord[Pump1] /South"},
+        {"moved below another", FolderText("North", 11, nullptr) + FolderText("South", 13, "11"),
+         "/North[Pump1] /North/South"},
+        {"added",
+         FolderText("North", 11, nullptr) + FolderText("Pumps", 12, "11") + FolderText("South", 13, nullptr),
+         "/North[Pump1] /North/Pumps /South"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Stored stored = base;
+        stored.folders = c.folders;
+        Refresh(stored);
+        EXPECT_EQ(Tree(project->GetRootFolder()), c.tree) << c.what;
+        ASSERT_EQ(project->GetApplication("Pump1"), pump) << c.what;
+        EXPECT_NE(pump->GetFolder(), nullptr) << c.what;
+    }
+    // The deleted folder's application went to the root.
+    SetUp();
+    Stored stored = base;
+    stored.folders = FolderText("South", 13, nullptr);
+    stored.applications = ApplicationText("Mixer", 22, nullptr) + ApplicationText("Pump1", 21, nullptr);
+    Refresh(stored);
+    EXPECT_EQ(pump->GetFolder(), project->GetRootFolder());
+}
+
+// An application and a controller that another engineer deleted leave the project, its folders and
+// each other's references.
+TEST_F(ProjectRefreshingTheModel, UnitsTheStorageNoLongerListsLeaveTheModel) {
+    ASSERT_NE(controller->ConnectApplication(pump), nullptr);
+    ASSERT_NE(controller->ConnectApplication(mixer), nullptr);
+    Stored stored = base;
+    stored.applications = ApplicationText("Mixer", 22, nullptr);
+    Refresh(stored);
+    EXPECT_EQ(project->GetApplication("Pump1"), nullptr);
+    EXPECT_EQ(Tree(project->GetRootFolder()), "/North /South");
+    ASSERT_NE(controller->FirstApplicationRef(), nullptr);
+    EXPECT_EQ(controller->FirstApplicationRef()->GetTarget(), mixer);
+    // The controller's document still names it: its reference stays, unbound.
+    auto* dropped = static_cast<FOURef*>(SuccElem(controller->FirstApplicationRef()));
+    ASSERT_NE(dropped, nullptr);
+    EXPECT_EQ(dropped->GetTarget(), nullptr);
+
+    stored.controllers = "";
+    Refresh(stored);
+    EXPECT_EQ(project->GetControlSystem("PLC1"), nullptr);
+    EXPECT_EQ(project->GetControlSystemCount(), 0);
+    EXPECT_EQ(mixer->FirstTargetSystemRef(), nullptr);
+}
+
+// The engine's creations find the current project's folders: a folder directly below the root names
+// no parent, one further down its parent; a folder of no project is not known.
+TEST_F(ProjectRefreshingTheModel, TheEnginesFolderFactsComeFromTheCurrentProject) {
+    Project* previous = CurrentProject;
+    CurrentProject = project.get();
+    IStorageFolderServices* folders = GetStorageFolderServices();
+    ASSERT_NE(folders, nullptr);
+    ApplicationFolder* north = pump->GetFolder();
+    SimpleFolder* pumps = north->AddSubFolderWithGUID("Pumps", backend_testing::Id(12));
+    ASSERT_NE(pumps, nullptr);
+    const struct {
+        SimpleFolder* folder;
+        const char* name;
+        GUID guid;
+        GUID parent;
+    } known[] = {
+        {north, "North", backend_testing::Id(11), GUID{}},
+        {pumps, "Pumps", backend_testing::Id(12), backend_testing::Id(11)},
+        {project->GetRootFolder(), "", GUID{}, GUID{}},
+    };
+    for (const auto& row : known) {
+        CString name;
+        GUID guid{}, parent{};
+        ASSERT_TRUE(folders->GetFolderFacts(row.folder, name, guid, parent)) << row.name;
+        EXPECT_EQ(name, CString(row.name));
+        EXPECT_EQ(guid, row.guid) << row.name;
+        EXPECT_EQ(parent, row.parent) << row.name;
+        EXPECT_EQ(folders->GetApplicationFolder(row.folder), row.folder) << row.name;
+    }
+    ApplicationFolder elsewhere("Elsewhere");
+    CString name;
+    GUID guid{}, parent{};
+    EXPECT_FALSE(folders->GetFolderFacts(&elsewhere, name, guid, parent));
+    EXPECT_EQ(folders->GetApplicationFolder(&elsewhere), nullptr);
+    CurrentProject = nullptr;
+    EXPECT_EQ(folders->GetApplicationFolder(north), nullptr);
+    CurrentProject = previous;
 }
 
 } // namespace

@@ -181,9 +181,19 @@ public:
     }
     // The project model's side: where the project placed an application.
     void DeleteFolder(ApplicationFolder*) override {}
+    // The project's own root folder (a real one) stands for the root of this tree.
     void AddToFolder(ApplicationFolder* folder, ApplicationUnit* application) override {
-        applicationFolders[application->GetName().str()] = F(folder);
-        placed[application] = F(folder);
+        Folder* at = IsInTree(&root, F(folder)) ? F(folder) : &root;
+        applicationFolders[application->GetName().str()] = at;
+        placed[application] = at;
+    }
+    static bool IsInTree(const Folder* tree, const Folder* folder) {
+        if (tree == folder)
+            return true;
+        for (const auto& child : tree->children)
+            if (IsInTree(child.get(), folder))
+                return true;
+        return false;
     }
     // What a refresh changes in the tree.
     void RenameFolder(ApplicationFolder* folder, const CString& name) override { F(folder)->name = name; }

@@ -48,8 +48,11 @@ void UnbindUnitRefs(const void* units) {
 
 } // namespace
 
+// The root application folder has no name and no identity of its own: folder paths start below it,
+// and the stored documents name it by the null identity.
 Project::Project(const char* name, const char* folder)
-    : FileOrganizationUnit(name, folder), secondaryGuid_(platform::os::NewGuid()) {}
+    : FileOrganizationUnit(name, folder), secondaryGuid_(platform::os::NewGuid()),
+      rootFolder_(new ApplicationFolder(CString(), GUID{})) {}
 
 void Project::SetRootFolder(ApplicationFolder* folder) {
     if (folder == rootFolder_)

@@ -5,6 +5,7 @@
 #include "runtime/system/logs/system_variables.h"
 #include "runtime/system/scheduler/scheduler.h"
 #include "source/ApplicationLayer/Distribution/exit_command.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_environment_check.h"
 
 #include <atomic>
 #include <chrono>
@@ -44,6 +45,13 @@ private:
 
 } // namespace
 
+bool StorageEnvironmentCheckTimer::Due(Clock::time_point now) {
+    if (std::chrono::duration_cast<std::chrono::seconds>(now - last_).count() <= 14)
+        return false;
+    last_ = now;
+    return true;
+}
+
 void SetPumpMessagesHook(PumpMessagesHook hook) {
     gPumpMessages.store(hook);
 }
@@ -65,6 +73,7 @@ int32_t IdleWaitMilliseconds() {
 // main window closed, a termination signal) is the exit command.
 void InteractionMainLoop() {
     SchedulerUiTimer timer;
+    StorageEnvironmentCheckTimer environmentCheck(StorageEnvironmentCheckTimer::Clock::now());
     for (;;) {
         // Messages left for the pump (one posted while the last was handled) are not kept waiting, and
         // the scheduler's timer ends the wait as its message would.
@@ -80,6 +89,8 @@ void InteractionMainLoop() {
         if (PumpMessagesHook pump = gPumpMessages.load())
             pump();
         timer.Serve();
+        if (environmentCheck.Due(StorageEnvironmentCheckTimer::Clock::now()))
+            CheckStorageEnvironment();
         if (platform::ui::TakeExitRequest())
             ExitCommand();
     }

@@ -61,6 +61,18 @@ TEST(InteractionLoopTest, WaitsAsLongAsTheIdleDelaySetting) {
     EXPECT_EQ(GetSysVarInt("UserInteractTimeout", &status), 10);
 }
 
+TEST(InteractionLoopTest, TheStorageEnvironmentIsCheckedAfterMoreThanFourteenWholeSeconds) {
+    using namespace std::chrono_literals;
+    const auto start = StorageEnvironmentCheckTimer::Clock::now();
+    StorageEnvironmentCheckTimer timer(start);
+    EXPECT_FALSE(timer.Due(start + 14s));
+    EXPECT_FALSE(timer.Due(start + 14999ms)) << "only whole seconds count";
+    EXPECT_TRUE(timer.Due(start + 15s));
+    // The next check counts from this one.
+    EXPECT_FALSE(timer.Due(start + 29s));
+    EXPECT_TRUE(timer.Due(start + 30s));
+}
+
 TEST(InteractionLoopTest, AnExitRequestIsServedAsTheExitCommand) {
     EXPECT_EQ(RunLoopInChild([] { ui::RequestExit(); }), 7);
     // A signal sent while the program starts waits for the loop.

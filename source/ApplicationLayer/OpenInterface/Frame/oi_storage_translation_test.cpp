@@ -1,0 +1,162 @@
+// The storage writes type documents through the open interface: a type saved through the storage
+// engine into a central storage of the test's own is read back by the open interface's reader into
+// a fresh type that writes the same document.
+
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_storage_translation.h"
+
+#include "platform/os/temp_dir_test_util.h"
+#include "platform/storage/storage_class.h"
+#include "runtime/base/codepage_convert.h"
+#include "runtime/base/list.h"
+#include "runtime/base/super_str.h"
+#include "runtime/system/xml/xml_text_writer.h"
+#include "source/ApplicationLayer/AppCompiler/scanner/model_scanner_bridge.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_content_builder.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_data_type.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_declarations.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_component_classes.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/open_if.h"
+#include "source/ApplicationLayer/OpenInterface/oi_test_support.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/UnitDocuments/unit_documents.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/write_model_services.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/object_xml_services.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_core.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/storage_engine_module.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/unit_document_records.h"
+#include "source/DataLayer/AppObjects/POU/Instances/components.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/fb_type.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/func_type.h"
+#include "source/DataLayer/AppObjects/POU/TypeContainer/type_defs.h"
+#include "source/DataLayer/AppObjects/POU/Types/struct_type.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using oitest::Id;
+using TavSourceCodeStorage::DescribeType;
+using TavSourceCodeStorage::SourceStorageCore;
+
+constexpr char kRecipe[] = R"(<DataType xmlns="TavOpenIFSchema3_0" Name="Recipe">
+  <Components>
+    <Component Name="Speed" Type="real" InitialValue="1.5" Attribute="retain"><Description>rpm</Description></Component>
+    <Component Name="Label" Type="string[12]" Attribute="constant"/>
+  </Components>
+  <Description>one batch</Description>
+</DataType>)";
+
+// A project "Plant" with the library "Valves" holding the data type Recipe and the function-block
+// type Pump, saved into a central storage of the test's own.
+class OIStorageTranslationTest : public oitest::OITest {
+protected:
+    void SetUp() override {
+        OITest::SetUp();
+        RegisterScannersWithModel();
+        static bool engine = [] {
+            InitSourceStorageEngine();
+            return true;
+        }();
+        (void)engine;
+        RegisterOIStorageTranslation();
+        CStorageInterface& storage = CStorageInterface::Instance();
+        storage.ReleaseStorage();
+        NyStorageLocation location;
+        location.path = folder.path() + "/central.db";
+        ASSERT_EQ(RegisterNyStorageClass(location), S_OK);
+        ASSERT_EQ(storage.ConnectStorage(), S_OK);
+        RevokeNyStorageClass();
+        project = std::make_unique<Project>("Plant", (folder.path() + "/Plant").c_str());
+        CurrentProject = project.get();
+        library = new LibraryUnit("Valves", project->GetDirectory().GetString());
+        library->CreateContents();
+        project->InsertLibrary(library);
+        recipe = new StructType(Id("Recipe"));
+        library->GetTypeDefs()->InsertDataType(recipe);
+        OIDataType reader(&scope);
+        ASSERT_EQ(ReadDataTypeDocument(reader, kRecipe, *recipe, *library->GetTypeDefs()), S_OK)
+            << reader.GetMessage().GetString();
+        pump = new FBType(Id("Pump"));
+        library->GetTypeDefs()->InsertFBType(pump);
+    }
+    void TearDown() override {
+        CurrentProject = nullptr;
+        project.reset();
+        CStorageInterface::Instance().ReleaseStorage();
+        TavSourceCodeStorage::SetWriteModelServices(nullptr);
+        TavSourceCodeStorage::SetObjectXmlServices(nullptr);
+        OITest::TearDown();
+    }
+
+    static std::string Stored(ObjType& type) {
+        std::u16string content;
+        bool unchanged = false;
+        CStorageInterface::Instance().ReadObjType(DescribeType(type), nullptr, content, unchanged);
+        return Utf16ToAnsi(content);
+    }
+    static std::string Translated(ObjType& type) {
+        TavSourceCodeStorage::WriteTranslationOptions options;
+        options.typeGuids = true;
+        XMLTextWriter writer;
+        CString error;
+        EXPECT_EQ(WriteOITypeDocument(type, options, writer, error), S_OK) << error.GetString();
+        return writer.GetText();
+    }
+
+    platform::os::testing::TempDir folder{"oi_storage_translation"};
+    OpenIF scope{false};
+    std::unique_ptr<Project> project;
+    LibraryUnit* library = nullptr;
+    StructType* recipe = nullptr;
+    FBType* pump = nullptr;
+};
+
+TEST_F(OIStorageTranslationTest, ASavedTypeIsReadBackEqual) {
+    SourceStorageCore::Instance().Write(static_cast<DataType*>(recipe));
+    const std::string stored = Stored(*recipe);
+    ASSERT_NE(stored.find("<DataType xmlns=\"TavSourceCodeSchema3_0\" Name=\"Recipe\""), std::string::npos)
+        << stored;
+    EXPECT_NE(stored.find("<CheckSum"), std::string::npos) << "the storage's frame around the translation";
+
+    // The stored document read into a fresh type of another container.
+    oitest::RegisterLaxSourceCodeSchema();
+    OpenIF storageScope(true);
+    TypeDefs other(nullptr);
+    auto again = std::make_unique<StructType>(Id("Recipe"));
+    other.InsertDataType(again.get());
+    OIDataType reader(&storageScope);
+    ASSERT_EQ(ReadDataTypeDocument(reader, CString(stored.c_str()), *again, other), S_OK)
+        << reader.GetMessage().GetString();
+    EXPECT_EQ(Translated(*again), Translated(*recipe));
+    auto* speed = static_cast<StructComponent*>(again->FirstComponent());
+    ASSERT_NE(speed, nullptr);
+    EXPECT_EQ(speed->CopyDescription(), "rpm");
+    EXPECT_NE(again->GetDescription(), nullptr);
+    other.Forget(again.get());
+}
+
+TEST_F(OIStorageTranslationTest, EveryKindOfTypeHasItsDocument) {
+    SourceStorageCore::Instance().Write(pump);
+    const std::string stored = Stored(*pump);
+    EXPECT_NE(stored.find("<FunctionBlockType xmlns=\"TavSourceCodeSchema3_0\" Name=\"Pump\""),
+              std::string::npos)
+        << stored;
+    EXPECT_EQ(stored.find("ReservationState"), std::string::npos) << "not in the storage's form";
+
+    // A type without a document of its own is refused with the translation's text.
+    TavSourceCodeStorage::WriteTranslationOptions options;
+    XMLTextWriter writer;
+    CString error;
+    auto function = std::unique_ptr<FuncType>(new FuncType(Id("Limit")));
+    EXPECT_EQ(WriteOITypeDocument(*function, options, writer, error), E_NOTIMPL);
+    EXPECT_FALSE(error.IsEmpty());
+}
+
+} // namespace
