@@ -4,6 +4,7 @@
 #include <cstdint>
 
 inline constexpr uint32_t kOIMsgNoController = 21010;
+inline constexpr uint32_t kOIMsgControllerPrefix = 21022; // "Controller " before a missing one's name
 inline constexpr uint32_t kOIMsgNoHWUnit = 21012;
 inline constexpr uint32_t kOIMsgBadControllerName = 21033;
 inline constexpr uint32_t kOIMsgBadSystemIdentity = 21039;

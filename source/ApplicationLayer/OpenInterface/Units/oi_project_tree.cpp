@@ -254,20 +254,25 @@ HRESULT GetLibraryState(OpenIF* scope, LibraryUnit* library, XMLTextWriter& writ
     });
 }
 
-HRESULT ListAvailableLibraries(OpenIF* scope, XMLTextWriter& writer) {
-    return RunOIOperation<OILibrary>(scope, [&](OILibrary& component) -> HRESULT {
+namespace {
+
+// Libraries or HardwareLibraries of the central storage, always a document of its own.
+template <class Component> HRESULT ListStoredLibraries(OpenIF* scope, XMLTextWriter& writer, bool hardware) {
+    return RunOIOperation<Component>(scope, [&](Component& component) -> HRESULT {
         std::vector<OIStoredLibrary> libraries;
         CString error;
-        const HRESULT listed = GetOIUnitStorage().ListLibraries(libraries, error);
+        OIUnitStorage& storage = GetOIUnitStorage();
+        const HRESULT listed =
+            hardware ? storage.ListHWLibraries(libraries, error) : storage.ListLibraries(libraries, error);
         if (FAILED(listed)) {
-            component.SetErrorCode(listed, kOIMsgLibraryListing);
+            component.SetErrorCode(listed, hardware ? kOIMsgHWLibraryListing : kOIMsgLibraryListing);
             return listed;
         }
         writer.StartDocument();
         writer.SetDefaultNamespace(component.GetNamespace());
-        writer.StartElement("Libraries");
+        writer.StartElement(hardware ? "HardwareLibraries" : "Libraries");
         for (const OIStoredLibrary& library : libraries) {
-            writer.StartElement("Library");
+            writer.StartElement(hardware ? "HardwareLibrary" : "Library");
             writer.AddAttribute("Name", library.name.str());
             writer.AddAttributeInt("MajorVersion", library.major);
             writer.AddAttributeInt("MinorVersion", library.minor);
@@ -278,6 +283,16 @@ HRESULT ListAvailableLibraries(OpenIF* scope, XMLTextWriter& writer) {
         writer.EndElement();
         return S_OK;
     });
+}
+
+} // namespace
+
+HRESULT ListAvailableLibraries(OpenIF* scope, XMLTextWriter& writer) {
+    return ListStoredLibraries<OILibrary>(scope, writer, false);
+}
+
+HRESULT ListAvailableHardwareLibraries(OpenIF* scope, XMLTextWriter& writer) {
+    return ListStoredLibraries<OIHWLibrary>(scope, writer, true);
 }
 
 HRESULT GetTypePathFromGuid(OpenIF* scope, const CString& unitName, const CString& guidText,

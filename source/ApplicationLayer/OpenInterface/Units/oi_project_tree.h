@@ -66,6 +66,8 @@ HRESULT GetLibraryState(OpenIF* scope, LibraryUnit* library, XMLTextWriter& writ
 // ListAvailableLibraries: a Libraries document of the libraries the central storage holds (name,
 // version and upper-case GUID); a failed listing gives its code with the listing's text.
 HRESULT ListAvailableLibraries(OpenIF* scope, XMLTextWriter& writer);
+// ListAvailableHardwareLibraries: the same as a HardwareLibraries document of the hardware libraries.
+HRESULT ListAvailableHardwareLibraries(OpenIF* scope, XMLTextWriter& writer);
 // GetTypePathFromGuid: the type's full path as plain text; an empty unit name searches every unit.
 HRESULT GetTypePathFromGuid(OpenIF* scope, const CString& unitName, const CString& guidText,
                             XMLTextWriter& writer);

@@ -161,19 +161,42 @@ TEST_F(OIProjectTreeTest, AvailableLibrariesOfTheCentralStorage) {
     stored.name = "Remote";
     stored.major = 3;
     stored.guid = Guid("abcdef01-0000-0000-0000-000000000009");
+    OIStoredLibrary hardware;
+    hardware.name = "RemoteIO";
+    hardware.minor = 2;
+    hardware.revision = 7;
     units.listing = {stored};
-    XMLTextWriter writer;
-    ASSERT_EQ(ListAvailableLibraries(&scope, writer), S_OK);
-    EXPECT_NE(
-        writer.GetText().find("<Library Name=\"Remote\" MajorVersion=\"3\" MinorVersion=\"0\" Revision=\"0\" "
-                              "Guid=\"ABCDEF01-0000-0000-0000-000000000009\"/>"),
-        std::string::npos)
-        << writer.GetText();
-    units.listingResult = static_cast<HRESULT>(0x8004ABC0);
-    XMLTextWriter failed;
-    EXPECT_EQ(ListAvailableLibraries(&scope, failed), static_cast<HRESULT>(0x8004ABC0));
-    EXPECT_EQ(scope.GetMessage(), oitest::Text(kOIMsgLibraryListing));
-    EXPECT_EQ(failed.GetText(), "");
+    units.hwListing = {hardware};
+    const struct {
+        HRESULT (*list)(OpenIF*, XMLTextWriter&);
+        const char* entry;
+        uint32_t failure;
+    } cases[] = {
+        {&ListAvailableLibraries,
+         "<Library Name=\"Remote\" MajorVersion=\"3\" MinorVersion=\"0\" Revision=\"0\" "
+         "Guid=\"ABCDEF01-0000-0000-0000-000000000009\"/>",
+         kOIMsgLibraryListing},
+        // Each listing keeps to its own kind of library.
+        {&ListAvailableHardwareLibraries,
+         "<HardwareLibraries xmlns=\"TavOpenIFSchema3_0\"><HardwareLibrary Name=\"RemoteIO\" "
+         "MajorVersion=\"1\" "
+         "MinorVersion=\"2\" Revision=\"7\" "
+         "Guid=\"00000000-0000-0000-0000-000000000000\"/></HardwareLibraries>",
+         kOIMsgHWLibraryListing},
+    };
+    for (const auto& c : cases) {
+        units.listingResult = S_OK;
+        // Not in document mode: the listing is still a document of its own.
+        XMLTextWriter writer;
+        ASSERT_EQ(c.list(&scope, writer), S_OK);
+        EXPECT_EQ(writer.GetText().rfind("<?xml", 0), 0u) << writer.GetText();
+        EXPECT_NE(writer.GetText().find(c.entry), std::string::npos) << writer.GetText();
+        units.listingResult = static_cast<HRESULT>(0x8004ABC0);
+        XMLTextWriter failed;
+        EXPECT_EQ(c.list(&scope, failed), static_cast<HRESULT>(0x8004ABC0));
+        EXPECT_EQ(scope.GetMessage(), oitest::Text(c.failure));
+        EXPECT_EQ(failed.GetText(), "");
+    }
 }
 
 TEST_F(OIProjectTreeTest, TypePathFromGuid) {

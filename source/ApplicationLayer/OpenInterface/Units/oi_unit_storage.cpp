@@ -57,6 +57,11 @@ OIUnitChangeHooks gHooks;
 
 OIUnitStorage::~OIUnitStorage() = default;
 
+HRESULT OIUnitStorage::ListHWLibraries(std::vector<OIStoredLibrary>& libraries, CString& /*error*/) {
+    libraries.clear();
+    return S_OK;
+}
+
 void SetOIUnitStorage(OIUnitStorage* storage) {
     gUnitStorage = storage;
 }

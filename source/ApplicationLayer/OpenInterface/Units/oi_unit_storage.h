@@ -36,6 +36,8 @@ public:
     virtual HRESULT HasSeveralVersions(const CString& name, bool hardware, bool& several, CString& error) = 0;
     virtual HRESULT TypesInUse(FileOrganizationUnit* library, bool& inUse, CString& error) = 0;
     virtual HRESULT ListLibraries(std::vector<OIStoredLibrary>& libraries, CString& error) = 0;
+    // The hardware libraries; a storage that keeps none lists none.
+    virtual HRESULT ListHWLibraries(std::vector<OIStoredLibrary>& libraries, CString& error);
     // The storage runs without transactions of its own (a local project).
     virtual bool IsWithoutTransactions() = 0;
 

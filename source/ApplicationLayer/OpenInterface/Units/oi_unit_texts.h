@@ -16,6 +16,7 @@ inline constexpr uint32_t kOIMsgBadFolderName = 21054;
 inline constexpr uint32_t kOIMsgNoParentFolder = 21055;
 inline constexpr uint32_t kOIMsgFolderNameUsed = 21067;
 inline constexpr uint32_t kOIMsgLibraryListing = 21069;
+inline constexpr uint32_t kOIMsgHWLibraryListing = 21142;
 inline constexpr uint32_t kOIMsgApplicationExists = 21071;
 inline constexpr uint32_t kOIMsgLibraryExists = 21073;
 inline constexpr uint32_t kOIMsgBadState = 21096;

@@ -90,6 +90,7 @@ public:
     std::map<std::string, HRESULT> failWrites;
     std::vector<std::string> storedLibraries; // "Name" of every library the central storage holds
     std::vector<OIStoredLibrary> listing;
+    std::vector<OIStoredLibrary> hwListing;
     HRESULT listingResult = S_OK;
     bool withoutTransactions = true;
 
@@ -113,6 +114,11 @@ public:
     }
     HRESULT ListLibraries(std::vector<OIStoredLibrary>& libraries, CString& error) override {
         libraries = listing;
+        error = "The listing failed";
+        return listingResult;
+    }
+    HRESULT ListHWLibraries(std::vector<OIStoredLibrary>& libraries, CString& error) override {
+        libraries = hwListing;
         error = "The listing failed";
         return listingResult;
     }

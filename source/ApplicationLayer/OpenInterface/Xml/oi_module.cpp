@@ -7,6 +7,7 @@
 #include "runtime/base/clock_values.h"
 #include "runtime/system/clock/clock.h"
 #include "runtime/system/logs/message_box.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Controller/oi_controller_tree.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_built_in_types.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_model_adapter.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_storage_calls.h"
@@ -38,6 +39,7 @@ void InitXmlParserCheck() {
     // The system library's structured types are read from their documents when the POU model is set up.
     RegisterBuiltInTypeCreator();
     RegisterOIModelHardware();
+    RegisterOIControllerTree();
     RegisterOIProjectModel();
     RegisterApplicationWriters();
     TavSourceCodeStorage::RegisterOpenInterfaceStorage();
