@@ -4,6 +4,7 @@
 // rest path down to one of them.
 
 #include "runtime/base/cstring.h"
+#include "runtime/base/hresult.h"
 
 #include <cstdint>
 

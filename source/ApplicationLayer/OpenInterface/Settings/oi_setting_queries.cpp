@@ -1,5 +1,7 @@
 #include "source/ApplicationLayer/OpenInterface/Settings/oi_setting_queries.h"
 
+#include "source/ApplicationLayer/OpenInterface/Elements/Hardware/oi_hw_unit_status.h"
+
 #include "runtime/base/hw_address.h"
 #include "runtime/base/string_convert.h"
 #include "runtime/base/version_text.h"
@@ -55,25 +57,6 @@ CString GetSystemModeText() {
 bool IsInOfflineMode() {
     OIProjectServices& services = GetOIProjectServices();
     return !services.IsOnline() && !services.IsSimulate();
-}
-
-void WriteHWUnitStatusTree(CC_Objects::IHWUnit* unit, XMLTextWriter& writer) {
-    if (unit == nullptr)
-        return;
-    writer.StartElement("HWUnit");
-    CString description;
-    if (!unit->HasUndefinedType())
-        unit->GetHWTypeDescription(description);
-    writer.AddAttribute("Description", description.str());
-    CHWAddress address;
-    unit->GetHWAddress(address);
-    writer.AddAttribute("Address", address.ToString());
-    char status[8];
-    std::snprintf(status, sizeof status, "0x%04X", unit->GetFacadeStatus() & 0xFFFFu);
-    writer.AddAttribute("Status", status);
-    for (uint32_t i = 0; i < unit->GetNumberOfChildUnits(); ++i)
-        WriteHWUnitStatusTree(unit->GetChildUnitAtIndex(i), writer);
-    writer.EndElement();
 }
 
 CString GetHWUnitStatusDocument() {

@@ -21,7 +21,5 @@ CString GetSystemModeText();
 // Neither online nor in test mode.
 bool IsInOfflineMode();
 
-// The unit's status element with its children nested in child order; nothing for null.
-void WriteHWUnitStatusTree(CC_Objects::IHWUnit* unit, XMLTextWriter& writer);
 // The "Controllers" document of every controller of the loaded project, without document header.
 CString GetHWUnitStatusDocument();

@@ -24,7 +24,9 @@ void WriteHWUnitStatusTree(CC_Objects::IHWUnit* unit, XMLTextWriter& writer) {
     CHWAddress address;
     unit->GetHWAddress(address);
     CString status;
-    status.Format("0x%04X", static_cast<unsigned>(gStatusSource != nullptr ? gStatusSource(*unit) : 0));
+    // Without an online source the facade's own word is the unit's status.
+    status.Format("0x%04X", static_cast<unsigned>(gStatusSource != nullptr ? gStatusSource(*unit)
+                                                                           : unit->GetFacadeStatus() & 0xFFFFu));
     writer.StartElement("HWUnit");
     writer.AddAttribute("Description", description.str());
     writer.AddAttribute("Address", address.ToString().c_str());
