@@ -24,21 +24,6 @@ ApplicationUnit* AsApplication(SourceCodeUnit* unit) {
     return unit != nullptr && unit->IsApplicationUnit() ? static_cast<ApplicationUnit*>(unit) : nullptr;
 }
 
-// A versioned name by name and exact version, a plain one by name (the highest version).
-template <class Unit>
-Unit* FindProjectUnitNamed(const CString& text,
-                           Unit* (Project::*byVersion)(const char*, const CVersion&) const,
-                           Unit* (Project::*byName)(const char*) const) {
-    if (CurrentProject == nullptr)
-        return nullptr;
-    if (IsVersionedName(text)) {
-        CString name = text;
-        const CVersion version = SplitVersionedName(name);
-        return (CurrentProject->*byVersion)(name, version);
-    }
-    return (CurrentProject->*byName)(text);
-}
-
 class RealProjectModel final : public OIProjectModel {
 public:
     FileOrganizationUnit* GetProject() override { return CurrentProject; }
@@ -80,12 +65,10 @@ public:
         return ::FindSourceCodeUnitByName(name);
     }
     SourceCodeUnit* FindApplicationByName(const CString& name) override {
-        return FindProjectUnitNamed<ApplicationUnit>(name, &Project::FindApplicationByNameAndVersion,
-                                                     &Project::GetApplication);
+        return ::FindApplicationByName(name);
     }
     ControlSystem* FindControllerByName(const CString& name) override {
-        return FindProjectUnitNamed<ControlSystem>(name, &Project::FindControlSystemByNameAndVersion,
-                                                   &Project::GetControlSystem);
+        return FindControllerNamed(name);
     }
     bool IsApplication(SourceCodeUnit* unit) override { return AsApplication(unit) != nullptr; }
     ObjType* GetRootModType(SourceCodeUnit* unit) override {

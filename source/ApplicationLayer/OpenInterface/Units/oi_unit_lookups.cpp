@@ -112,14 +112,10 @@ HWLibraryUnit* FindHWLibraryByName(const CString& name, const CVersion& version)
     return CurrentProject != nullptr ? CurrentProject->FindHWLibraryByNameAndVersion(name, version) : nullptr;
 }
 
-namespace {
-
 ControlSystem* FindControllerNamed(const CString& text) {
     return FindUnitNamed<ControlSystem>(text, &Project::FindControlSystemByNameAndVersion,
                                         &Project::GetControlSystem);
 }
-
-} // namespace
 
 ApplicationUnit* FindApplicationByName(const CString& text) {
     return FindUnitNamed<ApplicationUnit>(text, &Project::FindApplicationByNameAndVersion,

@@ -7,6 +7,7 @@
 #include "runtime/base/guid.h"
 
 class ApplicationUnit;
+class ControlSystem;
 class CVersion;
 class FileOrganizationUnit;
 class HWLibraryUnit;
@@ -22,6 +23,8 @@ LibraryUnit* FindLibraryByGuidOrName(const CString& name, const CVersion& versio
 // Versioned: that exact version; plain: the highest version, the name compared without regard to
 // case.
 ApplicationUnit* FindApplicationByName(const CString& name);
+// A controller by its plain or versioned name.
+ControlSystem* FindControllerNamed(const CString& text);
 // A text that parses as a GUID (braces and blanks around it allowed) by identity, else by name.
 ApplicationUnit* FindApplicationByGuidOrName(const CString& text);
 // Versioned: the application or library of that name and version; plain: an application, else a
