@@ -201,6 +201,16 @@ TEST_F(OIModelAdapterTest, TypeAndObjectPathsOfARealProject) {
     EXPECT_EQ(Model().ResolveObjectPath("Tank", nullptr, message, code), nullptr);
     EXPECT_EQ(code, OI_E_DOESNTEXIST);
     EXPECT_EQ(message, Text(kOIMsgNoUnit));
+
+    // The way instances name their types across the project: a library with its version, an
+    // application plain, its root module type by the application's name alone.
+    const std::pair<ObjType*, const char*> fullPaths[] = {{root, "App1"},
+                                                          {pid, "App1.PID"},
+                                                          {tankType, "App1.Tank"},
+                                                          {libFB, "Lib1 1.0-0.LibFB"},
+                                                          {nullptr, ""}};
+    for (const auto& [type, path] : fullPaths)
+        EXPECT_EQ(Model().GetFullTypePath(type), path);
 }
 
 TEST_F(OIModelAdapterTest, ProtectionOfUnitsAndTypes) {
