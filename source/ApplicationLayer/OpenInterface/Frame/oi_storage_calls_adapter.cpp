@@ -56,6 +56,9 @@ public:
     HRESULT ReadType(ObjType* type, CString& error) override {
         return CallEngine(error, [&](ISourceStorageRaw& raw) { raw.ReadType(type, false); });
     }
+    HRESULT RefreshStoredInstances(ObjType* parent, CString& error) override {
+        return CallEngine(error, [&](ISourceStorageRaw& raw) { raw.RefreshType(parent); });
+    }
     HRESULT ListStoredLibraries(bool hardware, std::vector<CString>& names, std::vector<CString>& guids,
                                 CString& error) override {
         names.clear();
