@@ -13,6 +13,7 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
 #include "source/ApplicationLayer/OpenInterface/Lookups/oi_hardware_model.h"
 #include "source/ApplicationLayer/OpenInterface/Paths/oi_paths.h"
+#include "source/ApplicationLayer/OpenInterface/Settings/oi_settings_services.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_project_operations.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_unit_storage.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_schema_set.h"
@@ -315,6 +316,7 @@ void UseBuiltInModelAndStorage() {
     SetOIProjectServices(nullptr);
     SetOIStorageCalls(nullptr);
     SetOIHardwareModel(nullptr);
+    SetOISettingsServices(nullptr);
 }
 
 void OITest::SetUp() {

@@ -10,6 +10,7 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_stored_units.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
 #include "source/ApplicationLayer/OpenInterface/Lookups/oi_type_lookups.h"
+#include "source/ApplicationLayer/OpenInterface/Settings/oi_settings_services.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_project_operations.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_units_test_util.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_module.h"
@@ -291,6 +292,7 @@ TEST_F(OIModelAdapterTest, StartUpRegistersTheStoragesSides) {
     EXPECT_EQ(&GetOIStoredUnits(), &TavSourceCodeStorage::StoredUnitsForOpenInterface());
     EXPECT_EQ(&GetOIUnitStorage(), &TavSourceCodeStorage::UnitStorageForOpenInterface());
     EXPECT_EQ(&GetOIProjectServices(), &TavSourceCodeStorage::ProjectServicesForOpenInterface());
+    EXPECT_EQ(&GetOISettingsServices(), &TavSourceCodeStorage::SettingsServicesForOpenInterface());
     oitest::RegisterTestSchemas();
 
     OIStoredUnits& stored = GetOIStoredUnits();

@@ -109,12 +109,13 @@ class RealUnitsStorage : public OIStorageServices {
 public:
     std::map<Reservable*, OIReservationState> states;
     std::map<Reservable*, CString> holders;
+    CString errorText;
 
     bool CheckStorageEnvironment() override { return true; }
     void SetOpenIFOperationActive(bool) override {}
     HRESULT CreateTransaction() override { return S_OK; }
     HRESULT CommitStorageTransaction() override { return S_OK; }
-    CString GetStorageErrorText() override { return CString(); }
+    CString GetStorageErrorText() override { return errorText; }
     void RefreshReservationState(FileOrganizationUnit*) override {}
     void RefreshReservationStates(const std::vector<FileOrganizationUnit*>&) override {}
     void ReserveUnit(FileOrganizationUnit* unit) override { states[unit] = OIReservationState::ReservedByMe; }
