@@ -55,6 +55,8 @@ public:
     // programs, by signal name; empty until built.
     void BuildSignalPathIndex();
     void ClearSignalPathIndex();
+    // The distribution has selected the application for an init, cold or action-5 download.
+    bool IsDistributionActionPending() const;
     const SignalPathIndex& GetSignalPathIndex();
 
     // The stored type code and the effective one: 5 counts as 3, and 3 as 1 when the root module

@@ -9,6 +9,7 @@
 #include "source/DataLayer/AppObjects/POU/Types/built_in_types.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/States/active_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/UnitOperations/unit_operation_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
@@ -172,4 +173,13 @@ const SignalPathIndex& ApplicationUnit::GetSignalPathIndex() {
     if (signalPaths_ == nullptr)
         signalPaths_ = new SignalPathIndex;
     return *signalPaths_;
+}
+
+bool ApplicationUnit::IsDistributionActionPending() const {
+    const UnitDistributionData* distribution = GetDistributionData();
+    if (distribution == nullptr || distribution->object == nullptr)
+        return false;
+    IUnitRuntimeServices& runtime = UnitRuntimeServices();
+    return runtime.IsDistrActionSelected(*this, 3) || runtime.IsDistrActionSelected(*this, 2) ||
+           runtime.IsDistrActionSelected(*this, 5);
 }
