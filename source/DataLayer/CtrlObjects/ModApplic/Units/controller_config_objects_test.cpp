@@ -80,7 +80,11 @@ public:
     PendingActions() { SetUnitRuntimeServices(this); }
     ~PendingActions() override { SetUnitRuntimeServices(nullptr); }
     bool IsDistrActionSelected(const FileOrganizationUnit&, int32_t code) override { return code == action; }
+    bool IsOnlineMode() override { return online; }
+    bool HasProgramInstance(const ApplicationUnit& application) override { return &application == running; }
     int32_t action = 0;
+    bool online = false;
+    const ApplicationUnit* running = nullptr;
 };
 
 TEST_F(ControllerConfigObjects, AnApplicationIsPendingForInitColdAndAction5Downloads) {
@@ -101,6 +105,18 @@ TEST_F(ControllerConfigObjects, AnApplicationIsPendingForInitColdAndAction5Downl
         EXPECT_EQ(app->IsDistributionActionPending(), c.pending) << c.action << " " << c.withObject;
     }
     app->GetDistributionData()->object = nullptr;
+}
+
+TEST_F(ControllerConfigObjects, AnApplicationCountsAsInstantiatedOnlineOrWhenItRuns) {
+    ApplicationUnit* app = AddApplication("App");
+    ApplicationUnit* other = AddApplication("Other");
+    PendingActions runtime;
+    EXPECT_FALSE(app->IsOnlineOrInstantiated());
+    runtime.running = app;
+    EXPECT_TRUE(app->IsOnlineOrInstantiated());
+    EXPECT_FALSE(other->IsOnlineOrInstantiated());
+    runtime.online = true;
+    EXPECT_TRUE(other->IsOnlineOrInstantiated());
 }
 
 } // namespace

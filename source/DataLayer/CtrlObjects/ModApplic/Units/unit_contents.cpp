@@ -1,5 +1,6 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/unit_contents.h"
 
+#include "runtime/base/error_handler.h"
 #include "runtime/base/list.h"
 #include "source/DataLayer/AppObjects/POU/Binding/member_placement.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
@@ -182,4 +183,10 @@ bool ApplicationUnit::IsDistributionActionPending() const {
     IUnitRuntimeServices& runtime = UnitRuntimeServices();
     return runtime.IsDistrActionSelected(*this, 3) || runtime.IsDistrActionSelected(*this, 2) ||
            runtime.IsDistrActionSelected(*this, 5);
+}
+
+bool ApplicationUnit::IsOnlineOrInstantiated() const {
+    IUnitRuntimeServices& runtime = UnitRuntimeServices();
+    Assertion(!runtime.IsOnlineChangeInProgress(), "ApplComp  ");
+    return runtime.IsOnlineMode() || runtime.HasProgramInstance(*this);
 }
