@@ -114,19 +114,13 @@ HRESULT GetDiagram(OpenIF* scope, const CString& diagramPath, XMLTextWriter& wri
 HRESULT NewDiagramIn(OIComponent& component, const CString& name, SourceCodeUnit* application,
                      const CString& content, std::u16string& messages, DiagramInst** createdDiagram) {
     messages.clear();
-    ObjType* rootType = application != nullptr ? GetOIProjectModel().GetRootModType(application) : nullptr;
-    if (rootType == nullptr || !rootType->IsPOUType()) {
-        component.SetErrorCode(OI_E_DOESNTEXIST, kOIMsgNoApplication);
-        return OI_E_DOESNTEXIST;
-    }
-    if (name.IsEmpty()) {
-        component.SetErrorCode(OI_E_NAME, kOIMsgBadName);
-        return OI_E_NAME;
-    }
-    auto* root = static_cast<POUType*>(rootType);
+    HRESULT result = S_OK;
+    POUType* root = NewSinglePOURoot(component, application, name, result);
+    if (root == nullptr)
+        return result;
     // The root module's protection does not keep diagrams out, only the unit's state does.
     SourceCodeUnit* unit = root->GetSourceCodeUnit();
-    HRESULT result = component.CheckUnitModifiable(
+    result = component.CheckUnitModifiable(
         unit != nullptr ? GetOIProjectModel().AsFileOrganizationUnit(unit) : nullptr, true);
     if (SUCCEEDED(result))
         result = CheckDiagramReserved(component, root);
@@ -138,20 +132,10 @@ HRESULT NewDiagramIn(OIComponent& component, const CString& name, SourceCodeUnit
         component.SetErrorCode(created.code, static_cast<uint32_t>(created.text));
         return created.code;
     }
-    MessageBucket bucket;
-    if (!content.IsEmpty()) {
-        result = ReadSinglePOUDocument(component, content, *diagram, diagram->GetName(), bucket);
-        if (FAILED(result)) {
-            DeleteMember(diagram, true);
-            return result;
-        }
-    }
-    if (OpenIF* scope = component.GetScope())
-        scope->SetObjectInWork(diagram->GetType());
-    messages = OIMessageDocument(bucket, component.GetNamespace());
-    if (createdDiagram != nullptr)
+    result = FillNewSinglePOU(component, *diagram, content, messages);
+    if (SUCCEEDED(result) && createdDiagram != nullptr)
         *createdDiagram = diagram;
-    return S_OK;
+    return result;
 }
 
 HRESULT NewDiagram(OpenIF* scope, const CString& diagramName, SourceCodeUnit* application,

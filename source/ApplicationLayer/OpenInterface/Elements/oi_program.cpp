@@ -114,17 +114,11 @@ HRESULT GetProgram(OpenIF* scope, const CString& programPath, XMLTextWriter& wri
 HRESULT NewProgramIn(OIComponent& component, const CString& name, SourceCodeUnit* application,
                      const CString& content, std::u16string& messages, ProgInst** createdProgram) {
     messages.clear();
-    ObjType* rootType = application != nullptr ? GetOIProjectModel().GetRootModType(application) : nullptr;
-    if (rootType == nullptr || !rootType->IsPOUType()) {
-        component.SetErrorCode(OI_E_DOESNTEXIST, kOIMsgNoApplication);
-        return OI_E_DOESNTEXIST;
-    }
-    if (name.IsEmpty()) {
-        component.SetErrorCode(OI_E_NAME, kOIMsgBadName);
-        return OI_E_NAME;
-    }
-    auto* root = static_cast<POUType*>(rootType);
-    HRESULT result = CheckProgramOwner(component, root);
+    HRESULT result = S_OK;
+    POUType* root = NewSinglePOURoot(component, application, name, result);
+    if (root == nullptr)
+        return result;
+    result = CheckProgramOwner(component, root);
     if (FAILED(result))
         return result;
     OIResult created;
@@ -133,20 +127,10 @@ HRESULT NewProgramIn(OIComponent& component, const CString& name, SourceCodeUnit
         component.SetErrorCode(created.code, static_cast<uint32_t>(created.text));
         return created.code;
     }
-    MessageBucket bucket;
-    if (!content.IsEmpty()) {
-        result = ReadSinglePOUDocument(component, content, *program, program->GetName(), bucket);
-        if (FAILED(result)) {
-            DeleteMember(program, true);
-            return result;
-        }
-    }
-    if (OpenIF* scope = component.GetScope())
-        scope->SetObjectInWork(program->GetType());
-    messages = OIMessageDocument(bucket, component.GetNamespace());
-    if (createdProgram != nullptr)
+    result = FillNewSinglePOU(component, *program, content, messages);
+    if (SUCCEEDED(result) && createdProgram != nullptr)
         *createdProgram = program;
-    return S_OK;
+    return result;
 }
 
 HRESULT NewProgram(OpenIF* scope, const CString& programName, SourceCodeUnit* application,
