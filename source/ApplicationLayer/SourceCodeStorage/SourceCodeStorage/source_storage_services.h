@@ -20,6 +20,7 @@
 #include <vector>
 
 class ApplicationFolder;
+class CCO_HWConfiguration;
 class ApplicationUnit;
 class ControlSystem;
 class FileOrganizationUnit;
@@ -147,6 +148,12 @@ public:
     static HRESULT CheckControllersReserved(const std::vector<CString>& names, CString& message);
 
     // ---- Structure edits ----
+    // A controller copied from the central storage: a new controller of the name (and the identity,
+    // else a new one) on the copied hardware configuration, connected to its basic hardware library
+    // and added to the project, not yet stored. SourceError when the name is taken (0x8004C3D7) or the
+    // configuration has no basic hardware library (0x8004C3D8); the project is then unchanged and
+    // the configuration stays the caller's.
+    static void PasteController(const CString& name, const GUID& guid, CCO_HWConfiguration* configuration);
     static void SetApplicationAndFolderOrder(ApplicationFolder* folder, bool recursive);
     static void SetDiagramOrder(ApplicationUnit* application);
     static void SetProgramOrder(ApplicationUnit* application);
