@@ -192,6 +192,11 @@ public:
     static void ReadProjectIdentityFromFile(const CString& path, const CString& folder,
                                             ProjectIdentity& identity);
     static bool IsProjectBackupMarked(const CString& fileName, const CString& folder);
+    // Before a download: a high-integrity application of the controller stored by a build older than
+    // the compiler-test reference of its kind asks the user; false unless the user goes on.
+    static bool CheckHighIntegrityBuildVersions(ControlSystem* controller);
+    // 0 invalid, 1 a older than b, 2 equal, 3 a newer.
+    static int32_t CompareBuildVersions(const CString& a, const CString& b);
 
     // ---- Environment and contexts ----
     static HRESULT GetStorageEnvironment(const CString& environment, CString& name, GUID& guid, bool& several,
