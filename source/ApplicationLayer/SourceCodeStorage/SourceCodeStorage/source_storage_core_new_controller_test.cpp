@@ -109,11 +109,8 @@ protected:
         project_testing::InitColorTableOnce();
         SCEntityTracker::SetInstance(&tracker);
         RegisterLibraryReadersAndWriters();
-        const char* former = std::getenv("Templates");
-        hadTemplates = former != nullptr;
-        keptTemplates = former != nullptr ? former : "";
         templates = CString((folder.path() + "/templates").c_str());
-        ::setenv("Templates", templates.GetString(), 1);
+        templatesSetting = std::make_unique<engine_testing::TemplatesSetting>(templates.str());
         central = std::make_unique<engine_testing::CentralStorageInPlace>(folder.path() + "/central.db");
         project.reset(new Project("Plant", (folder.path() + "/Plant").c_str()));
         project->SetIdentityGUID(backend_testing::Id(1));
@@ -137,10 +134,7 @@ protected:
         project.reset();
         central.reset();
         SCEntityTracker::SetInstance(nullptr);
-        if (hadTemplates)
-            ::setenv("Templates", keptTemplates.c_str(), 1);
-        else
-            ::unsetenv("Templates");
+        templatesSetting.reset();
     }
 
     HWLibraryUnit* AddHWLibrary(const char* name, uint32_t id, bool isBasic) {
@@ -226,9 +220,8 @@ protected:
     }
 
     platform::os::testing::TempDir folder{"engine_new_controller"};
-    bool hadTemplates = false;
-    std::string keptTemplates;
     CString templates;
+    std::unique_ptr<engine_testing::TemplatesSetting> templatesSetting;
     engine_testing::StubEntityTracker tracker;
     std::unique_ptr<engine_testing::CentralStorageInPlace> central;
     project_testing::TestProjectServices services;

@@ -500,9 +500,7 @@ TEST_F(StorageEdits, OnlyProjectFilesGiveAnIdentity) {
 TEST(HighIntegrityBuildVersions, AnApplicationOlderThanItsReferenceAsksTheUser) {
     engine_testing::InitEngineModel();
     platform::os::testing::TempDir folder{"engine_hi_builds"};
-    const char* former = std::getenv("Templates");
-    const std::string kept = former != nullptr ? former : "";
-    ::setenv("Templates", (folder.path() + "/templates").c_str(), 1);
+    engine_testing::TemplatesSetting templates(folder.path() + "/templates");
     const CString references = (folder.path() + "/templates/VexonM_HighIntegrity_TestApplications").c_str();
     FileUtility::createDirectoryPath(references);
     engine_testing::LocalFileProject project(folder.path() + "/Plant");
@@ -567,10 +565,6 @@ TEST(HighIntegrityBuildVersions, AnApplicationOlderThanItsReferenceAsksTheUser) 
     }
     (void)safety;
     SetStorageMessageBox(nullptr);
-    if (former != nullptr)
-        ::setenv("Templates", kept.c_str(), 1);
-    else
-        ::unsetenv("Templates");
 }
 
 // ---- The raw interface ----

@@ -158,18 +158,7 @@ HRESULT RenameControllerWorker(OIComponent& component, const CString& name, cons
         model.FindControllerByName(newName) != nullptr)
         return FailUnitOperation(component, kOIMsgControllerNameTaken, OI_E_SAVE);
 
-    const CString oldName = controller->GetName();
-    model.ClearSystemOperationError();
-    model.SetAutomationCallActive(true);
-    bool cancelled = false;
-    controller->Rename(newName, cancelled);
-    model.SetAutomationCallActive(false);
-    if (cancelled || model.HasSystemOperationError())
-        return FailUnitOperation(component, kOIMsgControllerNotRenamed, OI_E_SAVE);
-    CString error;
-    const HRESULT renamed =
-        GetOIUnitStorage().RenameUnitDocuments(controller, oldName, controller->GetVersion(), error);
-    return FAILED(renamed) ? FailUnitStorage(component, renamed, error) : S_OK;
+    return RenameUnitInModelAndStorage(component, *controller, newName, kOIMsgControllerNotRenamed);
 }
 
 } // namespace
