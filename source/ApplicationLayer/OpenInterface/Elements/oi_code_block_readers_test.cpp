@@ -2,6 +2,7 @@
 
 #include "platform/os/fuzz_test_util.h"
 #include "platform/xml/xml.h"
+#include "runtime/base/list.h"
 #include "runtime/base/super_str.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"

@@ -105,18 +105,7 @@ HRESULT RenameApplicationWorker(OIComponent& component, const CString& name, con
     if (FAILED(result))
         return result;
 
-    const CString oldName = application->GetName();
-    model.ClearSystemOperationError();
-    model.SetAutomationCallActive(true);
-    bool cancelled = false;
-    application->Rename(newName, cancelled);
-    model.SetAutomationCallActive(false);
-    if (cancelled || model.HasSystemOperationError())
-        return FailUnitOperation(component, kOIMsgApplicationNotRenamed, OI_E_SAVE);
-    CString error;
-    const HRESULT renamed =
-        GetOIUnitStorage().RenameUnitDocuments(application, oldName, application->GetVersion(), error);
-    return FAILED(renamed) ? FailUnitStorage(component, renamed, error) : S_OK;
+    return RenameUnitInModelAndStorage(component, *application, newName, kOIMsgApplicationNotRenamed);
 }
 
 // The application the shell found, recorded as the unit the operation writes; its unit and

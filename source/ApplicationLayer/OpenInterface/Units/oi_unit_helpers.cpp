@@ -3,6 +3,8 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_project_model.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
+#include "source/ApplicationLayer/OpenInterface/Units/oi_unit_storage.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/file_organization_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
 
 #include <string>
@@ -38,4 +40,20 @@ bool ParseGuidText(const CString& text, GUID& guid) {
         return true;
     guid = GUID{};
     return false;
+}
+
+HRESULT RenameUnitInModelAndStorage(OIComponent& component, FileOrganizationUnit& unit,
+                                    const CString& newName, uint32_t refusedMessageId) {
+    OIProjectModel& model = GetOIProjectModel();
+    const CString oldName = unit.GetName();
+    model.ClearSystemOperationError();
+    model.SetAutomationCallActive(true);
+    bool cancelled = false;
+    unit.Rename(newName, cancelled);
+    model.SetAutomationCallActive(false);
+    if (cancelled || model.HasSystemOperationError())
+        return FailUnitOperation(component, refusedMessageId, OI_E_SAVE);
+    CString error;
+    const HRESULT renamed = GetOIUnitStorage().RenameUnitDocuments(&unit, oldName, unit.GetVersion(), error);
+    return FAILED(renamed) ? FailUnitStorage(component, renamed, error) : S_OK;
 }

@@ -19,6 +19,10 @@ HRESULT FailUnitStorage(OIComponent& component, HRESULT storageCode, const CStri
 // The unit may be changed (asked for writing when forWrite) and is reserved by the user where the
 // project asks for it; the first failing check's code.
 HRESULT CheckUnitChange(OIComponent& component, FileOrganizationUnit* unit, bool forWrite = false);
+// The unit renamed in the model as an automation call, then its stored documents: the refusal's text
+// and OI_E_SAVE when the model refused or a dialog was suppressed, the storage's failure, or S_OK.
+HRESULT RenameUnitInModelAndStorage(OIComponent& component, FileOrganizationUnit& unit,
+                                    const CString& newName, uint32_t refusedMessageId);
 // A project is loaded (it has a name).
 bool IsProjectLoaded();
 // A GUID in its 36-character form, braces and blanks around it allowed; false (and the null GUID)

@@ -62,6 +62,17 @@ HRESULT OIUnitStorage::ListHWLibraries(std::vector<OIStoredLibrary>& libraries, 
     return S_OK;
 }
 
+HRESULT OIUnitStorage::CreateController(const CString&, const CString&, const GUID&, HWType*, HWType*,
+                                        CString& error) {
+    error = kNoUnitStorage;
+    return E_NOTIMPL;
+}
+
+HRESULT OIUnitStorage::PasteController(const CString&, const GUID&, HWType*, CString& error) {
+    error = kNoUnitStorage;
+    return E_NOTIMPL;
+}
+
 void SetOIUnitStorage(OIUnitStorage* storage) {
     gUnitStorage = storage;
 }

@@ -14,6 +14,7 @@
 class CVersion;
 class ControlSystem;
 class FileOrganizationUnit;
+class HWType;
 
 // One library the central storage holds.
 struct OIStoredLibrary {
@@ -51,6 +52,12 @@ public:
     virtual HRESULT WriteUnit(FileOrganizationUnit* unit, CString& error) = 0;
     // The controller with the hardware units its hardware libraries changed.
     virtual HRESULT WriteRedefinedHWUnits(ControlSystem* controller, CString& error) = 0;
+    // A new controller of the controller type (with the processor type when not null) made from its
+    // template and stored; or one pasted from the central storage's copy, not yet stored. Without a
+    // storage both are refused.
+    virtual HRESULT CreateController(const CString& name, const CString& directory, const GUID& guid,
+                                     HWType* type, HWType* processor, CString& error);
+    virtual HRESULT PasteController(const CString& name, const GUID& guid, HWType* type, CString& error);
 };
 
 // The registered storage (not owned); null restores the built-in one.

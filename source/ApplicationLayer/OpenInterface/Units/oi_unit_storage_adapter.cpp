@@ -14,6 +14,8 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/cc_objects/HWConfiguration/hw_configuration.h"
+#include "source/DataLayer/cc_objects/HWLibrary/hw_type.h"
 
 namespace TavSourceCodeStorage {
 
@@ -85,6 +87,29 @@ public:
     // The controller with its whole hardware tree: the units a library redefined are among them.
     HRESULT WriteRedefinedHWUnits(ControlSystem* controller, CString& error) override {
         return StorageResultWithText(UnitStorage().WriteController(controller, true), error);
+    }
+    // No address: the template's, or the default of a loop-check controller.
+    HRESULT CreateController(const CString& name, const CString& directory, const GUID& guid, HWType* type,
+                             HWType* processor, CString& error) override {
+        return StorageResultWithText(
+            UnitStorage().NewController(name, directory, guid, CString(), type, processor), error);
+    }
+    // The copy is pasted onto a configuration of the controller type holding its top unit alone.
+    HRESULT PasteController(const CString& name, const GUID& guid, HWType* type, CString& error) override {
+        CCO_HWConfiguration* configuration = nullptr;
+        if (type != nullptr && type->GetHWTypeInfo() != nullptr) {
+            configuration = CCO_HWConfiguration::CreateHWConfiguration(type, nullptr);
+            if (configuration != nullptr)
+                configuration->SetTopHWUnit(configuration->CreateTopHWUnit(type->GetHWTypeInfo()));
+        }
+        try {
+            SourceStorageServices::PasteController(name, guid, configuration);
+        } catch (const SourceError& failure) {
+            delete configuration;
+            error = failure.GetNativeMessage();
+            return failure.GetCode();
+        }
+        return S_OK;
     }
 
 private:

@@ -3,6 +3,7 @@
 // project, the frame's interfaces answered from the real units, and a central storage of plain
 // records that says what it was asked to write and can be made to fail.
 
+#include "runtime/base/guid.h"
 #include "runtime/base/list.h"
 #include "runtime/system/text/simple_name.h"
 #include "runtime/system/text/small_helpers_test_config.h"
@@ -24,6 +25,7 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/project_model_module.h"
+#include "source/DataLayer/cc_objects/HWLibrary/hw_type.h"
 
 #include <gtest/gtest.h>
 
@@ -185,8 +187,18 @@ public:
     HRESULT WriteRedefinedHWUnits(ControlSystem* controller, CString& error) override {
         return Record("write hw " + controller->GetName().str(), controller->GetName(), error);
     }
+    HRESULT CreateController(const CString& name, const CString& directory, const GUID& guid, HWType* type,
+                             HWType* processor, CString& error) override {
+        return Record("new " + name.str() + " in " + directory.str() + " " + TypeName(type) + "/" +
+                          TypeName(processor) + " " + GuidToString(guid),
+                      name, error);
+    }
+    HRESULT PasteController(const CString& name, const GUID& guid, HWType* type, CString& error) override {
+        return Record("paste " + name.str() + " " + TypeName(type) + " " + GuidToString(guid), name, error);
+    }
 
 private:
+    static std::string TypeName(HWType* type) { return type != nullptr ? type->GetName().str() : "-"; }
     HRESULT Record(const std::string& what, const CString& name, CString& error) {
         auto failing = failWrites.find(name.str());
         if (failing != failWrites.end()) {

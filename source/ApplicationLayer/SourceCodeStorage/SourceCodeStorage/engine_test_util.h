@@ -7,6 +7,7 @@
 #include "runtime/base/ident.h"
 #include "runtime/base/list.h"
 #include "runtime/base/super_str.h"
+#include "runtime/system/files/file_utility.h"
 #include "runtime/system/xml/xml_text_writer.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/backend_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_code_parser.h"
@@ -23,8 +24,8 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <map>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -125,6 +126,31 @@ public:
         backend_testing::FakeStorageClass scripted(&ProgramStorage());
         storage.ConnectStorage();
     }
+};
+
+// While it lives: the setting "Templates" names the folder (made when missing); its former value
+// afterwards.
+class TemplatesSetting {
+public:
+    explicit TemplatesSetting(const std::string& folder) {
+        const char* former = std::getenv("Templates");
+        had_ = former != nullptr;
+        kept_ = had_ ? former : "";
+        FileUtility::createDirectoryPath(CString(folder.c_str()));
+        ::setenv("Templates", folder.c_str(), 1);
+    }
+    ~TemplatesSetting() {
+        if (had_)
+            ::setenv("Templates", kept_.c_str(), 1);
+        else
+            ::unsetenv("Templates");
+    }
+    TemplatesSetting(const TemplatesSetting&) = delete;
+    TemplatesSetting& operator=(const TemplatesSetting&) = delete;
+
+private:
+    bool had_ = false;
+    std::string kept_;
 };
 
 // The object XML translation as the engine's writes need it: empty bodies of the application's root

@@ -33,8 +33,7 @@ public:
                                                    const ProgramGuidList& programs,
                                                    const CString& templateFolder) = 0;
     virtual HRESULT NewController(const CString& name, const CString& folder, const GUID& guid,
-                                  const CString& address, const CString& hwType,
-                                  const CString& secondHwType) = 0;
+                                  const CString& address, HWType* hwType, HWType* secondHwType) = 0;
     virtual HRESULT NewFolder(FileOrganizationUnit* unit, int32_t itemKind, SimpleFolder* folder) = 0;
     virtual HRESULT NewTask(Task* task) = 0;
     virtual HRESULT NewHardwareUnit(CCO_HWUnit* unit, bool writeController) = 0;

@@ -45,6 +45,10 @@ class CCO_HWUnit;
 
 namespace TavSourceCodeStorage {
 
+// The template a new controller of the hardware type id is made from ("folder\\controller"); empty
+// for a type without one.
+CString ControllerTemplatePath(int32_t hwTypeId);
+
 using HWUnitList = std::list<CCO_HWUnit*>;
 using NameList = std::list<CString>;
 // A program's name and the identity its type is to get.
@@ -76,8 +80,7 @@ public:
                                                 const ProgramGuidList& programs,
                                                 const CString& templateFolder) = 0;
     virtual void NewController(const CString& name, const CString& directory, const GUID& guid,
-                               const CString& address, const CString& hwType,
-                               const CString& secondHwType) = 0;
+                               const CString& address, HWType* hwType, HWType* secondHwType) = 0;
     virtual void NewFolder(FileOrganizationUnit* unit, int32_t folderKind, SimpleFolder* folder) = 0;
     virtual void New(Task* task) = 0;
     virtual void New(CCO_HWUnit* unit, bool writeController) = 0;
@@ -313,7 +316,7 @@ public:
                                         const ProgramGuidList& programs,
                                         const CString& templateFolder) override;
     void NewController(const CString& name, const CString& directory, const GUID& guid,
-                       const CString& address, const CString& hwType, const CString& secondHwType) override;
+                       const CString& address, HWType* hwType, HWType* secondHwType) override;
     void NewFolder(FileOrganizationUnit* unit, int32_t folderKind, SimpleFolder* folder) override;
     void New(Task* task) override;
     void New(CCO_HWUnit* unit, bool writeController) override;

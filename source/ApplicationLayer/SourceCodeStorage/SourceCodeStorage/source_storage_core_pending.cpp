@@ -18,11 +18,6 @@ namespace {
 
 } // namespace
 
-void SourceStorageCore::NewController(const CString&, const CString&, const GUID&, const CString&,
-                                      const CString&, const CString&) {
-    NotAvailable("NewController", __LINE__);
-}
-
 void SourceStorageCore::RefreshTask(Task*) {
     NotAvailable("RefreshTask", __LINE__);
 }

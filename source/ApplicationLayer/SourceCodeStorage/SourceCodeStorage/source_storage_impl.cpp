@@ -197,8 +197,7 @@ HRESULT SourceStorageImpl::NewApplicationWithProgramGuids(const CString& name, c
 }
 
 HRESULT SourceStorageImpl::NewController(const CString& name, const CString& folder, const GUID& guid,
-                                         const CString& address, const CString& hwType,
-                                         const CString& secondHwType) {
+                                         const CString& address, HWType* hwType, HWType* secondHwType) {
     return Guarded([&] { m_core->NewController(name, folder, guid, address, hwType, secondHwType); });
 }
 

@@ -28,8 +28,7 @@ public:
                                            const ProgramGuidList& programs,
                                            const CString& templateFolder) override;
     HRESULT NewController(const CString& name, const CString& folder, const GUID& guid,
-                          const CString& address, const CString& hwType,
-                          const CString& secondHwType) override;
+                          const CString& address, HWType* hwType, HWType* secondHwType) override;
     HRESULT NewFolder(FileOrganizationUnit* unit, int32_t itemKind, SimpleFolder* folder) override;
     HRESULT NewTask(Task* task) override;
     HRESULT NewHardwareUnit(CCO_HWUnit* unit, bool writeController) override;

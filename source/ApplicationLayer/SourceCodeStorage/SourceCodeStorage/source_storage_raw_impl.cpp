@@ -56,8 +56,7 @@ void SourceStorageRawImpl::NewApplication(const CString& name, const CString& fo
 }
 
 void SourceStorageRawImpl::NewController(const CString& name, const CString& folder, const GUID& guid,
-                                         const CString& address, const CString& hwType,
-                                         const CString& secondHwType) {
+                                         const CString& address, HWType* hwType, HWType* secondHwType) {
     m_core->NewController(name, folder, guid, address, hwType, secondHwType);
 }
 

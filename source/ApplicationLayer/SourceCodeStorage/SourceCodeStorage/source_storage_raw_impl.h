@@ -26,8 +26,7 @@ public:
     virtual void NewApplication(const CString& name, const CString& folder, const GUID& guid,
                                 SimpleFolder* applicationFolder, const CString& templateFolder) = 0;
     virtual void NewController(const CString& name, const CString& folder, const GUID& guid,
-                               const CString& address, const CString& hwType,
-                               const CString& secondHwType) = 0;
+                               const CString& address, HWType* hwType, HWType* secondHwType) = 0;
     virtual void NewFolder(FileOrganizationUnit* unit, int32_t itemKind, SimpleFolder* folder) = 0;
     virtual void NewTask(Task* task) = 0;
     virtual void NewHardwareUnit(CCO_HWUnit* unit, bool writeController) = 0;
@@ -173,7 +172,7 @@ public:
     void NewApplication(const CString& name, const CString& folder, const GUID& guid,
                         SimpleFolder* applicationFolder, const CString& templateFolder) override;
     void NewController(const CString& name, const CString& folder, const GUID& guid, const CString& address,
-                       const CString& hwType, const CString& secondHwType) override;
+                       HWType* hwType, HWType* secondHwType) override;
     void NewFolder(FileOrganizationUnit* unit, int32_t itemKind, SimpleFolder* folder) override;
     void NewTask(Task* task) override;
     void NewHardwareUnit(CCO_HWUnit* unit, bool writeController) override;

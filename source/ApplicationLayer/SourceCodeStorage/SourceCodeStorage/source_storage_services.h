@@ -20,6 +20,7 @@
 #include <vector>
 
 class ApplicationFolder;
+class CCO_HWConfiguration;
 class ApplicationUnit;
 class ControlSystem;
 class FileOrganizationUnit;
@@ -147,6 +148,12 @@ public:
     static HRESULT CheckControllersReserved(const std::vector<CString>& names, CString& message);
 
     // ---- Structure edits ----
+    // A controller copied from the central storage: a new controller of the name (and the identity,
+    // else a new one) on the copied hardware configuration, connected to its basic hardware library
+    // and added to the project, not yet stored. SourceError when the name is taken (0x8004C3D7) or the
+    // configuration has no basic hardware library (0x8004C3D8); the project is then unchanged and
+    // the configuration stays the caller's.
+    static void PasteController(const CString& name, const GUID& guid, CCO_HWConfiguration* configuration);
     static void SetApplicationAndFolderOrder(ApplicationFolder* folder, bool recursive);
     static void SetDiagramOrder(ApplicationUnit* application);
     static void SetProgramOrder(ApplicationUnit* application);
@@ -185,6 +192,11 @@ public:
     static void ReadProjectIdentityFromFile(const CString& path, const CString& folder,
                                             ProjectIdentity& identity);
     static bool IsProjectBackupMarked(const CString& fileName, const CString& folder);
+    // Before a download: a high-integrity application of the controller stored by a build older than
+    // the compiler-test reference of its kind asks the user; false unless the user goes on.
+    static bool CheckHighIntegrityBuildVersions(ControlSystem* controller);
+    // 0 invalid, 1 a older than b, 2 equal, 3 a newer.
+    static int32_t CompareBuildVersions(const CString& a, const CString& b);
 
     // ---- Environment and contexts ----
     static HRESULT GetStorageEnvironment(const CString& environment, CString& name, GUID& guid, bool& several,

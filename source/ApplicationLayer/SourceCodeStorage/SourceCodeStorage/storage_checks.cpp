@@ -17,15 +17,19 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_message_box.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Project/project_document_peek.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/SourceCodeReader/fou_source_code_reader.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/guid_conflict_visitor.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_type_model.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/pou_type.h"
 #include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/version.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/versioned_name.h"
 #include "source/DataLayer/cc_objects/HWLibrary/hw_type.h"
 #include "source/DataLayer/cc_objects/HWUnit/ihw_unit.h"
@@ -106,6 +110,35 @@ void PeekIdentity(Project* project, ProjectIdentity& identity) {
     peek.CloseDocument();
     identity.name = peek.Name;
     identity.guid = peek.Guid;
+}
+
+constexpr uint32_t kIdsOldHighIntegrityBuild = 19215;
+constexpr uint32_t kIdsOldHighIntegrityBuildCaption = 20456;
+constexpr int32_t kHighIntegrityAppType = 3;
+constexpr int32_t kCompilerTest51AppType = 5;
+
+// The build version the unit's stored document carries; empty when it cannot be read.
+CString StoredBuildVersion(FileOrganizationUnit* unit) {
+    try {
+        FOUSourceCodeReader reader(unit);
+        reader.ReadAndParse();
+        return reader.HasDocument() ? reader.GetBuildVersion() : CString();
+    } catch (const SourceError&) {
+        return CString();
+    }
+}
+
+// A compiler-test reference application of the templates, read from its file when it is there.
+CString ReferenceBuildVersion(const CString& folder, const char* name) {
+    std::unique_ptr<ApplicationUnit> reference(new ApplicationUnit(name, folder.GetString()));
+    if (!FileUtility::existsIn(reference->GetSourceCodePath(), reference->GetFileNameWithExtension()))
+        return CString();
+    CStorageInterface& storage = CStorageInterface::Instance();
+    const bool former = storage.TemplateReadInProgress;
+    storage.TemplateReadInProgress = true;
+    const CString version = StoredBuildVersion(reference.get());
+    storage.TemplateReadInProgress = former;
+    return version;
 }
 
 } // namespace
@@ -314,6 +347,39 @@ bool SourceStorageServices::IsProjectBackupMarked(const CString& fileName, const
     if (FAILED(FileUtility::readFile(folder, fileName, text, 0)))
         return false;
     return text.rfind("BackupOfProject", 0) == 0;
+}
+
+int32_t SourceStorageServices::CompareBuildVersions(const CString& a, const CString& b) {
+    return CBuildVersion::CompareVersionTexts(a, b);
+}
+
+bool SourceStorageServices::CheckHighIntegrityBuildVersions(ControlSystem* controller) {
+    std::vector<ApplicationUnit*> applications;
+    if (controller != nullptr)
+        for (FOURef* ref = controller->FirstApplicationRef(); ref != nullptr;
+             ref = static_cast<FOURef*>(SuccElem(ref)))
+            if (auto* application = static_cast<ApplicationUnit*>(ref->GetTarget());
+                application != nullptr && application->GetAppType() == kHighIntegrityAppType)
+                applications.insert(applications.begin(), application);
+    if (applications.empty())
+        return true;
+    const CString folder = FileUtility::mergePaths(FileUtility::getTemplatesDirectory(),
+                                                   "VexonM_HighIntegrity_TestApplications");
+    const CString reference51 = ReferenceBuildVersion(folder, "CompilerTest51");
+    const CString reference = ReferenceBuildVersion(folder, "CompilerTest");
+    bool older = false;
+    for (ApplicationUnit* application : applications) {
+        const CString& wanted =
+            application->GetStoredAppType() == kCompilerTest51AppType ? reference51 : reference;
+        older = CompareBuildVersions(StoredBuildVersion(application), wanted) == 1 || older;
+    }
+    if (!older)
+        return true;
+    const int answer = StorageMessageBox(platform::ui::LoadResourceString(kIdsOldHighIntegrityBuild),
+                                         platform::ui::LoadResourceString(kIdsOldHighIntegrityBuildCaption),
+                                         platform::ui::kMbYesNo | platform::ui::kMbDefButton2 |
+                                             platform::ui::kMbIconWarning);
+    return answer == platform::ui::kIdYes;
 }
 
 } // namespace TavSourceCodeStorage

@@ -3,8 +3,12 @@
 
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_services.h"
 
+#include "platform/os/temp_dir_test_util.h"
+#include "platform/ui/message_box.h"
 #include "runtime/base/list.h"
+#include "runtime/system/files/file_utility.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_environment_check.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_message_box.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_module.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Trackers/change_trackers.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Trackers/entity_tracker_test_util.h"
@@ -487,6 +491,80 @@ TEST_F(StorageEdits, OnlyProjectFilesGiveAnIdentity) {
     SourceStorageServices::ReadProjectIdentityFromFile("/tmp/x/notes.txt", "/tmp/x", identity);
     EXPECT_EQ(identity.name, CString("kept"));
     EXPECT_EQ(identity.guid, Id(1));
+}
+
+// ---- High-integrity applications before a download ----
+
+// Application documents in local files: each high-integrity application of the controller against
+// the compiler-test reference of its kind in the templates folder.
+TEST(HighIntegrityBuildVersions, AnApplicationOlderThanItsReferenceAsksTheUser) {
+    engine_testing::InitEngineModel();
+    platform::os::testing::TempDir folder{"engine_hi_builds"};
+    engine_testing::TemplatesSetting templates(folder.path() + "/templates");
+    const CString references = (folder.path() + "/templates/VexonM_HighIntegrity_TestApplications").c_str();
+    FileUtility::createDirectoryPath(references);
+    engine_testing::LocalFileProject project(folder.path() + "/Plant");
+    auto store = [](FileOrganizationUnit& unit, const char* build) {
+        FileUtility::createDirectoryPath(unit.GetSourceCodePath());
+        const std::string text = engine_testing::WithCheckSum(
+            std::string(R"(<?xml version="1.0" encoding="UTF-16"?>)") + "\n" +
+                R"(<Application xmlns="TavSourceCodeSchema3_0" Name=")" + unit.GetName().str() +
+                R"(" SyntaxVersion="8" ProductVersion="p" BuildVersion=")" + build +
+                R"(" SaveDate="" CodePage="1252">)",
+            "</Application>");
+        CString error;
+        ASSERT_TRUE(SUCCEEDED(FileUtility::writeTextFile(
+            unit.GetSourceCodePath(), unit.GetFileNameWithExtension(), text, nullptr, error)))
+            << error.str();
+    };
+    std::unique_ptr<ApplicationUnit> reference51(
+        new ApplicationUnit("CompilerTest51", references.GetString()));
+    store(*reference51, "5.1.1.0");
+    std::unique_ptr<ApplicationUnit> reference(new ApplicationUnit("CompilerTest", references.GetString()));
+    store(*reference, "5.0.7.0");
+
+    auto* controller = new ControlSystem("H1", project->GetDirectory().GetString());
+    project->InsertControlSystem(controller);
+    auto connect = [&](const char* name, int32_t type, const char* build) {
+        auto* application = new ApplicationUnit(name, project->GetDirectory().GetString());
+        application->SetAppType(type);
+        project->InsertApplication(application);
+        controller->ConnectApplication(application);
+        store(*application, build);
+        return application;
+    };
+    std::vector<std::string> boxes;
+    static std::vector<std::string>* shown = nullptr;
+    static int answer = 0;
+    shown = &boxes;
+    SetStorageMessageBox([](const char* text, const char* caption, uint32_t) {
+        shown->push_back(std::string(caption) + "|" + text);
+        return answer;
+    });
+    // An ordinary application never counts.
+    connect("Ordinary", 1, "4.0.0.0");
+    EXPECT_TRUE(SourceStorageServices::CheckHighIntegrityBuildVersions(controller));
+    // Kind 5 against its own reference: equal passes.
+    ApplicationUnit* cta = connect("CTA", 5, "5.1.1.0");
+    EXPECT_TRUE(SourceStorageServices::CheckHighIntegrityBuildVersions(controller));
+    // Kind 3 against the older reference: newer passes, older asks.
+    ApplicationUnit* safety = connect("Safety", 3, "5.1.0.0");
+    EXPECT_TRUE(SourceStorageServices::CheckHighIntegrityBuildVersions(controller));
+    EXPECT_TRUE(boxes.empty());
+    store(*cta, "5.0.2001.0");
+    const struct {
+        int answer;
+        bool goOn;
+    } cases[] = {
+        {platform::ui::kIdNo, false}, {platform::ui::kIdYes, true}, {platform::ui::kIdCancel, false}};
+    for (const auto& c : cases) {
+        answer = c.answer;
+        boxes.clear();
+        EXPECT_EQ(SourceStorageServices::CheckHighIntegrityBuildVersions(controller), c.goOn) << c.answer;
+        EXPECT_EQ(boxes.size(), 1u);
+    }
+    (void)safety;
+    SetStorageMessageBox(nullptr);
 }
 
 // ---- The raw interface ----

@@ -5,20 +5,27 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_services.h"
 
 #include "platform/storage/ny_storage.h"
+#include "platform/ui/resource_library.h"
 #include "runtime/base/codepage_convert.h"
 #include "runtime/base/list.h"
 #include "runtime/base/session_log.h"
 #include "runtime/system/xml/xml_utility.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/versioned_name.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Trackers/change_trackers.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/update_library_reference_visitor.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Services/project_callbacks.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_folder.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/versioned_name.h"
+#include "source/DataLayer/cc_objects/ControllerConfig/controller_config.h"
+#include "source/DataLayer/cc_objects/HWConfiguration/hw_configuration.h"
+#include "source/DataLayer/cc_objects/HWLibrary/hw_type.h"
 
 namespace TavSourceCodeStorage {
 
@@ -179,6 +186,39 @@ void SourceStorageServices::UpdateLibraryReferences(FileOrganizationUnit* unit) 
         return;
     UpdateLibraryReferenceVisitor visitor;
     unit->Accept(visitor);
+}
+
+// ---- Pasting a controller ----
+
+void SourceStorageServices::PasteController(const CString& name, const GUID& guid,
+                                            CCO_HWConfiguration* configuration) {
+    constexpr char kMethod[] = "TavSourceCodeStorage::SourceStorageServices::PasteController";
+    Project* project = CurrentProject;
+    if (project == nullptr)
+        throw SourceError(E_POINTER, 23003, "SourceStorageServices", kMethod, __LINE__, name,
+                          CString("No project is open"), true);
+    if (project->GetControlSystem(name.GetString()) != nullptr)
+        throw SourceError(static_cast<HRESULT>(0x8004C3D7), 23003, "SourceStorageServices", kMethod, __LINE__,
+                          name, platform::ui::LoadResourceString(20643), true);
+    // The basic library is the one of the configuration's controller type.
+    HWType* controllerType = configuration != nullptr ? configuration->GetTopHWType() : nullptr;
+    HWLibraryUnit* basic = controllerType != nullptr ? controllerType->GetHWLibrary() : nullptr;
+    if (basic == nullptr)
+        throw SourceError(static_cast<HRESULT>(0x8004C3D8), 23010, "SourceStorageServices", kMethod, __LINE__,
+                          name, CString("BasicHwLib not found"), true);
+    auto* controller = new ControlSystem(name.GetString(), project->GetDirectory().GetString());
+    configuration->SetControlSystem(controller);
+    if (CCO_ControllerConfig* config = controller->GetControllerConfig())
+        config->SetHWConfiguration(configuration);
+    controller->SetSystemAddress(CString());
+    controller->AddHWLibraryReference(basic);
+    if (guid == GUID{})
+        controller->NewIdentityGUID();
+    else
+        controller->SetIdentityGUID(guid);
+    project->InsertControlSystem(controller);
+    ProjectViewServices().ReportChange(controller);
+    project->MarkChanged();
 }
 
 } // namespace TavSourceCodeStorage

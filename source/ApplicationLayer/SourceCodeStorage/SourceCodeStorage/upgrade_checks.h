@@ -24,6 +24,13 @@ bool CollectMissingHWLibraries(Project& project, std::set<std::string>& missing,
 bool CheckRequiredLibrariesForUpgrade(Project& project);
 // The newest version of the hardware library of that name in the central storage, with its GUID text.
 bool FindNewestHWLibraryVersion(const CString& name, CVersion& version, CString& guidText);
+// True unless a controller of the project uses the status channel of the old fieldbus library's
+// interface unit and the user keeps the old library; false too when the library's interface type or
+// its status channel cannot be found.
+bool AskReplaceFieldbusHWLibrary(Project& project);
+// The end of an upgrade in the messages window and the session log. A failure closes the project
+// unless keepProject; without either flag the user is told first.
+void ReportUpgradeEnd(bool failed, bool reported, bool keepProject);
 // Copies the folder of the unit's GUID and, last child first, those of the units below it.
 void CopyHWUnitFolders(const CString& sourceRoot, const CString& targetRoot, CCO_HWUnit* unit);
 

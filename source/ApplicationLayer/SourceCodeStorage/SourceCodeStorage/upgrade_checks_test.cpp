@@ -5,14 +5,18 @@
 
 #include "platform/os/temp_dir_test_util.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/resource_library.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_message_box.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Project/project_test_util.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Upgrade/upgrade_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_test_util.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/cc_objects/HWLibrary/hw_library_contents.h"
+#include "source/DataLayer/cc_objects/HWLibrary/hw_type.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +88,77 @@ TEST_F(UpgradeChecks, NothingMissingAsksNothing) {
     static_cast<ApplicationUnit*>(project->FirstApplication())->DeleteLibraryReference("Pumps");
     EXPECT_TRUE(CheckRequiredLibrariesForUpgrade(*project.operator->()));
     EXPECT_TRUE(Boxes().empty());
+}
+
+// The old fieldbus library: a project without it is asked nothing; one whose interface type is missing
+// or has no type information is refused with the finding in the session log.
+TEST_F(UpgradeChecks, TheFieldbusLibraryQuestionNeedsTheLibraryAndItsInterfaceType) {
+    EXPECT_TRUE(AskReplaceFieldbusHWLibrary(*project.operator->()));
+    auto* fieldbus = new HWLibraryUnit("QC609FFHSEHwLib", project->GetDirectory().GetString());
+    project->InsertHWLibrary(fieldbus);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(AskReplaceFieldbusHWLibrary(*project.operator->()));
+    HWLibraryContents::InsertHWType(*fieldbus, new HWType("QC609", "1"));
+    EXPECT_FALSE(AskReplaceFieldbusHWLibrary(*project.operator->()));
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("Upgrade: QC609 type not found in library"), std::string::npos) << log;
+    EXPECT_NE(log.find("Upgrade: QC609 type info not found in library"), std::string::npos) << log;
+    EXPECT_TRUE(Boxes().empty());
+}
+
+// What the end of an upgrade shows, and when it closes the project.
+class UpgradeEndRecorder final : public IUpgradeServices {
+public:
+    UpgradeEndRecorder() { SetUpgradeServices(this); }
+    ~UpgradeEndRecorder() { SetUpgradeServices(nullptr); }
+    bool ConfirmProjectUpgrade(Project&) override { return true; }
+    void NewMessageSection(const CString& title) override { events.push_back("section " + title.str()); }
+    void UpdateMessageTab() override { events.push_back("tab"); }
+    void CloseProject() override { events.push_back("close"); }
+    void AuditUpgrade(int32_t) override {}
+    bool CheckRequiredLibraries(Project&) override { return true; }
+    void EndUpgrade(bool) override {}
+    void CleanUpObsoleteHWUnitFiles(Project&) override {}
+    void RemoveApplication(Project&, ApplicationUnit&) override {}
+    void CreateCTAApplication(Project&, ControlSystem&) override {}
+    bool MayBeUpgraded(FileOrganizationUnit&) override { return true; }
+    bool IsExcludedFromReservation(FileOrganizationUnit&) override { return false; }
+    bool FindNewestHWLibrary(const CString&, CString&, CVersion&) override { return false; }
+    bool CheckFieldbusLibraryUpgrade(Project&) override { return true; }
+    HRESULT ReplaceHWLibrary(ControlSystem&, const CString&, const CString&, const CVersion&) override {
+        return S_OK;
+    }
+    bool IsHighIntegrityByHardware(ControlSystem&) override { return false; }
+    void AlignHighIntegrityController(ControlSystem&, HWLibraryUnit&) override {}
+    std::vector<CString> HWLibraryFamilies() override { return {}; }
+    std::vector<GUID> SupersededBasicHWLibraries() override { return {}; }
+    std::vector<std::string> events;
+};
+
+TEST_F(UpgradeChecks, TheEndOfAnUpgradeIsReportedAndAFailureClosesTheProject) {
+    const std::string succeeded = platform::ui::LoadResourceString(10119);
+    const std::string failed = platform::ui::LoadResourceString(10121);
+    const std::string closing = platform::ui::LoadResourceString(10283);
+    const struct {
+        bool failed, first, second;
+        size_t boxes;
+        std::vector<std::string> events;
+    } cases[] = {
+        {false, false, false, 0, {"section " + succeeded, "tab"}},
+        {true, false, false, 1, {"close", "section " + closing, "tab"}},
+        {true, true, false, 0, {"close", "section " + failed, "tab"}},
+        {true, false, true, 0, {"section " + failed, "tab"}},
+    };
+    for (const auto& c : cases) {
+        UpgradeEndRecorder recorder;
+        Boxes().clear();
+        testing::internal::CaptureStdout();
+        ReportUpgradeEnd(c.failed, c.first, c.second);
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(Boxes().size(), c.boxes) << c.failed << c.first << c.second;
+        EXPECT_EQ(recorder.events, c.events) << c.failed << c.first << c.second;
+        EXPECT_NE(log.find("Upgrade: "), std::string::npos);
+    }
 }
 
 } // namespace

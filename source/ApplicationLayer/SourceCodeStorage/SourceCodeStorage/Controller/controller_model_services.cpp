@@ -1,5 +1,14 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Controller/controller_model_services.h"
 
+#include "source/ApplicationLayer/io_framework/HWDescription/Accessors/hwd_unit_info.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
+#include "source/DataLayer/cc_objects/Base/hw_type_identifier.h"
+#include "source/DataLayer/cc_objects/Connections/ihw_control_sys_list.h"
+#include "source/DataLayer/cc_objects/ControllerConfig/controller_config.h"
+#include "source/DataLayer/cc_objects/HWConfiguration/hw_configuration.h"
+#include "source/DataLayer/cc_objects/HWLibrary/hw_type.h"
+#include "source/DataLayer/cc_objects/HWUnit/ihw_unit.h"
+
 namespace TavSourceCodeStorage {
 
 namespace {
@@ -55,6 +64,50 @@ void ControllerModelServices::RenameController(ControlSystem&, const CString&, c
 void ControllerModelServices::RemoveTask(ControlSystem&, const CString&) {}
 
 void ControllerModelServices::MoveTaskToEnd(ControlSystem&, const CString&) {}
+
+int32_t ControllerModelServices::GetHWTypeId(HWType& type) {
+    IHWTypeInfo* info = type.GetHWTypeInfo();
+    if (info == nullptr)
+        return 0;
+    const HWTypeIdentifier* identifier = CHWDUnitInfo::GetInstance()->GetHWUnitID(info);
+    return identifier != nullptr ? static_cast<int32_t>(identifier->GetIntValue()) : 0;
+}
+
+bool ControllerModelServices::CreateHWConfiguration(ControlSystem& controller, HWType& type) {
+    CCO_HWConfiguration* configuration = CCO_HWConfiguration::CreateHWConfiguration(&type, &controller);
+    if (configuration == nullptr)
+        return false;
+    if (CCO_ControllerConfig* config = controller.GetControllerConfig())
+        config->SetHWConfiguration(configuration);
+    return controller.GetHWConfiguration() != nullptr;
+}
+
+bool ControllerModelServices::InsertHWUnitOfType(ControlSystem& controller, uint16_t position, HWType& type) {
+    CCO_HWConfiguration* configuration = controller.GetHWConfiguration();
+    CC_Objects::IHWUnit* top = configuration != nullptr ? configuration->GetTopHWUnit() : nullptr;
+    if (top == nullptr || type.GetHWTypeInfo() == nullptr)
+        return false;
+    // The same backup position as position: a unit without redundant partner.
+    return top->AddHWUnit(position, type.GetHWTypeInfo(), position);
+}
+
+void* ControllerModelServices::DetachControlSysEntry(const CString& name) {
+    CC_Objects::IHWControlSysList* list = CC_Objects::IHWControlSysList::getInstance();
+    CC_Objects::IHWControlSysElement* entry = list->GetHWControlSysElement(name.str());
+    if (entry != nullptr)
+        list->RemoveHWControlSysElement(entry);
+    return entry;
+}
+
+void ControllerModelServices::AttachControlSysEntry(void* entry) {
+    if (entry != nullptr)
+        CC_Objects::IHWControlSysList::getInstance()->AddHWControlSysElement(
+            static_cast<CC_Objects::IHWControlSysElement*>(entry));
+}
+
+void ControllerModelServices::RenameControlSysEntry(const CString& oldName, const CString& newName) {
+    CC_Objects::IHWControlSysList::getInstance()->RenameHWControlSys(oldName.str(), newName.str());
+}
 
 void SetControllerModelServices(ControllerModelServices* services) {
     gControllerServices = services;

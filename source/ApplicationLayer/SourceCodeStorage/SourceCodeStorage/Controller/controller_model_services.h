@@ -11,6 +11,7 @@
 #include <vector>
 
 class ControlSystem;
+class HWType;
 
 namespace TavSourceCodeStorage {
 
@@ -72,6 +73,21 @@ public:
     virtual void RemoveTask(ControlSystem& controller, const CString& name);
     // The task of that name goes to the end of the task list.
     virtual void MoveTaskToEnd(ControlSystem& controller, const CString& name);
+
+    // ---- A new controller (by default over the hardware configuration model) ----
+    // The hardware type id of the type's unit information; 0 without it.
+    virtual int32_t GetHWTypeId(HWType& type);
+    // A hardware configuration of the controller type, attached to the controller; false when the
+    // type is no controller type.
+    virtual bool CreateHWConfiguration(ControlSystem& controller, HWType& type);
+    // The controller's top hardware unit takes a unit of the type at the position; false without a top
+    // unit, without type information or when the position refuses it.
+    virtual bool InsertHWUnitOfType(ControlSystem& controller, uint16_t position, HWType& type);
+    // The entry of that name in the hardware control-system list taken out (null when there is none),
+    // put back, and renamed.
+    virtual void* DetachControlSysEntry(const CString& name);
+    virtual void AttachControlSysEntry(void* entry);
+    virtual void RenameControlSysEntry(const CString& oldName, const CString& newName);
 
 protected:
     ~ControllerModelServices() = default;

@@ -5,11 +5,13 @@
 
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Controller/controller_reader.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Controller/controller_refresher.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Controller/controller_upgrade_reader.h"
 
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Controller/controller_writer.h"
 
 #include "platform/os/fuzz_test_util.h"
 #include "platform/os/temp_dir_test_util.h"
+#include "platform/xml/xml.h"
 #include "runtime/base/crc_ccitt.h"
 #include "runtime/system/files/file_utility.h"
 #include "runtime/system/xml/xml_text_writer.h"
@@ -17,6 +19,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_code_parser.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Controller/controller_model_services.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Controller/controller_parts_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/object_xml_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
@@ -24,6 +27,8 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/cc_objects/HWConfiguration/hw_configuration.h"
+#include "source/DataLayer/cc_objects/HWUnit/hw_unit.h"
 
 #include <gtest/gtest.h>
 
@@ -35,111 +40,8 @@
 namespace TavSourceCodeStorage {
 namespace {
 
+using controller_testing::RecordedControllerParts;
 using engine_testing::Count;
-
-// The controller's parts kept by other subsystems, recorded per controller.
-class RecordedControllerParts final : public ControllerModelServices {
-public:
-    struct Parts {
-        bool hwConfiguration = false;
-        GUID hwDescription{};
-        bool simulation = false;
-        bool refuseSimulation = false;
-        std::vector<TaskRefData> tasks;
-        DateAndTime taskStamp{0, 0};
-        std::map<std::string, int32_t> intervals; // "application>target"
-        DateAndTime distributionStamp{0, 0};
-        std::map<std::string, std::pair<DateAndTime, DateAndTime>> stamps;
-    };
-    RecordedControllerParts() { SetControllerModelServices(this); }
-    ~RecordedControllerParts() { SetControllerModelServices(nullptr); }
-    Parts& Of(ControlSystem& controller) { return parts[&controller]; }
-
-    bool HasControllerConfig(ControlSystem&) override { return true; }
-    void SetControllerConfigName(ControlSystem&, const CString&) override {}
-    bool HasHWConfiguration(ControlSystem& c) override { return Of(c).hwConfiguration; }
-    bool GetControllerTypeName(ControlSystem&, CString& name, int32_t&) override {
-        name = "PM 8";
-        return true;
-    }
-    bool GetHWDescriptionGuid(ControlSystem& c, GUID& guid) override {
-        guid = Of(c).hwDescription;
-        return Of(c).hwConfiguration;
-    }
-    bool CreateHWConfiguration(ControlSystem& c) override { return Of(c).hwConfiguration = true; }
-    void SetHWDescriptionGuid(ControlSystem& c, const GUID& guid) override { Of(c).hwDescription = guid; }
-    bool GetHWSimulation(ControlSystem& c) override { return Of(c).simulation; }
-    bool SetHWSimulation(ControlSystem& c, bool on) override {
-        if (Of(c).refuseSimulation)
-            return false;
-        Of(c).simulation = on;
-        return true;
-    }
-    bool GetApplicationStamps(ControlSystem& c, const CString& application, DateAndTime& varConn,
-                              DateAndTime& analog) override {
-        auto it = Of(c).stamps.find(application.str());
-        if (it == Of(c).stamps.end())
-            return false;
-        varConn = it->second.first;
-        analog = it->second.second;
-        return true;
-    }
-    void SetApplicationStamps(ControlSystem& c, const CString& application, const DateAndTime& varConn,
-                              const DateAndTime& analog) override {
-        Of(c).stamps[application.str()] = {varConn, analog};
-    }
-    int32_t RenameAccessVariableTable(ControlSystem&, const CString&) override { return 0; }
-    bool HasTaskConfiguration(ControlSystem&) override { return true; }
-    void GetTasks(ControlSystem& c, std::vector<TaskRefData>& tasks) override { tasks = Of(c).tasks; }
-    bool AddTask(ControlSystem& c, const CString& name, const GUID& guid) override {
-        Of(c).tasks.push_back({name, guid});
-        return true;
-    }
-    DateAndTime GetTaskStructureStamp(ControlSystem& c) override { return Of(c).taskStamp; }
-    void SetTaskStructureStamp(ControlSystem& c, const DateAndTime& stamp) override {
-        Of(c).taskStamp = stamp;
-    }
-    bool HasDistributionSettings(ControlSystem&) override { return true; }
-    DateAndTime GetDistributionStamp(ControlSystem& c) override { return Of(c).distributionStamp; }
-    int32_t GetIntervalTime(ControlSystem& c, const CString& application, const CString& target) override {
-        auto it = Of(c).intervals.find(application.str() + ">" + target.str());
-        return it == Of(c).intervals.end() ? 1000 : it->second;
-    }
-    void RecreateDistributionSettings(ControlSystem& c) override { Of(c).intervals.clear(); }
-    void AddDistributionSetting(ControlSystem& c, const CString& application, const CString& target,
-                                int32_t interval) override {
-        Of(c).intervals[application.str() + ">" + target.str()] = interval;
-    }
-    void SetDistributionStamp(ControlSystem& c, const DateAndTime& stamp) override {
-        Of(c).distributionStamp = stamp;
-    }
-    void RemoveTask(ControlSystem& c, const CString& name) override {
-        auto& tasks = Of(c).tasks;
-        for (auto it = tasks.begin(); it != tasks.end(); ++it)
-            if (it->Name.CompareNoCase(name.GetString()) == 0) {
-                tasks.erase(it);
-                ++removedTasks;
-                return;
-            }
-    }
-    void MoveTaskToEnd(ControlSystem& c, const CString& name) override {
-        auto& tasks = Of(c).tasks;
-        for (auto it = tasks.begin(); it != tasks.end(); ++it)
-            if (it->Name == name) {
-                const TaskRefData task = *it;
-                tasks.erase(it);
-                tasks.push_back(task);
-                return;
-            }
-    }
-    void RenameController(ControlSystem&, const CString& oldName, const CString& newName) override {
-        renamed = (oldName + ">" + newName).str();
-    }
-    int removedTasks = 0;
-    std::string renamed;
-
-    std::map<const ControlSystem*, Parts> parts;
-};
 
 // The common settings as the object XML translation would keep them: one attribute.
 class SettingsStandIn final : public ObjectXmlServices {
@@ -164,12 +66,14 @@ public:
             return failure;
         }
         mode = node ? XMLUtility::GetAttributeValue(node, "Mode") : CString();
+        xml = node ? node.Xml() : std::string();
         return S_OK;
     }
     CString mode = "Redundant";
     HRESULT failure = S_OK;
     int applied = 0;
     bool given = false;
+    std::string xml;
 };
 
 // The controller document as the write visitor writes it, not stored.
@@ -566,6 +470,161 @@ TEST_F(ControllerDocument, ATemplateReadKeepsTheControllersOwnIdentity) {
     EXPECT_TRUE(reader.ConnectsApplications());
     EXPECT_NE(controller->FindApplicationRefByName("App1"), nullptr);
     EXPECT_EQ(reader.GetText(), CString("C1"));
+}
+
+// ---- Documents of older releases ----
+
+// A controller document of release 5.0 as it was stored: applications without versions and with their
+// stamps, the hardware tree listed unit by unit after the top unit's own entry (one name without a
+// valid address), the old hardware configuration's stamps and the fault reaction time of the safety
+// settings.
+std::string OldLayoutDocument() {
+    const std::string body =
+        R"(<?xml version="1.0" encoding="UTF-16"?>)"
+        "\n"
+        R"(<Controller xmlns="TavSourceCodeSchema3_0" Name="C1" ControllerType="PM 8" SystemIdentity="172.16.4.1")"
+        R"( SyntaxVersion="4" ProductVersion="5.0.2001.0" BuildVersion="5.0.2001.0")"
+        R"( SaveDate="2003-11-03-15:03:15.416" CodePage="1252">)"
+        "\n  <ControllerAdminInfo/>"
+        "\n  <VersionInfo MajorVersion=\"1\" MinorVersion=\"0\" Revision=\"0\"/>"
+        "\n  <AccessInfo Guid=\"3C4D5E6F-7081-4B3F-9E2A-6C1D0B3F7E2A\" State=\"Open\"/>"
+        "\n  <ConnectedHardwareLibraries/>"
+        "\n  <ConnectedApplications ApplicationListTS=\"2001-11-24-00:00:00.000\">"
+        "\n    <ConnectedApplication Name=\"App1\" Guid=\"0B3F7E2A-6C1D-4E8F-9A2B-3C4D5E6F7081\""
+        " VarConnTS=\"2001-11-25-00:00:01.000\" AnalogAttributesTS=\"2001-11-26-00:00:02.000\"/>"
+        "\n    <ConnectedApplication Name=\"Ghost\" VarConnTS=\"\"/>"
+        "\n  </ConnectedApplications>"
+        "\n  <ControllerSourceBlocks>"
+        "\n    <HardwareUnits>"
+        "\n      <HWUnit Name=\"C1\" Guid=\"5A5A5A5A-0000-4000-8000-000000000001\"/>"
+        "\n      <HWUnit Name=\"C1.1\" Guid=\"5A5A5A5A-0000-4000-8000-000000000002\"/>"
+        "\n      <HWUnit Name=\"C1.1.3\" Guid=\"5A5A5A5A-0000-4000-8000-000000000003\"/>"
+        "\n      <HWUnit Name=\"C1.2\" Guid=\"5A5A5A5A-0000-4000-8000-000000000004\"/>"
+        "\n      <HWUnit Name=\"C1\" Guid=\"5A5A5A5A-0000-4000-8000-000000000005\"/>"
+        "\n    </HardwareUnits>"
+        "\n    <Tasks TaskStructureTS=\"\"/>"
+        "\n    <AccessVariablesRef Name=\"AccessVariables.acv\" Guid=\"\"/>"
+        "\n  </ControllerSourceBlocks>"
+        "\n  <ControllerProperties HWSimulation=\"0\"/>"
+        "\n  <HWConfiguration HWStructureTS=\"2001-11-27-00:00:03.000\" HWSettingsTS=\"\"/>"
+        "\n  <DistributedApps DistributedAppsTS=\"\"/>"
+        "\n  <CommonControllerSettings Mode=\"Single\"><Safety FDRT=\"1001\"/></CommonControllerSettings>"
+        "\n  ";
+    return engine_testing::WithCheckSum(body, "\n</Controller>\n");
+}
+
+class OldControllerDocument : public ControllerDocument {
+protected:
+    void SetUp() override {
+        ControllerDocument::SetUp();
+        configuration = CCO_HWConfiguration::CreateEmptyHWConfiguration(controller);
+    }
+    void TearDown() override {
+        delete configuration;
+        ControllerDocument::TearDown();
+    }
+    // The units below the top unit as "position:guid's last byte", depth first.
+    static void Tree(CC_Objects::IHWUnit* unit, const std::string& prefix, std::vector<std::string>& out) {
+        for (CC_Objects::IHWUnit* child : CCO_HWUnit::From(unit)->GetChildUnits()) {
+            const std::string here = prefix + std::to_string(child->GetPosition());
+            out.push_back(here + "=" +
+                          std::to_string(CCO_HWUnit::From(child)->GetHWDescriptionGuid().Data4[7]));
+            Tree(child, here + ".", out);
+        }
+    }
+    std::vector<std::string> Tree() {
+        std::vector<std::string> out;
+        Tree(configuration->GetTopHWUnit(), "", out);
+        return out;
+    }
+    CCO_HWConfiguration* configuration = nullptr;
+};
+
+TEST_F(OldControllerDocument, TheSV60ReaderConvertsWhatTheOldLayoutKeptElsewhere) {
+    const std::string old = OldLayoutDocument();
+    engine_testing::ExpectGoldenFile(old, "controller_sv60.con");
+    Store(engine_testing::TestDataFile("controller_sv60.con"), controller);
+    ControllerUpgradeSV60Reader reader(controller);
+    testing::internal::CaptureStdout();
+    ReadStored(reader);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(controller->GetSourceCodeStatus(), kSourceCodeStatusGood) << log;
+    EXPECT_LE(reader.GetSyntaxVersion(), 7u);
+
+    // Applications by name and identity, each stamp kept for the controller and as the old texts.
+    ASSERT_NE(controller->FindApplicationRef(app1), nullptr) << log;
+    EXPECT_EQ(Count(log, "Failed to connect application Ghost to controller C1 during upgrade."), 1) << log;
+    const auto& stamps = reader.GetLegacyApplicationStamps();
+    ASSERT_EQ(stamps.size(), 2u);
+    EXPECT_EQ(stamps[0].Name, CString("App1"));
+    EXPECT_EQ(stamps[0].VarConnTS, CString("2001-11-25-00:00:01.000"));
+    EXPECT_EQ(stamps[1].AnalogAttributesTS, CString()) << "a missing attribute is an empty text";
+    EXPECT_EQ(parts.Of(*controller).stamps.count("App1"), 1u);
+    EXPECT_NE(controller->GetStoredApplicationListStamp().Date, 0);
+
+    // C1.1 under the top unit, C1.1.3 under it, C1.2 under the top unit; "C1" has no address.
+    EXPECT_EQ(Tree(), (std::vector<std::string>{"1=2", "1.3=3", "2=4"}));
+    EXPECT_EQ(parts.Of(*controller).hwDescription,
+              engine_testing::GuidOf("5a5a5a5a-0000-4000-8000-000000000001"));
+
+    EXPECT_NE(reader.GetHWStructureTS().Date, 0);
+    EXPECT_EQ(reader.GetHWSettingsTS().Date, 0) << "an empty text is 0";
+    EXPECT_NE(settings.xml.find("SafetyWatchdogTimeout=\"500\""), std::string::npos) << settings.xml;
+}
+
+TEST_F(OldControllerDocument, ACurrentDocumentIsReadAsTheUpgradeReaderReadsIt) {
+    Store(engine_testing::TestDataFile("controller_golden.con"), controller);
+    ControllerUpgradeSV60Reader reader(controller);
+    testing::internal::CaptureStdout();
+    ReadStored(reader);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(reader.GetSyntaxVersion(), 8u);
+    EXPECT_TRUE(reader.GetLegacyApplicationStamps().empty());
+    EXPECT_TRUE(Tree().empty());
+    FOURef* app = controller->FindApplicationRefByName("App1");
+    ASSERT_NE(app, nullptr) << log;
+    EXPECT_EQ(Count(log, "during upgrade"), 0) << log;
+    EXPECT_EQ(settings.xml.find("SafetyWatchdogTimeout"), std::string::npos);
+}
+
+TEST(OldSafetySettings, HalfTheFaultReactionTimeWhenItBeginsWithANumberAboveZero) {
+    engine_testing::InitEngineModel();
+    const std::map<std::string, std::string> cases = {
+        {"1000", "500"}, {"1001", "500"}, {"12ms", "6"}, {"99999999999", "2147483647"},
+        {"0", ""},       {"-1000", ""},   {"x12", ""},   {"", ""},
+    };
+    for (const auto& [fdrt, timeout] : cases) {
+        platform::xml::Document document;
+        ASSERT_TRUE(document.LoadXml(R"(<Safety FDRT=")" + fdrt + R"(" SafetyWatchdogTimeout="7"/>)"))
+            << fdrt;
+        const XMLNode root = document.DocumentElement();
+        EXPECT_EQ(ConvertOldSafetySettings(root), !timeout.empty()) << fdrt;
+        EXPECT_EQ(XMLUtility::GetAttributeValue(root, "SafetyWatchdogTimeout").str(),
+                  timeout.empty() ? "7" : timeout)
+            << fdrt;
+    }
+}
+
+TEST_F(OldControllerDocument, FuzzTheSV60ControllerReader) {
+    std::vector<std::string> seeds = {OldLayoutDocument(),
+                                      engine_testing::TestDataFile("controller_golden.con")};
+    std::vector<std::string> words = {
+        "<HWUnit Name=\"C1.1.1\" Guid=\"\"/>", "C1.", ".65536", "FDRT=\"", "<Safety/>", "TS=\"x\"",
+        "BuildVersion=\"5.0.2001.0\"",         "<",   "/>",     "\""};
+    testing::internal::CaptureStdout();
+    platform::os::testing::MutationFuzzer(seeds, words).Run([&](std::string_view input) {
+        delete configuration;
+        controller = NewController();
+        configuration = CCO_HWConfiguration::CreateEmptyHWConfiguration(controller);
+        Store(std::string(input), controller);
+        try {
+            ControllerUpgradeSV60Reader reader(controller);
+            ReadStored(reader);
+        } catch (const SourceError&) {
+            EXPECT_EQ(controller->GetSourceCodeStatus(), kSourceCodeStatusBad);
+        }
+    });
+    testing::internal::GetCapturedStdout();
 }
 
 // ---- The refresher ----

@@ -45,15 +45,6 @@ bool ReadBooleanAttribute(const XMLNode& node, const char* name, bool& value) {
     return text == "0" || text == "false";
 }
 
-bool ReadDateAndTime(const XMLNode& node, const char* name, DateAndTime& value) {
-    uint64_t date = 0;
-    const bool complete = ReadSaveDate(node, name, date);
-    uint32_t day = 0, ms = 0;
-    SplitSaveDate(date, day, ms);
-    value = {static_cast<int32_t>(day), static_cast<int32_t>(ms)};
-    return complete;
-}
-
 void WriteDateAndTime(XMLTextWriter& writer, const char* name, const DateAndTime& value) {
     AddSaveDateAttribute(writer, name,
                          SaveDateOf(static_cast<uint32_t>(value.Date), static_cast<uint32_t>(value.Time)));
@@ -65,6 +56,15 @@ template <class Step> bool Guarded(const char* item, int line, Step&& step) {
 }
 
 } // namespace
+
+bool ReadDateAndTime(const XMLNode& node, const char* name, DateAndTime& value) {
+    uint64_t date = 0;
+    const bool complete = ReadSaveDate(node, name, date);
+    uint32_t day = 0, ms = 0;
+    SplitSaveDate(date, day, ms);
+    value = {static_cast<int32_t>(day), static_cast<int32_t>(ms)};
+    return complete;
+}
 
 ControllerXMLTranslator::~ControllerXMLTranslator() = default;
 

@@ -14,6 +14,9 @@ class XMLTextWriter;
 
 namespace TavSourceCodeStorage {
 
+// A date-and-time attribute: false when missing or not a date (0 then); an empty text is 0.
+bool ReadDateAndTime(const XMLNode& node, const char* name, DateAndTime& value);
+
 class ControllerXMLTranslator {
 public:
     ControllerXMLTranslator() = default;

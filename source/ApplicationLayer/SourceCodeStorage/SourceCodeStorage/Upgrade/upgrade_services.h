@@ -26,6 +26,11 @@ public:
     virtual bool ConfirmProjectUpgrade(Project& project) = 0;
     // Opens a new titled section in the messages window.
     virtual void NewMessageSection(const CString& title) = 0;
+    // The messages window shows its current tab anew.
+    virtual void UpdateMessageTab() {}
+    // The project explorer is told, the main window's title updated and the model left with an
+    // empty project.
+    virtual void CloseProject() {}
     // The audit trail's event of the upgrade: 0 started, 1 succeeded, 2 failed, 3 aborted.
     virtual void AuditUpgrade(int32_t state) = 0;
     // The libraries the project needs are present, or the user goes on without them.

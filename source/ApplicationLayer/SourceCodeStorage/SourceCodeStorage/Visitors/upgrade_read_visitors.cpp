@@ -4,11 +4,14 @@
 #include "runtime/base/list.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Application/application_reader.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/Directory/storage_records.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/sc_utility.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Controller/controller_model_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Library/library_reader.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Project/project_upgrade_reader.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/SourceCodeReader/build_versions.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/unit_document_records.h"
 #include "source/DataLayer/AppObjects/POU/CodeBlocks/code_block.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/diagram_type.h"
@@ -57,6 +60,15 @@ std::u16string Wide(const std::string& text) {
     return std::u16string(text.begin(), text.end());
 }
 
+// A stamp text of the stored date-and-time form; empty or unreadable gives 0.
+DateAndTime StampOfText(const CString& text) {
+    bool ok = false;
+    const uint64_t date = CStringToDateAndTime(text, ok);
+    uint32_t day = 0, ms = 0;
+    SplitSaveDate(ok ? date : 0, day, ms);
+    return {static_cast<int32_t>(day), static_cast<int32_t>(ms)};
+}
+
 std::string GuidKey(const GUID& guid) {
     return std::string(reinterpret_cast<const char*>(&guid), sizeof(guid));
 }
@@ -98,7 +110,7 @@ std::unique_ptr<FOUReader> UpgradeReadVisitor::CreateProjectReader(Project* proj
 }
 
 std::unique_ptr<FOUReader> UpgradeReadVisitor::CreateControllerReader(ControlSystem* controller) {
-    return WithoutBuildCheck(ReadSourceCodeVisitor::CreateControllerReader(controller));
+    return std::make_unique<ControllerUpgradeReader>(controller);
 }
 
 std::unique_ptr<FOUReader> UpgradeReadVisitor::CreateApplicationReader(ApplicationUnit* application) {
@@ -122,6 +134,46 @@ UpgradeSV60ReadVisitor::~UpgradeSV60ReadVisitor() = default;
 
 std::unique_ptr<FOUReader> UpgradeSV60ReadVisitor::CreateProjectReader(Project* project) {
     return std::make_unique<ProjectUpgradeSV60Reader>(project);
+}
+
+std::unique_ptr<FOUReader> UpgradeSV60ReadVisitor::CreateControllerReader(ControlSystem* controller) {
+    return std::make_unique<ControllerUpgradeSV60Reader>(controller);
+}
+
+void UpgradeSV60ReadVisitor::OnControllerRead(FOUReader* reader, ControlSystem*) {
+    m_ConnectedApplications.clear();
+    m_HWStructureTS = {0, 0};
+    m_HWSettingsTS = {0, 0};
+    if (auto* old = dynamic_cast<ControllerUpgradeSV60Reader*>(reader)) {
+        m_ConnectedApplications = old->GetLegacyApplicationStamps();
+        m_HWStructureTS = old->GetHWStructureTS();
+        m_HWSettingsTS = old->GetHWSettingsTS();
+    }
+}
+
+void UpgradeSV60ReadVisitor::VisitControlSystem(ControlSystem* controller) {
+    m_ConnectedApplications.clear();
+    UpgradeReadVisitor::VisitControlSystem(controller);
+    ControllerModelServices& services = GetControllerModelServices();
+    for (const LegacyApplicationStamp& entry : m_ConnectedApplications)
+        services.SetApplicationStamps(*controller, entry.Name, StampOfText(entry.VarConnTS),
+                                      StampOfText(entry.AnalogAttributesTS));
+}
+
+bool UpgradeSV60ReadVisitor::Visit(CC_Objects::IHWUnit* visited) {
+    const bool goOn = UpgradeReadVisitor::Visit(visited);
+    auto* unit = static_cast<CCO_HWUnit*>(visited);
+    ControlSystem* controller = unit->GetControlSystem();
+    if (controller == nullptr || UpgradeVersionNumber(controller->GetBuildVersionText()) >= 8)
+        return goOn;
+    const auto isZero = [](const ChangeStamp& stamp) {
+        return stamp.GetChangeTime().Date == 0 && stamp.GetChangeTime().Time == 0;
+    };
+    if (isZero(unit->GetHWStructureTS()))
+        unit->SetHWStructureTS(m_HWStructureTS);
+    if (isZero(unit->GetHWSettingsTS()))
+        unit->SetHWSettingsTS(m_HWSettingsTS);
+    return goOn;
 }
 
 bool UpgradeSV60ReadVisitor::IsConnectBlock(const std::string& library, const std::string& type) {

@@ -4,6 +4,7 @@
 // differently. One chain, each level adding the conversions of one step; the storage core builds the
 // last one with the project's version number (the stored build version's row, 1 to 8).
 
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Controller/controller_upgrade_reader.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/read_source_code_visitor.h"
 
 #include <cstdint>
@@ -48,6 +49,10 @@ public:
 
     void* VisitReusableDiagramType(ReusableDiagramType* type) override;
     void* VisitSingleDiagramType(SingleDiagramType* type) override;
+    // The read visitor's visit, then the connected applications' stamps the old document kept.
+    void VisitControlSystem(ControlSystem* controller) override;
+    // A unit of an old controller without stamps of its own takes the old configuration's.
+    bool Visit(CC_Objects::IHWUnit* unit) override;
     bool IsOk(CC_Objects::IHWUnit* unit) override;
 
     // Hardware units stored under an old controller that its model does not hold, with their
@@ -61,10 +66,16 @@ public:
                                                const std::vector<ConnectBlockInstance>& instances);
 
 protected:
-    // The project's settings of older layouts are converted while it is read.
+    // The project's and the controllers' documents of older layouts are converted while they are read.
     std::unique_ptr<FOUReader> CreateProjectReader(Project* project) override;
+    std::unique_ptr<FOUReader> CreateControllerReader(ControlSystem* controller) override;
+    // Keeps what the controller reader took from the old document, for the controller being visited.
+    void OnControllerRead(FOUReader* reader, ControlSystem* controller) override;
     void ConvertDiagramConnections(ObjType* type);
 
+    std::vector<LegacyApplicationStamp> m_ConnectedApplications;
+    DateAndTime m_HWStructureTS{0, 0};
+    DateAndTime m_HWSettingsTS{0, 0};
     std::map<std::string, GUID> m_LeftOverHWUnits;
 };
 

@@ -24,13 +24,6 @@ bool IsCompilerTestOfKind(const ApplicationUnit& application, int32_t kind) {
            application.GetStoredAppType() == kind;
 }
 
-LibraryUnit* FindTestLibrary(const Project& project) {
-    for (LibraryUnit* library = project.FirstLibrary(); library != nullptr; library = NextUnitOf(library))
-        if (library->GetLibraryFlags() == kTestLibraryKind)
-            return library;
-    return nullptr;
-}
-
 int32_t CountCompilerTestApplications(const Project& project, int32_t kind) {
     int32_t count = 0;
     for (ApplicationUnit* application = project.FirstApplication(); application != nullptr;
@@ -50,6 +43,13 @@ int32_t CountControllersOfKind(const Project& project, int32_t kind) {
 }
 
 } // namespace
+
+LibraryUnit* FindTestLibrary(const Project& project) {
+    for (LibraryUnit* library = project.FirstLibrary(); library != nullptr; library = NextUnitOf(library))
+        if (library->GetLibraryFlags() == kTestLibraryKind)
+            return library;
+    return nullptr;
+}
 
 int32_t GetCompilerTestKind(const ControlSystem& controller) {
     HWLibraryUnit* basic = controller.GetBasicHWLibrary();

@@ -9,6 +9,7 @@
 
 class ApplicationUnit;
 class ControlSystem;
+class LibraryUnit;
 class Project;
 
 // 5 without a basic hardware library or for a system version of 5.1.1.0 and later (or one that does
@@ -21,6 +22,8 @@ CString VMTTestTemplateFolder();
 
 // The first application of the project that is a compiler-test application of the controller's kind.
 ApplicationUnit* FindCompilerTestApplication(const ControlSystem& controller);
+// The first library of the project whose kind code is 2 (the self-test software's library).
+LibraryUnit* FindTestLibrary(const Project& project);
 // The first application connected to the controller that is a virtual-machine test application.
 ApplicationUnit* FindVMTTestApplication(ControlSystem& controller);
 // The base, else the base followed by 1, 2, 3 ...: the first name no unit of the project bears.

@@ -141,3 +141,30 @@ TEST_F(TestApplications, TheProjectCheckRetiresWhatNoControllerNeeds) {
 }
 
 } // namespace
+
+// What a new controller brings into the project: only a high-integrity controller brings anything,
+// only the first of its kind the compiler-test application, and the self-test library only when the
+// application's template brought it.
+TEST_F(TestApplications, SafetyDefaultsBringWhatTheProjectLacks) {
+    storage.onNewApplication = [this](const CString& name, const CString&) {
+        ApplicationUnit* application = AddApplication(name);
+        application->SetAppType(kAppTypeCompilerTestAlt);
+        if (FindTestLibrary(*project) == nullptr)
+            AddLibrary("VMTLib")->SetLibraryFlags(2);
+    };
+    ControlSystem* standard = AddController("S1");
+    SafetyDefaults none = standard->CreateSafetyDefaults();
+    EXPECT_EQ(none.library, nullptr);
+    EXPECT_EQ(none.application, nullptr);
+    EXPECT_TRUE(storage.created.empty());
+
+    SafetyDefaults first = HighIntegrity("K1", nullptr)->CreateSafetyDefaults();
+    ASSERT_NE(first.application, nullptr);
+    EXPECT_EQ(first.application->GetName(), CString("CTA"));
+    ASSERT_NE(first.library, nullptr);
+    EXPECT_EQ(first.library->GetName(), CString("VMTLib"));
+
+    SafetyDefaults second = HighIntegrity("K2", nullptr)->CreateSafetyDefaults();
+    EXPECT_EQ(second.application, nullptr) << "the project has the application of this kind";
+    EXPECT_EQ(second.library, nullptr) << "the library was there before";
+}

@@ -15,6 +15,15 @@ class FOURef;
 class HWLibraryRef;
 class HWLibraryUnit;
 class IControllerHWVisitor;
+class LibraryUnit;
+
+// The units a new high-integrity controller brings into the project and that are stored with it.
+struct SafetyDefaults {
+    // The library of the self-test software, when the controller's defaults brought it.
+    LibraryUnit* library = nullptr;
+    // The compiler-test application, when the project had none of the controller's kind.
+    ApplicationUnit* application = nullptr;
+};
 
 class ControlSystem final : public FileOrganizationUnit {
 public:
@@ -71,6 +80,11 @@ public:
     uint32_t GetApplicationsKey() const;
     // The compiler-test application of the controller's kind, for a high-integrity controller.
     ApplicationUnit* FindCTAApplication() const;
+    // Hardware type ids 0x0F500000, 0x0F700000 and 0x0F800000.
+    bool IsHighIntegrityController() const;
+    // For a high-integrity controller: what a new one needs in the project
+    // (Controllers/controller_safety_defaults.cpp). Its messages stay in bucket 0; nothing for others.
+    SafetyDefaults CreateSafetyDefaults();
     // The first resolved application of the references whose stored type is 2.
     ApplicationUnit* FirstApplicationOfType2();
 
