@@ -5,6 +5,7 @@
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_declarations.h"
 #include "source/DataLayer/AppObjects/POU/Base/member_list.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
+#include "source/DataLayer/AppObjects/POU/CodeBlocks/code_block.h"
 #include "source/DataLayer/AppObjects/POU/Declarations/declarations_from_text.h"
 #include "source/DataLayer/AppObjects/POU/Instances/communication_variable.h"
 #include "source/DataLayer/AppObjects/POU/Instances/obj_inst.h"
@@ -18,6 +19,12 @@ OIContentBuilder::OIContentBuilder(POUType& owner, bool storageForm, MessageBuck
 OIContentBuilder::~OIContentBuilder() {
     for (void*& list : lists_)
         DisposeObjectList(&list);
+    DisposeObjectList(&codeBlocks_);
+}
+
+void OIContentBuilder::AddCodeBlock(CodeBlockType* block) {
+    codeBlocksNamed_ = true;
+    AppendToList(&codeBlocks_, block);
 }
 
 void OIContentBuilder::StartList(MemberList list) {
@@ -101,6 +108,15 @@ void OIContentBuilder::Commit() {
         AdoptBuiltList(owner_, list, &lists_[i]);
         DisposeObjectList(&lists_[i]);
         named_[i] = false;
+    }
+    if (codeBlocksNamed_) {
+        while (CodeBlockType* old = owner_.FirstCodeBlock()) {
+            TakeOut(old);
+            DeleteHeapObject(old);
+        }
+        owner_.AdoptCodeBlocks(&codeBlocks_);
+        DisposeObjectList(&codeBlocks_);
+        codeBlocksNamed_ = false;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 
+class CodeBlockType;
 class HeapObj;
 class MessageBucket;
 class ObjType;
@@ -40,6 +41,11 @@ public:
     // bucket).
     HeapObj* Create(int32_t declarationKind, MemberList list, const DeclarationRow& row, int32_t position);
 
+    // The code blocks in document order; the type's blocks are replaced on commit once a list was
+    // started, also by none. The builder owns a block until the commit hands it to the type.
+    void StartCodeBlocks() { codeBlocksNamed_ = true; }
+    void AddCodeBlock(CodeBlockType* block);
+
     // Replaces each list the read named (also with an empty one) by what was collected.
     void Commit();
 
@@ -49,6 +55,8 @@ private:
     MessageBucket* bucket_;
     std::array<void*, 13> lists_{};
     std::array<bool, 13> named_{};
+    void* codeBlocks_ = nullptr;
+    bool codeBlocksNamed_ = false;
 };
 
 // The children of a list element in document order (every child counts for the positions of the

@@ -26,6 +26,9 @@ protected:
         RegisterScannersWithModel();
         SetOIProjectModel(&containers);
         library = AddLibrary("Lib");
+        // Each test registers the readers it needs.
+        for (int32_t kind : {kOITypeKindControlModule, kOITypeKindDiagram, kOITypeKindFunctionBlock})
+            SetOITypeDocumentReader(kind, nullptr);
     }
     void TearDown() override {
         for (int32_t kind : {kOITypeKindControlModule, kOITypeKindDiagram, kOITypeKindFunctionBlock})
