@@ -208,11 +208,12 @@ TEST_F(OIStorageTranslationTest, EveryKindOfTypeHasItsDocument) {
     EXPECT_FALSE(error.IsEmpty());
 }
 
-// The storage reads what it stored through the readers of the kinds: a function-block and a
-// control-module type saved by the engine come back into a fresh project of the same identity and
+// The storage reads what it stored through the readers of the kinds: a function-block, a
+// control-module and a data type saved by the engine come back into a fresh project of the same identity and
 // write the same documents.
 TEST_F(OIStorageTranslationTest, SavedPOUTypesAreReadBackByTheStorage) {
-    ObjType* saved[] = {AddPOUType<FBType>("Pump2", kPump), AddPOUType<ReusableModType>("Valve", kValve)};
+    ObjType* saved[] = {AddPOUType<FBType>("Pump2", kPump), AddPOUType<ReusableModType>("Valve", kValve),
+                        recipe};
     for (ObjType* type : saved)
         SourceStorageCore::Instance().Write(type);
     ASSERT_NE(Stored(*saved[0]).find("<FunctionBlockType xmlns=\"TavSourceCodeSchema3_0\" Name=\"Pump2\""),
@@ -228,8 +229,9 @@ TEST_F(OIStorageTranslationTest, SavedPOUTypesAreReadBackByTheStorage) {
     CurrentProject = fresh.get();
     for (ObjType* type : saved) {
         // An empty type of the stored identity, as the library's reader creates it.
-        ObjType* again = type->IsCMType() ? static_cast<ObjType*>(new ReusableModType(Id("Valve")))
-                                          : static_cast<ObjType*>(new FBType(Id("Pump2")));
+        ObjType* again = type->IsCMType()       ? static_cast<ObjType*>(new ReusableModType(Id("Valve")))
+                         : type->IsStructType() ? static_cast<ObjType*>(new StructType(Id("Recipe")))
+                                                : static_cast<ObjType*>(new FBType(Id("Pump2")));
         again->SetGUID(type->GUIDRef());
         freshLibrary->GetTypeDefs()->Insert(again);
         SourceStorageCore::Instance().ReloadType(again, false);
