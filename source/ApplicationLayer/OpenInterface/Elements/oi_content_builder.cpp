@@ -5,7 +5,6 @@
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_declarations.h"
 #include "source/DataLayer/AppObjects/POU/Base/member_list.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
-#include "source/DataLayer/AppObjects/POU/CodeBlocks/code_block.h"
 #include "source/DataLayer/AppObjects/POU/Declarations/declarations_from_text.h"
 #include "source/DataLayer/AppObjects/POU/Instances/communication_variable.h"
 #include "source/DataLayer/AppObjects/POU/Instances/obj_inst.h"
@@ -97,6 +96,15 @@ void AdoptBuiltList(POUType& owner, MemberList list, void** from) {
 } // namespace
 
 void OIContentBuilder::Commit() {
+    if (codeBlocksNamed_) {
+        while (CodeBlockType* old = owner_.FirstCodeBlock()) {
+            TakeOut(old);
+            DeleteHeapObject(old);
+        }
+        owner_.AdoptCodeBlocks(&codeBlocks_);
+        DisposeObjectList(&codeBlocks_);
+        codeBlocksNamed_ = false;
+    }
     for (size_t i = 0; i < lists_.size(); ++i) {
         if (!named_[i])
             continue;
@@ -108,15 +116,6 @@ void OIContentBuilder::Commit() {
         AdoptBuiltList(owner_, list, &lists_[i]);
         DisposeObjectList(&lists_[i]);
         named_[i] = false;
-    }
-    if (codeBlocksNamed_) {
-        while (CodeBlockType* old = owner_.FirstCodeBlock()) {
-            TakeOut(old);
-            DeleteHeapObject(old);
-        }
-        owner_.AdoptCodeBlocks(&codeBlocks_);
-        DisposeObjectList(&codeBlocks_);
-        codeBlocksNamed_ = false;
     }
 }
 

@@ -33,6 +33,11 @@ public:
     MessageBucket* Bucket() const { return bucket_; }
     bool IsStorageForm() const { return storageForm_; }
 
+    // The code blocks in document order; the type's blocks are replaced on commit once a list was
+    // started, also by none. The builder owns a block until the commit hands it to the type.
+    void StartCodeBlocks() { codeBlocksNamed_ = true; }
+    void AddCodeBlock(CodeBlockType* block);
+
     // A list element was found: its list is replaced on commit, also when it stays empty.
     void StartList(MemberList list);
 
@@ -40,11 +45,6 @@ public:
     // messages) and appends it to the list; null when the model refused it (its messages are in the
     // bucket).
     HeapObj* Create(int32_t declarationKind, MemberList list, const DeclarationRow& row, int32_t position);
-
-    // The code blocks in document order; the type's blocks are replaced on commit once a list was
-    // started, also by none. The builder owns a block until the commit hands it to the type.
-    void StartCodeBlocks() { codeBlocksNamed_ = true; }
-    void AddCodeBlock(CodeBlockType* block);
 
     // Replaces each list the read named (also with an empty one) by what was collected.
     void Commit();

@@ -10,7 +10,7 @@ OISingleModuleInstanceReader gSingleModuleInstanceReader = nullptr;
 OIDiagramServices gDiagramServices;
 
 int ListSlot(OIInstanceList list) {
-    return list == OIInstanceList::ControlModules ? 0 : list == OIInstanceList::FunctionBlocks ? 1 : 2;
+    return static_cast<int>(list);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // What control-module content in documents needs of families that are not built here: the readers
-// of the instance lists ("ControlModules", "FunctionBlocks", "DiagramInstances"), of the instance part of a
+// of the instance lists ("ControlModules", "FunctionBlocks"), of the instance part of a
 // "SingleControlModule" element, and the diagram editor's pictures (a "CMTypeGraphics" text made a
 // type's diagram, the visibility of an instance's picture). Each family registers its part; until
 // then a list is stepped over unread, the instance part stays as it is, a diagram text is dropped and
