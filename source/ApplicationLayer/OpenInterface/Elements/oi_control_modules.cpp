@@ -521,23 +521,13 @@ HRESULT ReadControlModuleTypeDocumentOf(OIComponent& component, ObjType& type, c
 
 HRESULT SetControlModuleType(OpenIF* scope, const CString& controlModuleTypePath, const CString& content,
                              std::u16string* messages) {
-    return RunOIOperation<OIControlModuleType>(
-        scope,
-        [&](OIControlModuleType& component) {
-            return ReplacePOUTypeAt(component, controlModuleTypePath, kIdClassCM, IsReusableModuleKind,
-                                    content, messages, ReadControlModuleTypeDocumentOf);
-        },
-        false, true);
+    return RunReplacePOUTypeAt<OIControlModuleType>(scope, controlModuleTypePath, kIdClassCM,
+                                                    IsReusableModuleKind, content, messages,
+                                                    ReadControlModuleTypeDocumentOf);
 }
 
 HRESULT ImportControlModuleType(OpenIF* scope, CMType& type, const CString& content,
                                 std::u16string* messages) {
-    return RunOIOperation<OIControlModuleType>(
-        scope,
-        [&](OIControlModuleType& component) -> HRESULT {
-            if (FAILED(component.CheckMessagesArgument(messages)))
-                return E_INVALIDARG;
-            return ReplacePOUTypeContent(component, type, content, messages, ReadControlModuleTypeDocumentOf);
-        },
-        false, true);
+    return RunImportPOUType<OIControlModuleType>(scope, type, content, messages,
+                                                 ReadControlModuleTypeDocumentOf);
 }

@@ -323,23 +323,12 @@ HRESULT ReadDiagramTypeDocumentOf(OIComponent& component, ObjType& type, const C
 
 HRESULT SetDiagramType(OpenIF* scope, const CString& diagramTypePath, const CString& content,
                        std::u16string* messages) {
-    return RunOIOperation<OIReusableDiagramType>(
-        scope,
-        [&](OIReusableDiagramType& component) {
-            return ReplacePOUTypeAt(component, diagramTypePath, kIdClassDiagram, IsReusableDiagramKind,
-                                    content, messages, ReadDiagramTypeDocumentOf);
-        },
-        false, true);
+    return RunReplacePOUTypeAt<OIReusableDiagramType>(scope, diagramTypePath, kIdClassDiagram,
+                                                      IsReusableDiagramKind, content, messages,
+                                                      ReadDiagramTypeDocumentOf);
 }
 
 HRESULT ImportDiagramType(OpenIF* scope, DiagramType& type, const CString& content,
                           std::u16string* messages) {
-    return RunOIOperation<OIReusableDiagramType>(
-        scope,
-        [&](OIReusableDiagramType& component) -> HRESULT {
-            if (FAILED(component.CheckMessagesArgument(messages)))
-                return E_INVALIDARG;
-            return ReplacePOUTypeContent(component, type, content, messages, ReadDiagramTypeDocumentOf);
-        },
-        false, true);
+    return RunImportPOUType<OIReusableDiagramType>(scope, type, content, messages, ReadDiagramTypeDocumentOf);
 }

@@ -235,23 +235,13 @@ HRESULT ReadFunctionBlockTypeDocumentOf(OIComponent& component, ObjType& type, c
 
 HRESULT SetFunctionBlockType(OpenIF* scope, const CString& functionBlockTypePath, const CString& content,
                              std::u16string* messages) {
-    return RunOIOperation<OIFunctionBlockType>(
-        scope,
-        [&](OIFunctionBlockType& component) {
-            return ReplacePOUTypeAt(component, functionBlockTypePath, kIdClassFB, IsFunctionBlockKind,
-                                    content, messages, ReadFunctionBlockTypeDocumentOf);
-        },
-        false, true);
+    return RunReplacePOUTypeAt<OIFunctionBlockType>(scope, functionBlockTypePath, kIdClassFB,
+                                                    IsFunctionBlockKind, content, messages,
+                                                    ReadFunctionBlockTypeDocumentOf);
 }
 
 HRESULT ImportFunctionBlockType(OpenIF* scope, FBType& type, const CString& content,
                                 std::u16string* messages) {
-    return RunOIOperation<OIFunctionBlockType>(
-        scope,
-        [&](OIFunctionBlockType& component) -> HRESULT {
-            if (FAILED(component.CheckMessagesArgument(messages)))
-                return E_INVALIDARG;
-            return ReplacePOUTypeContent(component, type, content, messages, ReadFunctionBlockTypeDocumentOf);
-        },
-        false, true);
+    return RunImportPOUType<OIFunctionBlockType>(scope, type, content, messages,
+                                                 ReadFunctionBlockTypeDocumentOf);
 }

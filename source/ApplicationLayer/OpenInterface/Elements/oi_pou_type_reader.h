@@ -9,6 +9,7 @@
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_content_builder.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_declarations.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_new_types.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
 
 #include "platform/xml/xml.h"
 
@@ -94,3 +95,28 @@ HRESULT ReplacePOUTypeContent(OIComponent& component, POUType& type, const CStri
 HRESULT ReplacePOUTypeAt(OIComponent& component, const CString& typePath, int32_t idClass,
                          bool (*accepts)(const ObjType& type), const CString& content,
                          std::u16string* messages, OITypeDocumentReader read);
+
+// The replacing operation and the storage's import entry of a kind, each in a component of the kind.
+template <class Component>
+HRESULT RunReplacePOUTypeAt(OpenIF* scope, const CString& typePath, int32_t idClass,
+                            bool (*accepts)(const ObjType& type), const CString& content,
+                            std::u16string* messages, OITypeDocumentReader read) {
+    return RunOIOperation<Component>(
+        scope,
+        [&](Component& component) {
+            return ReplacePOUTypeAt(component, typePath, idClass, accepts, content, messages, read);
+        },
+        false, true);
+}
+template <class Component>
+HRESULT RunImportPOUType(OpenIF* scope, POUType& type, const CString& content, std::u16string* messages,
+                         OITypeDocumentReader read) {
+    return RunOIOperation<Component>(
+        scope,
+        [&](Component& component) -> HRESULT {
+            if (FAILED(component.CheckMessagesArgument(messages)))
+                return E_INVALIDARG;
+            return ReplacePOUTypeContent(component, type, content, messages, read);
+        },
+        false, true);
+}
