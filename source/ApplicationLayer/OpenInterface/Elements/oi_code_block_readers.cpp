@@ -3,6 +3,7 @@
 #include "platform/xml/xml.h"
 #include "runtime/base/ident.h"
 #include "runtime/base/list.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_content_builder.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_declaration_operations.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_declarations.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_sfc_code_block.h"
@@ -196,6 +197,53 @@ CString ReadFDCodeBlock(const px::Node& element) {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
         text.pop_back();
     return CString(text.c_str());
+}
+
+namespace {
+
+constexpr int32_t kMaxListChildren = 100;
+
+// Text nodes of white space only are not children as the list counts them (the parser of the
+// documents' first readers dropped them).
+bool IsLayoutText(const px::Node& node) {
+    if (node.Type() != px::NodeType::Text)
+        return false;
+    const std::string text = node.Value();
+    return text.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+} // namespace
+
+void ReadCodeBlocks(OIComponent& component, const px::Node& element, OIContentBuilder& builder) {
+    builder.StartCodeBlocks();
+    int32_t examined = 0;
+    for (px::Node child = element.FirstChild(); child && examined < kMaxListChildren;
+         child = child.NextSibling()) {
+        if (IsLayoutText(child))
+            continue;
+        ++examined;
+        if (child.Type() != px::NodeType::Element)
+            continue;
+        const std::string name = child.Name();
+        int32_t kind = OI_ST;
+        while (kind <= OI_FD && name != kKindElements[kind])
+            ++kind;
+        if (kind > OI_FD)
+            continue;
+        char ident[kIdentLength];
+        CStringToIdent(OIAttributeText(child, "Name"), ident);
+        if (kind == OI_SFC) {
+            std::unique_ptr<SeqBlock> sequence(ReadSFCCodeBlock(component, child, builder.Owner()));
+            sequence->SetName(ident);
+            SeqRootBase* root = sequence.release();
+            builder.AddCodeBlock(new SequenceListType(root));
+            continue;
+        }
+        const CString text = kind == OI_IL   ? ReadILCodeBlock(child)
+                             : kind == OI_FD ? ReadFDCodeBlock(child)
+                                             : ReadTextCodeBlock(child);
+        builder.AddCodeBlock(MakeCodeBlock(ModelKind(kind), ident, text));
+    }
 }
 
 HRESULT SetCodeBlockContent(OIComponent& component, int32_t kind, CodeBlockType* existing, POUType& owner,

@@ -12,6 +12,7 @@
 class CodeBlockType;
 class MessageBucket;
 class OIComponent;
+class OIContentBuilder;
 class OpenIF;
 class POUType;
 namespace platform::xml {
@@ -32,6 +33,12 @@ CString ReadTextCodeBlock(const platform::xml::Node& element);
 CString ReadILCodeBlock(const platform::xml::Node& element);
 // The first child serialised, without the declarations of the two schema namespaces.
 CString ReadFDCodeBlock(const platform::xml::Node& element);
+
+// The "CodeBlocks" list of a POU element: one block per code-block child, in document order, into the
+// builder, whose commit replaces the owner's blocks. Only the first 100 children are looked at (any
+// other child counts but is passed over); names and counts are the commit's matter. An invalid
+// sequence throws OpenIFError, which ends the enclosing read.
+void ReadCodeBlocks(OIComponent& component, const platform::xml::Node& element, OIContentBuilder& builder);
 
 // Creates (existing null, the block named name) or replaces (named by the document) one code block of
 // the kind in the owner from a document whose root is that kind's element. S_OK, or a failure with

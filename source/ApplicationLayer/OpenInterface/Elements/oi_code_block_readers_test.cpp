@@ -4,10 +4,12 @@
 #include "platform/xml/xml.h"
 #include "runtime/base/list.h"
 #include "runtime/base/super_str.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_content_builder.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/open_if.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/open_if_error.h"
 #include "source/ApplicationLayer/OpenInterface/oi_test_support.h"
 #include "source/DataLayer/AppObjects/POU/CodeBlocks/code_block.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/fb_type.h"
@@ -127,6 +129,63 @@ TEST_F(OICodeBlockReadersTest, ReplacingAndAddingBlocks) {
               E_FAIL);
     EXPECT_EQ(message, oitest::Text(21086));
     EXPECT_EQ(Names().find("Bad"), std::string::npos);
+}
+
+// The list of a POU: one block per code-block child in document order, the first 100 children looked
+// at, foreign children counted but passed over; the commit replaces the type's blocks.
+TEST_F(OICodeBlockReadersTest, AListReplacesTheBlocksOfItsOwner) {
+    const auto blocks = [](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += "<STCodeBlock Name=\"B" + std::to_string(i) + "\"><ST_Code/></STCodeBlock>";
+        return text;
+    };
+    const struct {
+        std::string children;
+        int expected;
+        const char* firstNames;
+    } cases[] = {
+        {"", 0, ""},
+        {blocks(101), 100, "B0 B1 "},
+        // A foreign element and a text count towards the hundred.
+        {"<Other/>text" + blocks(99), 98, "B0 B1 "},
+        {"<STCodeBlock Name=\"Main\"><ST_Code>a := 1;\nb := 2;</ST_Code></STCodeBlock>"
+         "<ILCodeBlock Name=\"List\"/><FBDCodeBlock Name=\"Fbd\"><ST_Code/></FBDCodeBlock>"
+         "<LDCodeBlock Name=\"Ladder\"><ST_Code/></LDCodeBlock>"
+         "<SFCCodeBlock Name=\"Chart\"><SFCStep Name=\"S\"/><SFCTransition Name=\"T\">Go</SFCTransition>"
+         "</SFCCodeBlock>",
+         5, "Main List Fbd Ladder Chart "},
+    };
+    for (const auto& c : cases) {
+        // Without validation, so that foreign children reach the reader.
+        platform::xml::Document document;
+        ASSERT_TRUE(document.LoadXml("<CodeBlocks>\n  " + c.children + "\n</CodeBlocks>"));
+        MessageBucket bucket;
+        {
+            OIContentBuilder builder(*pump, false, &bucket);
+            ReadCodeBlocks(component, document.DocumentElement(), builder);
+            builder.Commit();
+        }
+        EXPECT_EQ(pump->CountCodeBlocks(), c.expected) << c.children.substr(0, 60);
+        EXPECT_EQ(Names().substr(0, std::string(c.firstNames).size()), c.firstNames);
+    }
+    // Each element made the block of its language.
+    EXPECT_NE(dynamic_cast<StructuredTextType*>(Block(0)), nullptr);
+    EXPECT_NE(dynamic_cast<InstructionListType*>(Block(1)), nullptr);
+    EXPECT_NE(dynamic_cast<STFunctionBlockType*>(Block(2)), nullptr);
+    EXPECT_NE(dynamic_cast<STLadderDiagramType*>(Block(3)), nullptr);
+    EXPECT_NE(dynamic_cast<SequenceListType*>(Block(4)), nullptr);
+}
+
+TEST_F(OICodeBlockReadersTest, AnInvalidChartInAListLeavesTheBlocksAsTheyWere) {
+    platform::xml::Document document;
+    ASSERT_TRUE(
+        document.LoadXml("<CodeBlocks><STCodeBlock Name=\"New\"><ST_Code/></STCodeBlock>"
+                         "<SFCCodeBlock Name=\"Bad\"><SFCStep Name=\"S\"/></SFCCodeBlock></CodeBlocks>"));
+    MessageBucket bucket;
+    OIContentBuilder builder(*pump, false, &bucket);
+    EXPECT_THROW(ReadCodeBlocks(component, document.DocumentElement(), builder), OpenIFError);
+    EXPECT_EQ(Names(), "First Second Third ");
 }
 
 TEST_F(OICodeBlockReadersTest, MalformedBlocksAreReadOrRefused) {

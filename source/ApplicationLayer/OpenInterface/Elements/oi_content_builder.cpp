@@ -18,6 +18,12 @@ OIContentBuilder::OIContentBuilder(POUType& owner, bool storageForm, MessageBuck
 OIContentBuilder::~OIContentBuilder() {
     for (void*& list : lists_)
         DisposeObjectList(&list);
+    DisposeObjectList(&codeBlocks_);
+}
+
+void OIContentBuilder::AddCodeBlock(CodeBlockType* block) {
+    codeBlocksNamed_ = true;
+    AppendToList(&codeBlocks_, block);
 }
 
 void OIContentBuilder::StartList(MemberList list) {
@@ -90,6 +96,15 @@ void AdoptBuiltList(POUType& owner, MemberList list, void** from) {
 } // namespace
 
 void OIContentBuilder::Commit() {
+    if (codeBlocksNamed_) {
+        while (CodeBlockType* old = owner_.FirstCodeBlock()) {
+            TakeOut(old);
+            DeleteHeapObject(old);
+        }
+        owner_.AdoptCodeBlocks(&codeBlocks_);
+        DisposeObjectList(&codeBlocks_);
+        codeBlocksNamed_ = false;
+    }
     for (size_t i = 0; i < lists_.size(); ++i) {
         if (!named_[i])
             continue;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 
+class CodeBlockType;
 class HeapObj;
 class MessageBucket;
 class ObjType;
@@ -32,6 +33,11 @@ public:
     MessageBucket* Bucket() const { return bucket_; }
     bool IsStorageForm() const { return storageForm_; }
 
+    // The code blocks in document order; the type's blocks are replaced on commit once a list was
+    // started, also by none. The builder owns a block until the commit hands it to the type.
+    void StartCodeBlocks() { codeBlocksNamed_ = true; }
+    void AddCodeBlock(CodeBlockType* block);
+
     // A list element was found: its list is replaced on commit, also when it stays empty.
     void StartList(MemberList list);
 
@@ -49,6 +55,8 @@ private:
     MessageBucket* bucket_;
     std::array<void*, 13> lists_{};
     std::array<bool, 13> named_{};
+    void* codeBlocks_ = nullptr;
+    bool codeBlocksNamed_ = false;
 };
 
 // The children of a list element in document order (every child counts for the positions of the

@@ -7,10 +7,14 @@
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_code_block.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_comm_variables.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_declarations.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_element_walk.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_function_blocks.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_instance_readers.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_parameters.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_pou_type_fields.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_pou_type_reader.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_signals.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_single_pou.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_type_attributes.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_type_children.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_variables.h"
@@ -23,7 +27,9 @@
 #include "source/ApplicationLayer/OpenInterface/Lookups/oi_type_lookups.h"
 #include "source/ApplicationLayer/OpenInterface/Operations/oi_operation_texts.h"
 #include "source/ApplicationLayer/OpenInterface/Paths/oi_paths.h"
+#include "source/ApplicationLayer/OpenInterface/Xml/oi_node_helpers.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_xml_frame.h"
+#include "source/DataLayer/AppObjects/POU/Base/member_list.h"
 #include "source/DataLayer/AppObjects/POU/Instances/data_attributes.h"
 #include "source/DataLayer/AppObjects/POU/Instances/parameter.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/cm_type.h"
@@ -446,4 +452,84 @@ HRESULT GetRootModType(OpenIF* scope, const POUType& root, XMLTextWriter& writer
             return S_OK;
         },
         false, true);
+}
+
+namespace {
+
+// "SafeP2PObject" in the storage's form or copy mode; a text that names no kind leaves it.
+void ReadSafeP2PObject(const OIComponent& component, const platform::xml::Node& element, CMType& type) {
+    if (!IsStorageOrCopy(component))
+        return;
+    const CString text = OIAttributeText(element, "SafeP2PObject");
+    for (int32_t kind = 0; kind < 3; ++kind)
+        if (text == SILLevelText(kind))
+            type.SetPOUValue(1, kind);
+}
+
+} // namespace
+
+HRESULT ReadControlModuleType(OIComponent& component, const platform::xml::Node& element, CMType& type,
+                              MessageBucket& bucket) {
+    return RunPOUTypeRead(component, [&]() -> HRESULT {
+        std::vector<OIGraphNode> terminals;
+        OIPOUTypeRead read(component, type, bucket);
+        read.terminals = &terminals;
+        read.gatherSingleTypes = true;
+        const HRESULT header = ReadPOUTypeHeader(component, element, type);
+        if (FAILED(header))
+            return header;
+        ReadSILLevel(element, type);
+        ReadSimulationMark(element, type);
+        ReadPOUTypeFlags(component, element, type, kOICreateEventAspect);
+        ReadSafeP2PObject(component, element, type);
+        ReadInteractionWindow(element, type);
+        OISetBatchObjectKind(type, BatchObjectKindFromText(OIAttributeText(element, "BatchObject")));
+        for (MemberList list : {MemberList::Parameters, MemberList::Variables, MemberList::ExternalVariables,
+                                MemberList::FBInsts, MemberList::CMInsts})
+            read.builder.StartList(list);
+        OIChildCursor cursor(element);
+        CString graphics;
+        if (platform::xml::Node diagram = cursor.Take("CMTypeGraphics")) {
+            GetElementText(graphics, diagram);
+            graphics = graphics.Trim();
+            if (!graphics.IsEmpty())
+                SetOIDiagramFromText(type, graphics);
+        }
+        // Stored graphics carry their own extent.
+        if (graphics.IsEmpty())
+            if (platform::xml::Node size = element.SelectSingleNode("./tav:GraphSize"))
+                ReadOIGraphSize(type, size);
+        ReadPOUTypeChildren(read, cursor,
+                            {OITypeChild::CMParameters, OITypeChild::Variables,
+                             OITypeChild::ExternalVariables, OITypeChild::FunctionBlocks,
+                             OITypeChild::ControlModules, OITypeChild::GeneratedVariables,
+                             OITypeChild::CodeBlocks, OITypeChild::Description});
+        FinishPOUTypeRead(read, element);
+        return S_OK;
+    });
+}
+
+HRESULT ReadControlModuleTypeDocument(OIComponent& component, CMType& type, const CString& content,
+                                      MessageBucket& bucket) {
+    return ReadPOUTypeDocument(component, content, "ControlModuleType", [&](const platform::xml::Node& root) {
+        return ReadControlModuleType(component, root, type, bucket);
+    });
+}
+
+HRESULT ReadControlModuleTypeDocumentOf(OIComponent& component, ObjType& type, const CString& content,
+                                        MessageBucket& bucket) {
+    return ReadControlModuleTypeDocument(component, static_cast<CMType&>(type), content, bucket);
+}
+
+HRESULT SetControlModuleType(OpenIF* scope, const CString& controlModuleTypePath, const CString& content,
+                             std::u16string* messages) {
+    return RunReplacePOUTypeAt<OIControlModuleType>(scope, controlModuleTypePath, kIdClassCM,
+                                                    IsReusableModuleKind, content, messages,
+                                                    ReadControlModuleTypeDocumentOf);
+}
+
+HRESULT ImportControlModuleType(OpenIF* scope, CMType& type, const CString& content,
+                                std::u16string* messages) {
+    return RunImportPOUType<OIControlModuleType>(scope, type, content, messages,
+                                                 ReadControlModuleTypeDocumentOf);
 }

@@ -7,8 +7,11 @@
 #include "runtime/base/hresult.h"
 
 #include <cstdint>
+#include <string>
 
 class CMType;
+class MessageBucket;
+class ObjType;
 class OIComponent;
 class OpenIF;
 class POUInst;
@@ -16,6 +19,9 @@ class POUType;
 class SingleModType;
 class TypeDefs;
 class XMLTextWriter;
+namespace platform::xml {
+class Node;
+}
 struct ParAlias;
 
 // A rest path hands over to the walk below the type; otherwise the element (a new document when
@@ -60,3 +66,21 @@ HRESULT GetSingleControlModule(OpenIF* scope, const CString& singleControlModule
 HRESULT GetSingleControlModule(OpenIF* scope, const SingleModType& type, XMLTextWriter& writer);
 // The storage's entry for the application document.
 HRESULT GetRootModType(OpenIF* scope, const POUType& root, XMLTextWriter& writer);
+
+// Reads a "ControlModuleType" element into the type: the header and attributes, the stored graphics
+// (a text makes the type's diagram; without one "GraphSize" gives the extent), then the children in
+// their fixed order, replacing the type's declarations, instances, code and description as a whole.
+// The scope's lists of single control-module types then hold those the read added and removed.
+HRESULT ReadControlModuleType(OIComponent& component, const platform::xml::Node& element, CMType& type,
+                              MessageBucket& bucket);
+HRESULT ReadControlModuleTypeDocument(OIComponent& component, CMType& type, const CString& content,
+                                      MessageBucket& bucket);
+// The same for the type-creating and type-replacing frames (the type must be a control-module type).
+HRESULT ReadControlModuleTypeDocumentOf(OIComponent& component, ObjType& type, const CString& content,
+                                        MessageBucket& bucket);
+// SetControlModuleType: the content of the reusable type at "unit.type" replaced by the document's.
+HRESULT SetControlModuleType(OpenIF* scope, const CString& controlModuleTypePath, const CString& content,
+                             std::u16string* messages);
+// The storage's entry: the same for the type it holds, in its own scope.
+HRESULT ImportControlModuleType(OpenIF* scope, CMType& type, const CString& content,
+                                std::u16string* messages);

@@ -236,6 +236,12 @@ HRESULT ReplaceDataType(OIDataType& component, StructType& type, const CString& 
     if (SUCCEEDED(result)) {
         TakeDataTypeContent(type, *read, component.IsUseGuids(), component.IsSourceCodeForm());
         ReportChange(&type, 1);
+        // The change time the document carries stands over the one the report gave.
+        const OpenIF* scope = component.GetScope();
+        if (scope != nullptr && scope->IsVersionInfo()) {
+            type.GetDeclarationStamp().m_ChangeTime = read->GetDeclarationStamp().m_ChangeTime;
+            type.GetInterfaceStamp().m_ChangeTime = read->GetInterfaceStamp().m_ChangeTime;
+        }
     }
     *messages = OIMessageDocument(bucket, component.GetNamespace());
     if (OpenIF* scope = component.GetScope())

@@ -7,9 +7,13 @@
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_code_block.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_control_modules.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_declarations.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_element_walk.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_function_blocks.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_instance_readers.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_parameters.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_pou_type_fields.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_pou_type_reader.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_single_pou.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_type_attributes.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_type_children.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_variables.h"
@@ -22,7 +26,9 @@
 #include "source/ApplicationLayer/OpenInterface/Lookups/oi_type_lookups.h"
 #include "source/ApplicationLayer/OpenInterface/Operations/oi_operation_texts.h"
 #include "source/ApplicationLayer/OpenInterface/Paths/oi_paths.h"
+#include "source/ApplicationLayer/OpenInterface/Xml/oi_node_helpers.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_xml_frame.h"
+#include "source/DataLayer/AppObjects/POU/Base/member_list.h"
 #include "source/DataLayer/AppObjects/POU/CodeBlocks/code_block.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/diagram_type.h"
 #include "source/DataLayer/AppObjects/POU/Queries/model_queries.h"
@@ -275,4 +281,54 @@ HRESULT GetFDConnection(OpenIF* scope, const CString& connectionPath, XMLTextWri
             return S_OK;
         },
         false, true);
+}
+
+HRESULT ReadDiagramType(OIComponent& component, const platform::xml::Node& element, DiagramType& type,
+                        MessageBucket& bucket) {
+    return RunPOUTypeRead(component, [&]() -> HRESULT {
+        OIPOUTypeRead read(component, type, bucket);
+        const HRESULT header = ReadPOUTypeHeader(component, element, type);
+        if (FAILED(header))
+            return header;
+        ReadSILLevel(element, type);
+        ReadSimulationMark(element, type);
+        // A diagram type has no event aspects.
+        ReadPOUTypeFlags(component, element, type, 0);
+        OISetBatchObjectKind(type, BatchObjectKindFromText(OIAttributeText(element, "BatchObject")));
+        for (MemberList list : {MemberList::Parameters, MemberList::Variables, MemberList::FBInsts,
+                                MemberList::CMInsts, MemberList::DiagramInsts})
+            read.builder.StartList(list);
+        OIChildCursor cursor(element);
+        ReadPOUTypeChildren(read, cursor,
+                            {OITypeChild::Parameters, OITypeChild::Variables, OITypeChild::FunctionBlocks,
+                             OITypeChild::ControlModules, OITypeChild::DiagramInstances,
+                             OITypeChild::GeneratedVariables, OITypeChild::CodeBlocks,
+                             OITypeChild::Description});
+        FinishPOUTypeRead(read, element);
+        return S_OK;
+    });
+}
+
+HRESULT ReadDiagramTypeDocument(OIComponent& component, DiagramType& type, const CString& content,
+                                MessageBucket& bucket) {
+    return ReadPOUTypeDocument(component, content, "DiagramType", [&](const platform::xml::Node& root) {
+        return ReadDiagramType(component, root, type, bucket);
+    });
+}
+
+HRESULT ReadDiagramTypeDocumentOf(OIComponent& component, ObjType& type, const CString& content,
+                                  MessageBucket& bucket) {
+    return ReadDiagramTypeDocument(component, static_cast<DiagramType&>(type), content, bucket);
+}
+
+HRESULT SetDiagramType(OpenIF* scope, const CString& diagramTypePath, const CString& content,
+                       std::u16string* messages) {
+    return RunReplacePOUTypeAt<OIReusableDiagramType>(scope, diagramTypePath, kIdClassDiagram,
+                                                      IsReusableDiagramKind, content, messages,
+                                                      ReadDiagramTypeDocumentOf);
+}
+
+HRESULT ImportDiagramType(OpenIF* scope, DiagramType& type, const CString& content,
+                          std::u16string* messages) {
+    return RunImportPOUType<OIReusableDiagramType>(scope, type, content, messages, ReadDiagramTypeDocumentOf);
 }

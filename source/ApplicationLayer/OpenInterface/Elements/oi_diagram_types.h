@@ -7,8 +7,11 @@
 #include "runtime/base/hresult.h"
 
 #include <cstdint>
+#include <string>
 
 class DiagramType;
+class MessageBucket;
+class ObjType;
 class OIComponent;
 class OpenIF;
 class POUInst;
@@ -16,6 +19,9 @@ class POUType;
 class SourceCodeUnit;
 class TypeDefs;
 class XMLTextWriter;
+namespace platform::xml {
+class Node;
+}
 
 // A rest path hands over to the walk below the type; otherwise the element (a new document when
 // standalone), with parameters, declarations and code under full content, else the instances.
@@ -45,3 +51,18 @@ HRESULT GetExecutionOrder(OpenIF* scope, int32_t typeOfExecutionInstance, const 
 // The other end of the parameter's connection in the first function-diagram code block of the type
 // that declares the instance; an empty "ActualParameter" when nothing is connected.
 HRESULT GetFDConnection(OpenIF* scope, const CString& connectionPath, XMLTextWriter& writer);
+
+// Reads a "DiagramType" element into the type: the header and attributes, then the children in their
+// fixed order, replacing the type's declarations, instances, code and description as a whole.
+HRESULT ReadDiagramType(OIComponent& component, const platform::xml::Node& element, DiagramType& type,
+                        MessageBucket& bucket);
+HRESULT ReadDiagramTypeDocument(OIComponent& component, DiagramType& type, const CString& content,
+                                MessageBucket& bucket);
+// The same for the type-creating and type-replacing frames (the type must be a diagram type).
+HRESULT ReadDiagramTypeDocumentOf(OIComponent& component, ObjType& type, const CString& content,
+                                  MessageBucket& bucket);
+// SetDiagramType: the content of the reusable type at "unit.type" replaced by the document's.
+HRESULT SetDiagramType(OpenIF* scope, const CString& diagramTypePath, const CString& content,
+                       std::u16string* messages);
+// The storage's entry: the same for the type it holds, in its own scope.
+HRESULT ImportDiagramType(OpenIF* scope, DiagramType& type, const CString& content, std::u16string* messages);

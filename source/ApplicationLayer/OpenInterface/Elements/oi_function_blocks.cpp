@@ -7,8 +7,10 @@
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_code_block.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_control_modules.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_declarations.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_element_walk.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_parameters.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_pou_type_fields.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_pou_type_reader.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_type_attributes.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_type_children.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_variables.h"
@@ -23,6 +25,7 @@
 #include "source/ApplicationLayer/OpenInterface/Paths/oi_paths.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_unit_texts.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_xml_frame.h"
+#include "source/DataLayer/AppObjects/POU/Base/member_list.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/fb_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/func_type.h"
 #include "source/DataLayer/AppObjects/POU/TypeContainer/type_defs.h"
@@ -189,4 +192,56 @@ HRESULT GetFunctionBlockType(OpenIF* scope, const FBType& type, XMLTextWriter& w
             return ProtectedTypeCopyResult(scope, type);
         },
         false, true);
+}
+
+HRESULT ReadFunctionBlockType(OIComponent& component, const platform::xml::Node& element, FBType& type,
+                              MessageBucket& bucket) {
+    return RunPOUTypeRead(component, [&]() -> HRESULT {
+        OIPOUTypeRead read(component, type, bucket);
+        const HRESULT header = ReadPOUTypeHeader(component, element, type);
+        if (FAILED(header))
+            return header;
+        ReadSILLevel(element, type);
+        ReadSimulationMark(element, type);
+        ReadPOUTypeFlags(component, element, type,
+                         kOICreateEventAspect | kOICreateSimpleEventAspect | kOIGetBatchObjectData);
+        ReadInteractionWindow(element, type);
+        for (MemberList list :
+             {MemberList::Parameters, MemberList::ExtensibleParameters, MemberList::Variables,
+              MemberList::ExternalVariables, MemberList::FBInsts, MemberList::CMInsts})
+            read.builder.StartList(list);
+        OIChildCursor cursor(element);
+        ReadPOUTypeChildren(
+            read, cursor,
+            {OITypeChild::Parameters, OITypeChild::ExtensibleParameters, OITypeChild::Variables,
+             OITypeChild::ExternalVariables, OITypeChild::FunctionBlocks, OITypeChild::ControlModules,
+             OITypeChild::GeneratedVariables, OITypeChild::CodeBlocks, OITypeChild::Description});
+        FinishPOUTypeRead(read, element);
+        return S_OK;
+    });
+}
+
+HRESULT ReadFunctionBlockTypeDocument(OIComponent& component, FBType& type, const CString& content,
+                                      MessageBucket& bucket) {
+    return ReadPOUTypeDocument(component, content, "FunctionBlockType", [&](const platform::xml::Node& root) {
+        return ReadFunctionBlockType(component, root, type, bucket);
+    });
+}
+
+HRESULT ReadFunctionBlockTypeDocumentOf(OIComponent& component, ObjType& type, const CString& content,
+                                        MessageBucket& bucket) {
+    return ReadFunctionBlockTypeDocument(component, static_cast<FBType&>(type), content, bucket);
+}
+
+HRESULT SetFunctionBlockType(OpenIF* scope, const CString& functionBlockTypePath, const CString& content,
+                             std::u16string* messages) {
+    return RunReplacePOUTypeAt<OIFunctionBlockType>(scope, functionBlockTypePath, kIdClassFB,
+                                                    IsFunctionBlockKind, content, messages,
+                                                    ReadFunctionBlockTypeDocumentOf);
+}
+
+HRESULT ImportFunctionBlockType(OpenIF* scope, FBType& type, const CString& content,
+                                std::u16string* messages) {
+    return RunImportPOUType<OIFunctionBlockType>(scope, type, content, messages,
+                                                 ReadFunctionBlockTypeDocumentOf);
 }

@@ -6,15 +6,21 @@
 #include "runtime/base/hresult.h"
 
 #include <cstdint>
+#include <string>
 
 class FBType;
 class FuncType;
+class MessageBucket;
+class ObjType;
 class OIComponent;
 class OpenIF;
 class POUInst;
 class POUType;
 class TypeDefs;
 class XMLTextWriter;
+namespace platform::xml {
+class Node;
+}
 
 // A rest path hands over to the walk below the type; otherwise the element (a new document when
 // standalone), with declarations and code under full content, else the instances to the depth.
@@ -39,3 +45,23 @@ HRESULT GetFunctionBlock(OpenIF* scope, const CString& functionBlockPath, XMLTex
 HRESULT GetFunctionBlockType(OpenIF* scope, const CString& functionBlockTypePath, XMLTextWriter& writer);
 // The storage's entry: no look-up, no reservation refresh.
 HRESULT GetFunctionBlockType(OpenIF* scope, const FBType& type, XMLTextWriter& writer);
+
+// Reads a "FunctionBlockType" element into the type: the header and attributes, then the children in
+// their fixed order, replacing the type's declarations, instances, code and description as a whole.
+// S_OK, or the failure with the component's code and text; a failing header or member read leaves
+// the members as they were.
+HRESULT ReadFunctionBlockType(OIComponent& component, const platform::xml::Node& element, FBType& type,
+                              MessageBucket& bucket);
+// Parses and validates the document, checks its root and reads it.
+HRESULT ReadFunctionBlockTypeDocument(OIComponent& component, FBType& type, const CString& content,
+                                      MessageBucket& bucket);
+// The same for the type-creating and type-replacing frames (the type must be a function-block type).
+HRESULT ReadFunctionBlockTypeDocumentOf(OIComponent& component, ObjType& type, const CString& content,
+                                        MessageBucket& bucket);
+// SetFunctionBlockType: the content of the type at "unit.type" replaced by the document's; messages
+// receives the messages document once the checks have passed.
+HRESULT SetFunctionBlockType(OpenIF* scope, const CString& functionBlockTypePath, const CString& content,
+                             std::u16string* messages);
+// The storage's entry: the same for the type it holds, in its own scope.
+HRESULT ImportFunctionBlockType(OpenIF* scope, FBType& type, const CString& content,
+                                std::u16string* messages);

@@ -5,12 +5,12 @@
 
 namespace {
 
-OIInstanceListReader gInstanceListReaders[2] = {nullptr, nullptr};
+OIInstanceListReader gInstanceListReaders[3] = {nullptr, nullptr, nullptr};
 OISingleModuleInstanceReader gSingleModuleInstanceReader = nullptr;
 OIDiagramServices gDiagramServices;
 
 int ListSlot(OIInstanceList list) {
-    return list == OIInstanceList::ControlModules ? 0 : 1;
+    return static_cast<int>(list);
 }
 
 } // namespace

@@ -19,7 +19,7 @@ namespace platform::xml {
 class Node;
 }
 
-enum class OIInstanceList { ControlModules, FunctionBlocks };
+enum class OIInstanceList { ControlModules, FunctionBlocks, DiagramInstances };
 
 // Replaces the owner's instances of the list by those the element describes; messages to the bucket.
 using OIInstanceListReader = void (*)(OIComponent& component, const platform::xml::Node& element,

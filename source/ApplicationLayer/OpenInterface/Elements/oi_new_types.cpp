@@ -1,7 +1,10 @@
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_new_types.h"
 
 #include "runtime/base/ident.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_control_modules.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_declaration_operations.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_diagram_types.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_function_blocks.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component_classes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_project_model.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
@@ -96,6 +99,12 @@ HRESULT CheckNewTypeArguments(OIComponent& component, const CString& name, Sourc
 void SetOITypeDocumentReader(int32_t kind, OITypeDocumentReader reader) {
     if (IsCreatableKind(kind))
         gTypeDocumentReaders[kind] = reader;
+}
+
+void RegisterOITypeDocumentReaders() {
+    SetOITypeDocumentReader(kOITypeKindControlModule, ReadControlModuleTypeDocumentOf);
+    SetOITypeDocumentReader(kOITypeKindDiagram, ReadDiagramTypeDocumentOf);
+    SetOITypeDocumentReader(kOITypeKindFunctionBlock, ReadFunctionBlockTypeDocumentOf);
 }
 
 HRESULT NewType(OpenIF* scope, const CString& name, SourceCodeUnit* unit, const CString& content,

@@ -1,7 +1,7 @@
 #pragma once
 // The creation of reusable function-block, control-module and diagram types in an application or
-// library, with their first content read by the document reader of the kind. The families that read
-// those documents register their readers; until one is, a type of that kind is created empty only.
+// library, with their first content read by the document reader of the kind (registered at start-up;
+// a kind without a reader creates empty types only).
 
 #include "runtime/base/cstring.h"
 #include "runtime/base/hresult.h"
@@ -25,6 +25,8 @@ inline constexpr int32_t kOITypeKindFunctionBlock = 3;
 using OITypeDocumentReader = HRESULT (*)(OIComponent& component, ObjType& type, const CString& content,
                                          MessageBucket& bucket);
 void SetOITypeDocumentReader(int32_t kind, OITypeDocumentReader reader);
+// The readers of function-block, control-module and diagram type documents for their kinds.
+void RegisterOITypeDocumentReaders();
 
 // What every new type needs first: a name of 1 to 32 characters, a unit that may be changed and is
 // reserved where the project asks for it.

@@ -7,6 +7,7 @@
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_function_blocks.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_type_children.h"
 
+#include "platform/os/fuzz_test_util.h"
 #include "platform/xml/xml.h"
 #include "runtime/base/guid.h"
 #include "runtime/base/list.h"
@@ -16,13 +17,16 @@
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_content_builder.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_declarations.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_parameters.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_pou_type_fields.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_variables.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/open_if.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/open_if_error.h"
 #include "source/ApplicationLayer/OpenInterface/oi_test_support.h"
 #include "source/DataLayer/AppObjects/POU/Base/message_bucket.h"
+#include "source/DataLayer/AppObjects/POU/CodeBlocks/code_block.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/cm_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/diagram_type.h"
@@ -34,8 +38,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -184,6 +190,27 @@ protected:
         return n;
     }
 
+    // The type's document read by the reader of its kind, in the scope given (the fixture's by default).
+    HRESULT ReadDocument(POUType& type, const std::string& text, OpenIF* form = nullptr) {
+        OIComponent component(form != nullptr ? form : &scope);
+        MessageBucket bucket;
+        const CString content(text.c_str());
+        const HRESULT result =
+            type.IsReusableModType()
+                ? ReadControlModuleTypeDocument(component, static_cast<CMType&>(type), content, bucket)
+            : type.IsDiagramType()
+                ? ReadDiagramTypeDocument(component, static_cast<DiagramType&>(type), content, bucket)
+                : ReadFunctionBlockTypeDocument(component, static_cast<FBType&>(type), content, bucket);
+        readMessage = component.GetMessage();
+        return result;
+    }
+    static std::string RootOf(const POUType& type) {
+        return type.IsReusableModType() ? "ControlModuleType"
+               : type.IsDiagramType()   ? "DiagramType"
+                                        : "FunctionBlockType";
+    }
+
+    CString readMessage;
     oitest::FakeUnit library{"Lib1"};
     std::unique_ptr<TypeDefs> types;
     OpenIF scope{false};
@@ -434,6 +461,191 @@ TEST_F(OIPOUDocumentsTest, RootModuleTypeOfTheApplicationDocument) {
     EXPECT_NE(text.find("<ControlModule Name=\"Line\" Type=\"Valve\""), std::string::npos) << text;
     EXPECT_NE(text.find("<Description>plant</Description>"), std::string::npos);
     delete app.rootMod;
+}
+
+// ---- Reading the type documents ----
+
+// An element without children empties the type; the golden document read then writes itself again,
+// byte for byte.
+TEST_F(OIPOUDocumentsTest, TypeDocumentsReadBackToTheSameText) {
+    const struct {
+        POUType* type;
+        const char* golden;
+        std::function<HRESULT(XMLTextWriter&)> write;
+    } cases[] = {
+        {pid, "function_block_type.xml",
+         [&](XMLTextWriter& w) { return GetFunctionBlockType(&scope, *pid, w); }},
+        {valve, "control_module_type.xml",
+         [&](XMLTextWriter& w) { return GetControlModuleType(&scope, *valve, w); }},
+        {area, "diagram_type.xml", [&](XMLTextWriter& w) { return GetDiagramType(&scope, *area, w); }},
+    };
+    scope.SetDocumentMode(true);
+    for (const auto& c : cases) {
+        const std::string root = RootOf(*c.type);
+        ASSERT_EQ(ReadDocument(*c.type, "<" + root + " xmlns=\"TavOpenIFSchema3_0\" Name=\"Other\"/>"), S_OK)
+            << readMessage.str();
+        EXPECT_EQ(c.type->FirstParameter(), nullptr) << root;
+        EXPECT_EQ(c.type->FirstVariable(), nullptr) << root;
+        EXPECT_EQ(c.type->FirstCodeBlock(), nullptr) << root;
+        EXPECT_EQ(c.type->GetDescription(), nullptr) << root;
+        EXPECT_NE(c.type->GetName(), "Other") << "a client's document does not rename";
+
+        const std::string golden = oitest::ReadTestData(c.golden);
+        ASSERT_EQ(ReadDocument(*c.type, golden), S_OK) << readMessage.str();
+        EXPECT_EQ(Written(c.write), golden) << c.golden;
+    }
+}
+
+// The attributes as each kind reads them, in the form and mode of the reading scope; the cases run in
+// order on the same types.
+TEST_F(OIPOUDocumentsTest, TypeAttributesByFormAndKind) {
+    const struct {
+        POUType* type;
+        bool storage;
+        bool copy;
+        const char* attributes;
+        std::function<bool()> holds;
+    } cases[] = {
+        {pid, false, false,
+         "InteractionWindow=\"Faceplate\" AlarmOwner=\"true\" EmbeddedGraphicsVisible=\"true\"",
+         [&] {
+             return pid->GetThirdText() != nullptr && (pid->GetPOUFlags() & kOIAlarmOwner) != 0 &&
+                    (pid->GetPOUFlags() & kOIAspectObject) == 0 && OIEmbeddedGraphicsVisible(*pid);
+         }},
+        // Absent attributes take the schema's defaults: no window, no alarm owner.
+        {pid, false, false, "", [&] { return pid->GetThirdText() == nullptr && pid->GetPOUFlags() == 0; }},
+        // In the storage's form an absent aspect flag follows the alarm owner.
+        {pid, true, false, "AlarmOwner=\"0\"", [&] { return (pid->GetPOUFlags() & kOIAspectObject) == 0; }},
+        {pid, true, false, "AlarmOwner=\"true\"",
+         [&] { return (pid->GetPOUFlags() & kOIAspectObject) != 0; }},
+        // Event aspects reach the type from the storage or a copying client only.
+        {pid, false, false, "CreateEventAspect=\"1\" GetBatchObjectData=\"1\"",
+         [&] { return (pid->GetPOUFlags() & 0x28) == 0; }},
+        {pid, false, true, "CreateEventAspect=\"1\" GetBatchObjectData=\"1\"",
+         [&] { return (pid->GetPOUFlags() & 0x28) == 0x28; }},
+        {valve, false, false, "BatchObject=\"EquipmentModule\"",
+         [&] { return OIBatchObjectKind(*valve) == 3; }},
+        {valve, false, false, "BatchObject=\"equipmentModule2\"",
+         [&] { return OIBatchObjectKind(*valve) == 0; }},
+        {valve, false, false, "SafeP2PObject=\"ServerSIL3\"", [&] { return OISafeP2PKind(*valve) == 0; }},
+        {valve, false, true, "SafeP2PObject=\"ServerSIL3\" CreateEventAspect=\"1\"",
+         [&] { return OISafeP2PKind(*valve) == 2 && (valve->GetPOUFlags() & 0x08) != 0; }},
+        {area, false, false, "BatchObject=\"Phase\" SILLevel=\"SIL3\"",
+         [&] { return OIBatchObjectKind(*area) == 4 && area->GetSILLevel() == 2; }},
+        // A diagram type has no event aspects to read.
+        {area, false, true, "CreateEventAspect=\"1\"", [&] { return (area->GetPOUFlags() & 0x08) == 0; }},
+    };
+    for (const auto& c : cases) {
+        OpenIF form(c.storage);
+        form.SetCopyMode(c.copy);
+        const std::string text = "<" + RootOf(*c.type) + " xmlns=\"" +
+                                 (c.storage ? "TavSourceCodeSchema3_0" : "TavOpenIFSchema3_0") +
+                                 "\" Name=\"" + c.type->GetName().str() + "\" " + c.attributes + "/>";
+        ASSERT_EQ(ReadDocument(*c.type, text, &form), S_OK) << text << "\n" << readMessage.str();
+        EXPECT_TRUE(c.holds()) << text;
+    }
+    // An older batch name is written in its present form.
+    ASSERT_EQ(ReadDocument(*valve, "<ControlModuleType xmlns=\"TavOpenIFSchema3_0\" Name=\"Valve\" "
+                                   "BatchObject=\"EquipmentModule\"/>"),
+              S_OK);
+    EXPECT_NE(Written([&](XMLTextWriter& w) {
+                  return GetControlModuleType(&scope, *valve, w);
+              }).find("BatchObject=\"EquipmentModuleShared\""),
+              std::string::npos);
+}
+
+// The children are taken in their one order (generated variables passed over); a failing header, an
+// invalid chart or a root of another kind leaves the members as they were.
+TEST_F(OIPOUDocumentsTest, TypeChildrenAndFailures) {
+    const auto document = [](const std::string& attributes, const std::string& children) {
+        return "<FunctionBlockType xmlns=\"TavOpenIFSchema3_0\" Name=\"PidLoop\"" + attributes + ">" +
+               children + "</FunctionBlockType>";
+    };
+    const std::string parameter =
+        "<Parameters><Parameter Name=\"Q\" Type=\"real\" Direction=\"in\"/></Parameters>";
+    ASSERT_EQ(
+        ReadDocument(
+            *pid,
+            document("", parameter +
+                             "<ControlModules/><GeneratedVariables><Any/></GeneratedVariables>"
+                             "<CodeBlocks><STCodeBlock Name=\"Main\"><ST_Code>x := 1;\ny := 2;"
+                             "</ST_Code></STCodeBlock></CodeBlocks><Description>two\nlines</Description>")),
+        S_OK)
+        << readMessage.str();
+    ASSERT_NE(pid->FirstParameter(), nullptr);
+    EXPECT_EQ(pid->FirstParameter()->GetName(), "Q");
+    EXPECT_EQ(pid->FirstExtensibleParameter(), nullptr);
+    ASSERT_EQ(pid->CountCodeBlocks(), 1);
+    EXPECT_EQ(static_cast<STCommonType*>(pid->FirstCodeBlock())->GetTextString(), "x := 1;\r\ny := 2;");
+    EXPECT_NE(pid->GetDescription(), nullptr);
+
+    const std::string other =
+        "<Parameters><Parameter Name=\"Other\" Type=\"real\" Direction=\"in\"/></Parameters>";
+    const struct {
+        std::string text;
+        HRESULT result;
+        CString message;
+    } failures[] = {
+        {document(" Guid=\"no guid\"", other), OI_E_GUID, CString()},
+        {document(
+             "",
+             other +
+                 "<CodeBlocks><SFCCodeBlock Name=\"C\"><SFCStep Name=\"S\"/></SFCCodeBlock></CodeBlocks>"),
+         E_FAIL, oitest::Text(21086)},
+        {"<DiagramType xmlns=\"TavOpenIFSchema3_0\" Name=\"PidLoop\"/>", OI_E_XML,
+         oitest::Text(kOIMsgXmlRoot)},
+        {document("", "<Variables/><Parameters/>"), OI_E_XML, CString()},
+    };
+    for (const auto& f : failures) {
+        EXPECT_EQ(ReadDocument(*pid, f.text), f.result) << f.text;
+        if (!f.message.IsEmpty()) {
+            EXPECT_EQ(readMessage, f.message) << f.text;
+        }
+        ASSERT_NE(pid->FirstParameter(), nullptr);
+        EXPECT_EQ(pid->FirstParameter()->GetName(), "Q") << f.text;
+        EXPECT_EQ(pid->CountCodeBlocks(), 1) << f.text;
+    }
+}
+
+TEST_F(OIPOUDocumentsTest, FuzzedTypeDocumentsAreReadOrRefused) {
+    const struct {
+        const char* golden;
+        std::function<POUType*()> make;
+    } kinds[] = {
+        {"function_block_type.xml", [] { return new FBType(Id("Fuzz")); }},
+        {"control_module_type.xml", [] { return new ReusableModType(Id("Fuzz")); }},
+        {"diagram_type.xml", [] { return new ReusableDiagramType(Id("Fuzz")); }},
+    };
+    OpenIF storageForm(true);
+    for (const auto& kind : kinds) {
+        // Without its declaration: mutated encoding names would only exercise the converters.
+        const std::string golden = oitest::ReadTestData(kind.golden);
+        platform::os::testing::MutationFuzzer fuzzer(
+            {golden.substr(golden.find("?>") + 2)},
+            {"<CodeBlocks><STCodeBlock Name=\"M\"><ST_Code>a</ST_Code></STCodeBlock></CodeBlocks>",
+             "<GeneratedVariables/>", "<Description>d</Description>", "AlarmOwner=\"true\"",
+             "BatchObject=\"Phase\"", "<CMTypeGraphics> </CMTypeGraphics>",
+             "<SFCCodeBlock Name=\"C\"><SFCStep Name=\"S\"/></SFCCodeBlock>", "&amp;"});
+        size_t read = 0;
+        fuzzer.MaxSize(16 * 1024).Budget(std::chrono::milliseconds(700)).Run([&](std::string_view input) {
+            std::unique_ptr<POUType> type(kind.make());
+            if (ReadDocument(*type, std::string(input)) != S_OK) {
+                EXPECT_FALSE(readMessage.IsEmpty());
+                return;
+            }
+            ++read;
+            XMLTextWriter writer;
+            OIComponent component(&storageForm);
+            if (type->IsReusableModType())
+                WriteControlModuleType(writer, component, static_cast<CMType&>(*type), true, CString(), -1);
+            else if (type->IsDiagramType())
+                WriteDiagramType(writer, component, static_cast<DiagramType&>(*type), true, CString(), -1);
+            else
+                WriteFunctionBlockType(writer, component, static_cast<FBType&>(*type), true, CString(), -1);
+            EXPECT_FALSE(writer.GetText().empty());
+        });
+        EXPECT_GT(read, 0u) << kind.golden;
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "runtime/base/guid.h"
 #include "runtime/system/xml/xml_text_writer.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_code_block.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_code_block_readers.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_comm_variables.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_content_builder.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_declaration_operations.h"
@@ -124,7 +125,9 @@ HRESULT ReadTypePart(OIComponent& component, const px::Node& root, SingleModType
     const px::Node modules = children.Take("ControlModules");
     children.Take("GeneratedVariables");
     const px::Node initValues = children.Take("InitValues");
-    children.Take("CodeBlocks");
+    builder.StartCodeBlocks();
+    if (px::Node blocks = children.Take("CodeBlocks"))
+        ReadCodeBlocks(component, blocks, builder);
     const px::Node description = children.Take("Description");
 
     builder.Commit();

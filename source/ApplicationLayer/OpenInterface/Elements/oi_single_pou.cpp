@@ -5,6 +5,7 @@
 #include "runtime/base/ident.h"
 #include "runtime/system/xml/xml_text_writer.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_code_block.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_code_block_readers.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_comm_variables.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_content_builder.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_control_modules.h"
@@ -107,6 +108,7 @@ HRESULT ReadSinglePOU(OIComponent& component, const px::Node& element, POUInst& 
         builder.StartList(MemberList::Variables);
         builder.StartList(MemberList::CommunicationVariables);
         builder.StartList(MemberList::Signals);
+        builder.StartCodeBlocks();
         if (component.IsSourceCodeForm()) {
             const std::string name = OIAttributeText(element, "Name").str();
             char ident[kIdentLength];
@@ -164,9 +166,12 @@ HRESULT ReadSinglePOU(OIComponent& component, const px::Node& element, POUInst& 
                 initValuesNode = cursor;
                 initValues = &initValuesNode;
                 break;
+            case SinglePOUChild::CodeBlocks:
+                ReadCodeBlocks(component, cursor, builder);
+                break;
             default:
-                // Instances and code blocks have readers of their own; generated variables are the
-                // compiler's and only stepped over.
+                // Instances have readers of their own; generated variables are the compiler's and only
+                // stepped over.
                 break;
             }
             cursor = NextElementSibling(cursor);

@@ -97,13 +97,15 @@ bool ReadPOUFlagAttributes(const OIComponent& component, const px::Node& node, P
     auto apply = [&flags](uint32_t bit, bool on) { flags = on ? (flags | bit) : (flags & ~bit); };
     std::string text;
     // Bit 1: the schema's default counts as absent in the storage's form, where the caller knows better.
-    if (node.GetAttribute("InstantiateAsAspectObject", text)) {
+    if (storage && !node.IsAttributeSpecified("InstantiateAsAspectObject")) {
+        apply(0x02, aspectFallback);
+    } else if (node.GetAttribute("InstantiateAsAspectObject", text)) {
         const std::optional<bool> value = SchemaBoolean(text);
         if (!value)
             return false;
         apply(0x02, *value);
     } else {
-        apply(0x02, storage && aspectFallback);
+        apply(0x02, false);
     }
     if (storageOrCopy) {
         for (auto [name, bit] :

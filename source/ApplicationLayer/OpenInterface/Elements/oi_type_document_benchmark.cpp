@@ -1,7 +1,7 @@
-// Throughput of the type documents: structured data types written to documents and read back into
-// fresh types, and function-block types (parameters, variables, an instance, Structured Text) written
-// to documents, each beside the XML parser alone on the same documents (validating and serialising),
-// in one process; run by hand.
+// Throughput of the type documents: structured data types and function-block types (parameters,
+// variables, an instance, Structured Text) written to documents and read back into fresh types, each
+// beside the XML parser alone on the same documents (validating and serialising), in one process; run
+// by hand.
 //   oi_type_document_benchmark [types]
 
 #include "platform/xml/xml.h"
@@ -11,12 +11,14 @@
 #include "runtime/base/super_str.h"
 #include "runtime/system/xml/xml_schema_handler.h"
 #include "runtime/system/xml/xml_text_writer.h"
+#include "source/ApplicationLayer/AppCompiler/scanner/model_scanner_bridge.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_data_type.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_function_blocks.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/open_if.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_module.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_xml_frame.h"
+#include "source/DataLayer/AppObjects/POU/Base/message_bucket.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
 #include "source/DataLayer/AppObjects/POU/CodeBlocks/code_block.h"
 #include "source/DataLayer/AppObjects/POU/Instances/components.h"
@@ -126,6 +128,7 @@ int main(int argc, char** argv) {
     InitSuperStrings();
     InitPOUModelObjects();
     InitXmlParserCheck();
+    RegisterScannersWithModel();
 
     OpenIF scope(false);
     OIComponent component(&scope);
@@ -158,7 +161,6 @@ int main(int argc, char** argv) {
 
     const auto [parse, serialise] = ParserRates(documents, bytes, failed);
 
-    // Function-block types: written only, their reader is not built yet.
     std::vector<std::unique_ptr<FBType>> blocks;
     for (int i = 0; i < count; ++i)
         blocks.emplace_back(MakeBlockType(i, i > 0 ? blocks.back().get() : nullptr));
@@ -173,8 +175,17 @@ int main(int argc, char** argv) {
         blockBytes += blockDocuments.back().size();
     }
     const double blockWrite = Rate(blockBytes, start);
+
+    start = Clock::now();
+    for (size_t i = 0; i < blockDocuments.size(); ++i) {
+        auto fresh = std::make_unique<FBType>(Ident("Loop" + std::to_string(i)));
+        OIComponent reader(&scope);
+        MessageBucket bucket;
+        if (FAILED(ReadFunctionBlockTypeDocument(reader, *fresh, CString(blockDocuments[i].c_str()), bucket)))
+            ++failed;
+    }
+    const double blockRead = Rate(blockBytes, start);
     const auto [blockParse, blockSerialise] = ParserRates(blockDocuments, blockBytes, failed);
-    (void)blockParse;
     // Instances name the previous type: the holders go first.
     while (!blocks.empty())
         blocks.pop_back();
@@ -189,5 +200,7 @@ int main(int argc, char** argv) {
                 static_cast<double>(blockBytes) / (1024.0 * 1024.0));
     std::printf("model -> document   %8.1f MB/s  (%.2f x the parser's serialisation, %.1f MB/s)\n",
                 blockWrite, blockWrite / blockSerialise, blockSerialise);
+    std::printf("document -> model   %8.1f MB/s  (%.2f x the parser's validating load, %.1f MB/s)\n",
+                blockRead, blockRead / blockParse, blockParse);
     return failed != 0 ? 1 : 0;
 }

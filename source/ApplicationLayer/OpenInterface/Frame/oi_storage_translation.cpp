@@ -1,5 +1,6 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_storage_translation.h"
 
+#include "runtime/base/codepage_convert.h"
 #include "runtime/system/xml/xml_text_writer.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_control_modules.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_data_type.h"
@@ -7,9 +8,11 @@
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_diagram_types.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_function_blocks.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_program.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_single_control_module.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component_classes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/open_if.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/refresh_model_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/write_model_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/object_xml_services.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
@@ -46,6 +49,15 @@ public:
     HRESULT WriteType(ObjType& type, const char*, const WriteTranslationOptions& options,
                       XMLTextWriter& writer, CString& errorText) override {
         return WriteOITypeDocument(type, options, writer, errorText);
+    }
+};
+
+// The read side of the type documents; the other documents as the stand-in takes them.
+class OIRefreshServices final : public TavSourceCodeStorage::RefreshModelServicesStandIn {
+public:
+    HRESULT SetType(ObjType& type, const char*, const std::u16string& text, bool,
+                    CString& errorText) override {
+        return SetOITypeFromDocument(type, text, errorText);
     }
 };
 
@@ -105,9 +117,48 @@ HRESULT WriteOITypeDocument(ObjType& type, const WriteTranslationOptions& option
     return S_OK;
 }
 
+HRESULT SetOITypeFromDocument(ObjType& type, const std::u16string& text, CString& errorText) {
+    OpenIF scope(true);
+    scope.SetNoCheck(true);
+    scope.SetSkipRebinding(true);
+    scope.SetSkipDiagramUpdate(true);
+    const CString content(Utf16ToAnsi(text).c_str());
+    std::u16string messages;
+    HRESULT result;
+    if (type.IsStructType()) {
+        result = ImportDataType(&scope, *CastToStructType(&type), content, &messages);
+    } else if (type.IsSingleProgType() || type.IsSingleDiagramType()) {
+        ObjInst* instance = type.GetSingleInstance();
+        if (instance == nullptr) {
+            errorText = "The single type has no instance";
+            return E_POINTER;
+        }
+        result = type.IsSingleProgType() ? SetProgramFromStorage(&scope, static_cast<ProgInst&>(*instance),
+                                                                 content, &messages, nullptr)
+                                         : SetDiagramFromStorage(&scope, static_cast<DiagramInst&>(*instance),
+                                                                 content, &messages, nullptr);
+    } else if (type.IsReusableDiagramType()) {
+        result = ImportDiagramType(&scope, static_cast<DiagramType&>(type), content, &messages);
+    } else if (type.IsSingleModType()) {
+        result = ImportSingleControlModule(&scope, static_cast<SingleModType&>(type), content, &messages);
+    } else if (type.IsReusableModType()) {
+        result = ImportControlModuleType(&scope, static_cast<CMType&>(type), content, &messages);
+    } else if (type.IsFBType() && !type.IsProgType()) {
+        result = ImportFunctionBlockType(&scope, static_cast<FBType&>(type), content, &messages);
+    } else {
+        scope.SetMessage("The type has no document of its own");
+        result = E_NOTIMPL;
+    }
+    if (FAILED(result))
+        errorText = scope.GetMessage();
+    return result;
+}
+
 void RegisterOIStorageTranslation() {
     static OIWriteServices writeServices;
     static OIObjectXmlServices xmlServices;
+    static OIRefreshServices refreshServices;
+    TavSourceCodeStorage::SetRefreshModelServices(&refreshServices);
     TavSourceCodeStorage::SetWriteModelServices(&writeServices);
     TavSourceCodeStorage::SetObjectXmlServices(&xmlServices);
 }

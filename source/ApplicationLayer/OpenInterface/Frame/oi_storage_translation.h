@@ -1,9 +1,12 @@
 #pragma once
 // The object XML translation as the storage meets it: the writers of the type documents it stores,
-// registered with the storage's write visitors and object XML services.
+// registered with the storage's write visitors and object XML services, and their readers, which the
+// storage's read visitors hand a stored document.
 
 #include "runtime/base/cstring.h"
 #include "runtime/base/hresult.h"
+
+#include <string>
 
 class ObjType;
 class XMLTextWriter;
@@ -18,5 +21,9 @@ struct WriteTranslationOptions;
 HRESULT WriteOITypeDocument(ObjType& type, const TavSourceCodeStorage::WriteTranslationOptions& options,
                             XMLTextWriter& writer, CString& errorText);
 
-// Registers the writers with the storage.
+// The type's stored document read into it by the reader of the type's kind, in a storage scope that
+// neither checks, rebinds nor redraws. A failure leaves the scope's text in errorText.
+HRESULT SetOITypeFromDocument(ObjType& type, const std::u16string& text, CString& errorText);
+
+// Registers the writers and readers with the storage.
 void RegisterOIStorageTranslation();

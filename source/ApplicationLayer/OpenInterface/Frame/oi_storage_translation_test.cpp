@@ -12,33 +12,40 @@
 #include "runtime/system/xml/xml_text_writer.h"
 #include "source/ApplicationLayer/AppCompiler/scanner/model_scanner_bridge.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_content_builder.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_control_modules.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_data_type.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_declarations.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_function_blocks.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component_classes.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/open_if.h"
 #include "source/ApplicationLayer/OpenInterface/oi_test_support.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/UnitDocuments/unit_documents.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/refresh_model_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/write_model_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/object_xml_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_core.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/storage_engine_module.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/unit_document_records.h"
+#include "source/DataLayer/AppObjects/POU/Base/message_bucket.h"
 #include "source/DataLayer/AppObjects/POU/Instances/components.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/cm_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/fb_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/func_type.h"
 #include "source/DataLayer/AppObjects/POU/TypeContainer/type_defs.h"
 #include "source/DataLayer/AppObjects/POU/Types/struct_type.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/UnitOperations/unit_operation_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/UnitOperations/unit_operation_services.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -53,6 +60,30 @@ constexpr char kRecipe[] = R"(<DataType xmlns="TavOpenIFSchema3_0" Name="Recipe"
   </Components>
   <Description>one batch</Description>
 </DataType>)";
+
+constexpr char kPump[] =
+    R"(<FunctionBlockType xmlns="TavOpenIFSchema3_0" Name="Pump" AlarmOwner="1" InteractionWindow="Faceplate">
+  <Parameters>
+    <Parameter Name="Speed" Type="real" Direction="in" InitialValue="1.5"/>
+  </Parameters>
+  <Variables>
+    <Variable Name="Count" Type="dint" Attribute="retain"/>
+  </Variables>
+  <CodeBlocks>
+    <STCodeBlock Name="Main"><ST_Code>Count := Count + 1;
+</ST_Code></STCodeBlock>
+  </CodeBlocks>
+  <Description>moves water</Description>
+</FunctionBlockType>)";
+
+constexpr char kValve[] = R"(<ControlModuleType xmlns="TavOpenIFSchema3_0" Name="Valve" BatchObject="Phase">
+  <CMParameters>
+    <CMParameter Name="Open" Type="bool" Direction="in"/>
+  </CMParameters>
+  <CodeBlocks>
+    <STCodeBlock Name="Logic"><ST_Code>;</ST_Code></STCodeBlock>
+  </CodeBlocks>
+</ControlModuleType>)";
 
 // A project "Plant" with the library "Valves" holding the data type Recipe and the function-block
 // type Pump, saved into a central storage of the test's own.
@@ -87,12 +118,27 @@ protected:
         pump = new FBType(Id("Pump"));
         library->GetTypeDefs()->InsertFBType(pump);
     }
+    // A POU type of the library given its content by the reader of its kind.
+    template <class Type> Type* AddPOUType(const char* name, const char* document) {
+        auto* type = new Type(Id(name));
+        library->GetTypeDefs()->Insert(type);
+        OIComponent reader(&scope);
+        MessageBucket bucket;
+        HRESULT read;
+        if constexpr (std::is_same_v<Type, FBType>)
+            read = ReadFunctionBlockTypeDocument(reader, *type, document, bucket);
+        else
+            read = ReadControlModuleTypeDocument(reader, *type, document, bucket);
+        EXPECT_EQ(read, S_OK) << reader.GetMessage().GetString();
+        return type;
+    }
     void TearDown() override {
         CurrentProject = nullptr;
         project.reset();
         CStorageInterface::Instance().ReleaseStorage();
         TavSourceCodeStorage::SetWriteModelServices(nullptr);
         TavSourceCodeStorage::SetObjectXmlServices(nullptr);
+        TavSourceCodeStorage::SetRefreshModelServices(nullptr);
         // The engine's start-up hands the model its unit storage; later tests expect none.
         SetUnitStorageServices(nullptr);
         OITest::TearDown();
@@ -159,6 +205,46 @@ TEST_F(OIStorageTranslationTest, EveryKindOfTypeHasItsDocument) {
     CString error;
     auto function = std::unique_ptr<FuncType>(new FuncType(Id("Limit")));
     EXPECT_EQ(WriteOITypeDocument(*function, options, writer, error), E_NOTIMPL);
+    EXPECT_FALSE(error.IsEmpty());
+}
+
+// The storage reads what it stored through the readers of the kinds: a function-block, a
+// control-module and a data type saved by the engine come back into a fresh project of the same identity and
+// write the same documents.
+TEST_F(OIStorageTranslationTest, SavedPOUTypesAreReadBackByTheStorage) {
+    ObjType* saved[] = {AddPOUType<FBType>("Pump2", kPump), AddPOUType<ReusableModType>("Valve", kValve),
+                        recipe};
+    for (ObjType* type : saved)
+        SourceStorageCore::Instance().Write(type);
+    ASSERT_NE(Stored(*saved[0]).find("<FunctionBlockType xmlns=\"TavSourceCodeSchema3_0\" Name=\"Pump2\""),
+              std::string::npos);
+
+    // Validated against our own schema in the storage's namespace.
+    auto fresh = std::make_unique<Project>("Plant", project->GetDirectory().GetString());
+    auto* freshLibrary = new LibraryUnit("Valves", fresh->GetDirectory().GetString());
+    freshLibrary->CreateContents();
+    freshLibrary->SetIdentityGUID(library->GetIdentityGUID());
+    fresh->InsertLibrary(freshLibrary);
+    Project* previous = CurrentProject;
+    CurrentProject = fresh.get();
+    for (ObjType* type : saved) {
+        // An empty type of the stored identity, as the library's reader creates it.
+        ObjType* again = type->IsCMType()       ? static_cast<ObjType*>(new ReusableModType(Id("Valve")))
+                         : type->IsStructType() ? static_cast<ObjType*>(new StructType(Id("Recipe")))
+                                                : static_cast<ObjType*>(new FBType(Id("Pump2")));
+        again->SetGUID(type->GUIDRef());
+        freshLibrary->GetTypeDefs()->Insert(again);
+        SourceStorageCore::Instance().ReloadType(again, false);
+        EXPECT_EQ(again->GetSourceCodeStatus(), 1) << type->GetName().str();
+        EXPECT_EQ(Translated(*again), Translated(*type));
+    }
+    CurrentProject = previous;
+
+    // A stored document that its reader refuses is the storage's error, with the reader's text.
+    CString error;
+    EXPECT_EQ(SetOITypeFromDocument(
+                  *saved[0], u"<ControlModuleType xmlns=\"TavSourceCodeSchema3_0\" Name=\"X\"/>", error),
+              OI_E_XML);
     EXPECT_FALSE(error.IsEmpty());
 }
 

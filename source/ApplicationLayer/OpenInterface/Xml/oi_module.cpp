@@ -3,16 +3,18 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_storage_adapter.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_storage_translation.h"
 
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_new_types.h"
+
 #include "platform/xml/xml.h"
 #include "runtime/base/clock_values.h"
 #include "runtime/system/clock/clock.h"
 #include "runtime/system/logs/message_box.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Controller/oi_controller_tree.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_built_in_types.h"
-#include "source/ApplicationLayer/OpenInterface/Units/oi_model_adapter.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_storage_calls.h"
 #include "source/ApplicationLayer/OpenInterface/Lookups/oi_model_hardware.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_applications.h"
+#include "source/ApplicationLayer/OpenInterface/Units/oi_model_adapter.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_schema_set.h"
 
 #include <exception>
@@ -45,6 +47,7 @@ void InitXmlParserCheck() {
     TavSourceCodeStorage::RegisterOpenInterfaceStorage();
     RegisterOIStorageTranslation();
     TavSourceCodeStorage::RegisterOpenInterfaceStorageCalls();
+    RegisterOITypeDocumentReaders();
     if (!XmlParserWorks()) {
         ShowSystemMessageBox(
             "The XML parser MSXML6 is not properly installed. Tavrin M can not function without "

@@ -471,6 +471,34 @@ ObjType* OICreateType(TypeDefs& container, const CString& name, int32_t idClass,
     return type;
 }
 
+CodeBlockType* MakeCodeBlock(int32_t kind, const char* ident, const CString& text) {
+    SuperStr source = nullptr;
+    CStringToSuperString(text, &source);
+    CodeBlockType* block = nullptr;
+    switch (kind) {
+    case 0:
+        block = new StructuredTextType(ident, source);
+        break;
+    case 1: {
+        auto* il = new InstructionListType(ident);
+        il->SetTextCopy(source);
+        block = il;
+        break;
+    }
+    case 2:
+        block = new STFunctionBlockType(ident, source);
+        break;
+    case 3:
+        block = new STLadderDiagramType(ident, source);
+        break;
+    default:
+        block = new FunctionDiagramType(ident, std::u16string(text.str().begin(), text.str().end()));
+        break;
+    }
+    DisposeSuperString(&source);
+    return block;
+}
+
 CodeBlockType* OIInsertCodeBlock(POUType* owner, int32_t kind, const CString& name, const CString& text,
                                  CodeBlockType* position, bool noCheck, OIResult& result) {
     Assertion(owner != nullptr, "NULL");
@@ -505,30 +533,7 @@ CodeBlockType* OIInsertCodeBlock(POUType* owner, int32_t kind, const CString& na
         result.Fail(model_oi::kType, model_oi::kTextBlockKind);
         return nullptr;
     }
-    SuperStr source = nullptr;
-    CStringToSuperString(text, &source);
-    CodeBlockType* block = nullptr;
-    switch (kind) {
-    case 0:
-        block = new StructuredTextType(ident, source);
-        break;
-    case 1: {
-        auto* il = new InstructionListType(ident);
-        il->SetTextCopy(source);
-        block = il;
-        break;
-    }
-    case 2:
-        block = new STFunctionBlockType(ident, source);
-        break;
-    case 3:
-        block = new STLadderDiagramType(ident, source);
-        break;
-    default:
-        block = new FunctionDiagramType(ident, std::u16string(text.str().begin(), text.str().end()));
-        break;
-    }
-    DisposeSuperString(&source);
+    CodeBlockType* block = MakeCodeBlock(kind, ident, text);
     void* predecessor = position != nullptr ? PredElem(position) : nullptr;
     if (position != nullptr) {
         TakeOut(position);

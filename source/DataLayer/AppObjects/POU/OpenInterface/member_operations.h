@@ -112,6 +112,9 @@ DiagramInst* OICreateApplicationDiagram(POUType* root, const CString& name, OIRe
 // A new reusable type of the id class (0 to 5) in the unit's container.
 ObjType* OICreateType(TypeDefs& container, const CString& name, int32_t idClass, OIResult& result);
 
+// A code block of the language kind (as below) with its text, in no list and owned by no type yet.
+CodeBlockType* MakeCodeBlock(int32_t kind, const char* ident, const CString& text);
+
 // A new code block of a language kind (0 Structured Text, 1 Instruction List, 2 Function Block
 // Diagram, 3 Ladder, 5 function diagram; 4, the sequences, come from the compiler) with its text,
 // replacing the position block or first.
