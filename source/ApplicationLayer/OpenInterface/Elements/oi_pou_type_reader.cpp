@@ -19,6 +19,7 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/open_if_error.h"
 #include "source/ApplicationLayer/OpenInterface/Operations/oi_operation_checks.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_xml_frame.h"
+#include "source/ApplicationLayer/OpenInterface/Xml/oi_node_helpers.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/sc_utility.h"
 #include "source/DataLayer/AppObjects/POU/Base/change_report.h"
 #include "source/DataLayer/AppObjects/POU/Base/member_list.h"
@@ -35,16 +36,12 @@ namespace {
 
 namespace px = platform::xml;
 
-bool IsTrueText(const std::string& text) {
-    return text == "1" || text == "true";
-}
-
 // A schema boolean attribute; absent gives the fallback, another text refuses the document.
 bool BooleanAttribute(const px::Node& element, const char* name, bool fallback) {
     std::string text;
     if (!element.GetAttribute(name, text))
         return fallback;
-    if (IsTrueText(text))
+    if (IsSchemaTrue(text))
         return true;
     if (text == "0" || text == "false")
         return false;
@@ -99,7 +96,7 @@ HRESULT ReadPOUTypeHeader(OIComponent& component, const px::Node& element, POUTy
 
 void ReadPOUTypeFlags(const OIComponent& component, const px::Node& element, POUType& type,
                       uint32_t eventBits) {
-    const bool alarmOwner = IsTrueText(OIAttributeText(element, "AlarmOwner").str());
+    const bool alarmOwner = IsSchemaTrue(OIAttributeText(element, "AlarmOwner").str());
     type.SetPOUFlags((type.GetPOUFlags() & ~kOIAlarmOwner) | (alarmOwner ? kOIAlarmOwner : 0));
     // The shared reader takes every event bit the element carries; a kind keeps those it has not.
     constexpr uint32_t kEventBits = kOICreateEventAspect | kOICreateSimpleEventAspect | kOIGetBatchObjectData;

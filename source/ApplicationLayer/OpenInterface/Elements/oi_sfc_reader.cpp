@@ -57,10 +57,6 @@ std::string SFCAttributeOf(const px::Node& node, std::string_view name) {
     return value;
 }
 
-bool IsTrueText(const std::string& text) {
-    return text == "1" || text == "true";
-}
-
 // The first child element of the node that has the name; null without one.
 px::Node ChildNamed(const px::Node& node, std::string_view name) {
     for (px::Node child = node.FirstChild(); child; child = child.NextSibling())
@@ -86,7 +82,7 @@ void ReadSFCAction(const px::Node& action, int32_t qualifier, OISeqCursor& curso
 void ReadSFCNode(const px::Node& node, OISeqCursor& cursor, int depth) {
     const std::string name = node.Name();
     if (name == "SFCStep") {
-        cursor.AddStep(SFCAttributeOf(node, "Name"), IsTrueText(SFCAttributeOf(node, "InitialStep")));
+        cursor.AddStep(SFCAttributeOf(node, "Name"), IsSchemaTrue(SFCAttributeOf(node, "InitialStep")));
         ReadSFCChildren(node, cursor, depth);
     } else if (name == "P1_Action") {
         ReadSFCAction(node, 0, cursor);
@@ -251,8 +247,8 @@ void ReadSFCCodeBlock(const px::Node& element, SeqBlock& block) {
         block.SetName(ident);
     std::string control;
     // Sequence control is on unless the document turns it off.
-    const bool sequenceControl = !element.GetAttribute("SeqControl", control) || IsTrueText(control);
-    const bool stepTime = IsTrueText(SFCAttributeOf(element, "StepElapsedTime"));
+    const bool sequenceControl = !element.GetAttribute("SeqControl", control) || IsSchemaTrue(control);
+    const bool stepTime = IsSchemaTrue(SFCAttributeOf(element, "StepElapsedTime"));
     block.SetSequenceFlags(static_cast<uint8_t>((sequenceControl ? SeqBlock::kSequenceControl : 0) |
                                                 (stepTime ? SeqBlock::kStepElapsedTime : 0)));
     const std::string aspect = SFCAttributeOf(element, "SFCViewerAspect");

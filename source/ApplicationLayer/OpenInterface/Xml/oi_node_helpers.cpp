@@ -107,3 +107,7 @@ bool FindNonAsciiIdentifier(const CString& text, int& start, int& end, CString& 
     identifier = text.Mid(start, end - start);
     return true;
 }
+
+bool IsSchemaTrue(const std::string& text) {
+    return text == "1" || text == "true";
+}

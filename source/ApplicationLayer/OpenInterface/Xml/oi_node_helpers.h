@@ -2,6 +2,7 @@
 // Small helpers on the nodes of parsed documents that the readers, the writers and the storage
 // share.
 
+#include <string>
 #include "platform/xml/xml.h"
 
 class CString;
@@ -16,6 +17,9 @@ void CompleteLineFeeds(CString& text);
 // attributes in the same order with the same values, and, when deep, the same children in order
 // (text by value, other nodes compared deep).
 bool XmlNodesEqual(const platform::xml::Node& a, const platform::xml::Node& b, bool deep);
+
+// A schema boolean's true texts: "1" or "true".
+bool IsSchemaTrue(const std::string& text);
 
 // Removes every comment below the node, at any depth; processing instructions and text stay.
 void RemoveComments(const platform::xml::Node& node);
