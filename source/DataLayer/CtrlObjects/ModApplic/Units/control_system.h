@@ -8,6 +8,8 @@
 #include "source/DataLayer/AppObjects/POU/Base/message_bucket.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/file_organization_unit.h"
 
+#include <vector>
+
 class ApplicationUnit;
 class CCO_ControllerConfig;
 class CCO_HWConfiguration;
@@ -158,6 +160,10 @@ public:
     void* GetHWLibraryRefList() const { return hwLibraryRefs_; }
     HWLibraryRef* FirstHWLibraryRef() const;
     HWLibraryRef* AddHWLibraryReference(HWLibraryUnit* library);
+    // Connects the hardware units to the library's types and references the library; false, with
+    // nothing changed, when a reference of that name and version exists. The connected units go to
+    // the list when one is given.
+    bool ConnectHWLibrary(HWLibraryUnit& library, bool flag, std::vector<void*>* connected = nullptr);
     void InsertHWLibraryRef(HWLibraryRef* reference);
     HWLibraryRef* FindHWLibraryRef(const char* name, const CVersion& version) const;
     HWLibraryRef* FindHWLibraryRef(const char* name) const;
