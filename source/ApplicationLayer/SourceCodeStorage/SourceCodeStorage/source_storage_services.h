@@ -32,6 +32,8 @@ class SourceCodeUnit;
 
 namespace TavSourceCodeStorage {
 
+class FOUProperties;
+
 // One library or hardware library as the central storage lists it.
 struct LibraryInfo {
     CString name; // without its version
@@ -185,6 +187,10 @@ public:
     static void ReadProjectIdentityFromFile(const CString& path, const CString& folder,
                                             ProjectIdentity& identity);
     static bool IsProjectBackupMarked(const CString& fileName, const CString& folder);
+    // The libraries and hardware libraries a project file (a project document on disk) connects;
+    // the reader's failure code when the file cannot be read as a project document.
+    static HRESULT ReadProjectFileLibraries(const CString& projectFile, std::list<FOUProperties>& libraries,
+                                            std::list<FOUProperties>& hardwareLibraries);
 
     // ---- Environment and contexts ----
     static HRESULT GetStorageEnvironment(const CString& environment, CString& name, GUID& guid, bool& several,
