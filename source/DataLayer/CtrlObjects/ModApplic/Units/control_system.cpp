@@ -44,6 +44,7 @@ ControlSystem::ControlSystem(const char* name, const char* folder)
 }
 
 ControlSystem::~ControlSystem() {
+    ReleaseDownloadParts();
     ControllerServices().DeleteControllerConfig(config_);
     config_ = nullptr;
     ControllerServices().ReleaseControllerObjects(*this);
