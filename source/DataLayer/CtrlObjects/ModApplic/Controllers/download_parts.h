@@ -18,17 +18,11 @@ struct DownloadParts {
     void* runtimeCRCConfiguration = nullptr;
 };
 
-// What unpacked download data gives up, in the order it gives them up; the receiver owns them.
-struct UnpackedDownloadParts {
-    CString text;
-    void* configurationRecord = nullptr;
-    void* hardwareData = nullptr;
-    void* variableAccess = nullptr;
-    void* furtherPart = nullptr;
-    void* taskConfiguration = nullptr;
+// What unpacked download data gives up: a text, the configuration record, the hardware data, the
+// variable-access data, the further part, the task configuration, the common controller settings, the
+// CRC record and the runtime CRC configuration record. The receiver owns them.
+struct UnpackedDownloadParts : DownloadParts {
     void* commonSettings = nullptr;
-    void* crcRecord = nullptr;
-    void* runtimeCRCConfiguration = nullptr;
 };
 
 // The layers that own the parts' kinds; they register at their set-up. Until then no part exists to

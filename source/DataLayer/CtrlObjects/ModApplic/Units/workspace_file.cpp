@@ -100,6 +100,13 @@ void WriteWorkspaceDescription(IModelTextWriter& writer) {
     gWorkspaceLayout->WritePOUEditorsOnline(writer);
 }
 
+bool IsNewerThanCurrentVersion(int32_t major, int32_t minor) {
+    const ProjectVersionPair current = GetProjectVersionPair();
+    major = major == -1 ? 3 : major;
+    minor = minor == -1 ? 3 : minor;
+    return major > current.major || (major == current.major && minor > current.minor);
+}
+
 CString GetWorkspaceFilePath() {
     CommonFile* unit = GetCommonFile();
     if (unit == nullptr || unit->GetName().IsEmpty())

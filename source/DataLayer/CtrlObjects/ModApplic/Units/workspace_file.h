@@ -7,6 +7,9 @@
 
 #include "runtime/base/cstring.h"
 
+#include <cstdint>
+#include <string>
+
 class IModelTextWriter;
 class ModelScan;
 
@@ -51,5 +54,8 @@ void ReadWorkspaceFile();
 void RestoreWorkspaceText(const std::string& text);
 // Called by the storage after a project was read.
 void ProjectOpened(bool noLayout);
+// A larger major, or the same major and a larger minor, than the workspace syntax version the model
+// holds; -1 stands for 3.
+bool IsNewerThanCurrentVersion(int32_t major, int32_t minor);
 // The path of the workspace unit's file; empty while the unit has no name.
 CString GetWorkspaceFilePath();

@@ -1,7 +1,9 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/workspace_file.h"
 
 #include "platform/os/temp_dir_test_util.h"
+#include "runtime/system/text/small_helpers_test_config.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_text_writer.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Services/project_model_texts.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/common_file.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/project_test_support.h"
 
@@ -143,6 +145,27 @@ TEST_F(WorkspaceFile, AnOpenedProjectRestoresItsLayoutUnlessToldNotTo) {
         EXPECT_EQ(layout.steps, (std::vector<std::string>{"explorer", "windows", "title"}));
         EXPECT_EQ(!GetCommonFile()->GetName().IsEmpty(), c.named) << c.noLayout << c.upgrading;
     }
+}
+
+// Against the version 5.2 the model read; -1 stands for 3.
+TEST(WorkspaceSyntaxVersion, OnlyALargerMajorOrMinorIsNewer) {
+    {
+        system_test::TestConfigFile config;
+        config.AddSection("VERSIONDATE", "Released 5.2 #2019\n");
+        ReadProjectVersionText();
+    }
+    struct Case {
+        int32_t major, minor;
+        bool newer;
+    };
+    const Case cases[] = {{5, 2, false}, {5, 3, true},   {4, 9, false}, {6, 0, true},
+                          {5, -1, true}, {-1, 9, false}, {5, 1, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(IsNewerThanCurrentVersion(c.major, c.minor), c.newer) << c.major << "." << c.minor;
+    system_test::TestConfigFile config;
+    config.AddSection("VERSIONDATE", "none\n");
+    ReadProjectVersionText();
+    EXPECT_EQ(GetProjectVersionPair().major, 0);
 }
 
 } // namespace
