@@ -8,6 +8,7 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
 #include "source/DataLayer/cc_objects/Base/hw_model_objects.h"
 #include "source/DataLayer/cc_objects/Connections/hw_control_sys_list.h"
+#include "source/DataLayer/cc_objects/ControllerConfig/controller_config_services.h"
 #include "source/DataLayer/cc_objects/HWLibrary/copy_routine_functions.h"
 #include "source/DataLayer/cc_objects/HWLibrary/hw_library_contents.h"
 #include "source/DataLayer/cc_objects/Safety/safety_object_operations.h"
@@ -47,6 +48,7 @@ void InitHWObjects() {
     InitCopyRoutineFunctions();
     InitSafetyObjectOperations();
     CC_Objects::InitVarConApplicationStamps();
+    RegisterControllerConfigServices();
     SetObjectOperationHandlers(vHWObject, vHWDFile, HWObjectOperation);
 }
 

@@ -24,6 +24,10 @@ public:
     virtual void* GetHWConfiguration(CCO_ControllerConfig*) { return nullptr; }
     virtual void* GetTopHWUnit(CCO_ControllerConfig*) { return nullptr; }
     virtual void* GetHWVarConnections(CCO_ControllerConfig*) { return nullptr; }
+    virtual void* GetAccessVariables(CCO_ControllerConfig*) { return nullptr; }
+    virtual void* GetExportComConfig(CCO_ControllerConfig*) { return nullptr; }
+    // Detaches the hardware configuration from the configuration object and deletes it.
+    virtual void DeleteHWConfiguration(CCO_ControllerConfig*) {}
     // The controller hardware type id of a hardware configuration and of a runtime element; 0 none.
     virtual int32_t GetConfigurationHWTypeId(void*) { return 0; }
     virtual int32_t GetRuntimeElementHWTypeId(void*) { return 0; }
@@ -76,9 +80,9 @@ public:
     virtual bool MarksForSettingsUpdate(void*) { return false; }
     virtual int32_t UpdateHandlerSettings(void*) { return 0; }
 
-    // The configuration connects its hardware units to the library's hardware types; the units it
-    // connected are added to the list when one is given.
-    virtual void ConnectUnitsToHWTypes(void* /*configuration*/, HWLibraryUnit&, bool /*flag*/,
+    // The controller's hardware configuration connects its hardware units to the library's hardware
+    // types; the units it connected are added to the list when one is given.
+    virtual void ConnectUnitsToHWTypes(ControlSystem&, HWLibraryUnit&, bool /*flag*/,
                                        std::vector<void*>* /*connected*/) {}
 };
 

@@ -8,7 +8,6 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/hardware_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/project_callbacks.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/controller_hardware.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/fou_visitor.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
@@ -207,7 +206,7 @@ HWLibraryRef* ControlSystem::AddHWLibraryReference(HWLibraryUnit* library) {
 bool ControlSystem::ConnectHWLibrary(HWLibraryUnit& library, bool flag, std::vector<void*>* connected) {
     if (FindHWLibraryRef(library.GetName(), library.GetVersion()) != nullptr)
         return false;
-    HardwareServices().ConnectUnitsToHWTypes(::GetHWConfiguration(*this), library, flag, connected);
+    HardwareServices().ConnectUnitsToHWTypes(*this, library, flag, connected);
     AddHWLibraryReference(&library);
     return true;
 }

@@ -102,7 +102,7 @@ class ConnectingHardware final : public IHardwareServices {
 public:
     ConnectingHardware() { SetHardwareServices(this); }
     ~ConnectingHardware() override { SetHardwareServices(nullptr); }
-    void ConnectUnitsToHWTypes(void*, HWLibraryUnit& library, bool flag,
+    void ConnectUnitsToHWTypes(ControlSystem&, HWLibraryUnit& library, bool flag,
                                std::vector<void*>* connected) override {
         calls.push_back(library.GetName().str() + (flag ? " flagged" : ""));
         if (connected != nullptr)
