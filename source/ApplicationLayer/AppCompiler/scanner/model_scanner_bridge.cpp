@@ -1,14 +1,18 @@
 #include "source/ApplicationLayer/AppCompiler/scanner/model_scanner_bridge.h"
 
+#include "source/ApplicationLayer/AppCompiler/scanner/code_text_writer.h"
 #include "source/ApplicationLayer/AppCompiler/scanner/iec_identifier.h"
+#include "source/ApplicationLayer/AppCompiler/scanner/parse_helpers.h"
 #include "source/ApplicationLayer/AppCompiler/scanner/scanner.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_callbacks.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_scanner.h"
+#include "source/DataLayer/AppObjects/POU/Base/model_text_writer.h"
 
 #include <vector>
 
 namespace {
 
+static_assert(model_symbol::kBlockOpen == kSymLeftParen && model_symbol::kBlockClose == kSymRightParen);
 static_assert(model_symbol::kIdentifier == kSymIdentifier && model_symbol::kInteger == kSymInteger);
 static_assert(model_symbol::kLeftBracket == kSymLeftBracket &&
               model_symbol::kRightBracket == kSymRightBracket);
@@ -59,10 +63,35 @@ public:
     }
     bool HasSyntaxError() override { return failed_.back(); }
     bool IsIdentifierFollowChar(unsigned char c) override { return ValidFollowCharInIdent(c); }
+    void SkipItem() override { SkipLeadingSymbols(); }
 
 private:
     std::vector<ScannerKind> previous_; // guarded by the scanners' lock
     std::vector<bool> failed_;
+};
+
+// The model writes through the writer under the scanners' lock, on slot 0, one item per line.
+class TextWriterForModel final : public IModelTextWriter {
+public:
+    bool OpenFile(const CString& path) override {
+        ScannerMutex().lock();
+        SetIndentationOn(true);
+        SetOneItemPerLine(true);
+        if (OpenTextFileOutput(path) == 1)
+            return true;
+        ScannerMutex().unlock();
+        return false;
+    }
+    void CloseFile() override {
+        CloseTextFileOutput();
+        ScannerMutex().unlock();
+    }
+    void PutText(const char* identifier) override { ::PutText(identifier); }
+    void PutStringLiteral(const CString& text) override { ::PutStringLiteral(text); }
+    void PutBlank() override { ::PutBlank(); }
+    void PutSeparator() override { ::PutSeparator(); }
+    void PutBlockBegin() override { ::PutBlockBegin(); }
+    void PutBlockEnd() override { ::PutBlockEnd(); }
 };
 
 bool CheckIdentifier(const char* text) {
@@ -75,5 +104,7 @@ void RegisterScannersWithModel() {
     static ScannerForModel scanner;
     InitScanners();
     SetModelScanner(&scanner);
+    static TextWriterForModel writer;
+    SetModelTextWriter(&writer);
     SetIdentifierCheck(CheckIdentifier);
 }

@@ -33,6 +33,8 @@ class SourceCodeUnit;
 
 namespace TavSourceCodeStorage {
 
+class FOUProperties;
+
 // One library or hardware library as the central storage lists it.
 struct LibraryInfo {
     CString name; // without its version
@@ -197,6 +199,10 @@ public:
     static bool CheckHighIntegrityBuildVersions(ControlSystem* controller);
     // 0 invalid, 1 a older than b, 2 equal, 3 a newer.
     static int32_t CompareBuildVersions(const CString& a, const CString& b);
+    // The libraries and hardware libraries a project file (a project document on disk) connects;
+    // the reader's failure code when the file cannot be read as a project document.
+    static HRESULT ReadProjectFileLibraries(const CString& projectFile, std::list<FOUProperties>& libraries,
+                                            std::list<FOUProperties>& hardwareLibraries);
 
     // ---- Environment and contexts ----
     static HRESULT GetStorageEnvironment(const CString& environment, CString& name, GUID& guid, bool& several,

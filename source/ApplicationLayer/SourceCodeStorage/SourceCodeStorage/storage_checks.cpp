@@ -338,6 +338,29 @@ void SourceStorageServices::ReadProjectIdentityFromFile(const CString& path, con
     storage.TemplateReadInProgress = false;
 }
 
+HRESULT SourceStorageServices::ReadProjectFileLibraries(const CString& projectFile,
+                                                        std::list<FOUProperties>& libraries,
+                                                        std::list<FOUProperties>& hardwareLibraries) {
+    CString folder, name, extension;
+    SplitFilePath(projectFile, folder, name, extension);
+    auto project = std::make_unique<Project>(name.GetString(), folder.GetString());
+    CStorageInterface& storage = CStorageInterface::Instance();
+    const bool former = storage.TemplateReadInProgress;
+    storage.TemplateReadInProgress = true;
+    HRESULT result = S_OK;
+    try {
+        ProjectDocumentPeek peek(project.get());
+        peek.ReadContent();
+        peek.CloseDocument();
+        libraries = std::move(peek.Libraries);
+        hardwareLibraries = std::move(peek.HardwareLibraries);
+    } catch (const SourceError& error) {
+        result = FAILED(error.GetCode()) ? error.GetCode() : E_FAIL;
+    }
+    storage.TemplateReadInProgress = former;
+    return result;
+}
+
 bool SourceStorageServices::IsProjectBackupMarked(const CString& fileName, const CString& folder) {
     const int stop = fileName.ReverseFind('.');
     const CString marker = (stop < 0 ? fileName : fileName.Left(stop)) + ".txt";

@@ -9,6 +9,7 @@
 #include "runtime/system/files/file_utility.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_environment_check.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_message_box.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_module.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Trackers/change_trackers.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Trackers/entity_tracker_test_util.h"
@@ -16,6 +17,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/track_entity_visitor.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/update_library_reference_visitor.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_test_util.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/fou_properties.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_raw_impl.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/storage_environment_host.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
@@ -31,6 +33,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -565,6 +569,38 @@ TEST(HighIntegrityBuildVersions, AnApplicationOlderThanItsReferenceAsksTheUser) 
     }
     (void)safety;
     SetStorageMessageBox(nullptr);
+}
+
+// A project file on disk gives the libraries it connects; what cannot be read as a project document
+// gives the reader's failure and no lists.
+TEST_F(StorageEdits, AProjectFileGivesTheLibrariesItConnects) {
+    platform::os::testing::TempDir folder{"project_file_libraries"};
+    const std::string base = folder.path();
+    std::ofstream(base + "/Plant.prj", std::ios::binary)
+        << engine_testing::TestDataFile("project_stored.xml");
+    std::ofstream(base + "/Broken.prj", std::ios::binary) << "<Project Name=\"Broken\"><Libraries>";
+    using TavSourceCodeStorage::FOUProperties;
+    std::list<FOUProperties> libraries, hardwareLibraries;
+    ASSERT_EQ(SourceStorageServices::ReadProjectFileLibraries(CString((base + "/Plant.prj").c_str()),
+                                                              libraries, hardwareLibraries),
+              S_OK);
+    ASSERT_EQ(libraries.size(), 1u);
+    EXPECT_EQ(libraries.front().Name, CString("Valves"));
+    EXPECT_EQ(libraries.front().Version, CVersion(2, 1, 0));
+    ASSERT_EQ(hardwareLibraries.size(), 1u);
+    EXPECT_EQ(hardwareLibraries.front().Name, CString("IO"));
+    EXPECT_EQ(hardwareLibraries.front().FilePath, CString("HWLibraries:"));
+    testing::internal::CaptureStdout();
+    for (const char* name : {"/Broken.prj", "/Missing.prj"}) {
+        libraries.clear();
+        hardwareLibraries.clear();
+        EXPECT_TRUE(FAILED(SourceStorageServices::ReadProjectFileLibraries(CString((base + name).c_str()),
+                                                                           libraries, hardwareLibraries)))
+            << name;
+        EXPECT_TRUE(libraries.empty() && hardwareLibraries.empty()) << name;
+    }
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(CStorageInterface::Instance().TemplateReadInProgress);
 }
 
 // ---- The raw interface ----

@@ -4,6 +4,7 @@
 #include "runtime/base/error_handler.h"
 #include "runtime/base/hw_address.h"
 #include "runtime/system/files/file_utility.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Controllers/var_con_application_times.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
 #include "source/DataLayer/cc_objects/Connections/connection_hash_elements.h"
 #include "source/DataLayer/cc_objects/Connections/hw_application_list.h"
@@ -152,6 +153,29 @@ void CCO_HWControlSysList::RemoveVarConnApplications(const std::string& applicat
         static_cast<CCO_HWControlSysElement*>(element)->RemoveVarConnApplication(application);
         delete application;
     }
+}
+
+void WriteVarConApplicationStamps(const CString& controller, const CString& application,
+                                  const TimeValue& connections, const TimeValue& analogAttributes) {
+    IHWControlSysList* list = IHWControlSysList::getInstance();
+    IHWControlSysElement* element = list->GetHWControlSysElement(controller.str());
+    if (element == nullptr)
+        return;
+    IHWVarConnApplication* entry = element->GetVarConnApplication(application.str());
+    if (entry == nullptr) {
+        list->AddVarConnApplication(application.str(), controller.str());
+        entry = element->GetVarConnApplication(application.str());
+    }
+    Assertion(entry != nullptr, "VarConApplication should not be NULL");
+    if (entry == nullptr)
+        return;
+    entry->SetVarConnTS({static_cast<int32_t>(connections.day), static_cast<int32_t>(connections.ms)}, true);
+    entry->SetAnalogAttributesTS(
+        {static_cast<int32_t>(analogAttributes.day), static_cast<int32_t>(analogAttributes.ms)}, true);
+}
+
+void InitVarConApplicationStamps() {
+    SetVarConApplicationStampWriter(&WriteVarConApplicationStamps);
 }
 
 void DumpVarConnection(IHWVarConnection* connection, std::FILE* file) {

@@ -2,6 +2,8 @@
 // The control-system list: one element per controller whose hardware configuration is loaded, found by
 // name without regard to letter case, and the one place where a connection is entered in its tables.
 
+#include "runtime/base/clock_values.h"
+#include "runtime/base/cstring.h"
 #include "source/DataLayer/cc_objects/Connections/hash_element.h"
 #include "source/DataLayer/cc_objects/Connections/ihw_control_sys_list.h"
 
@@ -43,6 +45,13 @@ private:
 
     std::list<IHWControlSysElement*> m_Elements;
 };
+
+// The stamps of the application's entry on the controller (added when missing); nothing without the
+// controller's element.
+void WriteVarConApplicationStamps(const CString& controller, const CString& application,
+                                  const TimeValue& connections, const TimeValue& analogAttributes);
+// Registers the stamp writer with the project model.
+void InitVarConApplicationStamps();
 
 // Writes one connection as the dumps show it.
 void DumpVarConnection(IHWVarConnection* connection, std::FILE* file);

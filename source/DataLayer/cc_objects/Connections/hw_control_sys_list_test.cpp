@@ -245,6 +245,24 @@ TEST_F(ConnectionListTest, ApplicationStampsComeFromTheConnectionsOrTheStoredSta
     EXPECT_EQ(element_->GetVarConnTSSum(out, false), ChangeStamp(15000, 0, false));
 }
 
+// Times handed over by the distribution: the application's entry is added when missing; an unknown
+// controller is left alone.
+TEST_F(ConnectionListTest, HandedOverTimesStampTheApplicationsEntry) {
+    WriteVarConApplicationStamps(CString(("Unknown_" + controller_).c_str()), CString(application_.c_str()),
+                                 {16000, 1}, {16000, 2});
+    EXPECT_EQ(element_->GetVarConnApplication(application_), nullptr);
+
+    for (uint32_t day : {17000u, 17001u}) {
+        WriteVarConApplicationStamps(CString(controller_.c_str()), CString(application_.c_str()), {day, 5},
+                                     {day, 6});
+        IHWVarConnApplication* entry = element_->GetVarConnApplication(application_);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->GetVarConnTS(), ChangeStamp(static_cast<int32_t>(day), 5, true));
+        EXPECT_EQ(entry->GetAnalogAttributesTS(), ChangeStamp(static_cast<int32_t>(day), 6, true));
+    }
+    EXPECT_EQ(element_->GetVarConnApplications()->size(), 1u) << "one entry, stamped twice";
+}
+
 TEST_F(ConnectionListTest, TheDumpWritesEveryChannelEntry) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("hashdump_" + controller_);
     std::filesystem::create_directories(folder);

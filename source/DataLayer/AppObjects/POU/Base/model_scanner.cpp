@@ -61,6 +61,11 @@ double ModelScan::TokenReal() const {
     return scanner_ != nullptr ? scanner_->TokenReal() : 0.0;
 }
 
+void ModelScan::SkipItem() {
+    if (scanner_ != nullptr)
+        scanner_->SkipItem();
+}
+
 void ModelScan::SyntaxError(int32_t code) {
     if (scanner_ != nullptr)
         scanner_->SyntaxError(code);

@@ -37,6 +37,8 @@ inline constexpr int32_t kReadOnly = 252;
 inline constexpr int32_t kNoUserAccess = 253;
 inline constexpr int32_t kConstant = 280;
 inline constexpr int32_t kState = 282;
+inline constexpr int32_t kBlockOpen = 12;  // "("
+inline constexpr int32_t kBlockClose = 13; // ")"
 inline constexpr int32_t kEnd = 417;
 } // namespace model_symbol
 
@@ -68,6 +70,9 @@ public:
     // A character that may follow the first one of an identifier (letters with the code page's
     // accented ones, digits, "_"); without a scanner of its own, the code page's letters and digits.
     virtual bool IsIdentifierFollowChar(unsigned char c);
+    // Skips one item: a whole block with the blocks nested in it, or one symbol; a block close
+    // stays.
+    virtual void SkipItem() { Next(); }
 };
 void SetModelScanner(IModelScanner* scanner);
 bool HasModelScanner();
@@ -91,6 +96,7 @@ public:
     int32_t TokenColumn() const;
     double TokenReal() const;
     void SyntaxError(int32_t code);
+    void SkipItem();
     // Without a registered scanner every parse has failed.
     bool Failed() const;
 

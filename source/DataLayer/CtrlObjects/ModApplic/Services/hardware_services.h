@@ -8,10 +8,12 @@
 #include "runtime/base/guid.h"
 
 #include <cstdint>
+#include <vector>
 
 class CCO_ControllerConfig;
 class ControlSystem;
 class CVersion;
+class HWLibraryUnit;
 
 class IHardwareServices {
 public:
@@ -77,6 +79,11 @@ public:
     virtual bool IsLinkedToHWType(void*) { return true; }
     virtual bool MarksForSettingsUpdate(void*) { return false; }
     virtual int32_t UpdateHandlerSettings(void*) { return 0; }
+
+    // The controller's hardware configuration connects its hardware units to the library's hardware
+    // types; the units it connected are added to the list when one is given.
+    virtual void ConnectUnitsToHWTypes(ControlSystem&, HWLibraryUnit&, bool /*flag*/,
+                                       std::vector<void*>* /*connected*/) {}
 };
 
 inline constexpr int32_t kSettingsBufferBytes = 10000;

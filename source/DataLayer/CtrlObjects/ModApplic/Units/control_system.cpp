@@ -5,6 +5,7 @@
 #include "runtime/system/clock/utc.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_lists.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Services/hardware_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/project_callbacks.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/fou_visitor.h"
@@ -42,6 +43,7 @@ ControlSystem::ControlSystem(const char* name, const char* folder)
 }
 
 ControlSystem::~ControlSystem() {
+    ReleaseDownloadParts();
     ControllerServices().DeleteControllerConfig(config_);
     config_ = nullptr;
     ControllerServices().ReleaseControllerObjects(*this);
@@ -199,6 +201,14 @@ HWLibraryRef* ControlSystem::AddHWLibraryReference(HWLibraryUnit* library) {
     if (!reference->IsVersionFixed())
         reference->SetVersion(CVersion(1, 0, 0), true);
     return reference;
+}
+
+bool ControlSystem::ConnectHWLibrary(HWLibraryUnit& library, bool flag, std::vector<void*>* connected) {
+    if (FindHWLibraryRef(library.GetName(), library.GetVersion()) != nullptr)
+        return false;
+    HardwareServices().ConnectUnitsToHWTypes(*this, library, flag, connected);
+    AddHWLibraryReference(&library);
+    return true;
 }
 
 void ControlSystem::InsertHWLibraryRef(HWLibraryRef* reference) {

@@ -6,7 +6,10 @@
 
 #include "runtime/base/byte_sequence.h"
 #include "source/DataLayer/AppObjects/POU/Base/message_bucket.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Controllers/download_parts.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/file_organization_unit.h"
+
+#include <vector>
 
 class ApplicationUnit;
 class CCO_ControllerConfig;
@@ -69,6 +72,17 @@ public:
     // Every protocol handler of the hardware tree updates its settings, children first; 0 when all
     // succeeded, else the failing code (with message 9092 in the bucket).
     int32_t UpdateProtocolHandlerSettings(MessageBucket& bucket);
+
+    // The parts the last download handed over, and the controller as it was last downloaded
+    // (Controllers/distributed_copy.cpp). A restore takes the unpacked parts over into a new copy; a
+    // save gives a new copy duplicates of the controller's hardware data, variable access, further
+    // part, task configuration and common settings. The build puts the CRC records in, releasing the
+    // old ones.
+    DownloadParts& GetDownloadParts() { return downloadParts_; }
+    ControlSystem* GetDistributedCopy() const { return distributedCopy_; }
+    void RestoreDistributedCopy(UnpackedDownloadParts& data);
+    void SaveDistributedCopy();
+    void PutCRCRecords(void* crcRecord, void* runtimeCRCConfiguration);
 
     // Tests and keys (Controllers/controller_keys.cpp): the controller or a unit of its hardware tree
     // is reserved by another user; a unit's hardware type carries the marker; the code of the system
@@ -181,6 +195,10 @@ public:
     void* GetHWLibraryRefList() const { return hwLibraryRefs_; }
     HWLibraryRef* FirstHWLibraryRef() const;
     HWLibraryRef* AddHWLibraryReference(HWLibraryUnit* library);
+    // Connects the hardware units to the library's types and references the library; false, with
+    // nothing changed, when a reference of that name and version exists. The connected units go to
+    // the list when one is given.
+    bool ConnectHWLibrary(HWLibraryUnit& library, bool flag, std::vector<void*>* connected = nullptr);
     void InsertHWLibraryRef(HWLibraryRef* reference);
     HWLibraryRef* FindHWLibraryRef(const char* name, const CVersion& version) const;
     HWLibraryRef* FindHWLibraryRef(const char* name) const;
@@ -198,6 +216,10 @@ private:
     void DeleteBackReference(ApplicationUnit* application);
     // The back reference from the application, unless it has one with this name and version.
     void EnsureBackReference(ApplicationUnit* application);
+    // A new distributed copy named after the controller, with its address; the old one destroyed.
+    ControlSystem* NewDistributedCopy();
+    void DestroyDistributedCopy();
+    void ReleaseDownloadParts();
 
     CCO_ControllerConfig* config_ = nullptr;
     pByteSeq sequences_[11] = {};
@@ -226,4 +248,6 @@ private:
     CString systemIdentity_ = "172.16.0.0";
     GUID accessVariablesGuid_{};
     ChangeStamp::ChangeTime applicationListStamp_{0, 0};
+    DownloadParts downloadParts_;
+    ControlSystem* distributedCopy_ = nullptr;
 };

@@ -2,6 +2,7 @@
 // Hardware libraries: the units that carry hardware type definitions with their files. The hardware
 // model fills the type and file lists; the library counts the controller references bound to it.
 
+#include "runtime/base/hresult.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/file_organization_unit.h"
 
 class HWLibraryUnit;
@@ -60,6 +61,13 @@ public:
     void*& IconFileList() { return iconFiles_; }
     void*& FirmwareFunctions() { return firmwareFunctions_; }
     void*& CopyRoutines() { return copyRoutines_; }
+
+    // The build-version text of the firmware-function table; empty without one
+    // (hw_library_definition_files.cpp).
+    CString GetSystemVersionText() const;
+    // Reads a hardware-definition file's types into the library, between the audit events of the
+    // read; a failure outside an automation call is shown to the user. Negative on failure.
+    HRESULT ReadHWDFile(const CString& fileName, uint8_t mode);
 
 private:
     int32_t useCount_ = 0;

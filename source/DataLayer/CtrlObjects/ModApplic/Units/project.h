@@ -156,6 +156,9 @@ public:
     // Destroys every unit and leaves the project unnamed and empty; the hardware libraries wait among
     // those taken out of use.
     void Clear();
+    // Clears the model, writes the workspace file (when its unit was named) and resets the workspace
+    // (workspace_file.cpp).
+    void CloseProject();
     // Puts the lists back into order after names or versions changed; the root folder re-sorts its
     // applications.
     void SortApplications();

@@ -1,6 +1,7 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project_portability.h"
 
 #include "runtime/base/list.h"
+#include "runtime/base/pstring.h"
 #include "runtime/base/super_str.h"
 #include "source/DataLayer/AppObjects/POU/Base/portability_check.h"
 #include "source/DataLayer/AppObjects/POU/CodeBlocks/code_block.h"
@@ -9,18 +10,22 @@
 #include "source/DataLayer/AppObjects/POU/Instances/data_inst.h"
 #include "source/DataLayer/AppObjects/POU/Instances/parameter.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
+#include "source/DataLayer/AppObjects/POU/Instances/signal.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/cm_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/pou_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/root_mod_type.h"
+#include "source/DataLayer/AppObjects/POU/Queries/model_queries.h"
 #include "source/DataLayer/AppObjects/POU/SFC/sequence.h"
 #include "source/DataLayer/AppObjects/POU/SFC/sfc_portability.h"
 #include "source/DataLayer/AppObjects/POU/TypeContainer/type_defs.h"
 #include "source/DataLayer/AppObjects/POU/Types/data_type.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Constants/project_constant.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -28,6 +33,7 @@ namespace {
 
 constexpr int32_t kLabelName = 20322;
 constexpr int32_t kLabelTypeName = 20445;
+constexpr int32_t kLabelInitialValue = 20447;
 constexpr int32_t kLabelTaskName = 20405;
 constexpr int32_t kLabelDescription = 20098;
 
@@ -144,6 +150,10 @@ void VerifyMember(ObjInst& member, const CString& kindPath, int32_t position, bo
     if (const ObjType* type = member.GetType()) {
         what.label = unnumbered ? CString() : Services().GetLabelText(kLabelTypeName);
         CheckText(bucket, type->GetName(), what);
+    }
+    if (member.IsDataInst()) {
+        what.label = unnumbered ? CString() : Services().GetLabelText(kLabelInitialValue);
+        CheckText(bucket, GetInitialValueText(static_cast<const DataInst&>(member)), what);
     }
     if (member.IsFBInst()) {
         if (const char* task = static_cast<POUInst&>(member).GetTaskName(); task != nullptr) {
@@ -272,6 +282,83 @@ void VerifyCodeBlock(CodeBlockType& block, const CString& typeKindPath, MessageB
     }
 }
 
+void VerifySignals(const ObjType& type, Signal* first, const CString& kindPath, MessageBucket& bucket) {
+    const CString typePath = Services().GetFullTypePath(type, false);
+    CheckedText what;
+    what.kind = kindPath + ".signal";
+    what.describeWithWord = false;
+    int32_t position = 1;
+    for (Signal* signal = first; signal != nullptr; signal = static_cast<Signal*>(SuccElem(signal))) {
+        what.object = typePath + "." + signal->GetName();
+        what.prefix = what.object;
+        what.number = position++;
+        what.label = Services().GetLabelText(kLabelName);
+        for (const CString* name : {&signal->GetName(), &signal->GetMemberPath()})
+            if (!StartsWithTwoUnderscores(*name))
+                CheckText(bucket, *name, what);
+        if (const void* description = signal->GetDescription(); description != nullptr) {
+            CString text;
+            SuperStrToCString(description, text);
+            what.label = Services().GetLabelText(kLabelDescription);
+            CheckText(bucket, text, what);
+        }
+    }
+}
+
+IProjectConstant* NextConstant(IProjectConstant* constant) {
+    return static_cast<IProjectConstant*>(static_cast<HeapObj*>(SuccElem(static_cast<HeapObj*>(constant))));
+}
+
+CString CountedText(const CountedString* text) {
+    return text != nullptr ? CString(StringTextPtr(text), StringLength(text)) : CString();
+}
+
+// The value the owner gives the constant: a library's value, else the project's override.
+const CountedString* OwnerValue(const IProjectConstant& constant, const LibraryUnit* library) {
+    if (library != nullptr)
+        return constant.FindLibraryValue(library) != nullptr ? constant.GetLibraryValueText(library)
+                                                             : nullptr;
+    return constant.GetOverrideValue();
+}
+
+bool HasOwnerValue(const IProjectConstant& constant, const LibraryUnit* library) {
+    return library != nullptr ? constant.FindLibraryValue(library) != nullptr
+                              : constant.GetOverrideValue() != nullptr;
+}
+
+void CheckConstant(const IProjectConstant& constant, const LibraryUnit* library, const CString& owner,
+                   const CString& kindPath, MessageBucket& bucket) {
+    CString path;
+    constant.GetFullNameText(path);
+    CString name;
+    constant.GetNameText(name);
+    CheckedText what;
+    what.object = owner + "." + path;
+    what.kind = kindPath;
+    what.prefix = what.object;
+    what.describeWithWord = false;
+    CheckText(bucket, name, what);
+    CheckText(bucket, CountedText(OwnerValue(constant, library)), what);
+}
+
+void VerifyConstantGroup(const IProjectConstant& group, const LibraryUnit* library, const CString& owner,
+                         const CString& kindPath, MessageBucket& bucket) {
+    const CString groupKind = JoinKind(kindPath, "projectconstant");
+    for (IProjectConstant* child = group.FirstChild(); child != nullptr; child = NextConstant(child)) {
+        if (!child->IsGroup() || (library != nullptr && child->FindLibraryValue(library) != nullptr)) {
+            if (HasOwnerValue(*child, library))
+                CheckConstant(*child, library, owner, groupKind, bucket);
+            continue;
+        }
+        const IProjectConstant* below =
+            library != nullptr ? child->FindFirstWithLibraryValue(library) : child->FindFirstOverridden();
+        if (below == nullptr)
+            continue;
+        CheckConstant(*child, library, owner, groupKind, bucket);
+        VerifyConstantGroup(*child, library, owner, groupKind, bucket);
+    }
+}
+
 void VerifyTypeList(ObjType* first, const CString& unitKind, MessageBucket& bucket) {
     const char* word = TypeListKindWord(first);
     const CString kindPath = word != nullptr ? JoinKind(unitKind, word) : unitKind;
@@ -322,6 +409,7 @@ void VerifyType(ObjType& type, const CString& kindPath, MessageBucket& bucket) {
         VerifyMemberList(pou.FirstVariable(), kindPath, false, bucket);
         VerifyMemberList(pou.FirstGlobalVariable(), kindPath, true, bucket);
         VerifyMemberList(pou.FirstCommunicationVariable(), kindPath, false, bucket);
+        VerifySignals(type, pou.FirstSignal(), kindPath, bucket);
         VerifyMemberList(pou.FirstExternalVariable(), kindPath, false, bucket);
         VerifyMemberList(pou.FirstFBInst(), kindPath, false, bucket);
         VerifyMemberList(pou.FirstCMInst(), kindPath, false, bucket);
@@ -337,8 +425,18 @@ void VerifyType(ObjType& type, const CString& kindPath, MessageBucket& bucket) {
     }
 }
 
+void VerifyUnitConstants(LibraryUnit* library, MessageBucket& bucket) {
+    if (CurrentProject == nullptr || CurrentProject->GetProjectConstantRoot() == nullptr)
+        return;
+    const CString owner = library != nullptr ? library->GetName() : CurrentProject->GetName();
+    VerifyConstantGroup(*CurrentProject->GetProjectConstantRoot(), library, owner,
+                        library != nullptr ? "library" : "project", bucket);
+}
+
 void VerifyUnit(SourceCodeUnit& unit, MessageBucket& bucket) {
     const CString kind = unit.IsLibraryUnit() ? "library" : "application";
+    if (unit.IsLibraryUnit())
+        VerifyUnitConstants(static_cast<LibraryUnit*>(&unit), bucket);
     CheckedText what;
     what.object = unit.GetName();
     what.kind = kind;
@@ -403,6 +501,7 @@ void VerifyProject(MessageBucket& bucket) {
     what.prefix = CurrentProject->GetName();
     what.describeWithWord = false;
     CheckText(bucket, CurrentProject->GetName(), what);
+    VerifyUnitConstants(nullptr, bucket);
     if (LibraryUnit* system = GetSystemLib())
         VerifyUnit(*system, bucket);
     for (LibraryUnit* library = CurrentProject->FirstLibrary(); library != nullptr;
@@ -412,4 +511,17 @@ void VerifyProject(MessageBucket& bucket) {
          application = static_cast<ApplicationUnit*>(SuccElem(application)))
         VerifyUnit(*application, bucket);
     VerifyControllers(bucket);
+}
+
+void VerifyProjectPortability() {
+    MessageBucket* bucket = Services().SelectResultBucket();
+    if (bucket == nullptr)
+        return;
+    const auto start = std::chrono::steady_clock::now();
+    Services().BeginResultRun(*bucket);
+    VerifyProject(*bucket);
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    Services().EndResultRun(*bucket, elapsed.count());
+    Services().ShowResultTab();
 }

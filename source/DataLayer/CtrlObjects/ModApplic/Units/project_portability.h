@@ -12,6 +12,7 @@
 class CMType;
 class ControlSystem;
 class FileOrganizationUnit;
+class LibraryUnit;
 class MessageBucket;
 class ObjInst;
 class ObjType;
@@ -39,11 +40,22 @@ public:
                                                            int32_t /*protocol*/) {
         return {};
     }
+    // The output's result tab for the explorer command: selected, its bucket emptied; null without
+    // an output. The opening line (with the start time), the closing summary (counts and the elapsed
+    // time) and showing the tab are the output's.
+    virtual MessageBucket* SelectResultBucket() { return nullptr; }
+    virtual void BeginResultRun(MessageBucket&) {}
+    virtual void EndResultRun(MessageBucket&, int64_t /*elapsedMilliseconds*/) {}
+    virtual void ShowResultTab() {}
 };
 void SetPortabilityServices(IPortabilityServices* services);
 
+// The explorer command: the whole project into the output's result tab.
+void VerifyProjectPortability();
 // The current project: its name, the system library, its libraries, applications and controllers.
 void VerifyProject(MessageBucket& bucket);
 void VerifyUnit(SourceCodeUnit& unit, MessageBucket& bucket);
 void VerifyType(ObjType& type, const CString& kindPath, MessageBucket& bucket);
 void VerifyControllers(MessageBucket& bucket);
+// The constants that carry the library's values, or the project's overrides when no library is given.
+void VerifyUnitConstants(LibraryUnit* library, MessageBucket& bucket);

@@ -4,10 +4,13 @@
 #include "source/DataLayer/AppObjects/POU/Base/message_bucket.h"
 #include "source/DataLayer/AppObjects/POU/Base/portability_check.h"
 #include "source/DataLayer/AppObjects/POU/CodeBlocks/code_block.h"
+#include "source/DataLayer/AppObjects/POU/Instances/signal.h"
 #include "source/DataLayer/AppObjects/POU/Instances/variable.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/fb_type.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/root_mod_type.h"
 #include "source/DataLayer/AppObjects/POU/TypeContainer/type_defs.h"
 #include "source/DataLayer/AppObjects/POU/pou_test_support.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Constants/project_constants_test_util.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/project_test_support.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +48,7 @@ public:
     }
 };
 
-class ProjectPortability : public ProjectFixture {
+class ProjectPortability : public project_constants_test::ConstantTreeFixture {
 protected:
     std::vector<Row> Rows() {
         std::vector<Row> rows;
@@ -109,6 +112,112 @@ TEST_F(ProjectPortability, ControllersReportNameTasksAndAccessVariables) {
         {"PLC\xe9.Z\xe4hler", "controller.accessvariable", "PLC\xe9.BrenBus : Z\xe4hler", 4, ""},
     };
     EXPECT_EQ(Rows(), expected);
+}
+
+// Signals are held by single types such as an application's root module.
+TEST_F(ProjectPortability, InitialValuesAndSignalsAreChecked) {
+    ApplicationUnit* application = AddApplication("App");
+    if (application->GetRootModType() == nullptr)
+        application->CreateContents();
+    RootModType* root = application->GetRootModType();
+    ASSERT_NE(root, nullptr);
+    UserDefVar* text = Variable("Label");
+    text->SetValueText("'Gr\xfc\xdf'");
+    root->AppendVariable(text);
+    root->AppendVariable(Variable("Plain"));
+    auto* alarm = new Signal();
+    alarm->SetName("Al\xe4rm");
+    alarm->SetMemberPath("Pr\xfc"
+                         "fung.Out");
+    root->AppendSignal(alarm);
+    auto* generated = new Signal();
+    generated->SetName("__gen\xe9");
+    generated->SetMemberPath("Out");
+    SuperStr description = nullptr;
+    CStringToSuperString(CString("F\xfcllstand"), &description);
+    generated->SetDescription(description);
+    root->AppendSignal(generated);
+
+    VerifyUnit(*application, bucket);
+    const CString path = root->GetUnitQualifiedFullName();
+    const std::string p = path.str();
+    const std::vector<Row> expected = {
+        {p + ".Label", "application.variable", p + ".Label : 'Gr\xfc\xdf'", 1, "20447"},
+        {p + ".Al\xe4rm", "application.signal", p + ".Al\xe4rm : Al\xe4rm", 1, "20322"},
+        {p + ".Al\xe4rm", "application.signal",
+         p + ".Al\xe4rm : Pr\xfc"
+             "fung.Out",
+         1, "20322"},
+        {p + ".__gen\xe9", "application.signal", p + ".__gen\xe9 : F\xfcllstand", 2, "20098"},
+    };
+    EXPECT_EQ(Rows(), expected);
+}
+
+// Nested groups add one kind word each; a library reports only the constants carrying its value, the
+// project only its overrides.
+TEST_F(ProjectPortability, ConstantsCarryTheirOwnersKindPath) {
+    project->SetName("Plant");
+    LibraryUnit* library = AddLibrary("Lib");
+    LibraryUnit* other = AddLibrary("Other");
+    ProjectConstantRoot* constants = project->CreateProjectConstantRoot();
+    IProjectConstant* group = constants->CreateChild("Limits");
+    IProjectConstant* nested = group->CreateChild("H\xf6he");
+    Default(nested, library, "10", "int");
+    Default(constants->CreateChild("Gr\xf6sse"), other, "1", "int");
+    IProjectConstant* top = constants->CreateChild("Name");
+    Default(top, library,
+            "'Stra\xdf"
+            "e'",
+            "string");
+    Override(top, "'M\xfchle'", "string");
+
+    VerifyProject(bucket);
+    const std::vector<Row> expected = {
+        {"Plant.Name", "project.projectconstant", "Plant.Name : 'M\xfchle'", -1, ""},
+        {"Lib.Limits.H\xf6he", "library.projectconstant.projectconstant", "Lib.Limits.H\xf6he : H\xf6he", -1,
+         ""},
+        {"Lib.Name", "library.projectconstant",
+         "Lib.Name : 'Stra\xdf"
+         "e'",
+         -1, ""},
+        {"Other.Gr\xf6sse", "library.projectconstant", "Other.Gr\xf6sse : Gr\xf6sse", -1, ""},
+    };
+    EXPECT_EQ(Rows(), expected);
+}
+
+class ResultOutput final : public IPortabilityServices {
+public:
+    MessageBucket* SelectResultBucket() override {
+        steps.push_back("select");
+        if (!present)
+            return nullptr;
+        bucket.Clear();
+        return &bucket;
+    }
+    void BeginResultRun(MessageBucket& b) override { steps.push_back("begin " + std::to_string(b.Count())); }
+    void EndResultRun(MessageBucket& b, int64_t elapsed) override {
+        steps.push_back("end " + std::to_string(b.Count()));
+        EXPECT_GE(elapsed, 0);
+    }
+    void ShowResultTab() override { steps.push_back("show"); }
+    bool present = true;
+    MessageBucket bucket;
+    std::vector<std::string> steps;
+};
+
+TEST_F(ProjectPortability, TheCommandFillsTheResultTabBetweenItsOpeningAndClosingLines) {
+    project->SetName("Pl\xe4nt");
+    ResultOutput output;
+    SetPortabilityServices(&output);
+    VerifyProjectPortability();
+    EXPECT_EQ(output.steps, (std::vector<std::string>{"select", "begin 0", "end 1", "show"}));
+    EXPECT_EQ(output.bucket.Count(), 1u);
+
+    output.steps.clear();
+    output.present = false;
+    VerifyProjectPortability();
+    EXPECT_EQ(output.steps, std::vector<std::string>{"select"});
+    SetPortabilityServices(nullptr);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "runtime/system/logs/settings.h"
 #include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/protection_actions.h"
 
 #include <chrono>
 #include <cstdio>
@@ -227,8 +228,17 @@ PasswordOutcome ChangePassword(FileOrganizationUnit& unit, const CString& oldPas
     if (rules != PasswordOutcome::Accepted)
         return rules;
     unit.SetWrongEntries(0);
+    const CString stored = unit.GetPassword();
     if (!unit.SetPassword(newPassword, false))
         return PasswordOutcome::NotCorrect;
+    // The storage writers see the unit verified while it is written.
+    unit.SetVerified(true);
+    const HRESULT written = WriteProtectedUnit(unit);
+    unit.SetVerified(false);
+    if (written < 0) {
+        unit.SetPassword(stored, true);
+        return PasswordOutcome::NotStored;
+    }
     return PasswordOutcome::Accepted;
 }
 

@@ -43,14 +43,15 @@ enum class PasswordOutcome {
     InvalidCharacter, // "INVALIDCHARACTERINSTRING"
     TooFewClasses,    // language text 20162
     NotVerified,      // "PASWDERRVERIFY", focus on the second entry
+    NotStored,        // the storage refused the unit; it keeps its stored password
 };
 
 // The OK of the password prompt with the user's entry.
 PasswordOutcome AcceptPasswordEntry(FileOrganizationUnit& unit, const CString& entry);
 // The rules a new password and its repetition must meet.
 PasswordOutcome CheckNewPassword(const CString& newPassword, const CString& repeated);
-// The OK of the password change: the old password, then the rules; on success the password is set
-// and the wrong entries reset. Writing the unit to storage is the caller's.
+// The OK of the password change: the old password, then the rules; on success the password is set,
+// the wrong entries reset and the unit written to storage.
 PasswordOutcome ChangePassword(FileOrganizationUnit& unit, const CString& oldPassword,
                                const CString& newPassword, const CString& repeated);
 // The configuration text key of an outcome (empty for those without a message).
