@@ -9,6 +9,7 @@
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_program.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component_classes.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_storage_hardware_translation.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/open_if.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/write_model_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/object_xml_services.h"
@@ -46,6 +47,24 @@ public:
     HRESULT WriteType(ObjType& type, const char*, const WriteTranslationOptions& options,
                       XMLTextWriter& writer, CString& errorText) override {
         return WriteOITypeDocument(type, options, writer, errorText);
+    }
+    HRESULT GetHWType(HWType& type, const WriteTranslationOptions& options, XMLTextWriter& writer,
+                      CString& errorText) override {
+        return WriteOIHWTypeDocument(type, options, writer, errorText);
+    }
+    HRESULT GetHardwareUnit(CCO_HWUnit& unit, ControlSystem& controller,
+                            const WriteTranslationOptions& options, XMLTextWriter& writer,
+                            CString& errorText) override {
+        return WriteOIHWUnitDocument(unit, controller, options, writer, errorText);
+    }
+    HRESULT GetTask(TavSourceCodeStorage::IStoredTask& task, ControlSystem& controller,
+                    const WriteTranslationOptions& options, XMLTextWriter& writer,
+                    CString& errorText) override {
+        return WriteOITaskDocument(task, controller, options, writer, errorText);
+    }
+    HRESULT GetAccessVariables(ControlSystem& controller, const WriteTranslationOptions& options,
+                               XMLTextWriter& writer, CString& errorText) override {
+        return WriteOIAccessVariablesDocument(controller, options, writer, errorText);
     }
 };
 
@@ -110,4 +129,5 @@ void RegisterOIStorageTranslation() {
     static OIObjectXmlServices xmlServices;
     TavSourceCodeStorage::SetWriteModelServices(&writeServices);
     TavSourceCodeStorage::SetObjectXmlServices(&xmlServices);
+    RegisterOIStorageHardwareReaders();
 }

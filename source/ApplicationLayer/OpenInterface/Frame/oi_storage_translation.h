@@ -18,5 +18,5 @@ struct WriteTranslationOptions;
 HRESULT WriteOITypeDocument(ObjType& type, const TavSourceCodeStorage::WriteTranslationOptions& options,
                             XMLTextWriter& writer, CString& errorText);
 
-// Registers the writers with the storage.
+// Registers the writers with the storage, and the readers of the hardware documents.
 void RegisterOIStorageTranslation();

@@ -21,6 +21,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/UnitDocuments/unit_documents.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/refresh_model_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/write_model_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/object_xml_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_core.h"
@@ -93,6 +94,7 @@ protected:
         CStorageInterface::Instance().ReleaseStorage();
         TavSourceCodeStorage::SetWriteModelServices(nullptr);
         TavSourceCodeStorage::SetObjectXmlServices(nullptr);
+        TavSourceCodeStorage::SetRefreshModelServices(nullptr);
         // The engine's start-up hands the model its unit storage; later tests expect none.
         SetUnitStorageServices(nullptr);
         OITest::TearDown();

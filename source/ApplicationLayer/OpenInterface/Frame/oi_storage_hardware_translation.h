@@ -1,0 +1,45 @@
+#pragma once
+// The hardware side of the object XML translation as the storage meets it: the writers and readers of
+// the hardware-type, hardware-unit, task and access-variable documents, each in a storage scope of its
+// own (source-code form).
+
+#include "runtime/base/cstring.h"
+#include "runtime/base/hresult.h"
+#include "runtime/system/xml/xml_utility.h"
+
+#include <string>
+
+class CCO_HWUnit;
+class ControlSystem;
+class HWType;
+class XMLTextWriter;
+
+namespace TavSourceCodeStorage {
+class IStoredTask;
+struct WriteTranslationOptions;
+} // namespace TavSourceCodeStorage
+
+using OIWriteOptions = TavSourceCodeStorage::WriteTranslationOptions;
+
+// The writers: the document's root element into the writer; a failure leaves the scope's text in
+// errorText.
+HRESULT WriteOIHWTypeDocument(HWType& type, const OIWriteOptions& options, XMLTextWriter& writer,
+                              CString& errorText);
+HRESULT WriteOIHWUnitDocument(CCO_HWUnit& unit, ControlSystem& controller, const OIWriteOptions& options,
+                              XMLTextWriter& writer, CString& errorText);
+HRESULT WriteOITaskDocument(TavSourceCodeStorage::IStoredTask& task, ControlSystem& controller,
+                            const OIWriteOptions& options, XMLTextWriter& writer, CString& errorText);
+HRESULT WriteOIAccessVariablesDocument(ControlSystem& controller, const OIWriteOptions& options,
+                                       XMLTextWriter& writer, CString& errorText);
+
+// The readers of the stored documents.
+HRESULT ReadOIHWTypeDocument(HWType& type, const std::u16string& text, CString& errorText);
+HRESULT ReadOIHWUnitDocument(CCO_HWUnit& unit, const XMLNode& root, CString& errorText);
+HRESULT ReadOITaskDocument(TavSourceCodeStorage::IStoredTask& task, ControlSystem& controller,
+                           const std::u16string& text, CString& errorText);
+HRESULT ReadOIAccessVariablesDocument(ControlSystem& controller, const std::u16string& text,
+                                      CString& errorText);
+
+// Registers the readers with the storage's read visitors (the writers go with the type documents'
+// registration).
+void RegisterOIStorageHardwareReaders();
