@@ -56,6 +56,12 @@ public:
     HRESULT ReadType(ObjType* type, CString& error) override {
         return CallEngine(error, [&](ISourceStorageRaw& raw) { raw.ReadType(type, false); });
     }
+    HRESULT ReadHWType(HWType* type, CString& error) override {
+        return CallEngine(error, [&](ISourceStorageRaw& raw) { raw.ReadHWType(type); });
+    }
+    HRESULT ReadHWUnit(CCO_HWUnit* unit, CString& error) override {
+        return CallEngine(error, [&](ISourceStorageRaw& raw) { raw.ReadHardwareUnit(unit); });
+    }
     HRESULT ListStoredLibraries(bool hardware, std::vector<CString>& names, std::vector<CString>& guids,
                                 CString& error) override {
         names.clear();

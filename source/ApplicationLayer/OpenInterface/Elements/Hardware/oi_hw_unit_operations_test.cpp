@@ -1,19 +1,25 @@
 #include "source/ApplicationLayer/OpenInterface/Elements/Hardware/oi_hw_unit_operations.h"
 
+#include "platform/xml/xml.h"
+#include "runtime/base/guid.h"
 #include "runtime/system/xml/xml_text_writer.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Hardware/oi_hw_test_util.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Hardware/oi_hw_unit.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_storage_hardware_translation.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_storage_services.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts_hardware.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/open_if.h"
 #include "source/ApplicationLayer/OpenInterface/Lookups/oi_hardware_model.h"
 #include "source/ApplicationLayer/OpenInterface/Lookups/oi_model_hardware.h"
+#include "source/ApplicationLayer/OpenInterface/UnitOperations/oi_hw_insert_operations.h"
+#include "source/ApplicationLayer/OpenInterface/UnitOperations/oi_unit_operations_test_util.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_unit_info.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
 #include "source/DataLayer/cc_objects/HWConfiguration/hw_configuration.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_param_test_util.h"
+#include "source/DataLayer/cc_objects/HWUnit/hw_type_lookup.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_unit.h"
 #include "source/DataLayer/cc_objects/HWUnit/ihw_unit.h"
 
@@ -202,6 +208,8 @@ protected:
         ASSERT_TRUE(tree->AddHWUnit(0, moduleType, 0));
     }
     void TearDown() override {
+        SetHWTypeInfoLookup(nullptr);
+        SetOIStorageCalls(nullptr);
         SetOIHardwareModel(nullptr);
         OIHWUnitOperationsTest::TearDown();
     }
@@ -308,6 +316,78 @@ TEST_F(OIHWUnitRemovalTest, ExternallyConfigurableUnitsAreThoseWhoseTypeSaysSo) 
         EXPECT_EQ(IsExternallyConfigurableHWUnitPath(c.path), c.configurable) << c.path;
     tree->FindChildAtPosition(2)->SetUnitKind(2);
     EXPECT_FALSE(IsExternallyConfigurableHWUnitPath("C2.2")) << "a unit closed to the open interface";
+}
+
+IHWTypeInfo* gHolderType = nullptr;
+
+// The storage's read of a unit: the registered reader of the stored document; the controller's
+// hardware libraries know the holder type.
+TEST_F(OIHWUnitRemovalTest, StoredUnitsAreInsertedBelowTheirParent) {
+    oitest::RegisterLaxSourceCodeSchema();
+    IHWUnit* stored = tree->FindChildAtPosition(2);
+    gHolderType = stored->GetHWTypeInfo();
+    SetHWTypeInfoLookup([](ControlSystem*, const GUID&) { return gHolderType; });
+    GUID guid{};
+    ASSERT_TRUE(GuidFromString("3a0b0c0d-1111-2222-3333-444455556666", &guid));
+    stored->SetHWUnitGuid(guid);
+    stored->SetInstanceName("Stored");
+    OpenIF storageScope(true);
+    XMLTextWriter writer;
+    ASSERT_EQ(GetHardwareUnit(&storageScope, controller, stored, false, writer), S_OK);
+    const std::string document = writer.GetText();
+    ASSERT_EQ(DeleteHardwareUnit(&scope, "C2.2", false), S_OK);
+
+    oiunitchange::RecordingStorageCalls engine;
+    engine.readHWUnit = [&](CCO_HWUnit* unit, CString& error) {
+        platform::xml::Document parsed;
+        EXPECT_TRUE(parsed.LoadXml(document));
+        return ReadOIHWUnitDocument(*unit, parsed.DocumentElement(), error);
+    };
+    SetOIStorageCalls(&engine);
+    const char* guidText = "{3A0B0C0D-1111-2222-3333-444455556666}";
+    EXPECT_EQ(InsertHardwareUnit(&scope, "C2", guidText), S_OK) << scope.GetMessage();
+    IHWUnit* inserted = tree->FindChildAtPosition(2);
+    ASSERT_NE(inserted, nullptr);
+    EXPECT_EQ(inserted->GetHWUnitGuid(), guid);
+    EXPECT_EQ(inserted->GetInstanceName(), "Stored");
+    EXPECT_FALSE(inserted->HasUndefinedType());
+
+    const uint32_t children = tree->GetNumberOfChildUnits();
+    struct Case {
+        const char* parent;
+        const char* guid;
+        HRESULT code;
+    };
+    const Case cases[] = {
+        {"C9", guidText, OI_E_PATH},
+        {"C2.7", guidText, OI_E_PATH},
+        {"C2", "00000000-0000-0000-0000-000000000000", OI_E_GUID},
+        {"C2", "no guid", OI_E_GUID},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(InsertHardwareUnit(&scope, c.parent, c.guid), c.code) << c.parent << " " << c.guid;
+    // A read the storage refuses leaves no half-read unit behind.
+    engine.readHWUnit = [](CCO_HWUnit*, CString& error) {
+        error = "no such unit";
+        return oiunitchange::kStorageRefused;
+    };
+    EXPECT_EQ(InsertHardwareUnit(&scope, "C2", "4a0b0c0d-1111-2222-3333-444455556666"),
+              MapStorageError(oiunitchange::kStorageRefused));
+    EXPECT_EQ(scope.GetMessage(), "no such unit");
+    EXPECT_EQ(tree->GetNumberOfChildUnits(), children);
+
+    // A unit whose type no library knows is not kept.
+    engine.readHWUnit = [&](CCO_HWUnit* unit, CString& error) {
+        platform::xml::Document parsed;
+        EXPECT_TRUE(parsed.LoadXml(document));
+        return ReadOIHWUnitDocument(*unit, parsed.DocumentElement(), error);
+    };
+    SetHWTypeInfoLookup(nullptr);
+    ASSERT_EQ(DeleteHardwareUnit(&scope, "C2.2", false), S_OK);
+    EXPECT_EQ(InsertHardwareUnit(&scope, "C2", guidText), OI_E_TYPE);
+    EXPECT_EQ(scope.GetMessage(), Text(kOIMsgUndefinedHWType));
+    EXPECT_EQ(tree->FindChildAtPosition(2), nullptr);
+    SetOIStorageCalls(nullptr);
 }
 
 } // namespace
