@@ -1,6 +1,7 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_storage_translation.h"
 
 #include "runtime/system/xml/xml_text_writer.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Controller/oi_controller_settings.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_control_modules.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_data_type.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_diagram.h"
@@ -68,8 +69,8 @@ public:
     }
 };
 
-// Only the type documents are ours yet; the root module type and the controller settings answer as
-// without a translation.
+// The type documents and the controller settings are ours; the root module type answers as without a
+// translation.
 class OIObjectXmlServices final : public TavSourceCodeStorage::ObjectXmlServices {
 public:
     HRESULT SetRootModType(ApplicationUnit&, const XMLNode&, MessageBucket&, CString&) override {
@@ -84,11 +85,27 @@ public:
         options.typeGuids = true;
         return WriteOITypeDocument(type, options, writer, errorText);
     }
-    HRESULT GetControllerSettings(ControlSystem&, XMLTextWriter&, CString& errorText) override {
-        errorText = kNoTranslationText;
-        return E_NOTIMPL;
+    // The settings element goes into the controller's document.
+    HRESULT GetControllerSettings(ControlSystem& controller, XMLTextWriter& writer,
+                                  CString& errorText) override {
+        OpenIF scope(true);
+        scope.SetDocumentMode(false);
+        const HRESULT result = ::GetControllerSettings(&scope, &controller, writer);
+        if (FAILED(result))
+            errorText = scope.GetMessage();
+        return result;
     }
-    HRESULT SetControllerSettings(ControlSystem&, const XMLNode&, CString&) override { return S_OK; }
+    // A document without the element leaves the settings as they are.
+    HRESULT SetControllerSettings(ControlSystem& controller, const XMLNode& node,
+                                  CString& errorText) override {
+        if (!node)
+            return S_OK;
+        OpenIF scope(true);
+        const HRESULT result = ImportControllerSettings(&scope, &controller, node);
+        if (FAILED(result))
+            errorText = scope.GetMessage();
+        return result;
+    }
 };
 
 } // namespace

@@ -22,4 +22,5 @@ inline constexpr uint32_t kOIMsgHWUnitCreateCode = 21132;
 inline constexpr uint32_t kOIMsgHWUnitNoAccess = 21144;      // before the unit's path
 inline constexpr uint32_t kOIMsgHWUnitNoAccessAfter = 21145; // after it
 inline constexpr uint32_t kOIMsgLoopCheckIdentity = 21146;
+inline constexpr uint32_t kOIMsgSafetyKindMismatch = 21058;
 inline constexpr uint32_t kOIMsgUndefinedHWType = 10116;

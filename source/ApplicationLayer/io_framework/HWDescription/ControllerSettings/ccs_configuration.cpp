@@ -300,6 +300,10 @@ bool CCCSConfiguration::ReadXML(const platform::xml::Node& node) {
         if (element == nullptr)
             return false;
         m_holder.SetCCSConfig(element);
+        // A holder that could not keep it has disposed of it.
+        element = m_holder.GetCCSConfig();
+        if (element == nullptr)
+            return false;
     }
     bool parsed = false;
     try {

@@ -17,7 +17,7 @@ class ICCSConfigHolder {
 public:
     // Null while the controller has none.
     virtual CCSConfig* GetCCSConfig() = 0;
-    // The holder takes the element over.
+    // The holder takes the element over (and disposes of it when it cannot keep it).
     virtual void SetCCSConfig(CCSConfig* element) = 0;
 
 protected:

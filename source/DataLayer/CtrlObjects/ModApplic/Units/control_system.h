@@ -118,6 +118,11 @@ public:
     void SetTaskControlSys(void* object) { taskControlSys_ = object; }
     void* GetCommonControllerSettings() const { return commonSettings_; }
     void SetCommonControllerSettings(void* settings) { commonSettings_ = settings; }
+    // The element of the common controller settings (the controller settings' own type), owned here and
+    // freed through the releaser its subsystem registers.
+    void* GetControllerConfigItem() const { return configItem_; }
+    void SetControllerConfigItem(void* item) { configItem_ = item; }
+    static void SetControllerConfigItemReleaser(void (*release)(void* item));
     // The hardware record the runtime data came with, and the last external-configuration checksum.
     void* GetHWRecord() const { return hwRecord_; }
     void SetHWRecord(void* record) { hwRecord_ = record; }
@@ -183,6 +188,7 @@ private:
     CCO_HWConfiguration* hwConfiguration_ = nullptr;
     void* taskControlSys_ = nullptr;
     void* commonSettings_ = nullptr;
+    void* configItem_ = nullptr;
     void* applicationRefs_ = nullptr;
     CString hardwareText_;
     GUID secondaryGuid_;
