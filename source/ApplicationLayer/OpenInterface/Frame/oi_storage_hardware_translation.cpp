@@ -7,7 +7,6 @@
 #include "source/ApplicationLayer/OpenInterface/Elements/Hardware/oi_hw_unit.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_tasks.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/open_if.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/refresh_model_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/write_model_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/unit_document_records.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_unit.h"
@@ -29,26 +28,6 @@ HRESULT TakeScopeText(const OpenIF& scope, HRESULT result, CString& errorText) {
 CString StoredText(const std::u16string& text) {
     return CString(Utf16ToAnsi(text).c_str());
 }
-
-// The readers of the hardware documents over the stand-in's other answers; the readers of the type
-// documents and the task model's answers join here.
-class OIHardwareRefreshServices final : public TavSourceCodeStorage::RefreshModelServicesStandIn {
-public:
-    HRESULT SetHardwareUnit(CCO_HWUnit& unit, const XMLNode& root, bool, CString& errorText) override {
-        return ReadOIHWUnitDocument(unit, root, errorText);
-    }
-    HRESULT SetTask(TavSourceCodeStorage::IStoredTask& task, ControlSystem& controller,
-                    const std::u16string& text, bool, CString& errorText) override {
-        return ReadOITaskDocument(task, controller, text, errorText);
-    }
-    HRESULT SetAccessVariables(ControlSystem& controller, const std::u16string& text, bool,
-                               CString& errorText) override {
-        return ReadOIAccessVariablesDocument(controller, text, errorText);
-    }
-    HRESULT SetHWType(HWType& type, const std::u16string& text, bool, CString& errorText) override {
-        return ReadOIHWTypeDocument(type, text, errorText);
-    }
-};
 
 } // namespace
 
@@ -106,9 +85,4 @@ HRESULT ReadOIAccessVariablesDocument(ControlSystem& controller, const std::u16s
     std::u16string messages;
     return TakeScopeText(scope, ReadStoredAccessVariables(&scope, &controller, StoredText(text), &messages),
                          errorText);
-}
-
-void RegisterOIStorageHardwareReaders() {
-    static OIHardwareRefreshServices services;
-    TavSourceCodeStorage::SetRefreshModelServices(&services);
 }

@@ -6,6 +6,7 @@
 #include "runtime/base/cstring.h"
 #include "runtime/base/hresult.h"
 #include "runtime/system/xml/xml_utility.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/refresh_model_services.h"
 
 #include <string>
 
@@ -40,6 +41,25 @@ HRESULT ReadOITaskDocument(TavSourceCodeStorage::IStoredTask& task, ControlSyste
 HRESULT ReadOIAccessVariablesDocument(ControlSystem& controller, const std::u16string& text,
                                       CString& errorText);
 
-// Registers the readers with the storage's read visitors (the writers go with the type documents'
-// registration).
-void RegisterOIStorageHardwareReaders();
+// The storage's read side of the hardware documents over the stand-in's other answers; the storage
+// translation's registered services derive from it.
+class OIHardwareRefreshServices : public TavSourceCodeStorage::RefreshModelServicesStandIn {
+public:
+    HRESULT SetHardwareUnit(CCO_HWUnit& unit, const XMLNode& root, bool, CString& errorText) override {
+        return ReadOIHWUnitDocument(unit, root, errorText);
+    }
+    HRESULT SetTask(TavSourceCodeStorage::IStoredTask& task, ControlSystem& controller,
+                    const std::u16string& text, bool, CString& errorText) override {
+        return ReadOITaskDocument(task, controller, text, errorText);
+    }
+    HRESULT SetAccessVariables(ControlSystem& controller, const std::u16string& text, bool,
+                               CString& errorText) override {
+        return ReadOIAccessVariablesDocument(controller, text, errorText);
+    }
+    HRESULT SetHWType(HWType& type, const std::u16string& text, bool, CString& errorText) override {
+        return ReadOIHWTypeDocument(type, text, errorText);
+    }
+
+protected:
+    ~OIHardwareRefreshServices() = default;
+};

@@ -69,6 +69,9 @@ public:
     }
 };
 
+// The read side of the stored documents: the hardware documents' readers, the stand-in's other answers.
+class OIRefreshServices final : public OIHardwareRefreshServices {};
+
 // The type documents and the controller settings are ours; the root module type answers as without a
 // translation.
 class OIObjectXmlServices final : public TavSourceCodeStorage::ObjectXmlServices {
@@ -146,5 +149,6 @@ void RegisterOIStorageTranslation() {
     static OIObjectXmlServices xmlServices;
     TavSourceCodeStorage::SetWriteModelServices(&writeServices);
     TavSourceCodeStorage::SetObjectXmlServices(&xmlServices);
-    RegisterOIStorageHardwareReaders();
+    static OIRefreshServices refreshServices;
+    TavSourceCodeStorage::SetRefreshModelServices(&refreshServices);
 }
