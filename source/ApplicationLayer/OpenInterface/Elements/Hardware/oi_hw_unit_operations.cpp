@@ -143,6 +143,26 @@ HRESULT FindUnitAndParent(OIComponent& component, const CString& path, ControlSy
     return S_OK;
 }
 
+// The user's permission, then the unit at the path with its parent, both open to the open interface.
+HRESULT FindChangeableUnit(OIComponent& component, const CString& path, ControlSystem*& controller,
+                           IHWUnit*& unit, IHWUnit*& parent) {
+    HRESULT result = component.CheckProjectPermission();
+    if (FAILED(result))
+        return result;
+    result = FindUnitAndParent(component, path, controller, unit, parent);
+    if (FAILED(result))
+        return result;
+    if (unit == nullptr || parent == nullptr) {
+        component.SetError(kOIMsgNoHWUnit);
+        return OI_E_DOESNTEXIST;
+    }
+    if (parent->GetUnitKind() == kClosedUnitKind)
+        return NoAccessToUnit(component, controller, *parent);
+    if (unit->GetUnitKind() == kClosedUnitKind)
+        return NoAccessToUnit(component, controller, *unit);
+    return S_OK;
+}
+
 // Cut from the tree and placed at the new position; placed back when the new position refuses it.
 // The connections follow to the new address.
 int32_t MoveHWUnitToFreePosition(IHWUnit& parent, IHWUnit& unit, uint16_t position) {
@@ -386,23 +406,12 @@ HRESULT NewHardwareUnit(OpenIF* scope, const CString& hwPath, const OIHWTypeArgu
 
 HRESULT MoveHardwareUnitTo(OpenIF* scope, const CString& oldHwPath, const CString& newHwPath, bool doSwap) {
     return RunOIOperation<OIHardwareUnit>(scope, [&](OIHardwareUnit& component) -> HRESULT {
-        HRESULT result = component.CheckProjectPermission();
-        if (FAILED(result))
-            return result;
         ControlSystem* controller = nullptr;
         IHWUnit* unit = nullptr;
         IHWUnit* parent = nullptr;
-        result = FindUnitAndParent(component, oldHwPath, controller, unit, parent);
+        HRESULT result = FindChangeableUnit(component, oldHwPath, controller, unit, parent);
         if (FAILED(result))
             return result;
-        if (unit == nullptr || parent == nullptr) {
-            component.SetError(kOIMsgNoHWUnit);
-            return OI_E_DOESNTEXIST;
-        }
-        if (parent->GetUnitKind() == kClosedUnitKind)
-            return NoAccessToUnit(component, controller, *parent);
-        if (unit->GetUnitKind() == kClosedUnitKind)
-            return NoAccessToUnit(component, controller, *unit);
         // The placement lock of a type and the external configuration are not in the hardware model
         // yet: no unit is refused for them.
         // The target: the same controller and the same parent, one position.
@@ -479,23 +488,12 @@ void DropSubUnitsTheTypeRefuses(IHWUnit& unit) {
 HRESULT ReplaceHardwareUnitType(OpenIF* scope, const CString& hwPath, const OIHWTypeArgument& argument,
                                 const CString& qualifier) {
     return RunOIOperation<OIHardwareUnit>(scope, [&](OIHardwareUnit& component) -> HRESULT {
-        HRESULT result = component.CheckProjectPermission();
-        if (FAILED(result))
-            return result;
         ControlSystem* controller = nullptr;
         IHWUnit* unit = nullptr;
         IHWUnit* parent = nullptr;
-        result = FindUnitAndParent(component, hwPath, controller, unit, parent);
+        HRESULT result = FindChangeableUnit(component, hwPath, controller, unit, parent);
         if (FAILED(result))
             return result;
-        if (unit == nullptr || parent == nullptr) {
-            component.SetError(kOIMsgNoHWUnit);
-            return OI_E_DOESNTEXIST;
-        }
-        if (parent->GetUnitKind() == kClosedUnitKind)
-            return NoAccessToUnit(component, controller, *parent);
-        if (unit->GetUnitKind() == kClosedUnitKind)
-            return NoAccessToUnit(component, controller, *unit);
         // No hardware definition carries a configuration mode yet: no ancestor locks the type.
         if (!parent->HasUndefinedType() && unit->GetHWTypeIdentifier() != nullptr &&
             CHWDTopology::GetInstance()->IsFixedPosition(parent->GetHWTypeInfo(),
