@@ -59,6 +59,10 @@ public:
     }
     // Stands for the storage's read of a unit (the reader of its stored document).
     std::function<HRESULT(CCO_HWUnit*, CString&)> readHWUnit;
+    HRESULT RefreshStoredInstances(ObjType* parent, CString& error) override {
+        const std::string name = parent->GetName().str();
+        return Record("refresh " + name, "refresh " + name, error);
+    }
     HRESULT ListStoredLibraries(bool hardware, std::vector<CString>& outNames, std::vector<CString>& outGuids,
                                 CString& error) override {
         outNames = hardware ? hwNames : names;
