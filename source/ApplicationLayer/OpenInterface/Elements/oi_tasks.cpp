@@ -232,7 +232,14 @@ HRESULT GetTask(OpenIF* scope, const CString& taskPath, XMLTextWriter& writer) {
 
 HRESULT GetTask(OpenIF* scope, const CString& taskName, ControlSystem* controller, XMLTextWriter& writer) {
     return RunOIOperation<OITask>(scope, [&](OITask& component) -> HRESULT {
-        WriteTasks(writer, component, taskName, controller);
+        // The stored task is a document of its own: its reader asks for the namespace.
+        Task* task = controller != nullptr && !taskName.IsEmpty()
+                         ? GetOITaskModel().FindTaskByName(controller, taskName)
+                         : nullptr;
+        if (task != nullptr)
+            WriteTask(writer, component, task, true);
+        else
+            WriteTasks(writer, component, taskName, controller);
         return S_OK;
     });
 }

@@ -25,7 +25,7 @@ Task* FindTaskByPath(const CString& path);
 
 // The automation operations.
 HRESULT GetTask(OpenIF* scope, const CString& taskPath, XMLTextWriter& writer);
-// The storage's entry: the named task of the controller as an element in the scope's form.
+// The storage's entry: the named task of the controller as a document of its own in the scope's form.
 HRESULT GetTask(OpenIF* scope, const CString& taskName, ControlSystem* controller, XMLTextWriter& writer);
 // The controller's system identity as the whole (non-XML) result.
 HRESULT GetSystemIdentity(OpenIF* scope, ControlSystem* controller, XMLTextWriter& writer);

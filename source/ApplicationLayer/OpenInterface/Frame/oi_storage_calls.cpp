@@ -15,6 +15,8 @@ public:
         return Refuse(error);
     }
     HRESULT ReadType(ObjType*, CString& error) override { return Refuse(error); }
+    HRESULT ReadHWType(HWType*, CString& error) override { return Refuse(error); }
+    HRESULT ReadHWUnit(CCO_HWUnit*, CString& error) override { return Refuse(error); }
     HRESULT RefreshStoredInstances(ObjType*, CString& error) override { return Refuse(error); }
     HRESULT ListStoredLibraries(bool, std::vector<CString>& names, std::vector<CString>& guids,
                                 CString& error) override {

@@ -16,6 +16,7 @@
 #include <vector>
 
 class ControlSystem;
+class CCO_HWUnit;
 class CVersion;
 class FileOrganizationUnit;
 class HWLibraryUnit;
@@ -59,6 +60,12 @@ public:
     // The stored library copied under the name, GUID and version.
     virtual HRESULT CopyHWLibrary(HWLibraryUnit* library, const CString& name, const GUID& guid,
                                   const CVersion& version, CString& error) = 0;
+
+    // ---- Stored hardware read into the model ----
+    // The stored hardware type of the type's GUID read into it.
+    virtual HRESULT ReadHWType(HWType* type, CString& error) = 0;
+    // The stored unit of the unit's identity read into it.
+    virtual HRESULT ReadHWUnit(CCO_HWUnit* unit, CString& error) = 0;
 };
 
 // The registered calls (not owned); null restores the built-in ones.

@@ -44,6 +44,12 @@ public:
     HRESULT ReadType(ObjType* type, CString& error) override {
         return CallEngine(error, [&](ISourceStorageRaw& raw) { raw.ReadType(type, false); });
     }
+    HRESULT ReadHWType(HWType* type, CString& error) override {
+        return CallEngine(error, [&](ISourceStorageRaw& raw) { raw.ReadHWType(type); });
+    }
+    HRESULT ReadHWUnit(CCO_HWUnit* unit, CString& error) override {
+        return CallEngine(error, [&](ISourceStorageRaw& raw) { raw.ReadHardwareUnit(unit); });
+    }
     HRESULT RefreshStoredInstances(ObjType* parent, CString& error) override {
         return CallEngine(error, [&](ISourceStorageRaw& raw) { raw.RefreshType(parent); });
     }

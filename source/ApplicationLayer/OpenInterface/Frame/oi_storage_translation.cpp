@@ -2,6 +2,7 @@
 
 #include "runtime/base/codepage_convert.h"
 #include "runtime/system/xml/xml_text_writer.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Controller/oi_controller_settings.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_control_modules.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_data_type.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_diagram.h"
@@ -11,6 +12,7 @@
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_single_control_module.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component_classes.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_storage_hardware_translation.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/open_if.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/refresh_model_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/write_model_services.h"
@@ -50,10 +52,29 @@ public:
                       XMLTextWriter& writer, CString& errorText) override {
         return WriteOITypeDocument(type, options, writer, errorText);
     }
+    HRESULT GetHWType(HWType& type, const WriteTranslationOptions& options, XMLTextWriter& writer,
+                      CString& errorText) override {
+        return WriteOIHWTypeDocument(type, options, writer, errorText);
+    }
+    HRESULT GetHardwareUnit(CCO_HWUnit& unit, ControlSystem& controller,
+                            const WriteTranslationOptions& options, XMLTextWriter& writer,
+                            CString& errorText) override {
+        return WriteOIHWUnitDocument(unit, controller, options, writer, errorText);
+    }
+    HRESULT GetTask(TavSourceCodeStorage::IStoredTask& task, ControlSystem& controller,
+                    const WriteTranslationOptions& options, XMLTextWriter& writer,
+                    CString& errorText) override {
+        return WriteOITaskDocument(task, controller, options, writer, errorText);
+    }
+    HRESULT GetAccessVariables(ControlSystem& controller, const WriteTranslationOptions& options,
+                               XMLTextWriter& writer, CString& errorText) override {
+        return WriteOIAccessVariablesDocument(controller, options, writer, errorText);
+    }
 };
 
-// The read side of the type documents; the other documents as the stand-in takes them.
-class OIRefreshServices final : public TavSourceCodeStorage::RefreshModelServicesStandIn {
+// The read side of the stored documents: the type documents and the hardware documents by their
+// readers, the stand-in's other answers.
+class OIRefreshServices final : public OIHardwareRefreshServices {
 public:
     HRESULT SetType(ObjType& type, const char*, const std::u16string& text, bool,
                     CString& errorText) override {
@@ -61,8 +82,8 @@ public:
     }
 };
 
-// Only the type documents are ours yet; the root module type and the controller settings answer as
-// without a translation.
+// The type documents and the controller settings are ours; the root module type answers as without a
+// translation.
 class OIObjectXmlServices final : public TavSourceCodeStorage::ObjectXmlServices {
 public:
     HRESULT SetRootModType(ApplicationUnit&, const XMLNode&, MessageBucket&, CString&) override {
@@ -77,11 +98,27 @@ public:
         options.typeGuids = true;
         return WriteOITypeDocument(type, options, writer, errorText);
     }
-    HRESULT GetControllerSettings(ControlSystem&, XMLTextWriter&, CString& errorText) override {
-        errorText = kNoTranslationText;
-        return E_NOTIMPL;
+    // The settings element goes into the controller's document.
+    HRESULT GetControllerSettings(ControlSystem& controller, XMLTextWriter& writer,
+                                  CString& errorText) override {
+        OpenIF scope(true);
+        scope.SetDocumentMode(false);
+        const HRESULT result = ::GetControllerSettings(&scope, &controller, writer);
+        if (FAILED(result))
+            errorText = scope.GetMessage();
+        return result;
     }
-    HRESULT SetControllerSettings(ControlSystem&, const XMLNode&, CString&) override { return S_OK; }
+    // A document without the element leaves the settings as they are.
+    HRESULT SetControllerSettings(ControlSystem& controller, const XMLNode& node,
+                                  CString& errorText) override {
+        if (!node)
+            return S_OK;
+        OpenIF scope(true);
+        const HRESULT result = ImportControllerSettings(&scope, &controller, node);
+        if (FAILED(result))
+            errorText = scope.GetMessage();
+        return result;
+    }
 };
 
 } // namespace

@@ -1,9 +1,11 @@
 #pragma once
 // The failure texts of the controller and hardware operations (language resources by identifier).
 
+// The missing controller's text is the units' one.
+#include "source/ApplicationLayer/OpenInterface/Units/oi_unit_texts.h"
+
 #include <cstdint>
 
-inline constexpr uint32_t kOIMsgNoController = 21010;
 inline constexpr uint32_t kOIMsgControllerPrefix = 21022; // "Controller " before a missing one's name
 inline constexpr uint32_t kOIMsgNoHWUnit = 21012;
 inline constexpr uint32_t kOIMsgBadControllerName = 21033;
@@ -20,4 +22,5 @@ inline constexpr uint32_t kOIMsgHWUnitCreateCode = 21132;
 inline constexpr uint32_t kOIMsgHWUnitNoAccess = 21144;      // before the unit's path
 inline constexpr uint32_t kOIMsgHWUnitNoAccessAfter = 21145; // after it
 inline constexpr uint32_t kOIMsgLoopCheckIdentity = 21146;
+inline constexpr uint32_t kOIMsgSafetyKindMismatch = 21058;
 inline constexpr uint32_t kOIMsgUndefinedHWType = 10116;

@@ -74,15 +74,6 @@ HRESULT CopyIntoPlace(OIComponent& component, const CString& source, HWFileObjec
     return S_OK;
 }
 
-HWType* FindTypeOfIdentifier(HWLibraryUnit& library, const CString& identifier) {
-    for (void* e = First(library.HWTypeList()); e != nullptr; e = SuccElem(e)) {
-        auto* type = static_cast<HWType*>(e);
-        if (type->GetTypeIdentifier().CompareNoCase(identifier) == 0)
-            return type;
-    }
-    return nullptr;
-}
-
 // The new file object of the kind, replacing the type's one where a type holds only one; null for a
 // kind the client cannot add.
 HWFileObject* MakeTypeFile(HWType& type, int32_t fileType, const CString& name) {
@@ -111,6 +102,15 @@ HWFileObject* MakeTypeFile(HWType& type, int32_t fileType, const CString& name) 
 }
 
 } // namespace
+
+HWType* FindHWTypeOfIdentifier(HWLibraryUnit& library, const CString& identifier) {
+    for (void* e = First(library.HWTypeList()); e != nullptr; e = SuccElem(e)) {
+        auto* type = static_cast<HWType*>(e);
+        if (type->GetTypeIdentifier().CompareNoCase(identifier) == 0)
+            return type;
+    }
+    return nullptr;
+}
 
 HRESULT DeleteHardwareType(OpenIF* scope, HWLibraryUnit* library, const CString& hardwareTypeName) {
     return RunOIOperation<OIHWType>(scope, [&](OIHWType& component) -> HRESULT {
@@ -319,7 +319,7 @@ HRESULT CopyHardwareType(OpenIF* scope, HWLibraryUnit* source, const CString& so
         HWType* original = HWLibraryContents::FindHWTypeByGUID(*source, sourceHardwareTypeGUID);
         if (original == nullptr)
             return FailUnitOperation(component, kOIMsgNoHWType, OI_E_DOESNTEXIST);
-        if (FindTypeOfIdentifier(*destination, original->GetTypeIdentifier()) != nullptr)
+        if (FindHWTypeOfIdentifier(*destination, original->GetTypeIdentifier()) != nullptr)
             return FailUnitOperation(component, kOIMsgHWTypeExists, OI_E_ALREADYEXIST);
         GUID guid{};
         if (!ParseGuidText(destinationHardwareTypeGUID, guid) || GuidIsNull(guid))

@@ -30,6 +30,9 @@ enum HardwareFileType : int32_t {
     HardwareFileType_CopyRoutines = 8,
 };
 
+// The library's type of that type identity, without regard to case; null when it has none.
+HWType* FindHWTypeOfIdentifier(HWLibraryUnit& library, const CString& identifier);
+
 // The library is the one the client named (null when none has that name). The type is named by its
 // GUID text or by its name; one not loaded counts as deleted when the platform storage is attached.
 HRESULT DeleteHardwareType(OpenIF* scope, HWLibraryUnit* library, const CString& hardwareTypeName);

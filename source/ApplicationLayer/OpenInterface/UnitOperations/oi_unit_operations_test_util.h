@@ -13,6 +13,7 @@
 #include "source/DataLayer/cc_objects/HWLibrary/hw_type.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -49,6 +50,15 @@ public:
         const std::string name = type->GetName().str();
         return Record("read type " + name + " " + GuidToString(type->GUIDRef()), name, error);
     }
+    HRESULT ReadHWType(HWType* type, CString& error) override {
+        const std::string name = type->GetName().str();
+        return Record("read hardware type " + name + " " + GuidToString(type->GetGuidValue()), name, error);
+    }
+    HRESULT ReadHWUnit(CCO_HWUnit* unit, CString& error) override {
+        return readHWUnit ? readHWUnit(unit, error) : Record("read hardware unit", "hardware unit", error);
+    }
+    // Stands for the storage's read of a unit (the reader of its stored document).
+    std::function<HRESULT(CCO_HWUnit*, CString&)> readHWUnit;
     HRESULT RefreshStoredInstances(ObjType* parent, CString& error) override {
         const std::string name = parent->GetName().str();
         return Record("refresh " + name, "refresh " + name, error);

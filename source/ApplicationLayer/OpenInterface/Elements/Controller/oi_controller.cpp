@@ -79,6 +79,11 @@ bool IsHWSimulationSupported(const ControlSystem& controller) {
     }
 }
 
+bool IsHighIntegrityOIController(const ControlSystem& controller) {
+    const uint32_t id = static_cast<uint32_t>(GetControllerHardwareTypeId(controller));
+    return id == 0x0F500000 || id == 0x0F700000 || id == static_cast<uint32_t>(kLoopCheckControllerTypeId);
+}
+
 bool SwitchHWSimulation(ControlSystem& controller, bool on) {
     CCO_HWConfiguration* configuration = controller.GetHWConfiguration();
     if (configuration == nullptr || configuration->GetTopHWUnit() == nullptr)
@@ -120,9 +125,6 @@ HRESULT CheckControllerChangeable(OIComponent& component, ControlSystem* control
     return component.CheckReserved(GetOIProjectModel().GetReservable(controller));
 }
 
-namespace {
-
-// The controller as the scope's current unit, then its checks.
 HRESULT TakeController(OIComponent& component, ControlSystem* controller) {
     if (component.GetScope() != nullptr)
         component.GetScope()->SetUnitInWork(controller);
@@ -132,8 +134,6 @@ HRESULT TakeController(OIComponent& component, ControlSystem* controller) {
     }
     return CheckControllerChangeable(component, controller);
 }
-
-} // namespace
 
 HRESULT ReadControllerProperties(OIComponent& component, ControlSystem* controller, const px::Node& element) {
     HRESULT result = TakeController(component, controller);

@@ -24,6 +24,8 @@ bool IsValidSystemIdentity(const CString& text);
 int32_t GetControllerHardwareTypeId(const ControlSystem& controller);
 // Only the controller families whose hardware can be simulated on the workstation.
 bool IsHWSimulationSupported(const ControlSystem& controller);
+// The high-integrity families (and the loop-check controller), by the identity above.
+bool IsHighIntegrityOIController(const ControlSystem& controller);
 // The configuration's flag and the top unit switched together; the flag goes back when the unit
 // refuses. True when the controller then simulates as asked.
 bool SwitchHWSimulation(ControlSystem& controller, bool on);
@@ -48,3 +50,6 @@ HRESULT SetControllerVersion(OpenIF* scope, const CString& controllerName, int32
 // The checks before a controller changes: present, open, permitted and reserved where the project
 // asks for it. S_OK, or the failure with the component's text.
 HRESULT CheckControllerChangeable(OIComponent& component, ControlSystem* controller);
+// The controller as the scope's current unit (also when null), then its checks; a null controller is
+// OI_E_DOESNTEXIST.
+HRESULT TakeController(OIComponent& component, ControlSystem* controller);

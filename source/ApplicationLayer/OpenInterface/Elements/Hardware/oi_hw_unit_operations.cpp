@@ -17,7 +17,9 @@
 #include "source/ApplicationLayer/OpenInterface/Paths/oi_paths.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_xml_frame.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/Reservation/reservable.h"
+#include "source/ApplicationLayer/io_framework/HWDescription/Accessors/hwd_external_config.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/Accessors/hwd_redundancy.h"
+#include "source/ApplicationLayer/io_framework/HWDescription/Accessors/hwd_topology.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/Accessors/hwd_unit_info.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_type_info.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_type_model.h"
@@ -138,6 +140,26 @@ HRESULT FindUnitAndParent(OIComponent& component, const CString& path, ControlSy
     unit = top != nullptr ? top->FindHWUnitByAddress(address) : nullptr;
     if (unit != nullptr)
         unit->GetParentUnit(&parent);
+    return S_OK;
+}
+
+// The user's permission, then the unit at the path with its parent, both open to the open interface.
+HRESULT FindChangeableUnit(OIComponent& component, const CString& path, ControlSystem*& controller,
+                           IHWUnit*& unit, IHWUnit*& parent) {
+    HRESULT result = component.CheckProjectPermission();
+    if (FAILED(result))
+        return result;
+    result = FindUnitAndParent(component, path, controller, unit, parent);
+    if (FAILED(result))
+        return result;
+    if (unit == nullptr || parent == nullptr) {
+        component.SetError(kOIMsgNoHWUnit);
+        return OI_E_DOESNTEXIST;
+    }
+    if (parent->GetUnitKind() == kClosedUnitKind)
+        return NoAccessToUnit(component, controller, *parent);
+    if (unit->GetUnitKind() == kClosedUnitKind)
+        return NoAccessToUnit(component, controller, *unit);
     return S_OK;
 }
 
@@ -384,23 +406,12 @@ HRESULT NewHardwareUnit(OpenIF* scope, const CString& hwPath, const OIHWTypeArgu
 
 HRESULT MoveHardwareUnitTo(OpenIF* scope, const CString& oldHwPath, const CString& newHwPath, bool doSwap) {
     return RunOIOperation<OIHardwareUnit>(scope, [&](OIHardwareUnit& component) -> HRESULT {
-        HRESULT result = component.CheckProjectPermission();
-        if (FAILED(result))
-            return result;
         ControlSystem* controller = nullptr;
         IHWUnit* unit = nullptr;
         IHWUnit* parent = nullptr;
-        result = FindUnitAndParent(component, oldHwPath, controller, unit, parent);
+        HRESULT result = FindChangeableUnit(component, oldHwPath, controller, unit, parent);
         if (FAILED(result))
             return result;
-        if (unit == nullptr || parent == nullptr) {
-            component.SetError(kOIMsgNoHWUnit);
-            return OI_E_DOESNTEXIST;
-        }
-        if (parent->GetUnitKind() == kClosedUnitKind)
-            return NoAccessToUnit(component, controller, *parent);
-        if (unit->GetUnitKind() == kClosedUnitKind)
-            return NoAccessToUnit(component, controller, *unit);
         // The placement lock of a type and the external configuration are not in the hardware model
         // yet: no unit is refused for them.
         // The target: the same controller and the same parent, one position.
@@ -453,4 +464,139 @@ HRESULT MoveHardwareUnitTo(OpenIF* scope, const CString& oldHwPath, const CStrin
         ProjectViewServices().ReportChange(CCO_HWUnit::From(parent));
         return S_OK;
     });
+}
+
+namespace {
+
+// The sub-units the new type cannot hold where they sit go, with their connections.
+void DropSubUnitsTheTypeRefuses(IHWUnit& unit) {
+    std::vector<IHWUnit*> refused;
+    for (uint32_t index = 0; index < unit.GetNumberOfChildUnits(); ++index) {
+        IHWUnit* child = unit.GetChildUnitAtIndex(index);
+        if (child != nullptr && (child->HasUndefinedType() ||
+                                 !unit.CanHoldChildType(child->GetHWTypeInfo(), child->GetPosition())))
+            refused.push_back(child);
+    }
+    for (IHWUnit* child : refused) {
+        CC_Objects::DeleteConnectionsOfUnit(child);
+        delete CCO_HWUnit::From(child);
+    }
+}
+
+} // namespace
+
+HRESULT ReplaceHardwareUnitType(OpenIF* scope, const CString& hwPath, const OIHWTypeArgument& argument,
+                                const CString& qualifier) {
+    return RunOIOperation<OIHardwareUnit>(scope, [&](OIHardwareUnit& component) -> HRESULT {
+        ControlSystem* controller = nullptr;
+        IHWUnit* unit = nullptr;
+        IHWUnit* parent = nullptr;
+        HRESULT result = FindChangeableUnit(component, hwPath, controller, unit, parent);
+        if (FAILED(result))
+            return result;
+        // No hardware definition carries a configuration mode yet: no ancestor locks the type.
+        if (!parent->HasUndefinedType() && unit->GetHWTypeIdentifier() != nullptr &&
+            CHWDTopology::GetInstance()->IsFixedPosition(parent->GetHWTypeInfo(),
+                                                         *unit->GetHWTypeIdentifier(), unit->GetPosition())) {
+            component.SetError(kOIMsgHWUnitLocked);
+            return OI_E_PATH;
+        }
+        result = component.CheckReserved(ReservationOwnerOf(*unit));
+        for (uint32_t index = 0; SUCCEEDED(result) && index < unit->GetNumberOfChildUnits(); ++index)
+            result = component.CheckHWUnitTreeReserved(CCO_HWUnit::From(unit->GetChildUnitAtIndex(index)));
+        if (FAILED(result))
+            return result;
+        CString text;
+        uint32_t number = 0;
+        if (!TypeArgumentParts(argument, text, number)) {
+            component.SetError(kOIMsgBadHWType);
+            return OI_E_TYPE;
+        }
+        IHWTypeInfo* type = nullptr;
+        if (ResolveHardwareType(parent, text, number, qualifier, type) != 0) {
+            component.SetError(kOIMsgHWTypeNotPlaceable);
+            return OI_E_DOESNTEXIST;
+        }
+        if (!parent->CanHoldChildType(type, unit->GetPosition())) {
+            component.SetError(kOIMsgPositionRefused);
+            return OI_E_PATH;
+        }
+        if (type != unit->GetHWTypeInfo()) {
+            HWTypeIdentifier* identifier = CHWDUnitInfo::GetInstance()->GetHWUnitID(type);
+            if (identifier != nullptr)
+                unit->SetHWTypeIdentifier(*identifier);
+            unit->SetHWTypeRef(type);
+            DropSubUnitsTheTypeRefuses(*unit);
+        }
+        unit->MarkChanged();
+        if (scope != nullptr)
+            scope->SetHWUnitInWork(CCO_HWUnit::From(unit));
+        ProjectViewServices().ReportChange(CCO_HWUnit::From(unit));
+        return S_OK;
+    });
+}
+
+HRESULT DeleteHardwareUnit(OpenIF* scope, const CString& hwPath, bool removeRedundantOnly) {
+    return RunOIOperation<OIHardwareUnit>(scope, [&](OIHardwareUnit& component) -> HRESULT {
+        ControlSystem* controller = nullptr;
+        IHWUnit* unit = nullptr;
+        IHWUnit* parent = nullptr;
+        HRESULT result = FindUnitAndParent(component, hwPath, controller, unit, parent);
+        if (FAILED(result))
+            return result;
+        if (unit == nullptr || parent == nullptr) {
+            component.SetError(kOIMsgNoHWUnit);
+            return OI_E_DOESNTEXIST;
+        }
+        result = component.CheckProjectPermission();
+        if (SUCCEEDED(result) && !removeRedundantOnly)
+            result = component.CheckReserved(ReservationOwnerOf(*parent));
+        if (SUCCEEDED(result))
+            result = component.CheckHWUnitTreeReserved(CCO_HWUnit::From(unit));
+        if (FAILED(result))
+            return result;
+        IHWUnit& tested = removeRedundantOnly ? *unit : *parent;
+        if (tested.GetUnitKind() == kClosedUnitKind)
+            return NoAccessToUnit(component, controller, tested);
+        // No hardware definition marks a type as locking its sub-units or as not removable yet.
+        if (removeRedundantOnly) {
+            uint32_t state = 0;
+            int32_t backup = -1;
+            uint8_t kind = 0;
+            unit->GetRedundancyInfo(state, backup, kind);
+            if (state != kRedundantState) {
+                component.SetError(kOIMsgNoHWUnit);
+                return OI_E_DOESNTEXIST;
+            }
+            unit->SetRedundancyState(unit->IsRedundancyType() ? 1 : 0);
+            unit->SetHWUnitBackupPosition(-1);
+            unit->MarkChanged();
+            if (scope != nullptr)
+                scope->SetHWUnitInWork(CCO_HWUnit::From(unit));
+            ProjectViewServices().ReportChange(CCO_HWUnit::From(unit));
+            return S_OK;
+        }
+        CC_Objects::DeleteConnectionsOfUnit(unit);
+        delete CCO_HWUnit::From(unit);
+        parent->MarkChanged();
+        if (scope != nullptr)
+            scope->SetHWUnitInWork(CCO_HWUnit::From(parent));
+        ProjectViewServices().ReportChange(CCO_HWUnit::From(parent));
+        return S_OK;
+    });
+}
+
+bool IsExternallyConfigurableHWUnitPath(const CString& path) {
+    ControlSystem* controller = nullptr;
+    CHWAddress address;
+    if (!SplitHWUnitPath(path, controller, address) || controller == nullptr)
+        return false;
+    CCO_HWConfiguration* configuration = controller->GetHWConfiguration();
+    IHWUnit* top = configuration != nullptr ? configuration->GetTopHWUnit() : nullptr;
+    IHWUnit* unit = top != nullptr ? top->FindHWUnitByAddress(address) : nullptr;
+    if (unit == nullptr || unit->GetUnitKind() == kClosedUnitKind || unit->HasUndefinedType())
+        return false;
+    IHWDExternalConfig& external = *CHWDExternalConfig::GetInstance();
+    return external.GetConfigAtDownload(unit->GetHWTypeInfo()) != 0 ||
+           external.GetConfigOnDemand(unit->GetHWTypeInfo()) != 0;
 }

@@ -52,3 +52,16 @@ HRESULT NewHardwareUnit(OpenIF* scope, const CString& hwPath, const OIHWTypeArgu
 // MoveHardwareUnitTo: the unit at oldHwPath to the position newHwPath names under the same parent;
 // with doSwap a unit there takes the old position. Variable connections move with the units.
 HRESULT MoveHardwareUnitTo(OpenIF* scope, const CString& oldHwPath, const CString& newHwPath, bool doSwap);
+
+// ReplaceHardwareUnitType: the unit at hwPath takes the type; its values and connections go over to
+// the new type's parameters and channels, and sub-units stay where the new type takes them.
+HRESULT ReplaceHardwareUnitType(OpenIF* scope, const CString& hwPath, const OIHWTypeArgument& type,
+                                const CString& qualifier);
+
+// DeleteHardwareUnit: the unit at hwPath with its sub-units and their variable connections; with
+// removeRedundantOnly the unit stays and is no longer one of a redundant pair.
+HRESULT DeleteHardwareUnit(OpenIF* scope, const CString& hwPath, bool removeRedundantOnly);
+
+// The path names a unit open to the open interface whose type is configured from outside (at download
+// or on demand).
+bool IsExternallyConfigurableHWUnitPath(const CString& path);

@@ -1,17 +1,25 @@
 #include "source/ApplicationLayer/OpenInterface/Elements/Hardware/oi_hw_unit_operations.h"
 
+#include "platform/xml/xml.h"
+#include "runtime/base/guid.h"
 #include "runtime/system/xml/xml_text_writer.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Hardware/oi_hw_test_util.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Hardware/oi_hw_unit.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_storage_hardware_translation.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_storage_services.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts_hardware.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/open_if.h"
 #include "source/ApplicationLayer/OpenInterface/Lookups/oi_hardware_model.h"
 #include "source/ApplicationLayer/OpenInterface/Lookups/oi_model_hardware.h"
+#include "source/ApplicationLayer/OpenInterface/UnitOperations/oi_hw_insert_operations.h"
+#include "source/ApplicationLayer/OpenInterface/UnitOperations/oi_unit_operations_test_util.h"
+#include "source/ApplicationLayer/io_framework/HWDescription/hw_unit_info.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
 #include "source/DataLayer/cc_objects/HWConfiguration/hw_configuration.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_param_test_util.h"
+#include "source/DataLayer/cc_objects/HWUnit/hw_type_lookup.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_unit.h"
 #include "source/DataLayer/cc_objects/HWUnit/ihw_unit.h"
 
@@ -165,6 +173,221 @@ TEST_F(OIHWUnitOperationsTest, UnitsMoveUnderTheirParent) {
     EXPECT_EQ(MoveHardwareUnitTo(&scope, "C1.2", "C1.9", false), E_FAIL) << "a position the parent lacks";
     EXPECT_EQ(top_->FindChildAtPosition(2), first);
     SetOIHardwareModel(nullptr);
+}
+
+// A module with a sub-module at 1 and a plain module at 2; the unit at 1 turned into its redundant
+// pair's primary on request.
+class OIHWUnitRemovalTest : public OIHWUnitOperationsTest {
+protected:
+    void SetUp() override {
+        OIHWUnitOperationsTest::SetUp();
+        RegisterOIModelHardware();
+        TypeSpec sub;
+        sub.code = 0x0A000002;
+        sub.description = "Sub";
+        TypeSpec holder;
+        holder.code = 0x0A000004;
+        holder.description = "Holder";
+        holder.subUnits = {{0x0A000002}};
+        TypeSpec other;
+        other.code = 0x0A000003;
+        other.description = "Other";
+        other.extend = [](HWUnitInfo* record) { record->puHWExtConfigInfo = NewHWExtConfigInfo(1, 0, 0, 0); };
+        TypeSpec top;
+        top.code = 0x0F100001;
+        top.subUnits = {
+            {0x0A000004, {1, 2, 3}}, {0x0A000003, {2, 3}}, {0x0A000001, {0, 1, 2, 3}, {}, 0, {0}}};
+        otherType = Type(other);
+        IHWTypeInfo* holderType = Type(holder);
+        IHWTypeInfo* subType = Type(sub);
+        CCO_HWConfiguration* configuration = Configuration(Type(top), NamedController("C2"));
+        tree = configuration->GetTopHWUnit();
+        ASSERT_TRUE(tree->AddHWUnit(1, holderType, 1));
+        ASSERT_TRUE(tree->FindChildAtPosition(1)->AddHWUnit(0, subType, 0));
+        ASSERT_TRUE(tree->AddHWUnit(2, holderType, 2));
+        ASSERT_TRUE(tree->AddHWUnit(0, moduleType, 0));
+    }
+    void TearDown() override {
+        SetHWTypeInfoLookup(nullptr);
+        SetOIStorageCalls(nullptr);
+        SetOIHardwareModel(nullptr);
+        OIHWUnitOperationsTest::TearDown();
+    }
+    void ReserveByOther(IHWUnit* unit) {
+        storage.states[GetOIHardwareModel().GetReservationOwner(CCO_HWUnit::From(unit))] =
+            OIReservationState::ReservedByOther;
+    }
+
+    IHWUnit* tree = nullptr;
+    IHWTypeInfo* otherType = nullptr;
+};
+
+TEST_F(OIHWUnitRemovalTest, UnitsAreDeletedWithTheirSubUnits) {
+    EXPECT_EQ(DeleteHardwareUnit(&scope, "C2.1", false), S_OK) << scope.GetMessage();
+    EXPECT_EQ(tree->FindChildAtPosition(1), nullptr);
+    EXPECT_NE(tree->FindChildAtPosition(2), nullptr);
+    EXPECT_EQ(scope.GetHWUnitInWork(), CCO_HWUnit::From(tree)) << "the parent is saved afterwards";
+
+    struct Case {
+        const char* path;
+        bool redundantOnly;
+        HRESULT code;
+        uint32_t message;
+    };
+    const Case cases[] = {
+        {"C2.1", false, OI_E_DOESNTEXIST, kOIMsgNoHWUnit},
+        {"C2.2", true, OI_E_DOESNTEXIST, kOIMsgNoHWUnit}, // not one of a redundant pair
+        {"C2", false, OI_E_PATH, kOIMsgBadPath},
+        {"C9.2", false, OI_E_DOESNTEXIST, kOIMsgNoController},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DeleteHardwareUnit(&scope, c.path, c.redundantOnly), c.code) << c.path;
+        EXPECT_EQ(scope.GetMessage(), Text(c.message)) << c.path;
+    }
+    EXPECT_NE(tree->FindChildAtPosition(2), nullptr);
+}
+
+TEST_F(OIHWUnitRemovalTest, RefusedDeletesLeaveTheTree) {
+    IHWUnit* holder = tree->FindChildAtPosition(1);
+    ReserveByOther(holder->FindChildAtPosition(0));
+    EXPECT_EQ(DeleteHardwareUnit(&scope, "C2.1", false), OI_E_RESERVATION) << "a sub-unit held by another";
+    EXPECT_EQ(tree->FindChildAtPosition(1), holder);
+    EXPECT_NE(holder->FindChildAtPosition(0), nullptr);
+
+    storage.states.clear();
+    holder->SetUnitKind(2);
+    EXPECT_EQ(DeleteHardwareUnit(&scope, "C2.1.0", false), E_ACCESSDENIED) << "the parent is closed";
+    EXPECT_NE(scope.GetMessage().Find("C2.1"), -1) << scope.GetMessage();
+    EXPECT_NE(holder->FindChildAtPosition(0), nullptr);
+}
+
+TEST_F(OIHWUnitRemovalTest, ARedundantPairTurnsBackIntoOneUnit) {
+    IHWUnit* unit = tree->FindChildAtPosition(2);
+    unit->SetRedundancyState(2);
+    unit->SetHWUnitBackupPosition(3);
+    EXPECT_EQ(DeleteHardwareUnit(&scope, "C2.2", true), S_OK) << scope.GetMessage();
+    EXPECT_EQ(tree->FindChildAtPosition(2), unit);
+    EXPECT_FALSE(unit->IsRedundant());
+    EXPECT_EQ(unit->GetHWUnitBackupPosition(), -1);
+    EXPECT_EQ(scope.GetHWUnitInWork(), CCO_HWUnit::From(unit));
+}
+
+TEST_F(OIHWUnitRemovalTest, ReplacedTypesKeepTheSubUnitsTheyTake) {
+    IHWUnit* holder = tree->FindChildAtPosition(2);
+    holder->SetInstanceName("Kept");
+    ASSERT_EQ(ReplaceHardwareUnitType(&scope, "C2.2", TypeText("Other"), ""), S_OK) << scope.GetMessage();
+    EXPECT_EQ(tree->FindChildAtPosition(2), holder) << "the unit itself stays";
+    EXPECT_EQ(holder->GetHWTypeInfo(), otherType);
+    EXPECT_EQ(GetHWTypeIdText(*holder), "167772163");
+    EXPECT_EQ(holder->GetInstanceName(), "Kept");
+
+    struct Case {
+        const char* path;
+        OIHWTypeArgument type;
+        HRESULT code;
+        uint32_t message;
+    };
+    const Case cases[] = {
+        {"C2.1", TypeText("Other"), OI_E_PATH, kOIMsgPositionRefused}, // the parent refuses it there
+        {"C2.1", TypeText("Nothing"), OI_E_DOESNTEXIST, kOIMsgHWTypeNotPlaceable},
+        {"C2.1", TypeNumber(7, 5), OI_E_TYPE, kOIMsgBadHWType},
+        {"C2.0", TypeText("Holder"), OI_E_PATH, kOIMsgHWUnitLocked}, // fixed at its position
+        {"C2.3", TypeText("Other"), OI_E_DOESNTEXIST, kOIMsgNoHWUnit},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReplaceHardwareUnitType(&scope, c.path, c.type, ""), c.code) << c.path;
+        EXPECT_EQ(scope.GetMessage(), Text(c.message)) << c.path;
+    }
+    IHWUnit* first = tree->FindChildAtPosition(1);
+    EXPECT_NE(first->GetHWTypeInfo(), otherType);
+    ReserveByOther(first->FindChildAtPosition(0));
+    EXPECT_EQ(ReplaceHardwareUnitType(&scope, "C2.1", TypeText("Nothing"), ""), OI_E_RESERVATION)
+        << "a sub-unit's reservation is checked before the type is looked up";
+}
+
+TEST_F(OIHWUnitRemovalTest, ExternallyConfigurableUnitsAreThoseWhoseTypeSaysSo) {
+    ASSERT_EQ(ReplaceHardwareUnitType(&scope, "C2.2", TypeText("Other"), ""), S_OK) << scope.GetMessage();
+    const struct {
+        const char* path;
+        bool configurable;
+    } cases[] = {{"C2.2", true}, {"C2.1", false}, {"C2.3", false},
+                 {"C2", false},  {"C9.2", false}, {"", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(IsExternallyConfigurableHWUnitPath(c.path), c.configurable) << c.path;
+    tree->FindChildAtPosition(2)->SetUnitKind(2);
+    EXPECT_FALSE(IsExternallyConfigurableHWUnitPath("C2.2")) << "a unit closed to the open interface";
+}
+
+IHWTypeInfo* gHolderType = nullptr;
+
+// The storage's read of a unit: the registered reader of the stored document; the controller's
+// hardware libraries know the holder type.
+TEST_F(OIHWUnitRemovalTest, StoredUnitsAreInsertedBelowTheirParent) {
+    oitest::RegisterLaxSourceCodeSchema();
+    IHWUnit* stored = tree->FindChildAtPosition(2);
+    gHolderType = stored->GetHWTypeInfo();
+    SetHWTypeInfoLookup([](ControlSystem*, const GUID&) { return gHolderType; });
+    GUID guid{};
+    ASSERT_TRUE(GuidFromString("3a0b0c0d-1111-2222-3333-444455556666", &guid));
+    stored->SetHWUnitGuid(guid);
+    stored->SetInstanceName("Stored");
+    OpenIF storageScope(true);
+    XMLTextWriter writer;
+    ASSERT_EQ(GetHardwareUnit(&storageScope, controller, stored, false, writer), S_OK);
+    const std::string document = writer.GetText();
+    ASSERT_EQ(DeleteHardwareUnit(&scope, "C2.2", false), S_OK);
+
+    oiunitchange::RecordingStorageCalls engine;
+    engine.readHWUnit = [&](CCO_HWUnit* unit, CString& error) {
+        platform::xml::Document parsed;
+        EXPECT_TRUE(parsed.LoadXml(document));
+        return ReadOIHWUnitDocument(*unit, parsed.DocumentElement(), error);
+    };
+    SetOIStorageCalls(&engine);
+    const char* guidText = "{3A0B0C0D-1111-2222-3333-444455556666}";
+    EXPECT_EQ(InsertHardwareUnit(&scope, "C2", guidText), S_OK) << scope.GetMessage();
+    IHWUnit* inserted = tree->FindChildAtPosition(2);
+    ASSERT_NE(inserted, nullptr);
+    EXPECT_EQ(inserted->GetHWUnitGuid(), guid);
+    EXPECT_EQ(inserted->GetInstanceName(), "Stored");
+    EXPECT_FALSE(inserted->HasUndefinedType());
+
+    const uint32_t children = tree->GetNumberOfChildUnits();
+    struct Case {
+        const char* parent;
+        const char* guid;
+        HRESULT code;
+    };
+    const Case cases[] = {
+        {"C9", guidText, OI_E_PATH},
+        {"C2.7", guidText, OI_E_PATH},
+        {"C2", "00000000-0000-0000-0000-000000000000", OI_E_GUID},
+        {"C2", "no guid", OI_E_GUID},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(InsertHardwareUnit(&scope, c.parent, c.guid), c.code) << c.parent << " " << c.guid;
+    // A read the storage refuses leaves no half-read unit behind.
+    engine.readHWUnit = [](CCO_HWUnit*, CString& error) {
+        error = "no such unit";
+        return oiunitchange::kStorageRefused;
+    };
+    EXPECT_EQ(InsertHardwareUnit(&scope, "C2", "4a0b0c0d-1111-2222-3333-444455556666"),
+              MapStorageError(oiunitchange::kStorageRefused));
+    EXPECT_EQ(scope.GetMessage(), "no such unit");
+    EXPECT_EQ(tree->GetNumberOfChildUnits(), children);
+
+    // A unit whose type no library knows is not kept.
+    engine.readHWUnit = [&](CCO_HWUnit* unit, CString& error) {
+        platform::xml::Document parsed;
+        EXPECT_TRUE(parsed.LoadXml(document));
+        return ReadOIHWUnitDocument(*unit, parsed.DocumentElement(), error);
+    };
+    SetHWTypeInfoLookup(nullptr);
+    ASSERT_EQ(DeleteHardwareUnit(&scope, "C2.2", false), S_OK);
+    EXPECT_EQ(InsertHardwareUnit(&scope, "C2", guidText), OI_E_TYPE);
+    EXPECT_EQ(scope.GetMessage(), Text(kOIMsgUndefinedHWType));
+    EXPECT_EQ(tree->FindChildAtPosition(2), nullptr);
+    SetOIStorageCalls(nullptr);
 }
 
 } // namespace

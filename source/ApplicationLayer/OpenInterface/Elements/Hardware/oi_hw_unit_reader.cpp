@@ -18,6 +18,7 @@
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_date_texts.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/Reservation/reservable.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/Accessors/hwd_parameters.h"
+#include "source/ApplicationLayer/io_framework/HWDescription/Accessors/hwd_topology.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/Accessors/hwd_unit_info.h"
 #include "source/DataLayer/AppObjects/POU/Base/message_bucket.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
@@ -35,7 +36,6 @@ namespace {
 namespace px = platform::xml;
 using CC_Objects::IHWUnit;
 
-constexpr uint16_t kNoPosition = 0xFFFF;
 constexpr uint32_t kPartnerState = 2;
 
 bool gPositionAdjusted = false;

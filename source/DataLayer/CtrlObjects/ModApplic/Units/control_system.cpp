@@ -42,8 +42,21 @@ ControlSystem::ControlSystem(const char* name, const char* folder)
     config_ = ControllerServices().CreateControllerConfig(*this, GetName(), hardwareText_);
 }
 
+namespace {
+
+void (*gConfigItemReleaser)(void*) = nullptr;
+
+} // namespace
+
+void ControlSystem::SetControllerConfigItemReleaser(void (*release)(void* item)) {
+    gConfigItemReleaser = release;
+}
+
 ControlSystem::~ControlSystem() {
     ReleaseDownloadParts();
+    if (configItem_ != nullptr && gConfigItemReleaser != nullptr)
+        gConfigItemReleaser(configItem_);
+    configItem_ = nullptr;
     ControllerServices().DeleteControllerConfig(config_);
     config_ = nullptr;
     ControllerServices().ReleaseControllerObjects(*this);

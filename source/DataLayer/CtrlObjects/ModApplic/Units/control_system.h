@@ -155,6 +155,11 @@ public:
     void DeleteHWConfiguration();
     void* GetCommonControllerSettings() const { return commonSettings_; }
     void SetCommonControllerSettings(void* settings) { commonSettings_ = settings; }
+    // The element of the common controller settings (the controller settings' own type), owned here and
+    // freed through the releaser its subsystem registers.
+    void* GetControllerConfigItem() const { return configItem_; }
+    void SetControllerConfigItem(void* item) { configItem_ = item; }
+    static void SetControllerConfigItemReleaser(void (*release)(void* item));
     // The hardware record the runtime data came with, and the last external-configuration checksum.
     void* GetHWRecord() const { return hwRecord_; }
     void SetHWRecord(void* record) { hwRecord_ = record; }
@@ -233,6 +238,7 @@ private:
         void* taskObject = nullptr;
     } fetched_;
     void* commonSettings_ = nullptr;
+    void* configItem_ = nullptr;
     void* applicationRefs_ = nullptr;
     CString hardwareText_;
     GUID secondaryGuid_;
