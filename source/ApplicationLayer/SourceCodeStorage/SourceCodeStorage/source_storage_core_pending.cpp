@@ -35,14 +35,6 @@ CMInst* SourceStorageCore::RefreshAndFindSubModule(CMInst*) {
     NotAvailable("RefreshAndFindSubModule", __LINE__);
 }
 
-void SourceStorageCore::RewriteUnit(FileOrganizationUnit*) {
-    NotAvailable("RewriteUnit", __LINE__);
-}
-
-void SourceStorageCore::MakeSpareCopy(FileOrganizationUnit*) {
-    NotAvailable("MakeSpareCopy", __LINE__);
-}
-
 void SourceStorageCore::MoveFolderItem(FileOrganizationUnit*, int32_t, SimpleFolder*, SimpleFolder*,
                                        const CString&) {
     NotAvailable("MoveFolderItem", __LINE__);

@@ -150,12 +150,12 @@ TEST_F(StorageCore, DispatchPicksTheOperationOfTheObjectsClassAndIgnoresTheRest)
 TEST_F(StorageCore, AnOperationNotBuiltYetFailsAsAStorageErrorOfItsOwn) {
     testing::internal::CaptureStdout();
     try {
-        core.MakeSpareCopy(nullptr);
+        core.NewController("PLC9", "", GUID{}, "", "", "");
         FAIL() << "no error";
     } catch (const SourceError& error) {
         EXPECT_EQ(error.GetCode(), E_NOTIMPL);
         EXPECT_NE(
-            std::string(error.GetLocation()).find("TavSourceCodeStorage::SourceStorageCore::MakeSpareCopy"),
+            std::string(error.GetLocation()).find("TavSourceCodeStorage::SourceStorageCore::NewController"),
             std::string::npos);
     }
     std::string log = testing::internal::GetCapturedStdout();
