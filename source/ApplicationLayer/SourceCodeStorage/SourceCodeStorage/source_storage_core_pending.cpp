@@ -23,33 +23,4 @@ void SourceStorageCore::NewController(const CString&, const CString&, const GUID
     NotAvailable("NewController", __LINE__);
 }
 
-void SourceStorageCore::RefreshTask(Task*) {
-    NotAvailable("RefreshTask", __LINE__);
-}
-
-CCO_HWUnit* SourceStorageCore::RefreshAndFindHWUnit(CCO_HWUnit*) {
-    NotAvailable("RefreshAndFindHWUnit", __LINE__);
-}
-
-CMInst* SourceStorageCore::RefreshAndFindSubModule(CMInst*) {
-    NotAvailable("RefreshAndFindSubModule", __LINE__);
-}
-
-void SourceStorageCore::MoveFolderItem(FileOrganizationUnit*, int32_t, SimpleFolder*, SimpleFolder*,
-                                       const CString&) {
-    NotAvailable("MoveFolderItem", __LINE__);
-}
-
-void SourceStorageCore::MoveHWUnitToPosition(CCO_HWUnit*, CCO_HWUnit*, uint16_t, bool) {
-    NotAvailable("MoveHWUnitToPosition", __LINE__);
-}
-
-void SourceStorageCore::PreMoveHardwareUnit(CCO_HWUnit*, CCO_HWUnit*) {
-    NotAvailable("PreMoveHardwareUnit", __LINE__);
-}
-
-void SourceStorageCore::PostMoveHardwareUnit(CCO_HWUnit*, CCO_HWUnit*) {
-    NotAvailable("PostMoveHardwareUnit", __LINE__);
-}
-
 } // namespace TavSourceCodeStorage
