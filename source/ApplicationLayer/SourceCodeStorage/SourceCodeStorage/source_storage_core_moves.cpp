@@ -34,21 +34,13 @@ namespace {
 constexpr int32_t kMovedApplicationFolder = 1;
 constexpr uint32_t kIdsFolderItemNotMoved = 23087;
 
-// The unit's identity and those of every unit below it, depth first, children in index order.
-void CollectHWUnitGUIDs(CC_Objects::IHWUnit* unit, std::vector<GUID>& guids) {
-    guids.push_back(unit->GetHWUnitGuid());
+// The unit and every unit below it, depth first, children in index order.
+void CollectHWUnitTree(CC_Objects::IHWUnit* unit, std::vector<CC_Objects::IHWUnit*>& units) {
+    units.push_back(unit);
     const uint32_t count = unit->GetNumberOfChildUnits();
     for (uint32_t index = 0; index < count; ++index)
         if (CC_Objects::IHWUnit* child = unit->GetChildUnitAtIndex(index))
-            CollectHWUnitGUIDs(child, guids);
-}
-
-void CollectHWUnitFileNames(CC_Objects::IHWUnit* unit, std::vector<CString>& names) {
-    names.push_back(unit->GetUnitFileName());
-    const uint32_t count = unit->GetNumberOfChildUnits();
-    for (uint32_t index = 0; index < count; ++index)
-        if (CC_Objects::IHWUnit* child = unit->GetChildUnitAtIndex(index))
-            CollectHWUnitFileNames(child, names);
+            CollectHWUnitTree(child, units);
 }
 
 CString ControllerFolder(ControlSystem* controller) {
@@ -128,15 +120,15 @@ void SourceStorageCore::MoveHWUnitToPosition(CCO_HWUnit* unit, CCO_HWUnit* newPa
     SCEntityTracker::Instance().RemoveTracking(path);
 
     // Files of the unit's tree kept under their identity follow it to its controller.
+    std::vector<CC_Objects::IHWUnit*> tree;
+    CollectHWUnitTree(unit, tree);
     ControlSystem* parentController = newParent->GetControlSystem();
     ControlSystem* controller = unit->GetControlSystem();
     const CString parentFolder = ControllerFolder(parentController);
     if (controller != parentController) {
         const CString folder = ControllerFolder(controller);
-        std::vector<GUID> guids;
-        CollectHWUnitGUIDs(unit, guids);
-        for (const GUID& guid : guids) {
-            const CString name = XMLUtility::GuidToUpperString(guid);
+        for (CC_Objects::IHWUnit* moved : tree) {
+            const CString name = XMLUtility::GuidToUpperString(moved->GetHWUnitGuid());
             const CString from = FileUtility::mergePaths(parentFolder, name);
             if (!FileUtility::exists(from))
                 continue;
@@ -162,12 +154,11 @@ void SourceStorageCore::MoveHWUnitToPosition(CCO_HWUnit* unit, CCO_HWUnit* newPa
     const int dot = address.Find('.');
     address = dot >= 0 ? address.Mid(dot + 1) : CString();
     address.Replace(".", "-");
-    std::vector<CString> written;
-    CollectHWUnitFileNames(unit, written);
     std::vector<CString> stale;
     FileUtility::findFiles(parentFolder, "HW-" + address + "-*.hwu", false, true, stale);
     for (const CString& name : stale)
-        if (std::find(written.begin(), written.end(), name) == written.end())
+        if (std::none_of(tree.begin(), tree.end(),
+                         [&](CC_Objects::IHWUnit* moved) { return moved->GetUnitFileName() == name; }))
             FileUtility::deleteFileInFolder(parentFolder, name);
 }
 
