@@ -35,10 +35,6 @@ Task* TaskControlSystem::FindTaskByName(const CString& name) const {
     return nullptr;
 }
 
-ControlSystem* Task::GetController() const {
-    return list_ != nullptr ? list_->GetOwner() : nullptr;
-}
-
 Task* TaskControlSystem::AddTask(std::unique_ptr<Task> task, bool stamp) {
     task->list_ = this;
     tasks_.push_back(std::move(task));

@@ -125,6 +125,11 @@ private:
     uint64_t changeTime_ = 0;
 };
 
+// Inline, as every member of a task: the layers that look into tasks do not link the task model.
+inline ControlSystem* Task::GetController() const {
+    return list_ != nullptr ? list_->GetOwner() : nullptr;
+}
+
 // The controller's task control system, made on first use; FreeTaskControlSystem deletes it (the
 // controller's release of its objects calls it).
 TaskControlSystem& GetTaskControlSystem(ControlSystem& controller);
