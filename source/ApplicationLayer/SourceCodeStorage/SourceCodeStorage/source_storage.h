@@ -125,13 +125,12 @@ public:
                                     const CVersion& version) = 0;
     virtual HRESULT InsertApplication(const CString& name, const CString& folder, const GUID& guid) = 0;
     virtual HRESULT InsertController(const CString& name, const CString& folder, const GUID& guid) = 0;
-    virtual HRESULT InsertDataType(const CString& name, const CString& folder, ApplicationUnit* target) = 0;
+    virtual HRESULT InsertDataType(const CString& name, const CString& folder, SourceCodeUnit* target) = 0;
     virtual HRESULT InsertControlModuleType(const CString& name, const CString& folder,
-                                            ApplicationUnit* target) = 0;
+                                            SourceCodeUnit* target) = 0;
     virtual HRESULT InsertFunctionBlockType(const CString& name, const CString& folder,
-                                            ApplicationUnit* target) = 0;
-    virtual HRESULT InsertDiagramType(const CString& name, const CString& folder,
-                                      ApplicationUnit* target) = 0;
+                                            SourceCodeUnit* target) = 0;
+    virtual HRESULT InsertDiagramType(const CString& name, const CString& folder, SourceCodeUnit* target) = 0;
     virtual HRESULT InsertDiagram(const CString& name, const CString& folder, ApplicationUnit* target) = 0;
     virtual HRESULT InsertProgram(const CString& name, const CString& folder, ApplicationUnit* target) = 0;
 
@@ -174,8 +173,8 @@ public:
     virtual HRESULT SetProgramOrder(ApplicationUnit* application) = 0;
     virtual HRESULT MakeSpareCopy(FileOrganizationUnit* unit) = 0;
     virtual HRESULT RestoreSpareCopy(FileOrganizationUnit* unit) = 0;
-    virtual HRESULT MoveFolderItem(FileOrganizationUnit* unit, int32_t itemKind, SimpleFolder* sourceFolder,
-                                   SimpleFolder* targetFolder, const CString& name) = 0;
+    virtual HRESULT MoveFolderItem(FileOrganizationUnit* unit, int32_t itemKind, const GUID& item,
+                                   const CString& name, const GUID& targetFolder) = 0;
     virtual HRESULT MoveHardwareUnit(CCO_HWUnit* unit, CCO_HWUnit* oldParent, uint16_t oldPosition,
                                      bool flag) = 0;
     virtual HRESULT PreMoveHardwareUnit(CCO_HWUnit* unit, CCO_HWUnit* oldParent) = 0;

@@ -172,12 +172,12 @@ public:
                                  const CVersion& version) = 0;
     virtual void InsertApplication(const CString& name, const CString& directory, const GUID& guid) = 0;
     virtual void InsertController(const CString& name, const CString& directory, const GUID& guid) = 0;
-    virtual void InsertDataType(const CString& name, const CString& folder, ApplicationUnit* target) = 0;
+    virtual void InsertDataType(const CString& name, const CString& folder, SourceCodeUnit* target) = 0;
     virtual void InsertControlModuleType(const CString& name, const CString& folder,
-                                         ApplicationUnit* target) = 0;
+                                         SourceCodeUnit* target) = 0;
     virtual void InsertFunctionBlockType(const CString& name, const CString& folder,
-                                         ApplicationUnit* target) = 0;
-    virtual void InsertDiagramType(const CString& name, const CString& folder, ApplicationUnit* target) = 0;
+                                         SourceCodeUnit* target) = 0;
+    virtual void InsertDiagramType(const CString& name, const CString& folder, SourceCodeUnit* target) = 0;
     virtual void InsertDiagram(const CString& name, const CString& folder, ApplicationUnit* target) = 0;
     virtual void InsertProgram(const CString& name, const CString& folder, ApplicationUnit* target) = 0;
 
@@ -227,10 +227,13 @@ public:
                                const CVersion& version) = 0;
     virtual void MakeSpareCopy(FileOrganizationUnit* unit) = 0;
     virtual void RestoreSpareCopy(FileOrganizationUnit* unit) = 0;
-    virtual void MoveFolderItem(FileOrganizationUnit* unit, int32_t itemKind, SimpleFolder* sourceFolder,
-                                SimpleFolder* targetFolder, const CString& name) = 0;
-    virtual void MoveHWUnitToPosition(CCO_HWUnit* unit, CCO_HWUnit* formerParent, uint16_t position,
-                                      bool flag) = 0;
+    // The item (an application folder for item kind 1, else an application) goes into the target
+    // folder of the unit; for a folder the target's order is stored too.
+    virtual void MoveFolderItem(FileOrganizationUnit* unit, int32_t itemKind, const GUID& item,
+                                const CString& name, const GUID& targetFolder) = 0;
+    // The unit, which the model moved under the new parent at the position, stored there.
+    virtual void MoveHWUnitToPosition(CCO_HWUnit* unit, CCO_HWUnit* newParent, uint16_t position,
+                                      bool writeController) = 0;
     virtual void PreMoveHardwareUnit(CCO_HWUnit* unit, CCO_HWUnit* other) = 0;
     virtual void PostMoveHardwareUnit(CCO_HWUnit* unit, CCO_HWUnit* other) = 0;
 
@@ -413,12 +416,10 @@ public:
                          const CVersion& version) override;
     void InsertApplication(const CString& name, const CString& directory, const GUID& guid) override;
     void InsertController(const CString& name, const CString& directory, const GUID& guid) override;
-    void InsertDataType(const CString& name, const CString& folder, ApplicationUnit* target) override;
-    void InsertControlModuleType(const CString& name, const CString& folder,
-                                 ApplicationUnit* target) override;
-    void InsertFunctionBlockType(const CString& name, const CString& folder,
-                                 ApplicationUnit* target) override;
-    void InsertDiagramType(const CString& name, const CString& folder, ApplicationUnit* target) override;
+    void InsertDataType(const CString& name, const CString& folder, SourceCodeUnit* target) override;
+    void InsertControlModuleType(const CString& name, const CString& folder, SourceCodeUnit* target) override;
+    void InsertFunctionBlockType(const CString& name, const CString& folder, SourceCodeUnit* target) override;
+    void InsertDiagramType(const CString& name, const CString& folder, SourceCodeUnit* target) override;
     void InsertDiagram(const CString& name, const CString& folder, ApplicationUnit* target) override;
     void InsertProgram(const CString& name, const CString& folder, ApplicationUnit* target) override;
 
@@ -464,10 +465,10 @@ public:
                        const CVersion& version) override;
     void MakeSpareCopy(FileOrganizationUnit* unit) override;
     void RestoreSpareCopy(FileOrganizationUnit* unit) override;
-    void MoveFolderItem(FileOrganizationUnit* unit, int32_t itemKind, SimpleFolder* sourceFolder,
-                        SimpleFolder* targetFolder, const CString& name) override;
-    void MoveHWUnitToPosition(CCO_HWUnit* unit, CCO_HWUnit* formerParent, uint16_t position,
-                              bool flag) override;
+    void MoveFolderItem(FileOrganizationUnit* unit, int32_t itemKind, const GUID& item, const CString& name,
+                        const GUID& targetFolder) override;
+    void MoveHWUnitToPosition(CCO_HWUnit* unit, CCO_HWUnit* newParent, uint16_t position,
+                              bool writeController) override;
     void PreMoveHardwareUnit(CCO_HWUnit* unit, CCO_HWUnit* other) override;
     void PostMoveHardwareUnit(CCO_HWUnit* unit, CCO_HWUnit* other) override;
 

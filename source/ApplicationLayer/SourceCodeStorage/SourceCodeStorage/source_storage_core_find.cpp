@@ -3,16 +3,23 @@
 
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_core.h"
 
+#include "runtime/base/list.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_unit_lookup.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/unit_document_records.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/cm_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/diagram_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/fb_type.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/mod_type.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/root_mod_type.h"
 #include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/cc_objects/HWConfiguration/hw_configuration.h"
+#include "source/DataLayer/cc_objects/HWUnit/hw_unit.h"
 
 namespace TavSourceCodeStorage {
 
@@ -21,6 +28,19 @@ namespace {
 constexpr int32_t kFindCMTypes = 1;
 constexpr int32_t kFindDiagramTypes = 2;
 constexpr int32_t kFindFBTypes = 3;
+
+// The unit of the tree whose path is the one given.
+CCO_HWUnit* FindHWUnitAtPath(CCO_HWUnit* unit, const CString& path) {
+    if (GetHWUnitPath(*unit) == path)
+        return unit;
+    const uint32_t count = unit->GetNumberOfChildUnits();
+    for (uint32_t index = 0; index < count; ++index) {
+        auto* child = static_cast<CCO_HWUnit*>(unit->GetChildUnitAtIndex(index));
+        if (CCO_HWUnit* found = child != nullptr ? FindHWUnitAtPath(child, path) : nullptr)
+            return found;
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -50,6 +70,51 @@ DiagramInst* SourceStorageCore::RefreshAndFindDiagram(DiagramInst* diagram) {
     if (found == nullptr || found->GetSingleType() == nullptr || !(found->GetSingleType()->GUIDRef() == guid))
         return nullptr;
     return found;
+}
+
+// The controller (for a top unit) or the parent unit is refreshed; a unit at the same path of the
+// controller's hardware counts only when it is still the same unit.
+CCO_HWUnit* SourceStorageCore::RefreshAndFindHWUnit(CCO_HWUnit* unit) {
+    if (unit == nullptr)
+        return nullptr;
+    ControlSystem* controller = unit->GetControlSystem();
+    if (controller == nullptr)
+        return nullptr;
+    const GUID guid = unit->GetHWUnitGuid();
+    const CString path = GetHWUnitPath(*unit);
+    CC_Objects::IHWUnit* parent = nullptr;
+    unit->GetParentUnit(&parent);
+    if (parent == nullptr)
+        RefreshController(controller, false);
+    else
+        RefreshHWUnit(static_cast<CCO_HWUnit*>(parent));
+    CCO_HWConfiguration* configuration = controller->GetHWConfiguration();
+    CC_Objects::IHWUnit* top = configuration != nullptr ? configuration->GetTopHWUnit() : nullptr;
+    CCO_HWUnit* found = top != nullptr ? FindHWUnitAtPath(static_cast<CCO_HWUnit*>(top), path) : nullptr;
+    return found != nullptr && found->GetHWUnitGuid() == guid ? found : nullptr;
+}
+
+// The owner type is refreshed; its module of the same name counts only when it is the same instance.
+CMInst* SourceStorageCore::RefreshAndFindSubModule(CMInst* module) {
+    if (module == nullptr)
+        return nullptr;
+    ObjType* owner = module->GetHoldingType();
+    if (owner == nullptr || !owner->IsModType())
+        return nullptr;
+    const GUID guid = module->GetInstGUID();
+    const CString name = module->GetName();
+    // A root module type is refreshed with its application, which may give it a new object.
+    ApplicationUnit* application = ApplicationOfRoot(owner);
+    RefreshPOUType(owner);
+    if (application != nullptr)
+        owner = application->GetRootModType();
+    if (owner == nullptr)
+        return nullptr;
+    for (CMInst* found = static_cast<ModType*>(owner)->FirstCMInst(); found != nullptr;
+         found = static_cast<CMInst*>(SuccElem(found)))
+        if (found->GetName() == name)
+            return found->GetInstGUID() == guid ? found : nullptr;
+    return nullptr;
 }
 
 FBType* SourceStorageCore::RefreshAndFindFBType(FBType* type) {

@@ -381,7 +381,7 @@ void RefuseUsedName(bool used, const char* method, int line, const CString& name
         ThrowInsertError(kNameInUse, kIdsTypeNotInserted, method, line, name, detail);
 }
 
-SourceCodeUnit* UnitOrThrow(ApplicationUnit* target, const char* method, int line, const CString& name) {
+SourceCodeUnit* UnitOrThrow(SourceCodeUnit* target, const char* method, int line, const CString& name) {
     if (target == nullptr)
         throw SourceError(E_POINTER, kIdsTypeNotInserted, __FILE__, method, line, name,
                           CString("No unit to insert into"), true);
@@ -444,7 +444,7 @@ void InsertFromFile(ObjType* type, ObjInst* instance, SourceCodeUnit* unit, cons
 
 } // namespace
 
-void SourceStorageCore::InsertDataType(const CString& name, const CString& path, ApplicationUnit* target) {
+void SourceStorageCore::InsertDataType(const CString& name, const CString& path, SourceCodeUnit* target) {
     constexpr char kMethod[] = "TavSourceCodeStorage::SourceStorageCore::InsertDataType";
     SourceCodeUnit* unit = UnitOrThrow(target, kMethod, __LINE__, name);
     char ident[kIdentLength];
@@ -457,7 +457,7 @@ void SourceStorageCore::InsertDataType(const CString& name, const CString& path,
 }
 
 void SourceStorageCore::InsertControlModuleType(const CString& name, const CString& path,
-                                                ApplicationUnit* target) {
+                                                SourceCodeUnit* target) {
     constexpr char kMethod[] = "TavSourceCodeStorage::SourceStorageCore::InsertControlModuleType";
     SourceCodeUnit* unit = UnitOrThrow(target, kMethod, __LINE__, name);
     char ident[kIdentLength];
@@ -470,7 +470,7 @@ void SourceStorageCore::InsertControlModuleType(const CString& name, const CStri
 }
 
 void SourceStorageCore::InsertFunctionBlockType(const CString& name, const CString& path,
-                                                ApplicationUnit* target) {
+                                                SourceCodeUnit* target) {
     constexpr char kMethod[] = "TavSourceCodeStorage::SourceStorageCore::InsertFunctionBlockType";
     SourceCodeUnit* unit = UnitOrThrow(target, kMethod, __LINE__, name);
     char ident[kIdentLength];
@@ -482,7 +482,7 @@ void SourceStorageCore::InsertFunctionBlockType(const CString& name, const CStri
     InsertFromFile(type, nullptr, unit, path);
 }
 
-void SourceStorageCore::InsertDiagramType(const CString& name, const CString& path, ApplicationUnit* target) {
+void SourceStorageCore::InsertDiagramType(const CString& name, const CString& path, SourceCodeUnit* target) {
     constexpr char kMethod[] = "TavSourceCodeStorage::SourceStorageCore::InsertDiagramType";
     SourceCodeUnit* unit = UnitOrThrow(target, kMethod, __LINE__, name);
     char ident[kIdentLength];

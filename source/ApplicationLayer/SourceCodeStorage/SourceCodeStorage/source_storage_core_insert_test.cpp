@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -242,6 +243,23 @@ TEST_F(EngineInsertFromFile, ATypeIsReadFromItsFileWithANewIdentityAndStoredWith
     ProgInst* batch = mixer->FindProgram(Id("Batch"));
     ASSERT_NE(batch, nullptr);
     EXPECT_EQ(batch->GetType()->GetSingleInstance(), batch);
+}
+
+TEST_F(EngineInsertFromFile, ALibraryTakesATypeFromAFileAndRefusesASecondOfItsName) {
+    const CString where = WriteDocumentFile<FBType>("Motor");
+    ResetStorage();
+    core.InsertFunctionBlockType("Motor", where, library);
+    ObjType* motor = library->GetTypeDefs()->FindObjType(Id("Motor"), 3);
+    ASSERT_NE(motor, nullptr);
+    EXPECT_EQ(motor->GetSourceCodeUnit(), static_cast<SourceCodeUnit*>(library));
+    EXPECT_EQ(mixer->GetTypeDefs()->FindObjType(Id("Motor"), 3), nullptr);
+    EXPECT_EQ(std::count(Storage().calls.begin(), Storage().calls.end(), "Write"), 2)
+        << "the library's document, then the type's";
+
+    ResetStorage();
+    ExpectRefused([&] { core.InsertFunctionBlockType("MOTOR", where, library); },
+                  static_cast<HRESULT>(0x8004ABB7), 23009, "MOTOR", "a second type of the name");
+    EXPECT_TRUE(Storage().calls.empty());
 }
 
 TEST_F(EngineInsertFromFile, ADocumentThatNamesAnotherObjectOrNothingIsRefusedAndTheNewTypeGoes) {

@@ -88,6 +88,16 @@ bool SourceStorageCore::MayRefresh() const {
     return IsStorageOffline() || m_skipCheck != 0;
 }
 
+void SourceStorageCore::RefreshTask(Task* task) {
+    if (task == nullptr || !IsStorageOffline())
+        return;
+    IStoredTask& stored = StoredTaskOrThrow(task, "TavSourceCodeStorage::SourceStorageCore::RefreshTask",
+                                            kIdsSourceRead, __LINE__);
+    RefreshSourceCodeVisitor visitor;
+    visitor.VisitTask(&stored, stored.GetController());
+    ReportToView(task);
+}
+
 void SourceStorageCore::RefreshHWUnit(CCO_HWUnit* unit) {
     if (unit == nullptr || !IsStorageOffline())
         return;

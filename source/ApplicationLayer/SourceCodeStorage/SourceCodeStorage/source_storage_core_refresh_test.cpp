@@ -16,6 +16,8 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/sc_entity_tracker.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/storage_engine_module.h"
+#include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/cm_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/fb_type.h"
 #include "source/DataLayer/AppObjects/POU/TypeContainer/type_defs.h"
 #include "source/DataLayer/AppObjects/POU/Types/struct_type.h"
@@ -25,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -67,11 +70,15 @@ public:
                 type.SetSaveDate(date);
         }
         ++typesRead;
+        if (onType)
+            onType(type);
         return S_OK;
     }
     bool IsHighIntegrityController(ControlSystem&) override { return highIntegrity; }
     int typesRead = 0;
     bool highIntegrity = false;
+    // Runs as each type's document is read.
+    std::function<void(ObjType&)> onType;
 };
 
 // The types of a unit by name, each with its object.
@@ -270,6 +277,40 @@ TEST_F(TwoWorkplaces, AnObjectIsFoundAgainAfterTheRefreshItAsksFor) {
     testing::internal::GetCapturedStdout();
     auto* loose = new FBType(engine_testing::Id("Loose"));
     EXPECT_EQ(core.RefreshAndFindFBType(loose), nullptr) << "a type of no unit is not looked for";
+    delete loose;
+}
+
+TEST_F(TwoWorkplaces, AModuleIsFoundAgainInItsRefreshedOwnerOnlyWhileItIsTheSameInstance) {
+    SaveFirst();
+    LibraryUnit* library = first->FindLibraryByGUID(backend_testing::Id(3));
+    auto* tank = new ReusableModType(engine_testing::Id("Tank"));
+    tank->SetGUID(backend_testing::Id(13));
+    library->GetTypeDefs()->InsertCMType(tank);
+    auto* agitator = new CMInst(engine_testing::Id("Agitator"));
+    agitator->SetInstGUID(backend_testing::Id(14));
+    tank->AppendCMInst(agitator);
+    core.Write(library, true);
+
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(core.RefreshAndFindSubModule(agitator), agitator);
+    // The owner's document read again brings another instance under the same name.
+    translation.onType = [&](ObjType& type) {
+        if (&type == tank)
+            agitator->SetInstGUID(backend_testing::Id(15));
+    };
+    tank->SetSaveDate(0);
+    const int read = translation.typesRead;
+    EXPECT_EQ(core.RefreshAndFindSubModule(agitator), nullptr);
+    EXPECT_GT(translation.typesRead, read) << "the owner was refreshed";
+    testing::internal::GetCapturedStdout();
+
+    // Without an owner type nothing is refreshed.
+    translation.onType = nullptr;
+    auto* loose = new CMInst(engine_testing::Id("Loose"));
+    const int before = translation.typesRead;
+    EXPECT_EQ(core.RefreshAndFindSubModule(loose), nullptr);
+    EXPECT_EQ(core.RefreshAndFindSubModule(nullptr), nullptr);
+    EXPECT_EQ(translation.typesRead, before);
     delete loose;
 }
 

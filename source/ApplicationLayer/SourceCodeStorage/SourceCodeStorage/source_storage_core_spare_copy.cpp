@@ -1,7 +1,7 @@
-// Restoring a unit from its spare copy: the unit's document file and its folder of unit files are
-// replaced by those kept in "SpareCopy~" beside them, in stages that are undone in reverse when one
-// fails, and the model is refreshed from whichever files remain. Nothing is lost: until the restore
-// succeeded, the former files wait under "~" names.
+// Spare copies of a unit's stored files, kept in "SpareCopy~" beside them. Restoring replaces the
+// unit's document file and its folder of unit files by those of the copy, in stages that are undone in
+// reverse when one fails, and the model is refreshed from whichever files remain. Nothing is lost:
+// until the restore succeeded, the former files wait under "~" names.
 
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_core.h"
 
@@ -10,6 +10,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/sc_utility.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Project/project_document_services.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/make_spare_copy_visitor.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/refresh_source_code_visitor.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/container_documents.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/project_callbacks.h"
@@ -52,6 +53,13 @@ HRESULT EmptyOfFiles(const CString& folder, const CString& kept, CString& error)
 }
 
 } // namespace
+
+void SourceStorageCore::MakeSpareCopy(FileOrganizationUnit* unit) {
+    if (unit == nullptr)
+        return;
+    MakeSpareCopyVisitor visitor;
+    unit->Accept(visitor);
+}
 
 void SourceStorageCore::RestoreSpareCopy(FileOrganizationUnit* unit) {
     if (unit == nullptr || unit->IsProject() || !IsStorageOffline())

@@ -1,5 +1,5 @@
-// Restoring a unit from its spare copy in a project folder: the files and the model come back from the
-// copy, and a restore that fails at any stage leaves the unit's files as they were.
+// Spare copies in a project folder: a copy made of a unit is what its restore brings back, a new copy
+// replaces the former one whole, and a copy or restore that fails leaves the files as they were.
 
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_core.h"
 
@@ -17,9 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace TavSourceCodeStorage {
 namespace {
@@ -150,6 +152,68 @@ TEST_F(SpareCopies, NothingIsRestoredWhileOnlineOrForTheProject) {
     core.RestoreSpareCopy(mixer);
     SetStorageOfflineQuery(nullptr);
     ExpectAsBefore("not restored");
+}
+
+TEST_F(SpareCopies, AMadeSpareCopyIsWhatTheRestoreBringsBack) {
+    fs::remove_all(fs::path(spareFolder).parent_path());
+    mixer->SetState(kUnitReleased);
+    core.Write(mixer, false);
+    std::ofstream(unitFolder + "/notes.txt") << "kept";
+    const std::string released = engine_testing::ReadWholeFile(documentPath);
+    core.MakeSpareCopy(mixer);
+
+    // Work goes on after the copy.
+    mixer->SetState(kUnitOpen);
+    core.Write(mixer, false);
+    fs::remove(unitFolder + "/notes.txt");
+    std::ofstream(unitFolder + "/later.txt") << "later";
+
+    testing::internal::CaptureStdout();
+    core.RestoreSpareCopy(mixer);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(engine_testing::ReadWholeFile(documentPath), released);
+    EXPECT_TRUE(fs::exists(unitFolder + "/notes.txt"));
+    EXPECT_TRUE(fs::exists(unitFolder + "/scratch.txt")) << "the copy holds every file the unit had";
+    EXPECT_FALSE(fs::exists(unitFolder + "/later.txt"));
+    EXPECT_EQ(mixer->GetState(), kUnitReleased);
+    EXPECT_FALSE(LeftOvers());
+}
+
+TEST_F(SpareCopies, ANewSpareCopyReplacesTheFormerWholeAndAFailedOneKeepsIt) {
+    const std::string formerDocument = engine_testing::ReadWholeFile(spareDocument);
+    auto spareEntries = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(fs::path(spareFolder).parent_path()))
+            names.push_back(fs::relative(entry.path(), fs::path(spareFolder).parent_path()).string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> former = spareEntries();
+
+    // Without its document the unit has nothing to copy: the former copy stays as it was.
+    const std::string moved = documentPath + ".aside";
+    fs::rename(documentPath, moved);
+    try {
+        core.MakeSpareCopy(mixer);
+        ADD_FAILURE() << "a copy without document";
+    } catch (const SourceError& error) {
+        EXPECT_EQ(error.GetMessageId(), 23038u);
+    }
+    fs::rename(moved, documentPath);
+    EXPECT_EQ(spareEntries(), former);
+    EXPECT_EQ(engine_testing::ReadWholeFile(spareDocument), formerDocument);
+
+    core.MakeSpareCopy(mixer);
+    EXPECT_EQ(engine_testing::ReadWholeFile(spareDocument), documentBefore);
+    EXPECT_TRUE(fs::exists(spareFolder + "/scratch.txt"));
+    EXPECT_FALSE(fs::exists(spareFolder + "/notes.txt")) << "nothing of the former copy is left in it";
+    for (const std::string& name : spareEntries())
+        EXPECT_NE(name.front(), '~') << name;
+
+    // The project keeps none.
+    core.MakeSpareCopy(project->operator->());
+    EXPECT_FALSE(fs::exists(fs::path(Native((*project)->GetDirectory())) / "SpareCopy~" /
+                            (*project)->GetFileNameWithExtension().GetString()));
 }
 
 } // namespace

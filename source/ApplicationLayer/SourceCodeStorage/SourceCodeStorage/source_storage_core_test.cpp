@@ -147,21 +147,6 @@ TEST_F(StorageCore, DispatchPicksTheOperationOfTheObjectsClassAndIgnoresTheRest)
     EXPECT_TRUE(core.calls.empty());
 }
 
-TEST_F(StorageCore, AnOperationNotBuiltYetFailsAsAStorageErrorOfItsOwn) {
-    testing::internal::CaptureStdout();
-    try {
-        core.MakeSpareCopy(nullptr);
-        FAIL() << "no error";
-    } catch (const SourceError& error) {
-        EXPECT_EQ(error.GetCode(), E_NOTIMPL);
-        EXPECT_NE(
-            std::string(error.GetLocation()).find("TavSourceCodeStorage::SourceStorageCore::MakeSpareCopy"),
-            std::string::npos);
-    }
-    std::string log = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(engine_testing::Count(log, "Source code error when accessing"), 1);
-}
-
 // The names of a member list, in order.
 template <class Instance> std::string MemberNames(Instance* first) {
     std::string names;

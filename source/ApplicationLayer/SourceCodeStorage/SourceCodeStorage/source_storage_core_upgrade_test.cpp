@@ -20,6 +20,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/write_model_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/container_documents.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/document_frame.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_hardware_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_operations_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/sc_entity_tracker.h"
@@ -47,82 +48,8 @@
 namespace TavSourceCodeStorage {
 namespace {
 
-// A hardware unit of a tree the test builds: its controller, parent and children are the test's.
-class TreeUnit final : public ::CCO_HWUnit {
-public:
-    TreeUnit(const char* name, ControlSystem* controller, TreeUnit* parent)
-        : tag(name), controller_(controller), parent_(parent) {
-        if (parent != nullptr)
-            parent->children_.push_back(this);
-    }
-    ControlSystem* GetControlSystem() override { return controller_; }
-    uint32_t GetParentUnit(IHWUnit** parent) override {
-        *parent = parent_;
-        return 0;
-    }
-    uint32_t GetNumberOfChildUnits() override { return static_cast<uint32_t>(children_.size()); }
-    IHWUnit* GetChildUnitAtIndex(uint32_t index) override { return children_.at(index); }
-    bool IsTopHWUnit() override { return parent_ == nullptr; }
-    bool Accept(CC_Objects::IHWUnitVisitor& visitor) override {
-        if (visitor.Visit(this))
-            for (TreeUnit* child : children_)
-                if (!child->Accept(visitor))
-                    break;
-        return visitor.IsOk(this);
-    }
-    std::string tag;
-
-private:
-    ControlSystem* controller_;
-    TreeUnit* parent_;
-    std::vector<TreeUnit*> children_;
-};
-
-// The hardware and task translation: records which unit documents are written, in order, and stores
-// a small document for each.
-class RecordedBodies final : public WriteModelServices, public RefreshModelServicesStandIn {
-public:
-    RecordedBodies() {
-        SetWriteModelServices(this);
-        SetRefreshModelServices(this);
-    }
-    ~RecordedBodies() {
-        SetWriteModelServices(nullptr);
-        SetRefreshModelServices(nullptr);
-    }
-    HRESULT GetHardwareUnit(CCO_HWUnit& unit, ControlSystem&, const WriteTranslationOptions&,
-                            XMLTextWriter& writer, CString&) override {
-        written.push_back(static_cast<TreeUnit&>(unit).tag);
-        writer.StartElementNS("HWUnit", kSourceCodeNamespace);
-        writer.AddAttribute("Name", static_cast<TreeUnit&>(unit).tag.c_str());
-        const TimeValue date = unit.GetSaveDate();
-        AddSaveDateAttribute(writer, "SaveDate", SaveDateOf(date.day, date.ms));
-        writer.EndElement();
-        return S_OK;
-    }
-    HRESULT GetTask(IStoredTask& task, ControlSystem&, const WriteTranslationOptions&, XMLTextWriter& writer,
-                    CString&) override {
-        written.push_back(std::string("task ") + task.GetName().GetString());
-        writer.StartElementNS("Task", kSourceCodeNamespace);
-        writer.EndElement();
-        return S_OK;
-    }
-    // As the translation does, the unit takes the document's save date.
-    HRESULT SetHardwareUnit(CCO_HWUnit& unit, const XMLNode& root, bool, CString&) override {
-        read.push_back(static_cast<TreeUnit&>(unit).tag);
-        FOURootProperties frame;
-        ReadRootProperties(root, frame);
-        TimeValue date;
-        SplitSaveDate(frame.SaveDate, date.day, date.ms);
-        unit.SetSaveDate(date);
-        return S_OK;
-    }
-    IStoredTask* GetStoredTask(Task&) override { return task; }
-
-    std::vector<std::string> written;
-    std::vector<std::string> read;
-    IStoredTask* task = nullptr;
-};
+using engine_testing::RecordedBodies;
+using engine_testing::TreeUnit;
 
 class EngineUpgrade : public ::testing::Test {
 protected:
@@ -397,6 +324,24 @@ TEST_F(EngineHardwareWrites, ATaskIsWrittenThroughTheTaskModelsViewOrRefused) {
         core.WriteTask(someTask);
     }
     EXPECT_TRUE(bodies.written.empty());
+}
+
+TEST_F(EngineHardwareWrites, ATaskIsRefreshedFromItsDocumentOnlyOfflineAndThroughTheTaskModelsView) {
+    RecordedBodies bodies;
+    Task* const someTask = reinterpret_cast<Task*>(&bodies); // the model's object, opaque to the storage
+    EXPECT_THROW(core.RefreshTask(someTask), SourceError) << "no view of the task";
+
+    engine_testing::StoredTaskStandIn fast(controller, "Fast");
+    bodies.task = &fast;
+    core.New(someTask);
+    SetStorageOfflineQuery([] { return false; });
+    core.RefreshTask(someTask);
+    SetStorageOfflineQuery(nullptr);
+    EXPECT_TRUE(bodies.read.empty()) << "nothing is read while online";
+
+    core.RefreshTask(someTask);
+    EXPECT_EQ(bodies.read, std::vector<std::string>{"task Fast"});
+    EXPECT_NO_THROW(core.RefreshTask(nullptr));
 }
 
 TEST_F(EngineHardwareWrites, ANewHardwareLibraryReplacesOneTakenOutOfUseUnderItsNameAndVersion) {

@@ -7,6 +7,7 @@
 
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/rewrite_source_code_visitor.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/write_source_code_visitor.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_transactions.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_unit_lookup.h"
@@ -210,6 +211,25 @@ void SourceStorageCore::WriteInstanceType(POUInst* instance) {
     type = type->GetOwnerType();
     if (type != nullptr && type->IsPOUType())
         Write(static_cast<POUType*>(type));
+}
+
+// Everything again, internal libraries too. The project's visit brings transactions of its own, one per
+// unit; any other unit is stored whole in one.
+void SourceStorageCore::RewriteUnit(FileOrganizationUnit* unit) {
+    if (unit == nullptr)
+        return;
+    ActivityHandler activity(*this);
+    activity.EnterWritePhase();
+    ReWriteSourceCodeVisitor visitor;
+    visitor.m_bAllLibraries = true;
+    if (unit->IsProject()) {
+        unit->Accept(visitor);
+        return;
+    }
+    const CString subject =
+        unit->IsLibraryUnit() || unit->IsHWLibraryUnit() ? unit->GetNamedVersion() : unit->GetName();
+    RunInTransaction([&] { unit->Accept(visitor); }, "TavSourceCodeStorage::SourceStorageCore::RewriteUnit",
+                     __LINE__, subject);
 }
 
 } // namespace TavSourceCodeStorage

@@ -271,6 +271,34 @@ TEST_F(EngineWrites, WhatTheWritesLeaveAlone) {
     EXPECT_EQ(second.at("Plant"), first.at("Plant"));
 }
 
+TEST_F(EngineWrites, ARewriteStoresInternalLibrariesTooAndAUnitInATransactionOfItsOwn) {
+    static_cast<LibraryUnit*>(project->FirstLibrary())->SetInternalLibrary(true);
+    static_cast<HWLibraryUnit*>(project->FirstHWLibrary())->SetInstallationLibrary(true);
+    core.Write(project.get(), true);
+    EXPECT_EQ(StoredContainers().at("Valves"), "") << "a plain write leaves internal libraries out";
+    EXPECT_EQ(StoredContainers().at("IO"), "");
+
+    core.RewriteUnit(project.get());
+    std::map<std::string, std::string> stored = StoredContainers();
+    for (const auto& [name, text] : stored)
+        EXPECT_NE(text.find("<CheckSum"), std::string::npos) << name;
+    EXPECT_EQ(core.GetActivityState(), kActivityIdle);
+    EXPECT_EQ(CStorageInterface::Instance().GetTransactionLevel(), 0);
+
+    // One application alone: its documents in one transaction, a failure stores none of them.
+    mixer->SetState(kUnitClosed);
+    translation.rootFailure = E_FAIL;
+    EXPECT_THROW(core.RewriteUnit(mixer), SourceError);
+    EXPECT_EQ(CStorageInterface::Instance().GetTransactionLevel(), 0);
+    EXPECT_EQ(StoredContainers(), stored);
+    translation.rootFailure = S_OK;
+    core.RewriteUnit(mixer);
+    const std::map<std::string, std::string> after = StoredContainers();
+    for (const auto& [name, text] : stored)
+        EXPECT_EQ(after.at(name) != text, name == "Mixer") << name;
+    EXPECT_EQ(core.GetActivityState(), kActivityIdle);
+}
+
 TEST_F(EngineWrites, ChangedObjectsNamedByTextWriteWhatTheyNameAndSkipWhatNamesNothing) {
     core.Write(project.get(), true);
     const std::map<std::string, std::string> before = StoredContainers();

@@ -499,22 +499,22 @@ HRESULT SourceStorageImpl::InsertController(const CString& name, const CString& 
 }
 
 HRESULT SourceStorageImpl::InsertDataType(const CString& name, const CString& folder,
-                                          ApplicationUnit* target) {
+                                          SourceCodeUnit* target) {
     return Guarded([&] { m_core->InsertDataType(name, folder, target); });
 }
 
 HRESULT SourceStorageImpl::InsertControlModuleType(const CString& name, const CString& folder,
-                                                   ApplicationUnit* target) {
+                                                   SourceCodeUnit* target) {
     return Guarded([&] { m_core->InsertControlModuleType(name, folder, target); });
 }
 
 HRESULT SourceStorageImpl::InsertFunctionBlockType(const CString& name, const CString& folder,
-                                                   ApplicationUnit* target) {
+                                                   SourceCodeUnit* target) {
     return Guarded([&] { m_core->InsertFunctionBlockType(name, folder, target); });
 }
 
 HRESULT SourceStorageImpl::InsertDiagramType(const CString& name, const CString& folder,
-                                             ApplicationUnit* target) {
+                                             SourceCodeUnit* target) {
     return Guarded([&] { m_core->InsertDiagramType(name, folder, target); });
 }
 
@@ -651,10 +651,9 @@ HRESULT SourceStorageImpl::RestoreSpareCopy(FileOrganizationUnit* unit) {
     return Guarded([&] { m_core->RestoreSpareCopy(unit); });
 }
 
-HRESULT SourceStorageImpl::MoveFolderItem(FileOrganizationUnit* unit, int32_t itemKind,
-                                          SimpleFolder* sourceFolder, SimpleFolder* targetFolder,
-                                          const CString& name) {
-    return Guarded([&] { m_core->MoveFolderItem(unit, itemKind, sourceFolder, targetFolder, name); });
+HRESULT SourceStorageImpl::MoveFolderItem(FileOrganizationUnit* unit, int32_t itemKind, const GUID& item,
+                                          const CString& name, const GUID& targetFolder) {
+    return Guarded([&] { m_core->MoveFolderItem(unit, itemKind, item, name, targetFolder); });
 }
 
 HRESULT SourceStorageImpl::PostMoveHardwareUnit(CCO_HWUnit* unit, CCO_HWUnit* newParent) {

@@ -110,12 +110,12 @@ public:
                             const CVersion& version) override;
     HRESULT InsertApplication(const CString& name, const CString& folder, const GUID& guid) override;
     HRESULT InsertController(const CString& name, const CString& folder, const GUID& guid) override;
-    HRESULT InsertDataType(const CString& name, const CString& folder, ApplicationUnit* target) override;
+    HRESULT InsertDataType(const CString& name, const CString& folder, SourceCodeUnit* target) override;
     HRESULT InsertControlModuleType(const CString& name, const CString& folder,
-                                    ApplicationUnit* target) override;
+                                    SourceCodeUnit* target) override;
     HRESULT InsertFunctionBlockType(const CString& name, const CString& folder,
-                                    ApplicationUnit* target) override;
-    HRESULT InsertDiagramType(const CString& name, const CString& folder, ApplicationUnit* target) override;
+                                    SourceCodeUnit* target) override;
+    HRESULT InsertDiagramType(const CString& name, const CString& folder, SourceCodeUnit* target) override;
     HRESULT InsertDiagram(const CString& name, const CString& folder, ApplicationUnit* target) override;
     HRESULT InsertProgram(const CString& name, const CString& folder, ApplicationUnit* target) override;
     HRESULT RenameTask(Task* task, const CString& name) override;
@@ -152,8 +152,8 @@ public:
     HRESULT SetProgramOrder(ApplicationUnit* application) override;
     HRESULT MakeSpareCopy(FileOrganizationUnit* unit) override;
     HRESULT RestoreSpareCopy(FileOrganizationUnit* unit) override;
-    HRESULT MoveFolderItem(FileOrganizationUnit* unit, int32_t itemKind, SimpleFolder* sourceFolder,
-                           SimpleFolder* targetFolder, const CString& name) override;
+    HRESULT MoveFolderItem(FileOrganizationUnit* unit, int32_t itemKind, const GUID& item,
+                           const CString& name, const GUID& targetFolder) override;
     HRESULT MoveHardwareUnit(CCO_HWUnit* unit, CCO_HWUnit* oldParent, uint16_t oldPosition,
                              bool flag) override;
     HRESULT PreMoveHardwareUnit(CCO_HWUnit* unit, CCO_HWUnit* oldParent) override;

@@ -409,10 +409,9 @@ void SourceStorageRawImpl::SetProgramOrder(ApplicationUnit* application) {
     m_core->SetProgramOrder(application);
 }
 
-void SourceStorageRawImpl::MoveFolderItem(FileOrganizationUnit* unit, int32_t itemKind,
-                                          SimpleFolder* sourceFolder, SimpleFolder* targetFolder,
-                                          const CString& name) {
-    m_core->MoveFolderItem(unit, itemKind, sourceFolder, targetFolder, name);
+void SourceStorageRawImpl::MoveFolderItem(FileOrganizationUnit* unit, int32_t itemKind, const GUID& item,
+                                          const CString& name, const GUID& targetFolder) {
+    m_core->MoveFolderItem(unit, itemKind, item, name, targetFolder);
 }
 
 // ---- This interface's own ----

@@ -121,8 +121,8 @@ public:
     // ---- Order and moves ----
     virtual void SetDiagramOrder(ApplicationUnit* application) = 0;
     virtual void SetProgramOrder(ApplicationUnit* application) = 0;
-    virtual void MoveFolderItem(FileOrganizationUnit* unit, int32_t itemKind, SimpleFolder* sourceFolder,
-                                SimpleFolder* targetFolder, const CString& name) = 0;
+    virtual void MoveFolderItem(FileOrganizationUnit* unit, int32_t itemKind, const GUID& item,
+                                const CString& name, const GUID& targetFolder) = 0;
 
     // ---- This interface's own ----
     // Creates the type by its kind (a root module type as a single control module); others are ignored.
@@ -266,8 +266,8 @@ public:
     // ---- Order and moves ----
     void SetDiagramOrder(ApplicationUnit* application) override;
     void SetProgramOrder(ApplicationUnit* application) override;
-    void MoveFolderItem(FileOrganizationUnit* unit, int32_t itemKind, SimpleFolder* sourceFolder,
-                        SimpleFolder* targetFolder, const CString& name) override;
+    void MoveFolderItem(FileOrganizationUnit* unit, int32_t itemKind, const GUID& item, const CString& name,
+                        const GUID& targetFolder) override;
 
     // ---- This interface's own ----
     void NewType(ObjType* type) override;

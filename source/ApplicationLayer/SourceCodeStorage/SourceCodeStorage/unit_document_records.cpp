@@ -31,8 +31,9 @@ CString HWAddressText(CCO_HWUnit& unit) {
     return address.IsEmpty() ? CString() : CString(address.ToString().c_str());
 }
 
-// The controller's name and the unit's address, without ".Hardware".
-CString HWUnitPath(CCO_HWUnit& unit) {
+} // namespace
+
+CString GetHWUnitPath(CCO_HWUnit& unit) {
     ControlSystem* controller = unit.GetControlSystem();
     CString path = controller != nullptr ? controller->GetName() : CString();
     const CString address = HWAddressText(unit);
@@ -40,8 +41,6 @@ CString HWUnitPath(CCO_HWUnit& unit) {
         path += "." + address;
     return path;
 }
-
-} // namespace
 
 CString TypeFileName(const ObjType& type) {
     return type.GetName() + "." + type.GetKindAbbreviation();
@@ -101,7 +100,7 @@ HWUnitDocument DescribeHWUnit(CCO_HWUnit& unit) {
     unit.GetParentUnit(&parent);
     document.parent = parent != nullptr ? parent->GetHWUnitGuid() : document.controller;
     document.unit = unit.GetHWUnitGuid();
-    document.path = HWUnitPath(unit);
+    document.path = GetHWUnitPath(unit);
     document.topUnit = unit.IsTopHWUnit();
     document.reservation = &unit;
     return document;
@@ -137,7 +136,7 @@ void IdentifyType(const ObjType& type, bool writing, CString& name, CString& loc
 }
 
 void IdentifyHWUnit(CCO_HWUnit& unit, bool writing, CString& name, CString& location) {
-    name = HWUnitPath(unit);
+    name = GetHWUnitPath(unit);
     if (unit.IsTopHWUnit())
         name += ".Hardware";
     location = CentralStorage(writing) ? UpperGuidText(unit.GetHWUnitGuid()) : HWUnitFileName(unit);

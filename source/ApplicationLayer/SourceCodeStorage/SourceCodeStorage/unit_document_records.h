@@ -73,6 +73,10 @@ void IdentifyHWType(const IStoredHWType& type, bool writing, CString& name, CStr
 // The controller's name, "." and the task's name.
 void IdentifyTask(const IStoredTask& task, bool writing, CString& name, CString& location);
 
+// The controller's name and the unit's address joined by "." (the controller's name alone without an
+// address).
+CString GetHWUnitPath(CCO_HWUnit& unit);
+
 // The 64-bit save date of a time value (day in the low word, millisecond in the high) and back.
 uint64_t SaveDateOf(uint32_t day, uint32_t millisecond);
 void SplitSaveDate(uint64_t saveDate, uint32_t& day, uint32_t& millisecond);

@@ -175,6 +175,10 @@ void IProjectDocumentServices::UpdateTypeUsers(ObjType&, bool) {}
 void IProjectDocumentServices::AddHighIntegrityDefaults(ControlSystem&, std::vector<FileOrganizationUnit*>&) {
 }
 
+void IProjectDocumentServices::RecordHWUnitMovePaths(const CString&, const CString&) {}
+
+void IProjectDocumentServices::NotifyHWUnitMoved(CCO_HWUnit*, CCO_HWUnit*) {}
+
 bool IProjectDocumentServices::PlaceApplication(ApplicationUnit* application, ApplicationFolder* folder) {
     if (application == nullptr || folder == nullptr)
         return false;

@@ -14,6 +14,7 @@
 
 class ApplicationFolder;
 class ApplicationUnit;
+class CCO_HWUnit;
 class ControlSystem;
 class CVersion;
 class FileOrganizationUnit;
@@ -83,6 +84,10 @@ public:
     // (by default nothing is made).
     virtual void AddHighIntegrityDefaults(ControlSystem& controller,
                                           std::vector<FileOrganizationUnit*>& created);
+    // ---- The search-and-navigation data around a stored move of hardware units ----
+    // The paths of the moved unit and of the other unit the move touched (or empty) before the move.
+    virtual void RecordHWUnitMovePaths(const CString& path, const CString& otherPath);
+    virtual void NotifyHWUnitMoved(CCO_HWUnit* unit, CCO_HWUnit* other);
     // The audit trail's event that the workstation is connected to the project.
     virtual void ReportProjectConnection(bool connected) = 0;
 };

@@ -234,6 +234,12 @@ public:
     void ReloadSystemParts(Project&) override { steps.push_back("ReloadSystemParts"); }
     void ResetReservationInfo(Project&) override { steps.push_back("ResetReservationInfo"); }
     void RebuildProject(Project&, bool, bool) override { steps.push_back("RebuildProject"); }
+    void RecordHWUnitMovePaths(const CString& path, const CString& otherPath) override {
+        steps.push_back("RecordHWUnitMovePaths " + path.str() + "|" + otherPath.str());
+    }
+    void NotifyHWUnitMoved(CCO_HWUnit*, CCO_HWUnit* other) override {
+        steps.push_back(other != nullptr ? "NotifyHWUnitMoved with other" : "NotifyHWUnitMoved");
+    }
     void RefreshProjectViews(bool) override { steps.push_back("RefreshProjectViews"); }
     void RebuildSearchNavigationData() override { steps.push_back("RebuildSearchNavigationData"); }
     void ReportProjectConnection(bool) override { steps.push_back("ReportProjectConnection"); }

@@ -3,6 +3,7 @@
 
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/sc_entity_tracker.h"
 
+#include <string>
 #include <vector>
 
 namespace engine_testing {
@@ -44,11 +45,14 @@ public:
 // The units handed to the tracker, in order, and whether it is enabled.
 class TrackedUnits final : public StubEntityTracker {
 public:
+    using StubEntityTracker::RemoveTracking;
     void TrackEntity(IReservable* entity) override { tracked.push_back(entity); }
+    void RemoveTracking(const CString& name) override { untracked.push_back(name.str()); }
     void Enable() override { enabled = true; }
     void Disable() override { enabled = false; }
     bool IsEnabled() override { return enabled; }
     std::vector<IReservable*> tracked;
+    std::vector<std::string> untracked; // by name
     bool enabled = false;
 };
 

@@ -39,10 +39,10 @@ public:
     virtual HRESULT SetAccessVariables(ControlSystem& controller, const std::u16string& text, bool reRead,
                                        CString& errorText) = 0;
 
-    // The controller's tasks in the order of its task configuration.
-    virtual void GetTasks(ControlSystem& controller, std::vector<IStoredTask*>& tasks) = 0;
-    // The stored side of a task of the task model; null when no controller holds it.
-    virtual IStoredTask* GetStoredTask(Task& task) = 0;
+    // The controller's tasks in the order of its task configuration, and the stored side of a task
+    // (null when no controller holds it): by default the registered task source's answers.
+    virtual void GetTasks(ControlSystem& controller, std::vector<IStoredTask*>& tasks);
+    virtual IStoredTask* GetStoredTask(Task& task);
     // The access-variable table's save date and load state (0 never read, 1 loaded, 2 failed).
     virtual uint64_t GetAccessVariablesSaveDate(ControlSystem& controller) = 0;
     virtual int32_t GetAccessVariablesLoadState(ControlSystem& controller) = 0;
@@ -78,8 +78,8 @@ protected:
     ~RefreshModelServices() = default;
 };
 
-// Until a layer registers its own: every document taken as read without changing the model, no tasks,
-// every hardware type resolved. Tests derive from it to change one answer.
+// Until a layer registers its own: every document taken as read without changing the model, the
+// tasks of the task source, every hardware type resolved. Tests derive from it to change one answer.
 class RefreshModelServicesStandIn : public RefreshModelServices {
 public:
     ~RefreshModelServicesStandIn() = default;
@@ -91,8 +91,6 @@ public:
     HRESULT SetAccessVariables(ControlSystem&, const std::u16string&, bool, CString&) override {
         return S_OK;
     }
-    void GetTasks(ControlSystem&, std::vector<IStoredTask*>&) override {}
-    IStoredTask* GetStoredTask(Task&) override { return nullptr; }
     uint64_t GetAccessVariablesSaveDate(ControlSystem&) override { return 0; }
     int32_t GetAccessVariablesLoadState(ControlSystem&) override { return 0; }
     void SetAccessVariablesLoadState(ControlSystem&, int32_t) override {}
@@ -112,6 +110,20 @@ public:
     HRESULT ParseFirmwareFunctions(HWLibraryUnit&) override { return S_OK; }
     HRESULT ParseCopyRoutines(HWLibraryUnit&) override { return S_OK; }
 };
+
+// The controllers' task model as the storage sees it. The task model registers it at start-up; until
+// then no controller has tasks.
+class StoredTaskSource {
+public:
+    virtual void GetTasks(ControlSystem& controller, std::vector<IStoredTask*>& tasks) = 0;
+    virtual IStoredTask* GetStoredTask(Task& task) = 0;
+
+protected:
+    ~StoredTaskSource() = default;
+};
+
+// Not owned; null: no tasks.
+void SetStoredTaskSource(StoredTaskSource* source);
 
 // Null goes back to the stand-in.
 void SetRefreshModelServices(RefreshModelServices* services);

@@ -36,6 +36,7 @@ Task* TaskControlSystem::FindTaskByName(const CString& name) const {
 }
 
 Task* TaskControlSystem::AddTask(std::unique_ptr<Task> task, bool stamp) {
+    task->list_ = this;
     tasks_.push_back(std::move(task));
     if (stamp)
         StampTaskList();

@@ -5,6 +5,7 @@
 
 #include "runtime/base/cstring.h"
 #include "runtime/base/guid.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/unit_document_records.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,9 +19,13 @@ inline constexpr int32_t kTaskKindVMT = 2;
 inline constexpr int32_t kMinimumTaskInterval = 10;
 inline constexpr int32_t kMaximumTaskInterval = 86400000;
 
-class Task {
+class TaskControlSystem;
+
+// A task is stored as a document of its own: the storage sees it through its stored side.
+class Task final : public TavSourceCodeStorage::IStoredTask {
 public:
     explicit Task(const CString& name) : name_(name) {}
+    ~Task() = default;
 
     const CString& GetTaskName() const { return name_; }
     void SetTaskName(const CString& name) { name_ = name; }
@@ -47,8 +52,15 @@ public:
     // The change time becomes the current time.
     void StampTask();
     // 0, 1, 2 as the storage's source-code readers and writers set it.
-    int32_t GetSourceCodeStatus() const { return sourceCodeStatus_; }
-    void SetSourceCodeStatus(int32_t status) { sourceCodeStatus_ = status; }
+    int32_t GetSourceCodeStatus() const override { return sourceCodeStatus_; }
+    void SetSourceCodeStatus(int32_t status) override { sourceCodeStatus_ = status; }
+
+    // ---- The stored side ----
+    CString GetName() const override { return name_; }
+    GUID GetGuid() const override { return guid_; }
+    // The controller whose task list holds the task; null for a task of no list.
+    ControlSystem* GetController() const override;
+    uint64_t GetSaveDate() const override { return saveDate_; }
 
 private:
     friend class TaskControlSystem;
@@ -66,6 +78,7 @@ private:
     uint64_t saveDate_ = 0;
     uint64_t changeTime_ = 0;
     int32_t sourceCodeStatus_ = 0;
+    TaskControlSystem* list_ = nullptr;
 };
 
 class TaskControlSystem {
@@ -111,6 +124,11 @@ private:
     std::vector<std::unique_ptr<Task>> tasks_;
     uint64_t changeTime_ = 0;
 };
+
+// Inline, as every member of a task: the layers that look into tasks do not link the task model.
+inline ControlSystem* Task::GetController() const {
+    return list_ != nullptr ? list_->GetOwner() : nullptr;
+}
 
 // The controller's task control system, made on first use; FreeTaskControlSystem deletes it (the
 // controller's release of its objects calls it).

@@ -1,6 +1,7 @@
 #include "source/ApplicationLayer/VorarovIzazade/Build/Tasks/task_model_services.h"
 
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_task_model.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/refresh_model_services.h"
 #include "source/ApplicationLayer/VorarovIzazade/Build/Tasks/task.h"
 #include "source/ApplicationLayer/VorarovIzazade/Build/Tasks/task_editor_operations.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
@@ -62,8 +63,27 @@ public:
 
 TaskModelServices gTaskModelServices;
 
+class StorageTaskSource final : public TavSourceCodeStorage::StoredTaskSource {
+public:
+    void GetTasks(ControlSystem& controller,
+                  std::vector<TavSourceCodeStorage::IStoredTask*>& tasks) override {
+        if (const TaskControlSystem* list = FindTaskControlSystem(controller))
+            for (const auto& task : list->GetTasks())
+                tasks.push_back(task.get());
+    }
+    TavSourceCodeStorage::IStoredTask* GetStoredTask(Task& task) override {
+        return task.GetController() != nullptr ? &task : nullptr;
+    }
+};
+
+StorageTaskSource gStorageTaskSource;
+
 } // namespace
 
 void RegisterTaskModelWithOpenInterface() {
     SetOITaskModel(&gTaskModelServices);
+}
+
+void RegisterTaskModelWithStorage() {
+    TavSourceCodeStorage::SetStoredTaskSource(&gStorageTaskSource);
 }

@@ -2,7 +2,9 @@
 
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_task_model.h"
 #include "source/ApplicationLayer/OpenInterface/oi_test_support.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/refresh_model_services.h"
 #include "source/ApplicationLayer/VorarovIzazade/Build/Tasks/task_editor_operations.h"
+#include "source/ApplicationLayer/VorarovIzazade/Build/Tasks/task_model_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
 
 #include <gtest/gtest.h>
@@ -149,3 +151,42 @@ TEST_F(TaskModelTest, DatesGuidAndTypeAreTakenOnlyWhenGiven) {
 }
 
 } // namespace
+
+// The storage stores the tasks the controller's list holds, in list order, each under its own name and
+// identity; a renamed task is stored under its new name, a task of no list not at all.
+TEST(TaskStorageTest, TheStorageSeesTheTasksOfAControllersListInItsOrder) {
+    oitest::UseRuntimeAndEnglishTexts();
+    RegisterTaskModelWithStorage();
+    auto controller = std::make_unique<ControlSystem>("C1", "");
+    ASSERT_TRUE(CreateTask(*controller, "Slow"));
+    ASSERT_TRUE(CreateTask(*controller, "Fast"));
+    Task* fast = FindTaskByName(*controller, "Fast");
+    fast->SetTaskGuid(GUID{7, 0, 0, {}});
+
+    TavSourceCodeStorage::RefreshModelServices& storage = TavSourceCodeStorage::GetRefreshModelServices();
+    std::vector<TavSourceCodeStorage::IStoredTask*> stored;
+    storage.GetTasks(*controller, stored);
+    std::vector<std::string> names;
+    for (TavSourceCodeStorage::IStoredTask* task : stored) {
+        names.push_back(task->GetName().str());
+        EXPECT_EQ(task->GetController(), controller.get());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Slow", "Fast"}));
+
+    TavSourceCodeStorage::IStoredTask* view = storage.GetStoredTask(*fast);
+    ASSERT_NE(view, nullptr);
+    fast->SetTaskName("Faster");
+    EXPECT_EQ(view->GetName(), CString("Faster"));
+    EXPECT_EQ(view->GetGuid(), (GUID{7, 0, 0, {}}));
+    view->SetSourceCodeStatus(2);
+    EXPECT_EQ(fast->GetSourceCodeStatus(), 2);
+
+    Task loose("Loose");
+    EXPECT_EQ(storage.GetStoredTask(loose), nullptr);
+    stored.clear();
+    auto empty = std::make_unique<ControlSystem>("C2", "");
+    storage.GetTasks(*empty, stored);
+    EXPECT_TRUE(stored.empty());
+    FreeTaskControlSystem(*controller);
+    TavSourceCodeStorage::SetStoredTaskSource(nullptr);
+}
