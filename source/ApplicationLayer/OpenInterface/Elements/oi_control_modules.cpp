@@ -8,6 +8,7 @@
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_comm_variables.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_declarations.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_function_blocks.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_instance_readers.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_parameters.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_pou_type_fields.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_signals.h"
@@ -151,7 +152,8 @@ void WriteControlModule(XMLTextWriter& writer, const OIComponent& component, con
         writer.StartElement("ControlModule");
     WriteInstanceAttributes(writer, component, instance);
     WriteTaskConnectionAttributes(writer, component, instance);
-    writer.AddAttribute("VisibilityInGraphics", OIVisibleInGraphics(instance) ? "1" : "0");
+    if (instance.IsCMInst())
+        WriteVisibilityInGraphics(writer, component, static_cast<const CMInst&>(instance));
     const bool inDiagram = InsideDiagram(instance);
     if (component.IsFullContent()) {
         if (!inDiagram)
@@ -278,7 +280,8 @@ void WriteSingleControlModuleInstance(XMLTextWriter& writer, const OIComponent& 
         writer.AddAttribute("SafetyType", ForceLevelText(instance.GetForceLevel()).str());
     }
     writer.AddAttribute("TaskConnection", GetWithTask(instance).str());
-    writer.AddAttribute("VisibilityInGraphics", OIVisibleInGraphics(instance) ? "1" : "0");
+    if (instance.IsCMInst())
+        WriteVisibilityInGraphics(writer, component, static_cast<const CMInst&>(instance));
     if (component.IsFullContent()) {
         WriteInstanceDescription(writer, instance);
         WriteCMConnections(writer, instance);

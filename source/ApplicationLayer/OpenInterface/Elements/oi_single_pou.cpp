@@ -13,6 +13,7 @@
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_element_walk.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_function_blocks.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_init_values.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_instance_lists.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_signals.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_type_attributes.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_type_children.h"
@@ -156,13 +157,22 @@ HRESULT ReadSinglePOU(OIComponent& component, const px::Node& element, POUInst& 
             case SinglePOUChild::Signals:
                 ReadSignals(cursor, builder);
                 break;
+            case SinglePOUChild::FunctionBlocks:
+                ReadFunctionBlocks(component, cursor, builder);
+                break;
+            case SinglePOUChild::ControlModules:
+                ReadControlModules(component, cursor, builder);
+                break;
+            case SinglePOUChild::DiagramInstances:
+                ReadDiagramInstances(component, cursor, builder);
+                break;
             case SinglePOUChild::InitValues:
                 initValuesNode = cursor;
                 initValues = &initValuesNode;
                 break;
             default:
-                // Instances and code blocks have readers of their own; generated variables are the
-                // compiler's and only stepped over.
+                // Code blocks have a reader of their own; generated variables are the compiler's and
+                // only stepped over.
                 break;
             }
             cursor = NextElementSibling(cursor);
