@@ -6,10 +6,12 @@
 #include "runtime/system/xml/xml_text_writer.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_application_variables.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_content_builder.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_control_modules.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_declaration_operations.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_declarations.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_element_walk.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_init_values.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_instance_lists.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_instance_readers.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_signals.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_single_pou.h"
@@ -214,18 +216,11 @@ HRESULT SetApplicationVersion(OpenIF* scope, const CString&, int32_t, int32_t, i
 }
 
 void WriteRootModType(XMLTextWriter& writer, const OIComponent& component, ApplicationUnit& application) {
-    RootModType* type = application.GetRootModType();
-    writer.StartElement("RootModType");
-    if (component.IsUseGuids() && type != nullptr)
-        writer.AddAttribute("Guid", GuidToString(type->GUIDRef()));
-    if (type != nullptr) {
-        WriteGlobalVariables(writer, component, *type, nullptr);
-        WriteVariables(writer, component, *type, nullptr);
-        WriteSignals(writer, component, *type);
-        if (const ISDataCollection* values = type->GetInitValues(); values != nullptr && values->Count() > 0)
-            values->WriteInitValuesXML(writer);
-        WriteTypeDescription(writer, *type);
+    if (RootModType* type = application.GetRootModType()) {
+        WriteRootModType(writer, component, *type);
+        return;
     }
+    writer.StartElement("RootModType");
     writer.EndElement();
 }
 
@@ -250,10 +245,10 @@ HRESULT SetRootModType(OpenIF* scope, ApplicationUnit& application, const px::No
             const px::Node modules = children.Take("ControlModules");
             const px::Node initValues = children.Take("InitValues");
             const px::Node description = children.Take("Description");
+            if (modules)
+                ReadControlModules(component, modules, builder);
             builder.Commit();
             PlaceOITerminals(*type, terminals);
-            if (modules)
-                ReadOIInstanceList(OIInstanceList::ControlModules, component, modules, *type, bucket);
             if (initValues)
                 ReadInitValues(component, initValues, *type, application.GetName(), bucket);
             else
