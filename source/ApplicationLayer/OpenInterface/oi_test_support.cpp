@@ -246,6 +246,8 @@ void RegisterLaxSourceCodeSchema() {
   <xs:element name="InitValues" type="Lax"/>
   <xs:element name="CommVariables" type="Lax"/>
   <xs:element name="DataType" type="Lax"/>
+  <xs:element name="Application" type="Lax"/>
+  <xs:element name="Program" type="Lax"/>
 </xs:schema>
 )";
     RegisterResourceData("XML_SCHEMA", kLaxSourceCodeSchema, lax.data(), static_cast<uint32_t>(lax.size()));

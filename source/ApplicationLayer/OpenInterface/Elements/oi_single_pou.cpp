@@ -184,8 +184,9 @@ HRESULT ReadSinglePOU(OIComponent& component, const px::Node& element, POUInst& 
         else
             type->SetInitValues(nullptr);
         ApplyTypeDescription(*type, description);
-        ReadInternalChangeTime(component, element, *type);
+        // The change report stamps the type: the stored time is set after it, so that it stands.
         ReportChange(type, 1);
+        ReadInternalChangeTime(component, element, *type);
         return S_OK;
     } catch (const OpenIFError& error) {
         header.Restore(program);
