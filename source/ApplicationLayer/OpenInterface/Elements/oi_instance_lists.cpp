@@ -35,112 +35,28 @@ bool InstanceFlag(const px::Node& node, const char* name, bool fallback) {
     return text == "1" || text == "true";
 }
 
-// Name, type, task connection, levels and the two placement flags of an instance element.
-DeclarationRow InstanceRow(const px::Node& child) {
-    DeclarationRow row;
-    row.name = OIAttributeText(child, "Name");
-    row.type = OIAttributeText(child, "Type");
-    row.task = OIAttributeText(child, "TaskConnection");
-    row.accessLevel = OIAttributeText(child, "AccessLevel");
-    row.force = OIAttributeText(child, "SafetyType");
-    row.options[0] = InstanceFlag(child, "AspectObject", true) ? 1 : 0;
-    row.options[1] = InstanceFlag(child, "ExposePropertiesInParent", false) ? 1 : 0;
-    return row;
-}
-
-// The document states the instance's own aspect-object flag: it is not taken from the type at
-// binding.
-void ApplyPlacementFlags(POUInst& inst, uint8_t aspectObject, uint8_t exposeProperties) {
-    inst.SetInstFlag(0, aspectObject);
-    inst.SetInstFlag(1, 0);
-    inst.SetInstFlag(2, exposeProperties);
-}
-
-void ApplyInstanceGuid(POUInst& inst, const CString& text) {
-    GUID guid{};
-    if (!text.IsEmpty() && GuidFromString(text.str(), &guid))
-        inst.SetInstGUID(guid);
-}
-
 // In a list the identity comes from the document only under "Use Guids".
 CString ListGuidText(const OIComponent& component, const px::Node& child, const char* name) {
     return component.IsUseGuids() ? OIAttributeText(child, name) : CString();
 }
 
-// The storage's text stands as it is; elsewhere only a valid connection (the empty one too) replaces
-// the instance's.
-void ApplyTaskConnection(bool storageForm, POUInst& inst, const CString& task) {
-    if (storageForm || IsValidTaskConnection(task))
-        SetWithTaskText(inst, task.str().c_str());
-}
-
-void SetInstanceDescription(ObjInst& inst, const CString& text) {
-    SuperStr description = nullptr;
-    if (!text.IsEmpty())
-        CStringToSuperString(text, &description);
-    inst.SetDescription(description);
-}
-
-// The text of the first child element (line feeds completed), empty without one.
-CString FirstChildElementText(const px::Node& element) {
-    CString text;
-    if (px::Node first = FirstChildElement(element))
-        GetElementText(text, first);
-    return text;
-}
-
-CString TrimmedNodeValue(const px::Node& node) {
-    const px::Node first = node.FirstChild();
-    CString text(first ? first.Value().c_str() : "");
-    text.Trim();
-    return text;
-}
-
-// The children of a control-module element in their order; the first one out of it ends the walk.
-struct ModuleChildren {
-    CString graphics;
-    px::Node connections;
-    CString description;
-    px::Node graphPos;
-};
-
-ModuleChildren WalkModuleChildren(const px::Node& element) {
-    ModuleChildren children;
-    px::Node cursor = FirstChildElement(element);
-    if (cursor && cursor.Name() == "CMInstGraphics") {
-        GetElementText(children.graphics, cursor);
-        cursor = NextElementSibling(cursor);
-    }
-    if (cursor && cursor.Name() == "CMConnections") {
-        children.connections = cursor;
-        cursor = NextElementSibling(cursor);
-    }
-    if (cursor && cursor.Name() == "Description") {
-        children.description = TrimmedNodeValue(cursor);
-        cursor = NextElementSibling(cursor);
-    }
-    if (cursor && cursor.Name() == "GraphPos")
-        children.graphPos = cursor;
-    return children;
-}
-
 void ReadReusableModule(OIComponent& component, const px::Node& child, OIContentBuilder& builder,
                         int32_t position) {
-    DeclarationRow row = InstanceRow(child);
-    const ModuleChildren children = WalkModuleChildren(child);
-    row.description = children.description;
+    DeclarationRow row = OIInstanceRow(child);
+    CString graphics;
+    const px::Node connections = WalkOIModuleChildren(child, false, graphics, row.description);
     HeapObj* made = builder.Create(kDeclCMInstance, MemberList::CMInsts, row, position);
     if (made == nullptr)
         return;
     auto& inst = static_cast<CMInst&>(*static_cast<ObjInst*>(made));
-    ApplyInstanceGuid(inst, ListGuidText(component, child, "Guid"));
-    ApplyTaskConnection(builder.IsStorageForm(), inst, row.task);
-    ApplyPlacementFlags(inst, row.options[0], row.options[1]);
+    ApplyOIInstanceGuid(inst, ListGuidText(component, child, "Guid"));
+    ApplyOITaskConnection(builder.IsStorageForm(), inst, row.task);
+    ApplyOIPlacementFlags(inst, row.options[0], row.options[1]);
     ReadVisibilityInGraphics(inst, OIAttributeText(child, "VisibilityInGraphics"));
     ReadTypeGuid(child, inst);
     // The instance's picture and its placement belong to the diagram editor, which is not there
     // yet: the graphics text and "GraphPos" have nothing to go to.
-    ReadCMConnections(children.connections, inst, builder.Bucket());
+    ReadCMConnections(connections, inst, builder.Bucket());
 }
 
 // A single control module meets the owner's single type of its type GUID while that has at most one
@@ -170,21 +86,96 @@ void ReadSingleModule(OIComponent& component, const px::Node& child, OIContentBu
 
 } // namespace
 
+// Name, type, task connection, levels and the two placement flags of an instance element.
+DeclarationRow OIInstanceRow(const px::Node& child) {
+    DeclarationRow row;
+    row.name = OIAttributeText(child, "Name");
+    row.type = OIAttributeText(child, "Type");
+    row.task = OIAttributeText(child, "TaskConnection");
+    row.accessLevel = OIAttributeText(child, "AccessLevel");
+    row.force = OIAttributeText(child, "SafetyType");
+    row.options[0] = InstanceFlag(child, "AspectObject", true) ? 1 : 0;
+    row.options[1] = InstanceFlag(child, "ExposePropertiesInParent", false) ? 1 : 0;
+    return row;
+}
+
+// The document states the instance's own aspect-object flag: it is not taken from the type at
+// binding.
+void ApplyOIPlacementFlags(POUInst& inst, uint8_t aspectObject, uint8_t exposeProperties) {
+    inst.SetInstFlag(0, aspectObject);
+    inst.SetInstFlag(1, 0);
+    inst.SetInstFlag(2, exposeProperties);
+}
+
+void ApplyOIInstanceGuid(POUInst& inst, const CString& text) {
+    GUID guid{};
+    if (!text.IsEmpty() && GuidFromString(text.str(), &guid))
+        inst.SetInstGUID(guid);
+}
+
+// The storage's text stands as it is; elsewhere only a valid connection (the empty one too) replaces
+// the instance's.
+void ApplyOITaskConnection(bool storageForm, POUInst& inst, const CString& task) {
+    if (storageForm || IsValidTaskConnection(task))
+        SetWithTaskText(inst, task.str().c_str());
+}
+
+void SetOIInstanceDescription(POUInst& inst, const CString& text) {
+    SuperStr description = nullptr;
+    if (!text.IsEmpty())
+        CStringToSuperString(text, &description);
+    inst.SetDescription(description);
+}
+
+// The text of the first child element (line feeds completed), empty without one.
+CString OIFirstChildElementText(const px::Node& element) {
+    CString text;
+    if (px::Node first = FirstChildElement(element))
+        GetElementText(text, first);
+    return text;
+}
+
+px::Node WalkOIModuleChildren(const px::Node& element, bool completeLineFeeds, CString& graphics,
+                              CString& description) {
+    px::Node connections;
+    px::Node cursor = FirstChildElement(element);
+    if (cursor && cursor.Name() == "CMInstGraphics") {
+        GetElementText(graphics, cursor);
+        cursor = NextElementSibling(cursor);
+    }
+    if (cursor && cursor.Name() == "CMConnections") {
+        connections = cursor;
+        cursor = NextElementSibling(cursor);
+    }
+    if (cursor && cursor.Name() == "Description") {
+        if (completeLineFeeds) {
+            GetElementText(description, cursor);
+        } else {
+            const px::Node text = cursor.FirstChild();
+            description = CString(text ? text.Value().c_str() : "");
+        }
+        description.Trim();
+    }
+    // "GraphPos" would follow: the placement belongs to the instance's picture, which the diagram
+    // editor keeps.
+    return connections;
+}
+
 void ReadFunctionBlocks(OIComponent& component, const px::Node& element, OIContentBuilder& builder) {
     if (!builder.Owner().HasMemberList(MemberList::FBInsts))
         return;
     builder.StartList(MemberList::FBInsts);
     int32_t position = 1;
     for (px::Node child = FirstChildElement(element); child; child = NextElementSibling(child), ++position) {
-        const DeclarationRow row = InstanceRow(child);
+        const DeclarationRow row = OIInstanceRow(child);
         HeapObj* made = builder.Create(kDeclFBInstance, MemberList::FBInsts, row, position);
         if (made == nullptr)
             continue;
         auto& inst = static_cast<POUInst&>(*static_cast<ObjInst*>(made));
-        ApplyInstanceGuid(inst, ListGuidText(component, child, "Guid"));
-        ApplyTaskConnection(builder.IsStorageForm(), inst, row.task);
-        ApplyPlacementFlags(inst, row.options[0], row.options[1]);
-        SetInstanceDescription(inst, FirstChildElementText(child));
+        ApplyOIInstanceGuid(inst, ListGuidText(component, child, "Guid"));
+        ApplyOITaskConnection(builder.IsStorageForm(), inst, row.task);
+        ApplyOIPlacementFlags(inst, row.options[0], row.options[1]);
+        SetOIInstanceDescription(inst, OIFirstChildElementText(child));
         ReadTypeGuid(child, inst);
     }
 }
@@ -208,15 +199,15 @@ void ReadDiagramInstances(OIComponent& component, const px::Node& element, OICon
     builder.StartList(MemberList::DiagramInsts);
     int32_t position = 1;
     for (px::Node child = FirstChildElement(element); child; child = NextElementSibling(child), ++position) {
-        DeclarationRow row = InstanceRow(child);
+        DeclarationRow row = OIInstanceRow(child);
         row.task = CString();
         HeapObj* made = builder.Create(kDeclDiagramInstance, MemberList::DiagramInsts, row, position);
         if (made == nullptr)
             continue;
         auto& inst = static_cast<POUInst&>(*static_cast<ObjInst*>(made));
-        ApplyInstanceGuid(inst, ListGuidText(component, child, "Guid"));
-        ApplyPlacementFlags(inst, row.options[0], row.options[1]);
-        SetInstanceDescription(inst, FirstChildElementText(child));
+        ApplyOIInstanceGuid(inst, ListGuidText(component, child, "Guid"));
+        ApplyOIPlacementFlags(inst, row.options[0], row.options[1]);
+        SetOIInstanceDescription(inst, OIFirstChildElementText(child));
         ReadTypeGuid(child, inst);
     }
 }
@@ -244,12 +235,12 @@ void ReadDiagramInstanceList(OIComponent& component, const px::Node& element, PO
 
 void ReadSingleControlModuleInstance(OIComponent& component, const px::Node& element, CMInst& instance,
                                      MessageBucket& bucket) {
-    ApplyTaskConnection(component.IsSourceCodeForm(), instance, OIAttributeText(element, "TaskConnection"));
+    ApplyOITaskConnection(component.IsSourceCodeForm(), instance, OIAttributeText(element, "TaskConnection"));
     ReadVisibilityInGraphics(instance, OIAttributeText(element, "VisibilityInGraphics"));
     instance.SetAccessLevel(AccessLevelFromText(OIAttributeText(element, "AccessLevel")));
     instance.SetForceLevel(ForceLevelFromText(OIAttributeText(element, "SafetyType")));
-    ApplyInstanceGuid(instance, ListGuidText(component, element, "InstGuid"));
-    ApplyPlacementFlags(instance, 1, 0);
+    ApplyOIInstanceGuid(instance, ListGuidText(component, element, "InstGuid"));
+    ApplyOIPlacementFlags(instance, 1, 0);
     // The children are found by name wherever they stand.
     px::Node connections;
     px::Node description;
@@ -265,7 +256,7 @@ void ReadSingleControlModuleInstance(OIComponent& component, const px::Node& ele
         GetElementText(text, description);
         text.Trim();
     }
-    SetInstanceDescription(instance, text);
+    SetOIInstanceDescription(instance, text);
     ReadCMConnections(connections, instance, &bucket);
 }
 

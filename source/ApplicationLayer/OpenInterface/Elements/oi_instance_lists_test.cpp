@@ -317,8 +317,9 @@ TEST_F(OIInstanceListsTest, FuzzedListsAreReadOrPassedOver) {
             ASSERT_TRUE(again.LoadXml(written)) << written;
             readAll(again.DocumentElement());
             // Outside the storage's form a new single type takes a GUID of its own each time.
-            if (storage)
+            if (storage) {
                 EXPECT_EQ(write(), written) << input;
+            }
             bucket.Clear();
         }
     });
