@@ -294,6 +294,35 @@ TEST_F(OIInstanceOperationsTest, ADiagramInstanceIsReplacedInItsPlace) {
     EXPECT_EQ(area->LastDiagramInst()->GetTypeRefName(), "Cell");
 }
 
+// Each instance's own document, read into a new instance of its kind, is written back byte for byte.
+TEST_F(OIInstanceOperationsTest, InstanceDocumentsAreGolden) {
+    using NewOperation =
+        HRESULT (*)(OpenIF*, const CString&, const CString&, const CString&, const CString&, std::u16string*);
+    using GetOperation = HRESULT (*)(OpenIF*, const CString&, XMLTextWriter&);
+    const struct {
+        const char* golden;
+        NewOperation create;
+        const char* name;
+        const char* type;
+        const char* parent;
+        GetOperation get;
+    } cases[] = {
+        {"function_block.xml", NewFunctionBlock, "Level", "PidLoop", "Lib1.Pid", GetFunctionBlock},
+        {"control_module.xml", NewControlModule, "Feed", "Pump", "Lib1.Valve", GetControlModule},
+        {"diagram_instance.xml", NewDiagramInstance, "Cell1", "Cell", "Lib1.Area", GetDiagramInstance},
+    };
+    for (const auto& c : cases) {
+        const std::string golden = oitest::ReadTestData(c.golden);
+        ASSERT_EQ(c.create(&scope, c.name, c.type, c.parent, golden.c_str(), &messages), S_OK)
+            << c.golden << ": " << scope.GetMessage().GetString();
+        XMLTextWriter writer;
+        writer.SetIndent(true);
+        const std::string path = std::string(c.parent) + "." + c.name;
+        ASSERT_EQ(c.get(&scope, path.c_str(), writer), S_OK) << scope.GetMessage().GetString();
+        EXPECT_EQ(writer.GetText(), golden) << c.golden;
+    }
+}
+
 // Mutated element documents are read or refused with a text; the owners' lists stay whole.
 TEST_F(OIInstanceOperationsTest, FuzzedInstanceDocumentsAreReadOrRefused) {
     ASSERT_EQ(NewFunctionBlock(&scope, "F", "Core", "Lib1.Area", "", &messages), S_OK);
