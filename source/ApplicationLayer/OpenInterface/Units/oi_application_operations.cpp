@@ -30,6 +30,7 @@
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_node_helpers.h"
 #include "source/DataLayer/AppObjects/POU/Base/change_report.h"
 #include "source/DataLayer/AppObjects/POU/Base/message_bucket.h"
+#include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/root_mod_type.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/InitValues/is_data_collection.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_folder.h"
@@ -39,6 +40,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <exception>
 #include <vector>
 
@@ -176,6 +178,28 @@ HRESULT SetApplicationProperties(OpenIF* scope, ApplicationUnit* application, co
     });
 }
 
+namespace {
+
+// The single types of the owner's control modules, for what a commit of control-module content added
+// and removed.
+std::vector<GUID> SingleModuleTypeGuids(const POUType& owner) {
+    std::vector<GUID> guids;
+    for (CMInst* inst = owner.FirstCMInst(); inst != nullptr; inst = static_cast<CMInst*>(SuccElem(inst)))
+        if (const ObjType* single = inst->GetSingleType())
+            guids.push_back(single->GUIDRef());
+    return guids;
+}
+
+std::vector<GUID> GuidsMissingFrom(const std::vector<GUID>& guids, const std::vector<GUID>& other) {
+    std::vector<GUID> missing;
+    for (const GUID& guid : guids)
+        if (std::find(other.begin(), other.end(), guid) == other.end())
+            missing.push_back(guid);
+    return missing;
+}
+
+} // namespace
+
 HRESULT SetApplicationControlModules(OpenIF* scope, ApplicationUnit* application, const CString& content,
                                      std::u16string* messages) {
     return RunOIOperation<OIControlModule>(
@@ -197,8 +221,14 @@ HRESULT SetApplicationControlModules(OpenIF* scope, ApplicationUnit* application
                     result = FailUnitOperation(component, kOIMsgNoError, E_NOTIMPL);
                 if (root && SUCCEEDED(result)) {
                     RootModType& type = *application->GetRootModType();
+                    const std::vector<GUID> before = SingleModuleTypeGuids(type);
                     ReadOIInstanceList(OIInstanceList::ControlModules, component, root, type, bucket);
                     ReportChange(&type, 1);
+                    if (OpenIF* scope = component.GetScope()) {
+                        const std::vector<GUID> after = SingleModuleTypeGuids(type);
+                        scope->GetAddedSingleTypes() = GuidsMissingFrom(after, before);
+                        scope->GetRemovedSingleTypes() = GuidsMissingFrom(before, after);
+                    }
                 }
             } catch (const std::exception& error) {
                 result = XmlLayerFailure(component, error);
