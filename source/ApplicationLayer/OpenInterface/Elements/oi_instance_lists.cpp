@@ -2,6 +2,7 @@
 
 #include "platform/xml/xml.h"
 #include "runtime/base/guid.h"
+#include "runtime/base/ident.h"
 #include "runtime/base/list.h"
 #include "runtime/base/super_str.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_content_builder.h"
@@ -38,6 +39,19 @@ bool InstanceFlag(const px::Node& node, const char* name, bool fallback) {
 // In a list the identity comes from the document only under "Use Guids".
 CString ListGuidText(const OIComponent& component, const px::Node& child, const char* name) {
     return component.IsUseGuids() ? OIAttributeText(child, name) : CString();
+}
+
+// Without "Use Guids" a function block that replaces one of the same name and type (case ignored)
+// keeps its identity.
+void KeepReplacedIdentity(const POUType& owner, POUInst& inst) {
+    const CString type = inst.GetTypeRefName();
+    for (const FBInst* old = owner.FirstFBInst(); old != nullptr;
+         old = static_cast<const FBInst*>(SuccElem(old)))
+        if (IdentsEqual(old->OwnIdent(), inst.OwnIdent(), false) &&
+            old->GetTypeRefName().CompareNoCase(type) == 0) {
+            inst.SetInstGUID(old->GetInstGUID());
+            return;
+        }
 }
 
 void ReadReusableModule(OIComponent& component, const px::Node& child, OIContentBuilder& builder,
@@ -172,7 +186,10 @@ void ReadFunctionBlocks(OIComponent& component, const px::Node& element, OIConte
         if (made == nullptr)
             continue;
         auto& inst = static_cast<POUInst&>(*static_cast<ObjInst*>(made));
-        ApplyOIInstanceGuid(inst, ListGuidText(component, child, "Guid"));
+        if (component.IsUseGuids())
+            ApplyOIInstanceGuid(inst, OIAttributeText(child, "Guid"));
+        else
+            KeepReplacedIdentity(builder.Owner(), inst);
         ApplyOITaskConnection(builder.IsStorageForm(), inst, row.task);
         ApplyOIPlacementFlags(inst, row.options[0], row.options[1]);
         SetOIInstanceDescription(inst, OIFirstChildElementText(child));

@@ -145,6 +145,22 @@ TEST_F(OIInstanceListsTest, EveryChildOfAFunctionBlockListIsOneInstance) {
     }
 }
 
+// Without "Use Guids" a function block read again keeps its identity while its name and type stay.
+TEST_F(OIInstanceListsTest, AFunctionBlockOfTheSameNameAndTypeKeepsItsIdentity) {
+    ASSERT_TRUE(Read(*pid,
+                     "<FunctionBlocks><FunctionBlock Name='A' Type='T'/><FunctionBlock Name='B' Type='T'/>"
+                     "</FunctionBlocks>",
+                     ReadFunctionBlocks));
+    const GUID a = pid->FirstFBInst()->GetInstGUID();
+    const GUID b = pid->LastFBInst()->GetInstGUID();
+    ASSERT_TRUE(Read(*pid,
+                     "<FunctionBlocks><FunctionBlock Name='a' Type='t'/><FunctionBlock Name='B' Type='U'/>"
+                     "</FunctionBlocks>",
+                     ReadFunctionBlocks));
+    EXPECT_EQ(pid->FirstFBInst()->GetInstGUID(), a);
+    EXPECT_NE(pid->LastFBInst()->GetInstGUID(), b) << "another type makes another instance";
+}
+
 TEST_F(OIInstanceListsTest, ModulesTakeTheFirstConnectionOfEachNameAndTheirVisibility) {
     const char* list =
         "<ControlModules>"
