@@ -10,6 +10,7 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/system_library.h"
 
 namespace {
 
@@ -73,8 +74,14 @@ private:
 
 ProjectModelStorage gProjectModelStorage;
 
+// The system library named by its folder setting is read like any library of the storage.
+int32_t ReadSystemLibraryFile(LibraryUnit& library) {
+    return SourceStorageImpl::Instance()->ReadLibrary(&library);
+}
+
 } // namespace
 
 void RegisterProjectModelStorage() {
     SetUnitStorageServices(&gProjectModelStorage);
+    SetSystemLibraryFileReader(ReadSystemLibraryFile);
 }

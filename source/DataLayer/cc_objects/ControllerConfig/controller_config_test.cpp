@@ -1,17 +1,21 @@
 #include "source/DataLayer/cc_objects/ControllerConfig/controller_config.h"
 
+#include "source/DataLayer/CtrlObjects/ModApplic/Services/hardware_services.h"
+#include "source/DataLayer/cc_objects/ControllerConfig/controller_config_services.h"
 #include "source/DataLayer/cc_objects/HWConfiguration/hw_configuration.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_model_test_util.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 #include <string>
 #include <vector>
 
 namespace {
 
+using OwnedHWConfiguration = std::unique_ptr<CCO_HWConfiguration>;
 std::vector<std::string> g_releasedControllerRecords;
 
 class ControllerConfigTest : public hw_model_testing::HWModelTest {
@@ -86,6 +90,47 @@ TEST_F(ControllerConfigTest, ReleasesTheRecordsItOwnsInOrder) {
     EXPECT_EQ(g_releasedControllerRecords,
               (std::vector<std::string>{"hardware", "access", "tasks", "texts", "common"}));
     g_releasedControllerRecords.clear();
+}
+
+TEST_F(ControllerConfigTest, TheProjectModelReachesTheConfigurationsParts) {
+    RegisterControllerConfigServices();
+    int access = 0, tasks = 0;
+    auto* config = new CCO_ControllerConfig();
+    auto* hardware = new TrackedHWConfiguration();
+    hardware->SetTopHWUnit(hardware->CreateTopHWUnit(Undefined()));
+    config->SetHWConfiguration(hardware);
+    config->SetTaskConfiguration(&tasks);
+    config->SetAccessVariables(&access);
+    IHardwareServices& services = HardwareServices();
+    EXPECT_EQ(services.GetTaskConf(config), &tasks);
+    EXPECT_EQ(services.GetAccessVariables(config), &access);
+    EXPECT_EQ(services.GetTaskConf(nullptr), nullptr);
+
+    // Only the hardware configuration goes; the other records stay with the configuration object.
+    services.DeleteHWConfiguration(config);
+    EXPECT_EQ(config->GetHWConfiguration(), nullptr);
+    EXPECT_EQ(g_releasedControllerRecords, std::vector<std::string>{"hardware"});
+    services.DeleteHWConfiguration(config); // nothing left to delete
+    EXPECT_EQ(g_releasedControllerRecords.size(), 1u);
+    config->SetTaskConfiguration(nullptr);
+    config->SetAccessVariables(nullptr);
+    delete config;
+    SetHardwareServices(nullptr);
+    g_releasedControllerRecords.clear();
+}
+
+TEST_F(ControllerConfigTest, AnObjectOfTheTreeStandsForItsUnit) {
+    OwnedHWConfiguration configuration(new CCO_HWConfiguration());
+    CC_Objects::IHWUnit* top = configuration->CreateTopHWUnit(Undefined());
+    configuration->SetTopHWUnit(top);
+    EXPECT_EQ(AsHWUnit(configuration.get()), top);
+    EXPECT_EQ(AsHWUnit(top), top);
+    EXPECT_EQ(AsHWUnit(nullptr), nullptr);
+    pString text = __CreateString(0, "not a unit");
+    EXPECT_EQ(AsHWUnit(text), nullptr);
+    DeleteString(&text);
+    OwnedHWConfiguration empty(new CCO_HWConfiguration());
+    EXPECT_EQ(AsHWUnit(empty.get()), nullptr);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "runtime/system/xml/xml_text_writer.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
 #include "source/DataLayer/cc_objects/Base/hw_model_objects.h"
+#include "source/DataLayer/cc_objects/ControllerConfig/controller_config_services.h"
 #include "source/DataLayer/cc_objects/HWLibrary/copy_routine_functions.h"
 #include "source/DataLayer/cc_objects/HWLibrary/hw_library_contents.h"
 #include "source/DataLayer/cc_objects/Safety/safety_object_operations.h"
@@ -45,6 +46,7 @@ void InitHWObjects() {
     InitHWLibraryContents();
     InitCopyRoutineFunctions();
     InitSafetyObjectOperations();
+    RegisterControllerConfigServices();
     SetObjectOperationHandlers(vHWObject, vHWDFile, HWObjectOperation);
 }
 

@@ -79,7 +79,7 @@ void HWFParameterBlobObjectOperation(void** ref, int32_t operation, uint32_t* st
         std::memset(blob->bytes, 0, length);
         return;
     }
-    if (operation == kSafetyRecordDelete) {
+    if (operation == kSafetyRecordDelete || operation == kOpDispose) {
         auto* blob = static_cast<HWFParameterBlob*>(*ref);
         DeleteHWFParameterBlob(&blob);
         *ref = nullptr;
@@ -94,7 +94,8 @@ void HWSCIOHostInfoObjectOperation(void** ref, int32_t operation, uint32_t* stat
         InitHWSCIOHostInfo(static_cast<HWSCIOHostInfo*>(*ref));
         return;
     }
-    if (operation == kSafetyRecordDelete) {
+    // Disposing takes the same path as deleting: the record goes with its block and address.
+    if (operation == kSafetyRecordDelete || operation == kOpDispose) {
         auto* record = static_cast<HWSCIOHostInfo*>(*ref);
         DeleteHWSCIOHostInfo(&record);
         *ref = nullptr;

@@ -115,6 +115,18 @@ TEST_F(SafetyObjectOperationsTest, TheHostRecordPacksWithTheSILFromFormat7471) {
     DeleteHWSCIOHostInfo(&host);
 }
 
+TEST_F(SafetyObjectOperationsTest, DisposingARecordTakesItsContentsWithIt) {
+    for (int32_t operation : {21, kOpDispose}) {
+        void* host = SampleHost();
+        uint32_t status = 0;
+        ObjectOperation(&host, operation, &status, nullptr);
+        EXPECT_EQ(host, nullptr) << operation;
+        void* blob = NewHWFParameterBlob(kFParameterBlockSize);
+        ObjectOperation(&blob, operation, &status, nullptr);
+        EXPECT_EQ(blob, nullptr) << operation;
+    }
+}
+
 TEST_F(SafetyObjectOperationsTest, DamagedStreamsAreRefused) {
     const std::vector<uint8_t> golden = Golden(true);
     struct Case {

@@ -11,10 +11,13 @@
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/pou_type.h"
 #include "source/DataLayer/AppObjects/POU/Queries/type_names.h"
+#include "source/DataLayer/AppObjects/POU/SFC/sequence.h"
+#include "source/DataLayer/AppObjects/POU/SFC/sequence_support.h"
 
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -70,13 +73,8 @@ std::string BaseOf(const void* object, Scan& scan) {
         return std::string();
     }
     scan = Scan::SeqRefs;
-    switch (ElemType(object)) {
-    case vEqua:
-        return "Equa";
-    default:
-        // Sequence lists, and sequence elements until the compiler's elements tell their names.
-        return "Seq";
-    }
+    // Sequence nodes are not heap elements and come through their own overload.
+    return ElemType(object) == vEqua ? "Equa" : "Seq";
 }
 
 // The number a member's name carries after the base; 0 when it is not the base followed by digits.
@@ -116,6 +114,44 @@ std::string Candidate(const std::string& base, long number) {
     return front + digits;
 }
 
+long HighestSeqRefNumber(const POUType& holder, const std::string& base) {
+    long highest = 0;
+    for (const void* e = holder.FirstSeqRef(); e != nullptr; e = SuccElem(e)) {
+        CString name;
+        IdentToCString(static_cast<const SeqRef*>(e)->NameIdent(), name);
+        highest = std::max(highest, NumberAfterBase(name, base));
+    }
+    return highest;
+}
+
+CString UniqueName(std::string base, Scan scan, const POUType& holder, const char* name) {
+    if (name != nullptr && *name != '\0')
+        base = WithoutTrailingDigits(name);
+    long number = 1;
+    switch (scan) {
+    case Scan::Programs:
+        number = HighestNumber(holder.FirstProgram(), base) + 1;
+        break;
+    case Scan::Diagrams:
+        number = HighestNumber(holder.FirstDiagramInst(), base) + 1;
+        break;
+    case Scan::SeqRefs:
+        number = HighestSeqRefNumber(holder, base) + 1;
+        break;
+    case Scan::Modules:
+        number = HighestNumber(holder.FirstCMInst(), base) + 1;
+        for (;;) {
+            char ident[kIdentLength];
+            TextToIdent(ident, Candidate(base, number).c_str());
+            if (!IsSubModuleNameUsed(holder, ident))
+                break;
+            ++number;
+        }
+        break;
+    }
+    return CString(Candidate(base, number).c_str());
+}
+
 bool InList(const void* first, const char* ident) {
     for (const void* e = first; e != nullptr; e = SuccElem(e))
         if (IdentEqual(static_cast<const ObjInst*>(e)->OwnIdent(), ident))
@@ -136,29 +172,10 @@ bool IsSubModuleNameUsed(const POUType& holder, const char* ident) {
 CString MakeUniqueInstanceName(const void* object, const POUType& holder, const char* name) {
     Scan scan = Scan::Modules;
     std::string base = BaseOf(object, scan);
-    if (name != nullptr && *name != '\0')
-        base = WithoutTrailingDigits(name);
-    long number = 1;
-    switch (scan) {
-    case Scan::Programs:
-        number = HighestNumber(holder.FirstProgram(), base) + 1;
-        break;
-    case Scan::Diagrams:
-        number = HighestNumber(holder.FirstDiagramInst(), base) + 1;
-        break;
-    case Scan::SeqRefs:
-        // The SFC references name themselves through the compiler's elements; none is counted yet.
-        break;
-    case Scan::Modules:
-        number = HighestNumber(holder.FirstCMInst(), base) + 1;
-        for (;;) {
-            char ident[kIdentLength];
-            TextToIdent(ident, Candidate(base, number).c_str());
-            if (!IsSubModuleNameUsed(holder, ident))
-                break;
-            ++number;
-        }
-        break;
-    }
-    return CString(Candidate(base, number).c_str());
+    return UniqueName(std::move(base), scan, holder, name);
+}
+
+CString MakeUniqueInstanceName(const SeqNode& node, const POUType& holder, const char* name) {
+    std::string base = node.IsList() ? std::string("Seq") : std::string(node.GetNameText().str());
+    return UniqueName(std::move(base), Scan::SeqRefs, holder, name);
 }

@@ -6,6 +6,8 @@
 #include "source/DataLayer/AppObjects/POU/POUTypes/fb_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/prog_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/root_mod_type.h"
+#include "source/DataLayer/AppObjects/POU/SFC/sequence.h"
+#include "source/DataLayer/AppObjects/POU/SFC/sequence_support.h"
 #include "source/DataLayer/AppObjects/POU/pou_test_support.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +60,31 @@ TEST(UniqueInstanceNames, TheNextFreeNumberAfterTheBase) {
         EXPECT_EQ(MakeUniqueInstanceName(c.object, *holder, c.name), c.expected)
             << (c.name ? c.name : "object");
     placed->SetType(nullptr);
+}
+
+TEST(UniqueInstanceNames, SequenceObjectsCountOnFromTheSFCReferences) {
+    auto holder = Make<FBType>("Holder");
+    for (const char* name : {"Seq1", "seq4", "Fill2", "Pump7", "Seq2x"})
+        AddNewSeqRef(Id(name), nullptr, holder.get());
+    SeqList list;
+    SeqStep fill(Id("Fill"));
+    auto pump = Make<FBType>("Pump");
+    auto empty = Make<FBType>("Empty");
+
+    struct Case {
+        const char* expected;
+        CString got;
+    } cases[] = {
+        {"Seq5", MakeUniqueInstanceName(list, *holder, nullptr)},
+        {"Fill3", MakeUniqueInstanceName(fill, *holder, nullptr)},
+        {"Pump8", MakeUniqueInstanceName(pump.get(), *holder, nullptr)},
+        {"Empty1", MakeUniqueInstanceName(empty.get(), *holder, nullptr)},
+        // A given name replaces the base; the references still decide the number.
+        {"Seq5", MakeUniqueInstanceName(fill, *holder, "Seq9")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.got, c.expected);
+    EmptySeqRefList(holder.get());
 }
 
 TEST(UniqueInstanceNames, SubModuleNamesInUse) {

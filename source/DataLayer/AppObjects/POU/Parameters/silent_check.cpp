@@ -7,6 +7,7 @@
 #include "source/DataLayer/AppObjects/POU/Base/message_bucket.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_scope.h"
 #include "source/DataLayer/AppObjects/POU/Base/pou_model_module.h"
+#include "source/DataLayer/AppObjects/POU/CompilerData/type_compiler_data.h"
 #include "source/DataLayer/AppObjects/POU/Instances/obj_inst.h"
 #include "source/DataLayer/AppObjects/POU/Parameters/parameter_trace.h"
 #include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
@@ -47,6 +48,12 @@ bool IsModuleType(const ObjType* type) {
 }
 
 } // namespace
+
+bool IModelCheckServices::CompileForCheckResult(ObjType* type) {
+    CompileForCheck(type, ModelCheckOptions{});
+    const ObjTypeCompilerData* data = type->GetCompilerData();
+    return data != nullptr && data->errorFlag == 0;
+}
 
 void SetModelCheckServices(IModelCheckServices* services) {
     gCheckServices = services;

@@ -29,6 +29,9 @@ public:
     virtual void BroadcastWindowEvent(int32_t event) = 0;
     // The active program unit's resolve counters, at the start of a build pass.
     virtual void ResetResolveCounters() = 0;
+    // A check-mode compile with default options whose answer the caller needs: true when the type
+    // compiled without error. Unless the compiler answers itself, the type's error flag tells.
+    virtual bool CompileForCheckResult(ObjType* type);
 };
 void SetModelCheckServices(IModelCheckServices* services);
 IModelCheckServices* ModelCheckServices();

@@ -22,6 +22,10 @@ public:
     virtual void* GetHWConfiguration(CCO_ControllerConfig*) { return nullptr; }
     virtual void* GetTopHWUnit(CCO_ControllerConfig*) { return nullptr; }
     virtual void* GetHWVarConnections(CCO_ControllerConfig*) { return nullptr; }
+    virtual void* GetAccessVariables(CCO_ControllerConfig*) { return nullptr; }
+    virtual void* GetExportComConfig(CCO_ControllerConfig*) { return nullptr; }
+    // Detaches the hardware configuration from the configuration object and deletes it.
+    virtual void DeleteHWConfiguration(CCO_ControllerConfig*) {}
     // The controller hardware type id of a hardware configuration and of a runtime element; 0 none.
     virtual int32_t GetConfigurationHWTypeId(void*) { return 0; }
     virtual int32_t GetRuntimeElementHWTypeId(void*) { return 0; }

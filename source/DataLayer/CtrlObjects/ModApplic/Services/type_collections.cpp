@@ -1,8 +1,12 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/type_collections.h"
 
+#include "runtime/base/error_handler.h"
 #include "runtime/base/list.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_state.h"
+#include "source/DataLayer/AppObjects/POU/CompilerData/definition_comparison.h"
+#include "source/DataLayer/AppObjects/POU/CompilerData/type_compiler_data.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/pou_type.h"
 #include "source/DataLayer/AppObjects/POU/Traversal/object_type_collector.h"
 #include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
@@ -48,4 +52,26 @@ void RevalidateUnitTypes(FileOrganizationUnit* unit) {
 
 void CollectReusableLibraryTypes(FileOrganizationUnit* unit, std::vector<ObjType*>& result) {
     ObjectTypeCollector::Instance().Collect(ApplicationRoots(unit), true, true, result);
+}
+
+bool CheckPOUDefinitions(FileOrganizationUnit* unit) {
+    std::vector<ObjType*> types;
+    ObjectTypeCollector::Instance().Collect(ApplicationRoots(unit), false, false, types);
+    bool agrees = true;
+    for (ObjType* type : types) {
+        Assert(type != nullptr);
+        if (!type->IsPOUType())
+            continue;
+        POUType* pou = CastToPOUType(type);
+        const auto* data = static_cast<const POUTypeCompilerData*>(type->GetCompilerData());
+        if (data == nullptr || data->runtimeDefinition == nullptr) {
+            Assertion(pou->IsNonInstantiable(), "POUvsDef, def is missing.");
+            agrees = true;
+            continue;
+        }
+        agrees = ComparePOUWithDefinition(pou, data->runtimeDefinition);
+        if (!agrees)
+            break;
+    }
+    return agrees;
 }

@@ -11,3 +11,7 @@ class ObjType;
 void RevalidateUnitTypes(FileOrganizationUnit* unit);
 // The reusable library types the unit's applications use, for the build.
 void CollectReusableLibraryTypes(FileOrganizationUnit* unit, std::vector<ObjType*>& result);
+// Whether every POU type the unit's applications use still agrees with its compiled runtime
+// definition; the walk stops at the first that does not. A type without a definition passes only when
+// it cannot be instantiated (any other is a fatal fault of the build).
+bool CheckPOUDefinitions(FileOrganizationUnit* unit);

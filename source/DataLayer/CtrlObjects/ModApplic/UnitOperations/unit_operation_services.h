@@ -156,6 +156,13 @@ public:
     virtual bool WriteDomainUnit(const CString& /*name*/) { return true; }
     virtual void CloseDomainWriter(bool /*succeeded*/) {}
     virtual void PrepareForDistribution(ApplicationUnit&) {}
+    // The unit's distribution object is selected and its pending action is the code.
+    virtual bool IsDistrActionSelected(const FileOrganizationUnit&, int32_t /*action*/) { return false; }
+    // The online client: the editors work online; an online or test-mode change is being made. The
+    // runtime emulation: the application has a program instance.
+    virtual bool IsOnlineMode() { return false; }
+    virtual bool IsOnlineChangeInProgress() { return false; }
+    virtual bool HasProgramInstance(const ApplicationUnit&) { return false; }
     // A failed output of the path for the file kind of the mode.
     virtual void HandleFailedOutput(const CString& /*path*/, int32_t /*mode*/) {}
     // Mode 1: the file of the path goes to the runtime system.

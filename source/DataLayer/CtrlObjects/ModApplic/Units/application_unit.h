@@ -55,6 +55,11 @@ public:
     // programs, by signal name; empty until built.
     void BuildSignalPathIndex();
     void ClearSignalPathIndex();
+    // The distribution has selected the application for an init, cold or action-5 download.
+    bool IsDistributionActionPending() const;
+    // The editors work online or the application runs in the PC-side runtime; never asked while an
+    // online or test-mode change is being made (fatal).
+    bool IsOnlineOrInstantiated() const;
     const SignalPathIndex& GetSignalPathIndex();
 
     // The stored type code and the effective one: 5 counts as 3, and 3 as 1 when the root module

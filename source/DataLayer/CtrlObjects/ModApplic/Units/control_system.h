@@ -116,6 +116,15 @@ public:
     void SetHWConfiguration(CCO_HWConfiguration* configuration) { hwConfiguration_ = configuration; }
     void* GetTaskControlSys() const { return taskControlSys_; }
     void SetTaskControlSys(void* object) { taskControlSys_ = object; }
+    // The configuration object's access-variable element, export-communication configuration and
+    // task object as the build last fetched them (controller_config_objects.cpp); all null without a
+    // configuration object. The controller owns none of them.
+    void FetchConfigObjects();
+    void* GetFetchedAccessVariables() const { return fetched_.accessVariables; }
+    void* GetFetchedExportComConfig() const { return fetched_.exportComConfig; }
+    void* GetFetchedTaskObject() const { return fetched_.taskObject; }
+    // The hardware configuration leaves the configuration object and is deleted.
+    void DeleteHWConfiguration();
     void* GetCommonControllerSettings() const { return commonSettings_; }
     void SetCommonControllerSettings(void* settings) { commonSettings_ = settings; }
     // The hardware record the runtime data came with, and the last external-configuration checksum.
@@ -182,6 +191,11 @@ private:
     void* runtimeElement_ = nullptr;
     CCO_HWConfiguration* hwConfiguration_ = nullptr;
     void* taskControlSys_ = nullptr;
+    struct FetchedConfigObjects {
+        void* accessVariables = nullptr;
+        void* exportComConfig = nullptr;
+        void* taskObject = nullptr;
+    } fetched_;
     void* commonSettings_ = nullptr;
     void* applicationRefs_ = nullptr;
     CString hardwareText_;

@@ -1,5 +1,6 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/unit_contents.h"
 
+#include "runtime/base/error_handler.h"
 #include "runtime/base/list.h"
 #include "source/DataLayer/AppObjects/POU/Binding/member_placement.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
@@ -9,6 +10,7 @@
 #include "source/DataLayer/AppObjects/POU/Types/built_in_types.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/States/active_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/UnitOperations/unit_operation_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
@@ -172,4 +174,19 @@ const SignalPathIndex& ApplicationUnit::GetSignalPathIndex() {
     if (signalPaths_ == nullptr)
         signalPaths_ = new SignalPathIndex;
     return *signalPaths_;
+}
+
+bool ApplicationUnit::IsDistributionActionPending() const {
+    const UnitDistributionData* distribution = GetDistributionData();
+    if (distribution == nullptr || distribution->object == nullptr)
+        return false;
+    IUnitRuntimeServices& runtime = UnitRuntimeServices();
+    return runtime.IsDistrActionSelected(*this, 3) || runtime.IsDistrActionSelected(*this, 2) ||
+           runtime.IsDistrActionSelected(*this, 5);
+}
+
+bool ApplicationUnit::IsOnlineOrInstantiated() const {
+    IUnitRuntimeServices& runtime = UnitRuntimeServices();
+    Assertion(!runtime.IsOnlineChangeInProgress(), "ApplComp  ");
+    return runtime.IsOnlineMode() || runtime.HasProgramInstance(*this);
 }
