@@ -203,28 +203,38 @@ HRESULT ReadReusableModuleElement(OIComponent& component, const px::Node& root, 
     return S_OK;
 }
 
-} // namespace
-
-HRESULT SetFunctionBlockContent(OIComponent& component, POUInst* existing, POUType& owner,
-                                const CString& name, const CString& type, const CString& content,
-                                MessageBucket& bucket) {
+// A function block or diagram instance made from its element, in place of existing when given;
+// only a function block has a task connection.
+HRESULT ReplaceFromElement(OIComponent& component, const char* element, MemberInsert insert,
+                           POUInst* existing, POUType& owner, const CString& name, const CString& type,
+                           const CString& content, MessageBucket& bucket) {
     SetObjectInWork(component, &owner);
     return ReadInstanceDocument(component, content, [&](const px::Node& root) -> HRESULT {
-        if (root.Name() != "FunctionBlock")
+        if (root.Name() != element)
             return WrongRoot(component, kOIMsgXmlRoot);
         const DeclarationRow row = ElementRow(root, existing != nullptr, name, type);
         POUInst* made = nullptr;
-        const HRESULT result = InsertInstance(component, InsertFunctionBlock, owner, existing, row,
+        const HRESULT result = InsertInstance(component, insert, owner, existing, row,
                                               OIAttributeText(root, "Guid"), bucket, &made);
         if (FAILED(result))
             return result;
-        ApplyOITaskConnection(component.IsSourceCodeForm(), *made, row.task);
+        if (insert == InsertFunctionBlock)
+            ApplyOITaskConnection(component.IsSourceCodeForm(), *made, row.task);
         ApplyOIPlacementFlags(*made, row.options[0], row.options[1]);
         SetOIInstanceDescription(*made, OIFirstChildElementText(root));
         ReadTypeGuid(root, *made);
         ReportChange(&owner, 1);
         return S_OK;
     });
+}
+
+} // namespace
+
+HRESULT SetFunctionBlockContent(OIComponent& component, POUInst* existing, POUType& owner,
+                                const CString& name, const CString& type, const CString& content,
+                                MessageBucket& bucket) {
+    return ReplaceFromElement(component, "FunctionBlock", InsertFunctionBlock, existing, owner, name, type,
+                              content, bucket);
 }
 
 HRESULT ReadControlModuleElement(OIComponent& component, CMInst& instance, const CString& content,
@@ -255,22 +265,8 @@ HRESULT ReadControlModuleElement(OIComponent& component, CMInst& instance, const
 HRESULT ReadDiagramInstance(OIComponent& component, DiagramInst* existing, POUType& parent,
                             const CString& name, const CString& type, const CString& content,
                             MessageBucket& bucket) {
-    SetObjectInWork(component, &parent);
-    return ReadInstanceDocument(component, content, [&](const px::Node& root) -> HRESULT {
-        if (root.Name() != "DiagramInstance")
-            return WrongRoot(component, kOIMsgXmlRoot);
-        const DeclarationRow row = ElementRow(root, existing != nullptr, name, type);
-        POUInst* made = nullptr;
-        const HRESULT result = InsertInstance(component, InsertDiagramInstance, parent, existing, row,
-                                              OIAttributeText(root, "Guid"), bucket, &made);
-        if (FAILED(result))
-            return result;
-        ApplyOIPlacementFlags(*made, row.options[0], row.options[1]);
-        SetOIInstanceDescription(*made, OIFirstChildElementText(root));
-        ReadTypeGuid(root, *made);
-        ReportChange(&parent, 1);
-        return S_OK;
-    });
+    return ReplaceFromElement(component, "DiagramInstance", InsertDiagramInstance, existing, parent, name,
+                              type, content, bucket);
 }
 
 HRESULT NewFunctionBlock(OpenIF* scope, const CString& functionBlockName, const CString& functionBlockType,
