@@ -8,14 +8,21 @@
 #include "runtime/system/xml/xml_schema_handler.h"
 #include "runtime/system/xml/xml_utility.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_storage_calls.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_stored_units.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
+#include "source/ApplicationLayer/OpenInterface/Lookups/oi_hardware_model.h"
 #include "source/ApplicationLayer/OpenInterface/Paths/oi_paths.h"
+#include "source/ApplicationLayer/OpenInterface/Settings/oi_settings_services.h"
+#include "source/ApplicationLayer/OpenInterface/Units/oi_project_operations.h"
+#include "source/ApplicationLayer/OpenInterface/Units/oi_unit_storage.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_schema_set.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_xml_frame.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/pou_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/root_mod_type.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Services/model_services.h"
 
 #include <fstream>
 #include <memory>
@@ -181,6 +188,18 @@ ObjType* FakeProjectModel::ResolveObjectPath(const CString& path, SourceCodeUnit
     return type;
 }
 
+CString FakeProjectModel::GetFullTypePath(const ObjType* type) {
+    SourceCodeUnit* unit = type != nullptr ? type->GetSourceCodeUnit() : nullptr;
+    if (unit == nullptr)
+        return CString();
+    const FakeUnit* fake = reinterpret_cast<const FakeUnit*>(unit);
+    if (type == fake->rootType)
+        return fake->name;
+    CString name;
+    type->GetFullName(nullptr, &name);
+    return fake->name + "." + name;
+}
+
 void FakeStorage::SetOpenIFOperationActive(bool active) {
     if (active != operationActive)
         ++operationActiveChanges;
@@ -290,16 +309,29 @@ void UseRuntimeAndEnglishTexts() {
     platform::ui::SetResourceHandle(texts.get());
 }
 
+void UseBuiltInModelAndStorage() {
+    UnregisterProjectModelServices();
+    SetOIProjectModel(nullptr);
+    SetOIStorageServices(nullptr);
+    SetOIStoredUnits(nullptr);
+    SetOIUnitStorage(nullptr);
+    SetOIProjectServices(nullptr);
+    SetOIStorageCalls(nullptr);
+    SetOIHardwareModel(nullptr);
+    SetOISettingsServices(nullptr);
+}
+
 void OITest::SetUp() {
     UseRuntimeAndEnglishTexts();
+    // Fake units are no real ones: whatever a test on real units registered would take them for such.
+    UseBuiltInModelAndStorage();
     SetOIProjectModel(&model);
     SetOIStorageServices(&storage);
     RegisterTestSchemas();
 }
 
 void OITest::TearDown() {
-    SetOIProjectModel(nullptr);
-    SetOIStorageServices(nullptr);
+    UseBuiltInModelAndStorage();
 }
 
 } // namespace oitest

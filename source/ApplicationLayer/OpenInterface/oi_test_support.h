@@ -106,6 +106,8 @@ public:
     // As the type path, for what the look-ups hand over.
     ObjType* ResolveObjectPath(const CString& path, SourceCodeUnit* unit, CString& message,
                                HRESULT& code) override;
+    // The unit's name and the type's full name, or the unit's name alone for its root module type.
+    CString GetFullTypePath(const ObjType* type) override;
 };
 
 class FakeStorage : public OIStorageServices {
@@ -158,6 +160,10 @@ void RegisterTestSchemas();
 // Files a schema that takes "Task", "InitValues" and "CommVariables" with any attribute and content under the
 // storage's namespace, as the storage's own schema does (RegisterTestSchemas restores the test schema).
 void RegisterLaxSourceCodeSchema();
+
+// The built-in answers of the project model, the storage and the hardware in place of whatever a test
+// registered, the POU model's project services included.
+void UseBuiltInModelAndStorage();
 
 class OITest : public ::testing::Test {
 protected:

@@ -235,6 +235,7 @@ void WriteSingleControlModule(XMLTextWriter& writer, const OIComponent& componen
         writer.AddAttribute("SimulationMark", type.GetSimulationFlag() ? "1" : "0");
     WriteInternalChangeTime(writer, component, type);
     WriteVersionInfoAttributes(writer, component);
+    WriteEncPassword(writer, component, type);
     if (component.IsFullContent()) {
         WriteParameters(writer, component, type, false, nullptr);
         WriteVariables(writer, component, type, nullptr);
@@ -275,6 +276,7 @@ void WriteSingleControlModuleInstance(XMLTextWriter& writer, const OIComponent& 
     writer.AddAttribute("TypeGuid", GuidToString(guid));
     if (component.IsUseGuids() && !reduced)
         writer.AddAttribute("InstGuid", GuidToString(instance.GetInstGUID()));
+    WriteTypePath(writer, component, type);
     if (!reduced) {
         writer.AddAttribute("AccessLevel", AccessLevelText(instance.GetAccessLevel()).str());
         writer.AddAttribute("SafetyType", ForceLevelText(instance.GetForceLevel()).str());

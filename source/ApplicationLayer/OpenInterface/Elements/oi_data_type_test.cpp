@@ -51,6 +51,8 @@ protected:
         position = new StructType(Id("Position"));
         position->SetGUID(Guid("6f1c2d3e-4a5b-4c6d-8e9f-0a1b2c3d4e5f"));
         container.InsertDataType(position);
+        // A type of a library: components name it by its path across the project.
+        position->SetOwningUnit(reinterpret_cast<SourceCodeUnit*>(&library));
         scope.SetUseGuids(true);
     }
 
@@ -93,6 +95,7 @@ protected:
     }
 
     OpenIF scope{false};
+    oitest::FakeUnit library{"Lib1"};
     TypeDefs container{nullptr};
     StructType* position = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_type_attributes.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_type_children.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_project_model.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/open_if.h"
@@ -201,6 +202,20 @@ void WriteTypeAttributes(XMLTextWriter& writer, const OIComponent& component, co
         writer.AddAttribute("ProductMask", std::to_string(static_cast<uint32_t>(type.GetProductMask())));
     WriteInternalChangeTime(writer, component, type);
     WriteVersionInfoAttributes(writer, component);
+    WriteEncPassword(writer, component, type);
+}
+
+void WriteEncPassword(XMLTextWriter& writer, const OIComponent& component, const ObjType& type) {
+    const OpenIF* scope = component.GetScope();
+    if (!component.IsSourceCodeForm() || (scope != nullptr && scope->IsCompactForm()))
+        return;
+    SourceCodeUnit* unit = type.GetSourceCodeUnit();
+    if (unit == nullptr)
+        return;
+    // The unit keeps its password only in the protected form; that form is all a document carries.
+    const CString protectedText = GetOIProjectModel().GetProtectionText(unit);
+    if (!protectedText.IsEmpty())
+        writer.AddAttribute("EncPassword", protectedText.str());
 }
 
 bool IsReducedForm(const OIComponent& component) {
@@ -284,6 +299,14 @@ void ReadTypeGuid(const px::Node& node, ObjInst& inst) {
     inst.SetBoundTypeGUID(guid);
 }
 
+void WriteTypePath(XMLTextWriter& writer, const OIComponent& component, const ObjType* bound) {
+    // The storage keeps no paths: they change whenever a unit is renamed.
+    if (component.IsSourceCodeForm() || bound == nullptr || IsUndefinedPlaceholder(bound) ||
+        IsReducedForm(component))
+        return;
+    writer.AddAttribute("TypePath", GetOIProjectModel().GetFullTypePath(bound).str());
+}
+
 void WriteInstanceAttributes(XMLTextWriter& writer, const OIComponent& component, const ObjInst& inst) {
     writer.AddAttributeIdent("Name", inst.OwnIdent());
     std::string typeText = inst.GetTypeRefName().GetString();
@@ -297,6 +320,7 @@ void WriteInstanceAttributes(XMLTextWriter& writer, const OIComponent& component
         bound->GetGUID(guid);
         writer.AddAttribute("TypeGuid", GuidToString(guid));
     }
+    WriteTypePath(writer, component, bound);
     if (!inst.IsCommunicationVariable() && !reduced) {
         writer.AddAttribute("AccessLevel", AccessLevelText(inst.GetAccessLevel()).GetString());
         writer.AddAttribute("SafetyType", ForceLevelText(inst.GetForceLevel()).GetString());

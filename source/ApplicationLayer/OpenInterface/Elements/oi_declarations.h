@@ -76,10 +76,18 @@ std::string AttributeWordsText(const DataInst& inst);
 // Sets the attribute flags from the words; false (and nothing changed) on an unknown word.
 bool ApplyAttributeWords(const std::string& text, DataInst& inst);
 
-// Name, Protected, Hidden, Scope, Guid, ProductMask.
+// Name, Protected, Hidden, Scope, Guid, ProductMask, the change time, version information and
+// EncPassword.
 void WriteTypeAttributes(XMLTextWriter& writer, const OIComponent& component, const ObjType& type);
-// Name, Type, TypeGuid (not reduced), AccessLevel and SafetyType (neither for a communication
-// variable nor reduced).
+// In the storage's form and not compact: "EncPassword", the protected form of the password of the
+// type's unit, when it has one (the plain password is never at hand, and no automation client gets
+// even the protected form).
+void WriteEncPassword(XMLTextWriter& writer, const OIComponent& component, const ObjType& type);
+// "TypePath", the bound type's path across the project: outside the storage's form, for a type that is
+// not the undefined placeholder, not reduced.
+void WriteTypePath(XMLTextWriter& writer, const OIComponent& component, const ObjType* bound);
+// Name, Type, TypeGuid (not reduced), TypePath, AccessLevel and SafetyType (neither for a
+// communication variable nor reduced).
 void WriteInstanceAttributes(XMLTextWriter& writer, const OIComponent& component, const ObjInst& inst);
 // The attribute group with the parts asked for; a communication variable has no write permission
 // and authentication level.

@@ -111,49 +111,39 @@ HRESULT GetDiagram(OpenIF* scope, const CString& diagramPath, XMLTextWriter& wri
     });
 }
 
+HRESULT NewDiagramIn(OIComponent& component, const CString& name, SourceCodeUnit* application,
+                     const CString& content, std::u16string& messages, DiagramInst** createdDiagram) {
+    messages.clear();
+    HRESULT result = S_OK;
+    POUType* root = NewSinglePOURoot(component, application, name, result);
+    if (root == nullptr)
+        return result;
+    // The root module's protection does not keep diagrams out, only the unit's state does.
+    SourceCodeUnit* unit = root->GetSourceCodeUnit();
+    result = component.CheckUnitModifiable(
+        unit != nullptr ? GetOIProjectModel().AsFileOrganizationUnit(unit) : nullptr, true);
+    if (SUCCEEDED(result))
+        result = CheckDiagramReserved(component, root);
+    if (FAILED(result))
+        return result;
+    OIResult created;
+    DiagramInst* diagram = OICreateApplicationDiagram(root, name, created);
+    if (diagram == nullptr) {
+        component.SetErrorCode(created.code, static_cast<uint32_t>(created.text));
+        return created.code;
+    }
+    result = FillNewSinglePOU(component, *diagram, content, messages);
+    if (SUCCEEDED(result) && createdDiagram != nullptr)
+        *createdDiagram = diagram;
+    return result;
+}
+
 HRESULT NewDiagram(OpenIF* scope, const CString& diagramName, SourceCodeUnit* application,
                    const CString& diagramContent, std::u16string* messages) {
     return RunOIOperation<OIDiagram>(scope, [&](OIDiagram& component) -> HRESULT {
         if (FAILED(component.CheckMessagesArgument(messages)))
             return E_INVALIDARG;
-        messages->clear();
-        ObjType* rootType =
-            application != nullptr ? GetOIProjectModel().GetRootModType(application) : nullptr;
-        if (rootType == nullptr || !rootType->IsPOUType()) {
-            component.SetErrorCode(OI_E_DOESNTEXIST, kOIMsgNoApplication);
-            return OI_E_DOESNTEXIST;
-        }
-        if (diagramName.IsEmpty()) {
-            component.SetErrorCode(OI_E_NAME, kOIMsgBadName);
-            return OI_E_NAME;
-        }
-        auto* root = static_cast<POUType*>(rootType);
-        // The root module's protection does not keep diagrams out, only the unit's state does.
-        SourceCodeUnit* unit = root->GetSourceCodeUnit();
-        HRESULT result = component.CheckUnitModifiable(
-            unit != nullptr ? GetOIProjectModel().AsFileOrganizationUnit(unit) : nullptr, true);
-        if (SUCCEEDED(result))
-            result = CheckDiagramReserved(component, root);
-        if (FAILED(result))
-            return result;
-        OIResult created;
-        DiagramInst* diagram = OICreateApplicationDiagram(root, diagramName, created);
-        if (diagram == nullptr) {
-            component.SetErrorCode(created.code, static_cast<uint32_t>(created.text));
-            return created.code;
-        }
-        MessageBucket bucket;
-        if (!diagramContent.IsEmpty()) {
-            result = ReadSinglePOUDocument(component, diagramContent, *diagram, diagram->GetName(), bucket);
-            if (FAILED(result)) {
-                DeleteMember(diagram, true);
-                return result;
-            }
-        }
-        if (scope != nullptr)
-            scope->SetObjectInWork(diagram->GetType());
-        *messages = OIMessageDocument(bucket, component.GetNamespace());
-        return S_OK;
+        return NewDiagramIn(component, diagramName, application, diagramContent, *messages, nullptr);
     });
 }
 

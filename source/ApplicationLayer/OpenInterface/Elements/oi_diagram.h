@@ -36,6 +36,11 @@ HRESULT ReadDiagramDocument(OIComponent& component, const CString& content, Diag
 // The automation operations; messages receives the messages document (the empty text when the
 // operation fails before the document is read).
 HRESULT GetDiagram(OpenIF* scope, const CString& diagramPath, XMLTextWriter& writer);
+// The worker (also for the insert operation, which gives no content): the application's checks, the
+// new diagram, then its content; a content that fails deletes the new diagram again. The new diagram's
+// type becomes the scope's object in work; createdDiagram (when given) receives the new diagram.
+HRESULT NewDiagramIn(OIComponent& component, const CString& name, SourceCodeUnit* application,
+                     const CString& content, std::u16string& messages, DiagramInst** createdDiagram);
 HRESULT NewDiagram(OpenIF* scope, const CString& diagramName, SourceCodeUnit* application,
                    const CString& diagramContent, std::u16string* messages);
 HRESULT SetDiagram(OpenIF* scope, const CString& diagramPath, const CString& diagramContent,

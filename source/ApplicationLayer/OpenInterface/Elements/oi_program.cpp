@@ -111,44 +111,34 @@ HRESULT GetProgram(OpenIF* scope, const CString& programPath, XMLTextWriter& wri
     });
 }
 
+HRESULT NewProgramIn(OIComponent& component, const CString& name, SourceCodeUnit* application,
+                     const CString& content, std::u16string& messages, ProgInst** createdProgram) {
+    messages.clear();
+    HRESULT result = S_OK;
+    POUType* root = NewSinglePOURoot(component, application, name, result);
+    if (root == nullptr)
+        return result;
+    result = CheckProgramOwner(component, root);
+    if (FAILED(result))
+        return result;
+    OIResult created;
+    ProgInst* program = OICreateApplicationProgram(root, name, created);
+    if (program == nullptr) {
+        component.SetErrorCode(created.code, static_cast<uint32_t>(created.text));
+        return created.code;
+    }
+    result = FillNewSinglePOU(component, *program, content, messages);
+    if (SUCCEEDED(result) && createdProgram != nullptr)
+        *createdProgram = program;
+    return result;
+}
+
 HRESULT NewProgram(OpenIF* scope, const CString& programName, SourceCodeUnit* application,
                    const CString& programContent, std::u16string* messages) {
     return RunOIOperation<OIProgram>(scope, [&](OIProgram& component) -> HRESULT {
         if (FAILED(component.CheckMessagesArgument(messages)))
             return E_INVALIDARG;
-        messages->clear();
-        ObjType* rootType =
-            application != nullptr ? GetOIProjectModel().GetRootModType(application) : nullptr;
-        if (rootType == nullptr || !rootType->IsPOUType()) {
-            component.SetErrorCode(OI_E_DOESNTEXIST, kOIMsgNoApplication);
-            return OI_E_DOESNTEXIST;
-        }
-        if (programName.IsEmpty()) {
-            component.SetErrorCode(OI_E_NAME, kOIMsgBadName);
-            return OI_E_NAME;
-        }
-        auto* root = static_cast<POUType*>(rootType);
-        HRESULT result = CheckProgramOwner(component, root);
-        if (FAILED(result))
-            return result;
-        OIResult created;
-        ProgInst* program = OICreateApplicationProgram(root, programName, created);
-        if (program == nullptr) {
-            component.SetErrorCode(created.code, static_cast<uint32_t>(created.text));
-            return created.code;
-        }
-        MessageBucket bucket;
-        if (!programContent.IsEmpty()) {
-            result = ReadSinglePOUDocument(component, programContent, *program, program->GetName(), bucket);
-            if (FAILED(result)) {
-                DeleteMember(program, true);
-                return result;
-            }
-        }
-        if (scope != nullptr)
-            scope->SetObjectInWork(program->GetType());
-        *messages = OIMessageDocument(bucket, component.GetNamespace());
-        return S_OK;
+        return NewProgramIn(component, programName, application, programContent, *messages, nullptr);
     });
 }
 

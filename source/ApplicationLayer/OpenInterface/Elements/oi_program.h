@@ -36,6 +36,11 @@ HRESULT ReadProgramDocument(OIComponent& component, const CString& content, Prog
 // The automation operations; messages receives the messages document (the empty text when the
 // operation fails before the document is read).
 HRESULT GetProgram(OpenIF* scope, const CString& programPath, XMLTextWriter& writer);
+// The worker (also for the insert operation, which gives no content): the application's checks, the
+// new program, then its content; a content that fails deletes the new program again. The new program's
+// type becomes the scope's object in work; createdProgram (when given) receives the new program.
+HRESULT NewProgramIn(OIComponent& component, const CString& name, SourceCodeUnit* application,
+                     const CString& content, std::u16string& messages, ProgInst** createdProgram);
 HRESULT NewProgram(OpenIF* scope, const CString& programName, SourceCodeUnit* application,
                    const CString& programContent, std::u16string* messages);
 HRESULT SetProgram(OpenIF* scope, const CString& programPath, const CString& programContent,

@@ -191,7 +191,7 @@ HRESULT ReadSingleControlModuleInstanceDocument(OIComponent& component, CMInst& 
 }
 
 HRESULT NewSingleControlModuleIn(OIComponent& component, const CString& name, POUType& parent,
-                                 const CString& content, std::u16string* messages) {
+                                 const CString& content, std::u16string* messages, CMInst** createdModule) {
     messages->clear();
     HRESULT result = CheckTypeForChange(component, parent, true);
     if (FAILED(result))
@@ -216,6 +216,8 @@ HRESULT NewSingleControlModuleIn(OIComponent& component, const CString& name, PO
     }
     SetCurrentObject(component, &type);
     *messages = OIMessageDocument(bucket, component.GetNamespace());
+    if (createdModule != nullptr)
+        *createdModule = instance;
     return S_OK;
 }
 

@@ -26,9 +26,11 @@ HRESULT NewSingleControlModule(OpenIF* scope, const CString& name, const CString
                                const CString& content, std::u16string* messages);
 // The worker (also for the insert operation, which gives no content): the checks of the parent, the
 // new module, then its type and instance part from the content; a content that fails deletes the new
-// module again. The new type becomes the scope's object in work.
+// module again. The new type becomes the scope's object in work; createdModule (when given) receives
+// the new module's instance.
 HRESULT NewSingleControlModuleIn(OIComponent& component, const CString& name, POUType& parent,
-                                 const CString& content, std::u16string* messages);
+                                 const CString& content, std::u16string* messages,
+                                 CMInst** createdModule = nullptr);
 
 // SetSingleControlModule: the instance found by its path, which must be a single control module in a
 // type, then the worker on its type.

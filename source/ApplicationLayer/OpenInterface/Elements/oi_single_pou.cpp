@@ -20,14 +20,18 @@
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_variables.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_name_checks.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_project_model.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/open_if.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/open_if_error.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_xml_frame.h"
 #include "source/DataLayer/AppObjects/POU/Base/change_report.h"
 #include "source/DataLayer/AppObjects/POU/Base/member_list.h"
+#include "source/DataLayer/AppObjects/POU/Base/message_bucket.h"
 #include "source/DataLayer/AppObjects/POU/Instances/data_attributes.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
+#include "source/DataLayer/AppObjects/POU/OpenInterface/member_operations.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/pou_type.h"
 #include "source/DataLayer/AppObjects/POU/Queries/model_queries.h"
 #include "source/DataLayer/AppObjects/POU/Queries/small_operations.h"
@@ -294,4 +298,36 @@ void WriteSinglePOU(XMLTextWriter& writer, const OIComponent& component, const P
     }
     WriteTypeDescription(writer, type);
     writer.EndElement();
+}
+
+POUType* NewSinglePOURoot(OIComponent& component, SourceCodeUnit* application, const CString& name,
+                          HRESULT& result) {
+    ObjType* rootType = application != nullptr ? GetOIProjectModel().GetRootModType(application) : nullptr;
+    if (rootType == nullptr || !rootType->IsPOUType()) {
+        component.SetErrorCode(OI_E_DOESNTEXIST, kOIMsgNoApplication);
+        result = OI_E_DOESNTEXIST;
+        return nullptr;
+    }
+    if (name.IsEmpty()) {
+        component.SetErrorCode(OI_E_NAME, kOIMsgBadName);
+        result = OI_E_NAME;
+        return nullptr;
+    }
+    return static_cast<POUType*>(rootType);
+}
+
+HRESULT FillNewSinglePOU(OIComponent& component, POUInst& created, const CString& content,
+                         std::u16string& messages) {
+    MessageBucket bucket;
+    if (!content.IsEmpty()) {
+        const HRESULT result = ReadSinglePOUDocument(component, content, created, created.GetName(), bucket);
+        if (FAILED(result)) {
+            DeleteMember(&created, true);
+            return result;
+        }
+    }
+    if (OpenIF* scope = component.GetScope())
+        scope->SetObjectInWork(created.GetType());
+    messages = OIMessageDocument(bucket, component.GetNamespace());
+    return S_OK;
 }

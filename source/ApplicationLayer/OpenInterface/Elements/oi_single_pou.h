@@ -6,12 +6,15 @@
 #include "runtime/base/hresult.h"
 
 #include <cstdint>
+#include <string>
 
 class MessageBucket;
 class OIComponent;
 class ObjInst;
 class ObjType;
 class POUInst;
+class POUType;
+class SourceCodeUnit;
 class XMLTextWriter;
 namespace platform::xml {
 class Node;
@@ -40,3 +43,12 @@ HRESULT ReadSinglePOUDocument(OIComponent& component, const CString& content, PO
 // type's declarations, init values and code follow the attributes.
 void WriteSinglePOU(XMLTextWriter& writer, const OIComponent& component, const POUInst& instance,
                     bool standalone);
+
+// What a new program and a new diagram share: the application's root module for them (null, with the
+// component's error set and its code in result, for no application or an empty name), and the new
+// instance given its content (none: it stays empty; a content that fails takes it away again), its
+// type made the scope's object in work and the messages document in messages.
+POUType* NewSinglePOURoot(OIComponent& component, SourceCodeUnit* application, const CString& name,
+                          HRESULT& result);
+HRESULT FillNewSinglePOU(OIComponent& component, POUInst& created, const CString& content,
+                         std::u16string& messages);

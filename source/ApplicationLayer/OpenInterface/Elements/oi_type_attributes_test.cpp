@@ -2,10 +2,13 @@
 
 #include "platform/xml/xml.h"
 #include "runtime/system/xml/xml_text_writer.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_declarations.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_storage_services.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/open_if.h"
 #include "source/ApplicationLayer/OpenInterface/oi_test_support.h"
+#include "source/DataLayer/AppObjects/POU/Base/placeholder_table.h"
+#include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/Instances/variable.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/fb_type.h"
 
@@ -106,6 +109,72 @@ TEST_F(OITypeAttributesTest, SafetyTypeIsForceOrNone) {
         ReadSafetyType(Element(attributes), *variable);
         EXPECT_EQ(variable->GetForceLevel(), level) << attributes;
     }
+}
+
+// A client learns where an instance's type lies; only the storage's full documents carry the protected
+// form of the unit's password, and a client never gets it.
+TEST_F(OITypeAttributesTest, TypePathForClientsAndProtectedPasswordForTheStorageOnly) {
+    oitest::FakeUnit library("Lib1");
+    library.protectionText = "K7Q2M9";
+    type->SetOwningUnit(reinterpret_cast<SourceCodeUnit*>(&library));
+    auto owned = std::make_unique<FBInst>(Id("Loop1"));
+    FBInst& instance = *owned;
+    instance.SetTypeNameIdent(Id("Loop"));
+    instance.SetType(type.get());
+    struct Case {
+        bool storage;
+        bool compact;
+        bool fullContent;
+        const char* typePath;
+        const char* password;
+    } cases[] = {
+        {false, false, true, "Lib1.Loop", nullptr}, {false, true, true, "Lib1.Loop", nullptr},
+        {false, true, false, nullptr, nullptr}, // reduced
+        {true, false, true, nullptr, "K7Q2M9"},     {true, false, false, nullptr, "K7Q2M9"},
+        {true, true, true, nullptr, nullptr},
+    };
+    auto attribute = [](const std::string& text, const char* name) -> std::string {
+        const std::string key = std::string(" ") + name + "=\"";
+        const size_t at = text.find(key);
+        if (at == std::string::npos)
+            return "(none)";
+        const size_t start = at + key.size();
+        return text.substr(start, text.find('"', start) - start);
+    };
+    for (const Case& c : cases) {
+        OpenIF form(c.storage);
+        form.SetCompactForm(c.compact);
+        OIComponent component(&form, false, c.fullContent);
+        XMLTextWriter writer;
+        writer.StartElement("I");
+        WriteInstanceAttributes(writer, component, instance);
+        writer.EndElement();
+        writer.StartElement("T");
+        WriteTypeAttributes(writer, component, *type);
+        writer.EndElement();
+        const std::string text = writer.GetText();
+        const std::string at =
+            std::to_string(c.storage) + std::to_string(c.compact) + std::to_string(c.fullContent);
+        EXPECT_EQ(attribute(text, "TypePath"), c.typePath != nullptr ? c.typePath : "(none)") << at << text;
+        EXPECT_EQ(attribute(text, "EncPassword"), c.password != nullptr ? c.password : "(none)")
+            << at << text;
+    }
+
+    // Without a password, and for an instance whose type is missing, neither is written.
+    library.protectionText = "";
+    instance.SetType(GetUndefinedPlaceholder(kIdClassFB));
+    for (bool storage : {false, true}) {
+        OpenIF form(storage);
+        OIComponent component(&form);
+        XMLTextWriter writer;
+        writer.StartElement("I");
+        WriteInstanceAttributes(writer, component, instance);
+        WriteTypeAttributes(writer, component, *type);
+        writer.EndElement();
+        EXPECT_EQ(writer.GetText().find("TypePath"), std::string::npos) << writer.GetText();
+        EXPECT_EQ(writer.GetText().find("EncPassword"), std::string::npos) << writer.GetText();
+    }
+    instance.SetType(nullptr);
 }
 
 } // namespace

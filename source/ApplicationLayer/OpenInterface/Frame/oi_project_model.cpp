@@ -50,6 +50,10 @@ OIRegistered<OIProjectModel> gModel(gNoProject);
 
 OIProjectModel::~OIProjectModel() = default;
 
+CString OIProjectModel::GetFullTypePath(const ObjType*) {
+    return CString();
+}
+
 void SetOIProjectModel(OIProjectModel* model) {
     gModel.Set(model);
 }

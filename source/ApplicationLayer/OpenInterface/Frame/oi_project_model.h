@@ -70,6 +70,9 @@ public:
     // object's type, or null with code and message.
     virtual ObjType* ResolveObjectPath(const CString& path, SourceCodeUnit* unit, CString& message,
                                        HRESULT& code) = 0;
+    // The type's path across the project as instances name it ("App1.Motor", "Lib1 1.0-0.PID"; an
+    // application's root module type is the application's name); empty for a type outside a unit.
+    virtual CString GetFullTypePath(const ObjType* type);
 };
 
 // The registered model (not owned); null restores the built-in one.

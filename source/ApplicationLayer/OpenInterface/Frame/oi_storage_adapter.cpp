@@ -2,6 +2,7 @@
 
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_storage_services.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_stored_units.h"
+#include "source/ApplicationLayer/OpenInterface/Settings/oi_settings_services.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_project_operations.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_unit_storage.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/platform_error.h"
@@ -63,6 +64,7 @@ void RegisterOpenInterfaceStorage() {
     SetOIStoredUnits(&StoredUnitsForOpenInterface());
     SetOIUnitStorage(&UnitStorageForOpenInterface());
     SetOIProjectServices(&ProjectServicesForOpenInterface());
+    SetOISettingsServices(&SettingsServicesForOpenInterface());
 }
 
 } // namespace TavSourceCodeStorage

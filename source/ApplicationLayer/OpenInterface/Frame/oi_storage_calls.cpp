@@ -15,6 +15,7 @@ public:
         return Refuse(error);
     }
     HRESULT ReadType(ObjType*, CString& error) override { return Refuse(error); }
+    HRESULT RefreshStoredInstances(ObjType*, CString& error) override { return Refuse(error); }
     HRESULT ListStoredLibraries(bool, std::vector<CString>& names, std::vector<CString>& guids,
                                 CString& error) override {
         names.clear();

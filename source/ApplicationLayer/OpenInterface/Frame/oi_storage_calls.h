@@ -33,8 +33,12 @@ public:
     // A hardware library is read and the project refreshed after it.
     virtual HRESULT InsertLibrary(const CString& name, const CString& folder, const GUID& guid,
                                   const CVersion& version, bool hardware, CString& error) = 0;
-    // The stored type of the type's GUID read into it.
+    // The stored type of the type's GUID read into it (programs, diagrams and single control modules
+    // by their single types).
     virtual HRESULT ReadType(ObjType* type, CString& error) = 0;
+    // The type read again where the storage holds a newer state, its instances with it: the instance
+    // part of a single control module lives in its parent's document.
+    virtual HRESULT RefreshStoredInstances(ObjType* parent, CString& error) = 0;
     // The central storage's libraries (hardware libraries): versioned names and GUID texts, in step.
     virtual HRESULT ListStoredLibraries(bool hardware, std::vector<CString>& names,
                                         std::vector<CString>& guids, CString& error) = 0;

@@ -3,6 +3,7 @@
 
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_storage_calls.h"
 
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_engine_call.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_raw_impl.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_services.h"
@@ -13,19 +14,6 @@
 namespace TavSourceCodeStorage {
 
 namespace {
-
-template <class Call> HRESULT CallEngine(CString& error, Call&& call) {
-    try {
-        call(*SourceStorageRawImpl::Instance());
-        return S_OK;
-    } catch (const SourceError& failure) {
-        error = failure.GetMessage();
-        return FAILED(failure.GetCode()) ? failure.GetCode() : E_FAIL;
-    } catch (const std::exception& failure) {
-        error = failure.what();
-        return E_FAIL;
-    }
-}
 
 // A query's own code; the storage's last error text on failure.
 HRESULT QueryResult(HRESULT result, CString& error) {
@@ -55,6 +43,9 @@ public:
     }
     HRESULT ReadType(ObjType* type, CString& error) override {
         return CallEngine(error, [&](ISourceStorageRaw& raw) { raw.ReadType(type, false); });
+    }
+    HRESULT RefreshStoredInstances(ObjType* parent, CString& error) override {
+        return CallEngine(error, [&](ISourceStorageRaw& raw) { raw.RefreshType(parent); });
     }
     HRESULT ListStoredLibraries(bool hardware, std::vector<CString>& names, std::vector<CString>& guids,
                                 CString& error) override {

@@ -61,6 +61,10 @@ OISettingsServices* gSettingsServices = &gNoSettingsServices;
 
 } // namespace
 
+OISettingsServices& BuiltInOISettingsServices() {
+    return gNoSettingsServices;
+}
+
 void SetOISettingsServices(OISettingsServices* services) {
     gSettingsServices = services != nullptr ? services : &gNoSettingsServices;
 }

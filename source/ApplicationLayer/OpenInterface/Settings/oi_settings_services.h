@@ -68,6 +68,8 @@ public:
     virtual void MinimizeProjectExplorer() = 0;
 };
 
+// The built-in services, for a registered part to leave what it does not serve to.
+OISettingsServices& BuiltInOISettingsServices();
 // The registered services (not owned); null restores the built-in ones.
 void SetOISettingsServices(OISettingsServices* services);
 OISettingsServices& GetOISettingsServices();

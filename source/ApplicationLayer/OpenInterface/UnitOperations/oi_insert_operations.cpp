@@ -3,6 +3,9 @@
 #include "platform/xml/xml.h"
 #include "runtime/base/ident.h"
 #include "runtime/system/files/file_utility.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_diagram.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_program.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_single_control_module.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component_classes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_storage_calls.h"
@@ -13,10 +16,13 @@
 #include "source/ApplicationLayer/OpenInterface/Units/oi_unit_lookups.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_unit_storage.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_unit_texts.h"
+#include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/OpenInterface/member_operations.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/pou_type.h"
 #include "source/DataLayer/AppObjects/POU/TypeContainer/type_defs.h"
 #include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/project_callbacks.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/source_code_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/version.h"
@@ -139,6 +145,86 @@ HRESULT InsertType(OpenIF* scope, const CString& typeName, const CString& unitNa
     });
 }
 
+// The identity by which the storage keeps a program, diagram or single control module: its single
+// type's GUID; another member of the name has none of that kind.
+GUID StoredIdentityOf(const ObjInst* member) {
+    if (member == nullptr)
+        return GUID{};
+    if (const ObjType* single = member->GetSingleType())
+        return single->GUIDRef();
+    return member->IsPOUInst() ? static_cast<const POUInst*>(member)->GetInstGUID() : GUID{};
+}
+
+// The member that took the name, compared with the stored object's identity: another object is a
+// conflict with no text of its own; the same one is "already there" once the owner passes its checks.
+HRESULT AnswerNameTaken(OIComponent& component, POUType& owner, const CString& name, const GUID& guid,
+                        FileOrganizationUnit* unitToCheck) {
+    char ident[kIdentLength];
+    CStringToIdent(name, ident);
+    ObjInst* clash = owner.FindMember(ident);
+    if (StoredIdentityOf(clash) != guid) {
+        CString noText;
+        LoadOIText(kOIMsgNoError, noText);
+        component.SetMessage(noText);
+        component.SetResult(S_OK);
+        return OI_E_NAME_CONFLICT;
+    }
+    if (unitToCheck != nullptr) {
+        const HRESULT result = CheckUnitChange(component, unitToCheck);
+        if (FAILED(result))
+            return result;
+    }
+    if (OpenIF* scope = component.GetScope())
+        scope->SetObjectInWork(clash->GetSingleType());
+    return OI_E_ALREADYEXIST;
+}
+
+// The new object's single type takes the stored identity and is read from the storage (for a single
+// control module the parent's stored instances too); a failed read takes the object away again.
+HRESULT ReadInsertedObject(OIComponent& component, ObjInst* created, const GUID& guid, bool refreshParent) {
+    ObjType* type = created->GetSingleType();
+    type->SetGUID(guid);
+    ObjType* parent = created->GetHoldingType();
+    CString error;
+    HRESULT result = GetOIStorageCalls().ReadType(type, error);
+    if (SUCCEEDED(result) && refreshParent)
+        result = GetOIStorageCalls().RefreshStoredInstances(parent, error);
+    if (FAILED(result)) {
+        if (OpenIF* scope = component.GetScope())
+            scope->SetObjectInWork(nullptr);
+        DeleteMember(created, true);
+        return FailUnitStorage(component, result, error);
+    }
+    ProjectViewServices().ReportChange(type);
+    return S_OK;
+}
+
+// InsertProgram and InsertDiagram: the application by its name, then the New operation of its kind.
+template <class Component, class Instance>
+HRESULT InsertApplicationMember(OpenIF* scope, const CString& name, const CString& applicationName,
+                                const CString& guidText,
+                                HRESULT (*create)(OIComponent&, const CString&, SourceCodeUnit*,
+                                                  const CString&, std::u16string&, Instance**)) {
+    return RunOIOperation<Component>(scope, [&](Component& component) -> HRESULT {
+        GUID guid{};
+        if (!ParseRequiredGuid(guidText, guid))
+            return FailUnitOperation(component, kOIMsgBadGuid, OI_E_GUID);
+        ApplicationUnit* application = FindApplicationByName(applicationName);
+        if (application == nullptr)
+            return FailUnitOperation(component, kOIMsgNoApplication, OI_E_DOESNTEXIST);
+        if (scope != nullptr)
+            scope->SetUnitInWork(application);
+        std::u16string messages; // what the New operation reports is not the insert's
+        Instance* created = nullptr;
+        const HRESULT result = create(component, name, application, CString(), messages, &created);
+        if (result == OI_E_ALREADYEXIST)
+            return AnswerNameTaken(component, *application->GetRootModType(), name, guid, application);
+        if (FAILED(result))
+            return result;
+        return ReadInsertedObject(component, created, guid, false);
+    });
+}
+
 } // namespace
 
 HRESULT InsertApplication(OpenIF* scope, const CString& filePath) {
@@ -243,4 +329,47 @@ bool AreSiblingNamesUnique(const platform::xml::Node& first) {
             return false;
     }
     return true;
+}
+
+HRESULT InsertProgram(OpenIF* scope, const CString& programName, const CString& applicationName,
+                      const CString& guid) {
+    return InsertApplicationMember<OIProgram, ProgInst>(scope, programName, applicationName, guid,
+                                                        &NewProgramIn);
+}
+
+HRESULT InsertDiagram(OpenIF* scope, const CString& diagramName, const CString& applicationName,
+                      const CString& guid) {
+    return InsertApplicationMember<OIDiagram, DiagramInst>(scope, diagramName, applicationName, guid,
+                                                           &NewDiagramIn);
+}
+
+HRESULT InsertSingleControlModule(OpenIF* scope, const CString& moduleName, const CString& pathToParent,
+                                  const CString& guidText) {
+    return RunOIOperation<OISingleControlModule>(
+        scope,
+        [&](OISingleControlModule& component) -> HRESULT {
+            GUID guid{};
+            if (!ParseRequiredGuid(guidText, guid))
+                return FailUnitOperation(component, kOIMsgBadGuid, OI_E_GUID);
+            ObjType* parent = component.FindObjTypeByPath(pathToParent);
+            if (parent == nullptr)
+                return component.GetResult();
+            // Only module types hold single control modules, as for a new one.
+            if (!parent->IsPOUType() || !parent->IsModType())
+                return FailUnitOperation(component, kOIMsgBadPath, OI_E_PATH);
+            POUType& owner = *CastToPOUType(parent);
+            std::u16string messages; // what the New operation reports is not the insert's
+            CMInst* created = nullptr;
+            // A stored module may carry the password text of the unit it came from.
+            SetInsertedObjectGuid(guid);
+            HRESULT result =
+                NewSingleControlModuleIn(component, moduleName, owner, CString(), &messages, &created);
+            if (SUCCEEDED(result))
+                result = ReadInsertedObject(component, created, guid, true);
+            else if (result == OI_E_ALREADYEXIST)
+                result = AnswerNameTaken(component, owner, moduleName, guid, nullptr);
+            SetInsertedObjectGuid(GUID{});
+            return result;
+        },
+        false, true);
 }

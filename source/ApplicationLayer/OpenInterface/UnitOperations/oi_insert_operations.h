@@ -34,6 +34,17 @@ HRESULT InsertControlModuleType(OpenIF* scope, const CString& typeName, const CS
 HRESULT InsertDiagramType(OpenIF* scope, const CString& typeName, const CString& appOrLibName,
                           const CString& guid);
 
+// A stored program, diagram or single control module created under its stored GUID (its single type's)
+// through the New operation of its kind and read from the storage; the single control module's parent
+// is found by its path and reads its stored instances again. A member of that name with the same GUID
+// is left as it is (OI_E_ALREADYEXIST); with another GUID OI_E_NAME_CONFLICT.
+HRESULT InsertProgram(OpenIF* scope, const CString& programName, const CString& applicationName,
+                      const CString& guid);
+HRESULT InsertDiagram(OpenIF* scope, const CString& diagramName, const CString& applicationName,
+                      const CString& guid);
+HRESULT InsertSingleControlModule(OpenIF* scope, const CString& moduleName, const CString& pathToParent,
+                                  const CString& guid);
+
 // The entry of the central storage's list (versioned names, in step with their GUID texts) that the
 // library name chooses: a versioned name exactly (the last such entry), a plain one its highest
 // version (the first of equal ones); -1 for none.

@@ -4,9 +4,12 @@
 #include "source/ApplicationLayer/AppCompiler/scanner/model_scanner_bridge.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/open_if.h"
 #include "source/ApplicationLayer/OpenInterface/UnitOperations/oi_unit_change_texts.h"
 #include "source/ApplicationLayer/OpenInterface/UnitOperations/oi_unit_operations_test_util.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_unit_texts.h"
+#include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
+#include "source/DataLayer/AppObjects/POU/OpenInterface/member_operations.h"
 #include "source/DataLayer/AppObjects/POU/TypeContainer/type_defs.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +34,7 @@ protected:
         line->SetIdentityGUID(Guid(kStoredGuidBare));
     }
     ObjType* DataTypeNamed(const char* name) { return pump->GetTypeDefs()->FindObjType(oitest::Id(name), 0); }
+    ObjInst* RootMember(const char* name) { return pump->GetRootModType()->FindMember(oitest::Id(name)); }
 
     ApplicationUnit* pump = nullptr;
     ControlSystem* line = nullptr;
@@ -129,6 +133,102 @@ TEST_F(OIInsertTest, ATypeIsCreatedUnderItsStoredGuidAndGoesWhenTheReadFails) {
               OI_E_NAME_CONFLICT);
     EXPECT_EQ(scope.GetMessage(), oitest::Text(kOIMsgNoError));
     EXPECT_EQ(engine.calls.size(), 1u);
+}
+
+// Programs and diagrams: one table for both kinds, each run through the same life.
+TEST_F(OIInsertTest, AProgramOrDiagramIsCreatedUnderItsStoredGuidAndGoesWhenTheReadFails) {
+    oiunits::RealLookupsModel lookups;
+    SetOIProjectModel(&lookups);
+    using Insert = HRESULT (*)(OpenIF*, const CString&, const CString&, const CString&);
+    const struct {
+        const char* kind;
+        Insert insert;
+    } kinds[] = {{"program", &InsertProgram}, {"diagram", &InsertDiagram}};
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.kind);
+        engine.calls.clear();
+        EXPECT_EQ(kind.insert(&scope, "Main", "Pump", kNullGuid), OI_E_GUID);
+        EXPECT_EQ(scope.GetMessage(), oitest::Text(kOIMsgBadGuid));
+        EXPECT_EQ(kind.insert(&scope, "Main", "Nowhere", kStoredGuid), OI_E_DOESNTEXIST);
+        EXPECT_EQ(scope.GetMessage(), oitest::Text(kOIMsgNoApplication));
+
+        // A refused check creates nothing and asks the storage nothing.
+        pump->SetState(kUnitClosed);
+        EXPECT_EQ(kind.insert(&scope, "Main", "Pump", kStoredGuid), OI_E_STATE);
+        pump->SetState(kUnitOpen);
+        engine.failures["Main"] = oiunitchange::kStorageRefused;
+        EXPECT_EQ(kind.insert(&scope, "Main", "Pump", kStoredGuid), oiunitchange::kStorageRefused);
+        EXPECT_EQ(RootMember("Main"), nullptr);
+        EXPECT_EQ(scope.GetObjectInWork(), nullptr);
+        EXPECT_EQ(engine.calls.size(), 0u);
+
+        engine.failures.clear();
+        ASSERT_EQ(kind.insert(&scope, "Main", "pump", kStoredGuid), S_OK) << scope.GetMessage().str();
+        ObjInst* created = RootMember("Main");
+        ASSERT_NE(created, nullptr);
+        EXPECT_EQ(std::string(kind.kind) == "program", created->IsProgInst());
+        ASSERT_NE(created->GetSingleType(), nullptr);
+        EXPECT_EQ(created->GetSingleType()->GUIDRef(), Guid(kStoredGuidBare));
+        EXPECT_EQ(scope.GetObjectInWork(), created->GetSingleType());
+        EXPECT_EQ(scope.GetUnitInWork(), pump);
+        EXPECT_EQ(engine.calls, (std::vector<std::string>{std::string("read type Main ") + kStoredGuidBare}));
+
+        // Again: the same object is left; another one under the name is a conflict without a text.
+        scope.SetObjectInWork(nullptr);
+        EXPECT_EQ(kind.insert(&scope, "Main", "Pump", kStoredGuid), OI_E_ALREADYEXIST);
+        EXPECT_EQ(scope.GetObjectInWork(), created->GetSingleType());
+        EXPECT_EQ(kind.insert(&scope, "Main", "Pump", "{2C2D3E4F-5A6B-4C7D-8E9F-0A1B2C3D4E5F}"),
+                  OI_E_NAME_CONFLICT);
+        EXPECT_EQ(scope.GetMessage(), oitest::Text(kOIMsgNoError));
+        EXPECT_EQ(engine.calls.size(), 1u);
+        DeleteMember(created, true);
+    }
+}
+
+TEST_F(OIInsertTest, ASingleControlModuleIsReadWithItsParentsInstancesAndGoesWhenEitherFails) {
+    oiunits::RealLookupsModel lookups;
+    SetOIProjectModel(&lookups);
+    EXPECT_EQ(InsertSingleControlModule(&scope, "Valve", "Pump", "not a guid"), OI_E_GUID);
+    EXPECT_NE(InsertSingleControlModule(&scope, "Valve", "Pump.Ghost", kStoredGuid), S_OK);
+    pump->SetState(kUnitClosed);
+    EXPECT_EQ(InsertSingleControlModule(&scope, "Valve", "Pump", kStoredGuid), OI_E_STATE);
+    pump->SetState(kUnitOpen);
+    EXPECT_EQ(RootMember("Valve"), nullptr);
+    EXPECT_EQ(engine.calls.size(), 0u);
+
+    for (const char* failing : {"Valve", "refresh Pump"}) {
+        engine.calls.clear();
+        engine.failures = {{failing, oiunitchange::kStorageRefused}};
+        EXPECT_EQ(InsertSingleControlModule(&scope, "Valve", "Pump", kStoredGuid),
+                  oiunitchange::kStorageRefused)
+            << failing;
+        EXPECT_EQ(RootMember("Valve"), nullptr) << failing;
+        EXPECT_EQ(scope.GetObjectInWork(), nullptr) << failing;
+    }
+    engine.failures.clear();
+    engine.calls.clear();
+    ASSERT_EQ(InsertSingleControlModule(&scope, "Valve", "Pump", kStoredGuid), S_OK)
+        << scope.GetMessage().str();
+    ObjInst* valve = RootMember("Valve");
+    ASSERT_NE(valve, nullptr);
+    ASSERT_TRUE(valve->IsCMInst());
+    EXPECT_EQ(valve->GetSingleType()->GUIDRef(), Guid(kStoredGuidBare));
+    EXPECT_EQ(scope.GetObjectInWork(), valve->GetSingleType());
+    EXPECT_EQ(engine.calls,
+              (std::vector<std::string>{std::string("read type Valve ") + kStoredGuidBare, "refresh Pump"}));
+    // The identity of the inserted object holds for the call only.
+    EXPECT_EQ(GetInsertedObjectGuid(), GUID{});
+
+    // A module inside the new one, found by its path.
+    const char kInnerGuid[] = "{3C2D3E4F-5A6B-4C7D-8E9F-0A1B2C3D4E5F}";
+    ASSERT_EQ(InsertSingleControlModule(&scope, "Seat", "Pump.Valve", kInnerGuid), S_OK);
+    EXPECT_NE(valve->GetSingleType()->FindMember(oitest::Id("Seat")), nullptr);
+
+    scope.SetObjectInWork(nullptr);
+    EXPECT_EQ(InsertSingleControlModule(&scope, "Valve", "Pump", kStoredGuid), OI_E_ALREADYEXIST);
+    EXPECT_EQ(scope.GetObjectInWork(), valve->GetSingleType());
+    EXPECT_EQ(InsertSingleControlModule(&scope, "Valve", "Pump", kInnerGuid), OI_E_NAME_CONFLICT);
+    EXPECT_EQ(engine.calls.size(), 4u);
 }
 
 TEST_F(OIInsertTest, LineEndsGetTheirCarriageReturns) {

@@ -4,6 +4,7 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_project_model.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_storage_calls.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_storage_services.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_stored_units.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_task_model.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
@@ -178,14 +179,21 @@ HRESULT DeleteLibrary(OpenIF* scope, const CString& libraryName) {
         // The system library belongs to no project.
         if (library->IsSystemLibrary())
             return FailUnitOperation(component, kOIMsgLibraryNotDeleted, OI_E_DELETE);
+        HRESULT stored = S_OK;
         const bool done = RunProjectDelete([&] {
             // A library still in use is never deleted, whoever asks.
             if (library->GetReferenceCount() > 0)
                 return false;
-            CurrentProject->DeleteLibrary(library);
+            stored = CurrentProject->DeleteLibrary(library);
             return library == nullptr;
         });
-        return done ? S_OK : FailUnitOperation(component, kOIMsgLibraryNotDeleted, OI_E_DELETE);
+        if (!done)
+            return FailUnitOperation(component, kOIMsgLibraryNotDeleted, OI_E_DELETE);
+        // The project lets the library go even when the storage refused: the refusal is the result,
+        // as for hardware libraries.
+        return FAILED(stored)
+                   ? FailUnitStorage(component, stored, GetOIStorageServices().GetStorageErrorText())
+                   : S_OK;
     });
 }
 

@@ -7,6 +7,7 @@
 #include "source/ApplicationLayer/OpenInterface/Units/oi_project_operations.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_unit_texts.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/UnitOperations/unit_operation_services.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,46 @@ TEST_F(OIUnitDeleteTest, ALibraryWithUsersStays) {
     EXPECT_EQ(project->FindLibrary("Used"), used);
     EXPECT_EQ(DeleteLibrary(&scope, "Free"), S_OK);
     EXPECT_EQ(project->FindLibrary("Free"), nullptr);
+}
+
+// The project's unit deletes reach the storage through the project model's storage services; a
+// refusal there is the result, not success.
+TEST_F(OIUnitDeleteTest, ProjectLevelDeletesReachTheStorage) {
+    struct RecordingUnitStorage : IUnitStorageServices {
+        std::vector<std::string> calls;
+        HRESULT refuse = S_OK;
+        HRESULT DeleteApplication(ApplicationUnit& application) override {
+            calls.push_back("delete application " + application.GetName().str());
+            return refuse;
+        }
+        HRESULT DeleteController(ControlSystem& controller) override {
+            calls.push_back("delete controller " + controller.GetName().str());
+            return refuse;
+        }
+        HRESULT RemoveLibrary(LibraryUnit& library) override {
+            calls.push_back("remove library " + library.GetName().str());
+            return refuse;
+        }
+    } unitStorage;
+    SetUnitStorageServices(&unitStorage);
+    AddLibrary("Free");
+    AddLibrary("Kept");
+    storage.errorText = "The central storage refused";
+
+    unitStorage.refuse = oiunitchange::kStorageRefused;
+    EXPECT_EQ(DeleteApplication(&scope, "Pump"), OI_E_DELETE);
+    EXPECT_EQ(project->GetApplication("Pump"), pump);
+    EXPECT_EQ(DeleteLibrary(&scope, "Kept"), oiunitchange::kStorageRefused);
+    EXPECT_EQ(scope.GetMessage(), "The central storage refused");
+
+    unitStorage.refuse = S_OK;
+    EXPECT_EQ(DeleteApplication(&scope, "Pump"), S_OK);
+    EXPECT_EQ(DeleteController(&scope, "Line"), S_OK);
+    EXPECT_EQ(DeleteLibrary(&scope, "Free"), S_OK);
+    EXPECT_EQ(unitStorage.calls, (std::vector<std::string>{"delete application Pump", "remove library Kept",
+                                                           "delete application Pump",
+                                                           "delete controller Line", "remove library Free"}));
+    SetUnitStorageServices(nullptr);
 }
 
 TEST_F(OIUnitDeleteTest, ProjectChecksComeFirst) {

@@ -49,6 +49,10 @@ public:
         const std::string name = type->GetName().str();
         return Record("read type " + name + " " + GuidToString(type->GUIDRef()), name, error);
     }
+    HRESULT RefreshStoredInstances(ObjType* parent, CString& error) override {
+        const std::string name = parent->GetName().str();
+        return Record("refresh " + name, "refresh " + name, error);
+    }
     HRESULT ListStoredLibraries(bool hardware, std::vector<CString>& outNames, std::vector<CString>& outGuids,
                                 CString& error) override {
         outNames = hardware ? hwNames : names;

@@ -5,6 +5,7 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_unit_lookups.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/instance_paths.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/OpenInterface/member_operations.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/root_mod_type.h"
@@ -67,9 +68,7 @@ public:
     SourceCodeUnit* FindApplicationByName(const CString& name) override {
         return ::FindApplicationByName(name);
     }
-    ControlSystem* FindControllerByName(const CString& name) override {
-        return FindControllerNamed(name);
-    }
+    ControlSystem* FindControllerByName(const CString& name) override { return FindControllerNamed(name); }
     bool IsApplication(SourceCodeUnit* unit) override { return AsApplication(unit) != nullptr; }
     ObjType* GetRootModType(SourceCodeUnit* unit) override {
         ApplicationUnit* application = AsApplication(unit);
@@ -123,6 +122,7 @@ public:
             return static_cast<ObjType*>(object);
         return static_cast<ObjInst*>(object)->GetType();
     }
+    CString GetFullTypePath(const ObjType* type) override { return SCUtility::GetFullTypePath(type, false); }
 };
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_stored_units.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
 #include "source/ApplicationLayer/OpenInterface/Lookups/oi_type_lookups.h"
+#include "source/ApplicationLayer/OpenInterface/Settings/oi_settings_services.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_project_operations.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_units_test_util.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_module.h"
@@ -201,6 +202,16 @@ TEST_F(OIModelAdapterTest, TypeAndObjectPathsOfARealProject) {
     EXPECT_EQ(Model().ResolveObjectPath("Tank", nullptr, message, code), nullptr);
     EXPECT_EQ(code, OI_E_DOESNTEXIST);
     EXPECT_EQ(message, Text(kOIMsgNoUnit));
+
+    // The way instances name their types across the project: a library with its version, an
+    // application plain, its root module type by the application's name alone.
+    const std::pair<ObjType*, const char*> fullPaths[] = {{root, "App1"},
+                                                          {pid, "App1.PID"},
+                                                          {tankType, "App1.Tank"},
+                                                          {libFB, "Lib1 1.0-0.LibFB"},
+                                                          {nullptr, ""}};
+    for (const auto& [type, path] : fullPaths)
+        EXPECT_EQ(Model().GetFullTypePath(type), path);
 }
 
 TEST_F(OIModelAdapterTest, ProtectionOfUnitsAndTypes) {
@@ -281,6 +292,7 @@ TEST_F(OIModelAdapterTest, StartUpRegistersTheStoragesSides) {
     EXPECT_EQ(&GetOIStoredUnits(), &TavSourceCodeStorage::StoredUnitsForOpenInterface());
     EXPECT_EQ(&GetOIUnitStorage(), &TavSourceCodeStorage::UnitStorageForOpenInterface());
     EXPECT_EQ(&GetOIProjectServices(), &TavSourceCodeStorage::ProjectServicesForOpenInterface());
+    EXPECT_EQ(&GetOISettingsServices(), &TavSourceCodeStorage::SettingsServicesForOpenInterface());
     oitest::RegisterTestSchemas();
 
     OIStoredUnits& stored = GetOIStoredUnits();

@@ -47,15 +47,10 @@ public:
                                                                  error);
     }
     HRESULT ListLibraries(std::vector<OIStoredLibrary>& libraries, CString& error) override {
-        libraries.clear();
-        LibraryInfoList listed;
-        const HRESULT result = SourceStorageServices::Instance().ListLibraries(listed);
-        if (FAILED(result))
-            return StorageResultWithText(result, error);
-        for (const LibraryInfo& info : listed)
-            libraries.push_back({info.name, info.version.GetMajor(), info.version.GetMinor(),
-                                 info.version.GetBuild(), info.guid});
-        return S_OK;
+        return Listed(false, libraries, error);
+    }
+    HRESULT ListHWLibraries(std::vector<OIStoredLibrary>& libraries, CString& error) override {
+        return Listed(true, libraries, error);
     }
     // A project kept in a folder has no transactions of its own.
     bool IsWithoutTransactions() override { return !CStorageInterface::Instance().UseStorageForWrite(); }
@@ -90,6 +85,20 @@ public:
     // The controller with its whole hardware tree: the units a library redefined are among them.
     HRESULT WriteRedefinedHWUnits(ControlSystem* controller, CString& error) override {
         return StorageResultWithText(UnitStorage().WriteController(controller, true), error);
+    }
+
+private:
+    static HRESULT Listed(bool hardware, std::vector<OIStoredLibrary>& libraries, CString& error) {
+        libraries.clear();
+        LibraryInfoList listed;
+        SourceStorageServices& services = SourceStorageServices::Instance();
+        const HRESULT result = hardware ? services.ListHWLibraries(listed) : services.ListLibraries(listed);
+        if (FAILED(result))
+            return StorageResultWithText(result, error);
+        for (const LibraryInfo& info : listed)
+            libraries.push_back({info.name, info.version.GetMajor(), info.version.GetMinor(),
+                                 info.version.GetBuild(), info.guid});
+        return S_OK;
     }
 };
 

@@ -10,8 +10,14 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_project_model.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_storage_services.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/open_if.h"
+#include "source/ApplicationLayer/OpenInterface/Paths/oi_paths.h"
+#include "source/ApplicationLayer/OpenInterface/Units/oi_unit_lookups.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_unit_storage.h"
 #include "source/ApplicationLayer/OpenInterface/oi_test_support.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/instance_paths.h"
+#include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/root_mod_type.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Services/model_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
@@ -60,6 +66,42 @@ public:
     ObjType* ResolveObjectPath(const CString&, SourceCodeUnit*, CString&, HRESULT&) override {
         return nullptr;
     }
+    CString GetFullTypePath(const ObjType* type) override { return SCUtility::GetFullTypePath(type, false); }
+};
+
+// The real project's units answer the look-ups: control modules by their dotted names below an
+// application's root module.
+class RealLookupsModel : public RealUnitsModel {
+public:
+    SourceCodeUnit* FindSourceCodeUnitByName(const CString& name) override {
+        return ::FindSourceCodeUnitByName(name);
+    }
+    SourceCodeUnit* FindApplicationByName(const CString& name) override {
+        return ::FindApplicationByName(name);
+    }
+    bool IsApplication(SourceCodeUnit* unit) override { return unit->IsApplicationUnit(); }
+    ObjType* GetRootModType(SourceCodeUnit* unit) override {
+        return unit->IsApplicationUnit() ? static_cast<ApplicationUnit*>(unit)->GetRootModType() : nullptr;
+    }
+    ObjInst* GetRootMod(SourceCodeUnit* unit) override {
+        return unit->IsApplicationUnit() ? static_cast<ApplicationUnit*>(unit)->GetRootModule() : nullptr;
+    }
+    ObjInst* FindProgram(SourceCodeUnit* unit, const char* ident) override {
+        return unit->IsApplicationUnit() ? static_cast<ApplicationUnit*>(unit)->FindProgram(ident) : nullptr;
+    }
+    ObjType* FindObjTypeLocal(SourceCodeUnit* unit, const char* ident, int32_t kind) override {
+        return unit->FindObjTypeLocal(ident, kind);
+    }
+    ObjType* FindObjTypeByPath(SourceCodeUnit* unit, const CString& path) override {
+        ObjType* type = GetRootModType(unit);
+        CStringArray items;
+        SplitPathItems(path, items);
+        for (const CString& item : items) {
+            ObjInst* member = type != nullptr ? type->FindMember(oitest::Id(item.str().c_str())) : nullptr;
+            type = member != nullptr && member->IsCMInst() ? member->GetType() : nullptr;
+        }
+        return type;
+    }
 };
 
 // Reservations by owner: nobody holds a unit until the test says so.
@@ -67,12 +109,13 @@ class RealUnitsStorage : public OIStorageServices {
 public:
     std::map<Reservable*, OIReservationState> states;
     std::map<Reservable*, CString> holders;
+    CString errorText;
 
     bool CheckStorageEnvironment() override { return true; }
     void SetOpenIFOperationActive(bool) override {}
     HRESULT CreateTransaction() override { return S_OK; }
     HRESULT CommitStorageTransaction() override { return S_OK; }
-    CString GetStorageErrorText() override { return CString(); }
+    CString GetStorageErrorText() override { return errorText; }
     void RefreshReservationState(FileOrganizationUnit*) override {}
     void RefreshReservationStates(const std::vector<FileOrganizationUnit*>&) override {}
     void ReserveUnit(FileOrganizationUnit* unit) override { states[unit] = OIReservationState::ReservedByMe; }
@@ -164,6 +207,8 @@ protected:
             return true;
         }();
         (void)projectModel;
+        // Tests on fake units put the built-in ones back.
+        RegisterProjectModelServices();
         config.AddSection("SIMPLENAMES", " bool\n word\n dword\n int\n dint\n uint\n real\n string\n time\n");
         LoadSimpleNames();
         previous = CurrentProject;
@@ -175,11 +220,9 @@ protected:
         oitest::RegisterTestSchemas();
     }
     void TearDown() override {
-        SetOIProjectModel(nullptr);
-        SetOIStorageServices(nullptr);
-        SetOIUnitStorage(nullptr);
         delete project;
         CurrentProject = previous;
+        oitest::UseBuiltInModelAndStorage();
     }
 
     LibraryUnit* AddLibrary(const char* name, CVersion version = CVersion()) {

@@ -5,6 +5,11 @@
 #include "source/DataLayer/AppObjects/POU/Base/model_callbacks.h"
 #include "source/DataLayer/AppObjects/POU/Binding/member_placement.h"
 #include "source/DataLayer/AppObjects/POU/Binding/module_content.h"
+#include "source/DataLayer/AppObjects/POU/Operations/operation_services.h"
+#include "source/DataLayer/AppObjects/POU/Queries/type_lock.h"
+#include "source/DataLayer/AppObjects/POU/Resolve/resolve_services.h"
+#include "source/DataLayer/AppObjects/POU/SFC/sfc_viewer_declarations.h"
+#include "source/DataLayer/AppObjects/POU/Traversal/object_type_collector.h"
 #include "source/DataLayer/AppObjects/POU/TypeContainer/type_defs.h"
 #include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Constants/viewer_project_constants.h"
@@ -81,4 +86,16 @@ void RegisterProjectModelServices() {
     RegisterModelUnitContext();
     SetUnitPasswordQuery(
         [](const SourceCodeUnit* unit) { return unit != nullptr && unit->GetOverriddenState() == 1; });
+}
+
+void UnregisterProjectModelServices() {
+    SetModelUnitServices(nullptr);
+    SetInitValueServices(nullptr);
+    SetModelResolveServices(nullptr);
+    SetUnitIsApplication(nullptr);
+    SetInstanceTypeLookup(nullptr);
+    SetViewerProjectServices(nullptr);
+    SetModelUnitContext(nullptr);
+    SetTypeLockServices(nullptr);
+    SetUnitPasswordQuery(nullptr);
 }

@@ -4,3 +4,5 @@
 
 // Registers the unit services and the init-value services with the POU and type model.
 void RegisterProjectModelServices();
+// Puts the POU and type model's built-in answers back, for a model without a project behind it.
+void UnregisterProjectModelServices();

@@ -26,41 +26,6 @@
 
 namespace {
 
-// The real project's units answer the look-ups: control modules by their dotted names below an
-// application's root module.
-class ModuleLookupModel : public oiunits::RealUnitsModel {
-public:
-    SourceCodeUnit* FindSourceCodeUnitByName(const CString& name) override {
-        return ::FindSourceCodeUnitByName(name);
-    }
-    SourceCodeUnit* FindApplicationByName(const CString& name) override {
-        return ::FindApplicationByName(name);
-    }
-    bool IsApplication(SourceCodeUnit* unit) override { return unit->IsApplicationUnit(); }
-    ObjType* GetRootModType(SourceCodeUnit* unit) override {
-        return unit->IsApplicationUnit() ? static_cast<ApplicationUnit*>(unit)->GetRootModType() : nullptr;
-    }
-    ObjInst* GetRootMod(SourceCodeUnit* unit) override {
-        return unit->IsApplicationUnit() ? static_cast<ApplicationUnit*>(unit)->GetRootModule() : nullptr;
-    }
-    ObjInst* FindProgram(SourceCodeUnit* unit, const char* ident) override {
-        return unit->IsApplicationUnit() ? static_cast<ApplicationUnit*>(unit)->FindProgram(ident) : nullptr;
-    }
-    ObjType* FindObjTypeLocal(SourceCodeUnit* unit, const char* ident, int32_t kind) override {
-        return unit->FindObjTypeLocal(ident, kind);
-    }
-    ObjType* FindObjTypeByPath(SourceCodeUnit* unit, const CString& path) override {
-        ObjType* type = GetRootModType(unit);
-        CStringArray items;
-        SplitPathItems(path, items);
-        for (const CString& item : items) {
-            ObjInst* member = type != nullptr ? type->FindMember(oitest::Id(item.str().c_str())) : nullptr;
-            type = member != nullptr && member->IsCMInst() ? member->GetType() : nullptr;
-        }
-        return type;
-    }
-};
-
 // Application Boiler with a program Prog and a reusable control-module type Pump.
 class OISingleControlModuleTest : public oiunits::UnitsTest {
 protected:
@@ -100,7 +65,7 @@ protected:
         return std::string(document.begin(), document.end());
     }
 
-    ModuleLookupModel lookups;
+    oiunits::RealLookupsModel lookups;
     OpenIF scope{false};
     std::u16string messages;
     ApplicationUnit* boiler = nullptr;
@@ -214,7 +179,8 @@ TEST_F(OISingleControlModuleTest, CommunicationVariablesSignalsAndInitValuesOnly
 
 TEST_F(OISingleControlModuleTest, SetFindsASingleModuleAndKeepsItsInstancePart) {
     ASSERT_EQ(NewSingleControlModule(&scope, "Valve", "Boiler", "", &messages), S_OK);
-    static int instanceReads = 0;
+    static int instanceReads;
+    instanceReads = 0;
     SetOISingleModuleInstanceReader(
         [](OIComponent&, const platform::xml::Node&, CMInst&, MessageBucket&) { ++instanceReads; });
     struct Case {
