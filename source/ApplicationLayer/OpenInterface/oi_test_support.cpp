@@ -267,6 +267,8 @@ void RegisterLaxSourceCodeSchema() {
   <xs:element name="DataType" type="Lax"/>
   <xs:element name="HardwareType" type="Lax"/>
   <xs:element name="Varaccess" type="Lax"/>
+  <xs:element name="Application" type="Lax"/>
+  <xs:element name="Program" type="Lax"/>
 </xs:schema>
 )";
     RegisterResourceData("XML_SCHEMA", kLaxSourceCodeSchema, lax.data(), static_cast<uint32_t>(lax.size()));

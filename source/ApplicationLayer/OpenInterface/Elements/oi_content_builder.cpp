@@ -5,10 +5,12 @@
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_declarations.h"
 #include "source/DataLayer/AppObjects/POU/Base/member_list.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
+#include "source/DataLayer/AppObjects/POU/Binding/member_placement.h"
 #include "source/DataLayer/AppObjects/POU/Declarations/declarations_from_text.h"
 #include "source/DataLayer/AppObjects/POU/Instances/communication_variable.h"
 #include "source/DataLayer/AppObjects/POU/Instances/obj_inst.h"
 #include "source/DataLayer/AppObjects/POU/Instances/parameter.h"
+#include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/Instances/signal.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/pou_type.h"
 
@@ -41,6 +43,15 @@ HeapObj* OIContentBuilder::Create(int32_t declarationKind, MemberList list, cons
     return object;
 }
 
+void OIContentBuilder::Append(MemberList list, HeapObj* object) {
+    StartList(list);
+    AppendToList(&lists_[static_cast<size_t>(list)], object);
+}
+
+HeapObj* OIContentBuilder::FirstCollected(MemberList list) const {
+    return static_cast<HeapObj*>(First(lists_[static_cast<size_t>(list)]));
+}
+
 namespace {
 
 // The first member of one of the lists the builder fills, and the adoption of a collected list.
@@ -60,6 +71,12 @@ HeapObj* FirstOfBuiltList(POUType& owner, MemberList list) {
         return owner.FirstCommunicationVariable();
     case MemberList::Signals:
         return owner.FirstSignal();
+    case MemberList::FBInsts:
+        return owner.FirstFBInst();
+    case MemberList::CMInsts:
+        return owner.FirstCMInst();
+    case MemberList::DiagramInsts:
+        return owner.FirstDiagramInst();
     default:
         return nullptr;
     }
@@ -87,6 +104,15 @@ void AdoptBuiltList(POUType& owner, MemberList list, void** from) {
         break;
     case MemberList::Signals:
         owner.AdoptSignalList(from);
+        break;
+    case MemberList::FBInsts:
+        owner.AdoptFBInstList(from);
+        break;
+    case MemberList::CMInsts:
+        owner.AdoptCMInstList(from);
+        break;
+    case MemberList::DiagramInsts:
+        owner.AdoptDiagramInstList(from);
         break;
     default:
         break;
@@ -116,6 +142,10 @@ void OIContentBuilder::Commit() {
         AdoptBuiltList(owner_, list, &lists_[i]);
         DisposeObjectList(&lists_[i]);
         named_[i] = false;
+        if (list == MemberList::FBInsts || list == MemberList::CMInsts || list == MemberList::DiagramInsts)
+            for (HeapObj* inst = FirstOfBuiltList(owner_, list); inst != nullptr;
+                 inst = static_cast<HeapObj*>(SuccElem(inst)))
+                PlaceInstance(static_cast<ObjInst*>(inst), &owner_, 0);
     }
 }
 

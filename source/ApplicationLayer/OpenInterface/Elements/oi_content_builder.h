@@ -45,8 +45,13 @@ public:
     // messages) and appends it to the list; null when the model refused it (its messages are in the
     // bucket).
     HeapObj* Create(int32_t declarationKind, MemberList list, const DeclarationRow& row, int32_t position);
+    // Appends an object made elsewhere (the builder owns it from now on).
+    void Append(MemberList list, HeapObj* object);
+    // The first object collected so far in the list (null when none).
+    HeapObj* FirstCollected(MemberList list) const;
 
-    // Replaces each list the read named (also with an empty one) by what was collected.
+    // Replaces each list the read named (also with an empty one) by what was collected; the new
+    // function-block, control-module and diagram instances are bound to the owner.
     void Commit();
 
 private:

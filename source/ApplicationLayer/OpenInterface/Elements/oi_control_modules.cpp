@@ -157,7 +157,8 @@ void WriteControlModule(XMLTextWriter& writer, const OIComponent& component, con
         writer.StartElement("ControlModule");
     WriteInstanceAttributes(writer, component, instance);
     WriteTaskConnectionAttributes(writer, component, instance);
-    writer.AddAttribute("VisibilityInGraphics", OIVisibleInGraphics(instance) ? "1" : "0");
+    if (instance.IsCMInst())
+        WriteVisibilityInGraphics(writer, component, static_cast<const CMInst&>(instance));
     const bool inDiagram = InsideDiagram(instance);
     if (component.IsFullContent()) {
         if (!inDiagram)
@@ -286,7 +287,8 @@ void WriteSingleControlModuleInstance(XMLTextWriter& writer, const OIComponent& 
         writer.AddAttribute("SafetyType", ForceLevelText(instance.GetForceLevel()).str());
     }
     writer.AddAttribute("TaskConnection", GetWithTask(instance).str());
-    writer.AddAttribute("VisibilityInGraphics", OIVisibleInGraphics(instance) ? "1" : "0");
+    if (instance.IsCMInst())
+        WriteVisibilityInGraphics(writer, component, static_cast<const CMInst&>(instance));
     if (component.IsFullContent()) {
         WriteInstanceDescription(writer, instance);
         WriteCMConnections(writer, instance);

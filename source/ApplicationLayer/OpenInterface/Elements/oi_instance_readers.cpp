@@ -2,6 +2,7 @@
 
 #include "runtime/system/xml/xml_text_writer.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_declarations.h"
+#include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 
 namespace {
 
@@ -56,10 +57,40 @@ void ReadOIGraphSize(CMType& type, const platform::xml::Node& element) {
         gDiagramServices.readGraphSize(type, element);
 }
 
+namespace {
+
+constexpr uint16_t kInvisibleMark = 0x1;
+constexpr uint16_t kVisibleMark = 0x2;
+
+} // namespace
+
+void ReadVisibilityInGraphics(CMInst& instance, const CString& text) {
+    const bool visible = text == "visible";
+    const bool invisible = text == "invisible";
+    if (gDiagramServices.setVisibility != nullptr) {
+        gDiagramServices.setVisibility(instance, visible, invisible);
+        return;
+    }
+    const auto marks = static_cast<uint16_t>((visible ? kVisibleMark : 0) | (invisible ? kInvisibleMark : 0));
+    instance.SetInstWord(
+        static_cast<uint16_t>((instance.GetInstWord() & ~(kVisibleMark | kInvisibleMark)) | marks));
+}
+
+int OIVisibilityInGraphics(const CMInst& instance) {
+    if (gDiagramServices.visibility != nullptr)
+        return gDiagramServices.visibility(instance);
+    const uint16_t word = instance.GetInstWord();
+    if ((word & kVisibleMark) != 0 && (word & kInvisibleMark) == 0)
+        return 1;
+    if ((word & kInvisibleMark) != 0 && (word & kVisibleMark) == 0)
+        return 2;
+    return 0;
+}
+
 void WriteVisibilityInGraphics(XMLTextWriter& writer, const OIComponent& component, const CMInst& instance) {
     if (IsReducedForm(component))
         return;
-    const int visibility = gDiagramServices.visibility != nullptr ? gDiagramServices.visibility(instance) : 0;
+    const int visibility = OIVisibilityInGraphics(instance);
     writer.AddAttribute("VisibilityInGraphics", visibility == 1   ? "visible"
                                                 : visibility == 2 ? "invisible"
                                                                   : "default");

@@ -40,14 +40,20 @@ void ReadOISingleModuleInstance(OIComponent& component, const platform::xml::Nod
 
 // The diagram the text describes replaces the type's (an empty text or one that gives no diagram
 // leaves the type without one); the size reader sets the extent of the diagram the type has.
-// visibility: 1 set visible, 2 set invisible, 0 neither.
+// visibility: 1 set visible, 2 set invisible, 0 neither. Until the diagram editor registers, the
+// two marks are kept in bits 1 (visible) and 0 (invisible) of the instance word.
 struct OIDiagramServices {
     void (*setDiagramFromText)(CMType& type, const CString& text) = nullptr;
     void (*readGraphSize)(CMType& type, const platform::xml::Node& element) = nullptr;
     int (*visibility)(const CMInst& instance) = nullptr;
+    void (*setVisibility)(CMInst& instance, bool visible, bool invisible) = nullptr;
 };
 void SetOIDiagramServices(const OIDiagramServices& services);
 void SetOIDiagramFromText(CMType& type, const CString& text);
 void ReadOIGraphSize(CMType& type, const platform::xml::Node& element);
+// "visible" sets the visible mark alone, "invisible" the invisible mark alone, any other text clears
+// both.
+void ReadVisibilityInGraphics(CMInst& instance, const CString& text);
+int OIVisibilityInGraphics(const CMInst& instance);
 // Unless reduced: "VisibilityInGraphics" = "visible", "invisible" or "default".
 void WriteVisibilityInGraphics(XMLTextWriter& writer, const OIComponent& component, const CMInst& instance);

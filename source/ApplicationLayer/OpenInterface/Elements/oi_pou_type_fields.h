@@ -30,14 +30,10 @@ inline bool OIEmbeddedGraphicsVisible(const POUType& type) {
 }
 
 // The placement of an instance: the first flag is the aspect object (taken from the type at binding,
-// while the second flag asks for it), the third exposes the properties in the parent; bit 0 of the
-// instance word hides the instance in graphics.
+// while the second flag asks for it), the third exposes the properties in the parent.
 inline bool OIAspectObject(const POUInst& inst) {
     return inst.GetInstFlag(0) != 0;
 }
 inline bool OIExposePropertiesInParent(const POUInst& inst) {
     return inst.GetInstFlag(2) != 0;
-}
-inline bool OIVisibleInGraphics(const POUInst& inst) {
-    return (inst.GetInstWord() & 1) == 0;
 }

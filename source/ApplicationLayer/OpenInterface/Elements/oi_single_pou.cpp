@@ -14,6 +14,7 @@
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_element_walk.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_function_blocks.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_init_values.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_instance_lists.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_signals.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_type_attributes.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_type_children.h"
@@ -162,6 +163,15 @@ HRESULT ReadSinglePOU(OIComponent& component, const px::Node& element, POUInst& 
             case SinglePOUChild::Signals:
                 ReadSignals(cursor, builder);
                 break;
+            case SinglePOUChild::FunctionBlocks:
+                ReadFunctionBlocks(component, cursor, builder);
+                break;
+            case SinglePOUChild::ControlModules:
+                ReadControlModules(component, cursor, builder);
+                break;
+            case SinglePOUChild::DiagramInstances:
+                ReadDiagramInstances(component, cursor, builder);
+                break;
             case SinglePOUChild::InitValues:
                 initValuesNode = cursor;
                 initValues = &initValuesNode;
@@ -170,8 +180,7 @@ HRESULT ReadSinglePOU(OIComponent& component, const px::Node& element, POUInst& 
                 ReadCodeBlocks(component, cursor, builder);
                 break;
             default:
-                // Instances have readers of their own; generated variables are the compiler's and only
-                // stepped over.
+                // Generated variables are the compiler's and only stepped over.
                 break;
             }
             cursor = NextElementSibling(cursor);
@@ -183,8 +192,9 @@ HRESULT ReadSinglePOU(OIComponent& component, const px::Node& element, POUInst& 
         else
             type->SetInitValues(nullptr);
         ApplyTypeDescription(*type, description);
-        ReadInternalChangeTime(component, element, *type);
+        // The change report stamps the type: the stored time is set after it, so that it stands.
         ReportChange(type, 1);
+        ReadInternalChangeTime(component, element, *type);
         return S_OK;
     } catch (const OpenIFError& error) {
         header.Restore(program);

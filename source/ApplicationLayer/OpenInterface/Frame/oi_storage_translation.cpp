@@ -15,6 +15,7 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_storage_hardware_translation.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/open_if.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/refresh_model_services.h"
+#include "source/ApplicationLayer/OpenInterface/Units/oi_application_operations.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/write_model_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/object_xml_services.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
@@ -82,16 +83,30 @@ public:
     }
 };
 
-// The type documents and the controller settings are ours; the root module type answers as without a
-// translation.
+// The root module type and the controller settings are ours.
 class OIObjectXmlServices final : public TavSourceCodeStorage::ObjectXmlServices {
 public:
-    HRESULT SetRootModType(ApplicationUnit&, const XMLNode&, MessageBucket&, CString&) override {
-        return S_OK;
+    HRESULT SetRootModType(ApplicationUnit& application, const XMLNode& node, MessageBucket& bucket,
+                           CString& errorText) override {
+        OpenIF scope(true);
+        const HRESULT result = ::SetRootModType(&scope, application, node, bucket);
+        if (FAILED(result))
+            errorText = scope.GetMessage();
+        return result;
     }
-    HRESULT WriteRootModType(ApplicationUnit&, XMLTextWriter&, CString& errorText) override {
-        errorText = kNoTranslationText;
-        return E_NOTIMPL;
+    HRESULT WriteRootModType(ApplicationUnit& application, XMLTextWriter& writer,
+                             CString& errorText) override {
+        OpenIF scope(true);
+        const HRESULT result = RunOIOperation<OIApplication>(
+            &scope,
+            [&](OIApplication& component) -> HRESULT {
+                ::WriteRootModType(writer, component, application);
+                return S_OK;
+            },
+            false, true);
+        if (FAILED(result))
+            errorText = scope.GetMessage();
+        return result;
     }
     HRESULT WriteTypeDocument(ObjType& type, XMLTextWriter& writer, CString& errorText) override {
         WriteTranslationOptions options;

@@ -6,6 +6,7 @@
 
 #include "platform/os/temp_dir_test_util.h"
 #include "platform/storage/storage_class.h"
+#include "platform/xml/xml.h"
 #include "runtime/base/codepage_convert.h"
 #include "runtime/base/list.h"
 #include "runtime/base/super_str.h"
@@ -16,10 +17,12 @@
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_data_type.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_declarations.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_function_blocks.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_program.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component_classes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/open_if.h"
+#include "source/ApplicationLayer/OpenInterface/Units/oi_application_operations.h"
 #include "source/ApplicationLayer/OpenInterface/oi_test_support.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/UnitDocuments/unit_documents.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
@@ -33,11 +36,15 @@
 #include "source/DataLayer/AppObjects/POU/Base/message_bucket.h"
 #include "source/DataLayer/AppObjects/POU/Instances/components.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/cm_type.h"
+#include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
+#include "source/DataLayer/AppObjects/POU/OpenInterface/member_operations.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/fb_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/func_type.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/root_mod_type.h"
 #include "source/DataLayer/AppObjects/POU/TypeContainer/type_defs.h"
 #include "source/DataLayer/AppObjects/POU/Types/struct_type.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/UnitOperations/unit_operation_services.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
 
@@ -84,6 +91,22 @@ constexpr char kValve[] = R"(<ControlModuleType xmlns="TavOpenIFSchema3_0" Name=
     <STCodeBlock Name="Logic"><ST_Code>;</ST_Code></STCodeBlock>
   </CodeBlocks>
 </ControlModuleType>)";
+constexpr char kBoilerRoot[] = R"(<RootModType Guid="0a000000-0000-0000-0000-0000000000b1">
+  <Variables><Variable Name="Count" Type="dint"/></Variables>
+  <ControlModules>
+    <ControlModule Name="Feed" Type="Pump" TaskConnection="Fast" Guid="0a000000-0000-0000-0000-0000000000c1" AspectObject="0" VisibilityInGraphics="invisible">
+      <CMConnections><CMConnection Name="Run" ActualParameter="Count"/></CMConnections>
+      <Description>feeds the tank</Description>
+    </ControlModule>
+    <SingleControlModule Name="Drain" TypeGuid="0a000000-0000-0000-0000-0000000000d1" InstGuid="0a000000-0000-0000-0000-0000000000d2" TaskConnection="Slow"/>
+  </ControlModules>
+  <Description>the plant</Description>
+</RootModType>)";
+constexpr char kFillProgram[] = R"(<Program xmlns="TavOpenIFSchema3_0" Name="Fill">
+  <FunctionBlocks>
+    <FunctionBlock Name="Level" Type="Valves.Pump" ExposePropertiesInParent="true"><Description>the level loop</Description></FunctionBlock>
+  </FunctionBlocks>
+</Program>)";
 
 // A project "Plant" with the library "Valves" holding the data type Recipe and the function-block
 // type Pump, saved into a central storage of the test's own.
@@ -149,6 +172,15 @@ protected:
         bool unchanged = false;
         CStorageInterface::Instance().ReadObjType(DescribeType(type), nullptr, content, unchanged);
         return Utf16ToAnsi(content);
+    }
+    // The root module type as the storage writes it into the application's document.
+    static std::string RootDocument(ApplicationUnit& application) {
+        XMLTextWriter writer;
+        CString error;
+        EXPECT_EQ(TavSourceCodeStorage::GetObjectXmlServices().WriteRootModType(application, writer, error),
+                  S_OK)
+            << error.GetString();
+        return writer.GetText();
     }
     static std::string Translated(ObjType& type) {
         TavSourceCodeStorage::WriteTranslationOptions options;
@@ -246,6 +278,55 @@ TEST_F(OIStorageTranslationTest, SavedPOUTypesAreReadBackByTheStorage) {
                   *saved[0], u"<ControlModuleType xmlns=\"TavSourceCodeSchema3_0\" Name=\"X\"/>", error),
               OI_E_XML);
     EXPECT_FALSE(error.IsEmpty());
+// An application saved by the storage engine carries its root module type with its control modules
+// and its programs' function blocks; read back into a fresh project it writes the same documents.
+TEST_F(OIStorageTranslationTest, AnApplicationIsSavedAndReadBackWithItsInstances) {
+    auto* boiler = new ApplicationUnit("Boiler", project->GetDirectory().GetString());
+    boiler->CreateContents();
+    project->InsertApplication(boiler);
+    MessageBucket bucket;
+    oitest::RegisterLaxSourceCodeSchema();
+    {
+        platform::xml::Document document;
+        ASSERT_TRUE(document.LoadXml(kBoilerRoot));
+        OpenIF storageScope(true);
+        ASSERT_EQ(SetRootModType(&storageScope, *boiler, document.DocumentElement(), bucket), S_OK)
+            << storageScope.GetMessage().GetString();
+    OIResult created;
+    ProgInst* program = OICreateApplicationProgram(boiler->GetRootModType(), "Fill", created);
+    ASSERT_NE(program, nullptr);
+    OIProgram programReader(&scope);
+    ASSERT_EQ(ReadProgramDocument(programReader, kFillProgram, *program, bucket), S_OK)
+        << programReader.GetMessage().GetString();
+    ASSERT_NE(static_cast<POUType*>(program->GetType())->FirstFBInst(), nullptr);
+    SourceStorageCore::Instance().Write(static_cast<SourceCodeUnit*>(boiler), true);
+    const std::string root = RootDocument(*boiler);
+    EXPECT_NE(root.find("<ControlModule Name=\"Feed\" Type=\"Pump\""), std::string::npos) << root;
+    EXPECT_NE(root.find("<SingleControlModule Name=\"Drain\""), std::string::npos) << root;
+    fresh->SetIdentityGUID(project->GetIdentityGUID());
+    auto* again = new ApplicationUnit("Boiler", project->GetDirectory().GetString());
+    again->SetIdentityGUID(boiler->GetIdentityGUID());
+    again->CreateContents();
+    fresh->InsertApplication(again);
+    SourceStorageCore& core = SourceStorageCore::Instance();
+    core.SetForceRead(true);
+    core.ReadApplication(again);
+    core.SetForceRead(false);
+    EXPECT_EQ(RootDocument(*again), root);
+    // The program's own document, read as the storage's type reader reads it.
+    ProgInst* fill = again->GetRootModType()->FirstProgram();
+    ASSERT_NE(fill, nullptr);
+    OpenIF storageScope(true);
+    std::u16string messages;
+    ASSERT_EQ(SetProgramFromStorage(&storageScope, *fill, CString(Stored(*program->GetType()).c_str()),
+                                    &messages, nullptr),
+              S_OK)
+        << storageScope.GetMessage().GetString();
+    const POUInst* level = static_cast<POUType*>(fill->GetType())->FirstFBInst();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->CopyDescription(), "the level loop");
+    EXPECT_EQ(Translated(*fill->GetType()), Translated(*program->GetType()));
+    CurrentProject = project.get();
 }
 
 } // namespace

@@ -6,10 +6,12 @@
 #include "runtime/system/xml/xml_text_writer.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_application_variables.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_content_builder.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_control_modules.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_declaration_operations.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_declarations.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_element_walk.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_init_values.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_instance_lists.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_instance_readers.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_signals.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_single_pou.h"
@@ -28,6 +30,7 @@
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_node_helpers.h"
 #include "source/DataLayer/AppObjects/POU/Base/change_report.h"
 #include "source/DataLayer/AppObjects/POU/Base/message_bucket.h"
+#include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/root_mod_type.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/InitValues/is_data_collection.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_folder.h"
@@ -37,6 +40,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <exception>
 #include <vector>
 
@@ -163,6 +167,28 @@ HRESULT SetApplicationProperties(OpenIF* scope, ApplicationUnit* application, co
     });
 }
 
+namespace {
+
+// The single types of the owner's control modules, for what a commit of control-module content added
+// and removed.
+std::vector<GUID> SingleModuleTypeGuids(const POUType& owner) {
+    std::vector<GUID> guids;
+    for (CMInst* inst = owner.FirstCMInst(); inst != nullptr; inst = static_cast<CMInst*>(SuccElem(inst)))
+        if (const ObjType* single = inst->GetSingleType())
+            guids.push_back(single->GUIDRef());
+    return guids;
+}
+
+std::vector<GUID> GuidsMissingFrom(const std::vector<GUID>& guids, const std::vector<GUID>& other) {
+    std::vector<GUID> missing;
+    for (const GUID& guid : guids)
+        if (std::find(other.begin(), other.end(), guid) == other.end())
+            missing.push_back(guid);
+    return missing;
+}
+
+} // namespace
+
 HRESULT SetApplicationControlModules(OpenIF* scope, ApplicationUnit* application, const CString& content,
                                      std::u16string* messages) {
     return RunOIOperation<OIControlModule>(
@@ -184,8 +210,14 @@ HRESULT SetApplicationControlModules(OpenIF* scope, ApplicationUnit* application
                     result = FailUnitOperation(component, kOIMsgNoError, E_NOTIMPL);
                 if (root && SUCCEEDED(result)) {
                     RootModType& type = *application->GetRootModType();
+                    const std::vector<GUID> before = SingleModuleTypeGuids(type);
                     ReadOIInstanceList(OIInstanceList::ControlModules, component, root, type, bucket);
                     ReportChange(&type, 1);
+                    if (OpenIF* scope = component.GetScope()) {
+                        const std::vector<GUID> after = SingleModuleTypeGuids(type);
+                        scope->GetAddedSingleTypes() = GuidsMissingFrom(after, before);
+                        scope->GetRemovedSingleTypes() = GuidsMissingFrom(before, after);
+                    }
                 }
             } catch (const std::exception& error) {
                 result = XmlLayerFailure(component, error);
@@ -203,18 +235,11 @@ HRESULT SetApplicationVersion(OpenIF* scope, const CString&, int32_t, int32_t, i
 }
 
 void WriteRootModType(XMLTextWriter& writer, const OIComponent& component, ApplicationUnit& application) {
-    RootModType* type = application.GetRootModType();
-    writer.StartElement("RootModType");
-    if (component.IsUseGuids() && type != nullptr)
-        writer.AddAttribute("Guid", GuidToString(type->GUIDRef()));
-    if (type != nullptr) {
-        WriteGlobalVariables(writer, component, *type, nullptr);
-        WriteVariables(writer, component, *type, nullptr);
-        WriteSignals(writer, component, *type);
-        if (const ISDataCollection* values = type->GetInitValues(); values != nullptr && values->Count() > 0)
-            values->WriteInitValuesXML(writer);
-        WriteTypeDescription(writer, *type);
+    if (RootModType* type = application.GetRootModType()) {
+        WriteRootModType(writer, component, *type);
+        return;
     }
+    writer.StartElement("RootModType");
     writer.EndElement();
 }
 
@@ -239,10 +264,10 @@ HRESULT SetRootModType(OpenIF* scope, ApplicationUnit& application, const px::No
             const px::Node modules = children.Take("ControlModules");
             const px::Node initValues = children.Take("InitValues");
             const px::Node description = children.Take("Description");
+            if (modules)
+                ReadControlModules(component, modules, builder);
             builder.Commit();
             PlaceOITerminals(*type, terminals);
-            if (modules)
-                ReadOIInstanceList(OIInstanceList::ControlModules, component, modules, *type, bucket);
             if (initValues)
                 ReadInitValues(component, initValues, *type, application.GetName(), bucket);
             else

@@ -42,8 +42,8 @@ HRESULT SetApplicationControlModules(OpenIF* scope, ApplicationUnit* application
 HRESULT SetApplicationVersion(OpenIF* scope, const CString& applicationName, int32_t major, int32_t minor,
                               int32_t revision);
 
-// "RootModType" of a stored application: with "Use Guids" the type's GUID; the global variables,
-// variables, signals, instance-specific init values and the description of the root module type.
+// "RootModType" of a stored application, as the root module type's own writer gives it (an empty
+// element for an application without one).
 void WriteRootModType(XMLTextWriter& writer, const OIComponent& component, ApplicationUnit& application);
 // The storage's reading of the "RootModType" element of a stored application: the diagram, the
 // declarations, the control modules, the instance-specific init values and the description replace

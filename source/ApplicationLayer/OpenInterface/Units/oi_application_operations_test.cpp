@@ -4,6 +4,7 @@
 #include "platform/xml/xml.h"
 #include "runtime/system/xml/xml_text_writer.h"
 #include "source/ApplicationLayer/AppCompiler/scanner/model_scanner_bridge.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_instance_lists.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_instance_readers.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
@@ -11,7 +12,9 @@
 #include "source/ApplicationLayer/OpenInterface/Units/oi_unit_texts.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_units_test_util.h"
 #include "source/DataLayer/AppObjects/POU/Base/message_bucket.h"
+#include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/Instances/signal.h"
+#include "source/DataLayer/AppObjects/POU/OpenInterface/member_operations.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/root_mod_type.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_folder.h"
 
@@ -219,6 +222,32 @@ TEST_F(OIApplicationOperationsTest, ControlModulesGoToTheRegisteredListReader) {
               OI_E_XML);
     EXPECT_EQ(SetApplicationControlModules(&scope, nullptr, document, &messages), OI_E_DOESNTEXIST);
     EXPECT_EQ(seen, nullptr);
+}
+
+// The application's control modules replaced as a whole; the scope keeps which single types came and
+// went.
+TEST_F(OIApplicationOperationsTest, ControlModulesOfTheApplicationAreReplacedAndTheirSingleTypesCounted) {
+    RegisterOIInstanceListReaders();
+    RootModType* type = boiler->GetRootModType();
+    OIResult created;
+    CMInst* old = OICreateApplicationControlModule(type, "Old", created);
+    ASSERT_NE(old, nullptr);
+    const GUID oldType = old->GetSingleType()->GUIDRef();
+    std::u16string messages;
+    ASSERT_EQ(SetApplicationControlModules(&scope, boiler,
+                                           "<ControlModules xmlns='TavOpenIFSchema3_0'>"
+                                           "<SingleControlModule Name='Drain'/>"
+                                           "<ControlModule Name='Feed' Type='Pump'/></ControlModules>",
+                                           &messages),
+              S_OK)
+        << scope.GetMessage().GetString();
+    CMInst* drain = type->FirstCMInst();
+    ASSERT_NE(drain, nullptr);
+    EXPECT_EQ(drain->GetName(), "Drain");
+    ASSERT_NE(drain->GetSingleType(), nullptr);
+    EXPECT_EQ(static_cast<CMInst*>(SuccElem(drain))->GetName(), "Feed");
+    EXPECT_EQ(scope.GetAddedSingleTypes(), std::vector<GUID>{drain->GetSingleType()->GUIDRef()});
+    EXPECT_EQ(scope.GetRemovedSingleTypes(), std::vector<GUID>{oldType});
 }
 
 TEST_F(OIApplicationOperationsTest, TheVersionCannotBeSet) {

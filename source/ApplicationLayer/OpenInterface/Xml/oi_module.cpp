@@ -11,6 +11,7 @@
 #include "runtime/system/logs/message_box.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Controller/oi_controller_tree.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_built_in_types.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_instance_lists.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_storage_calls.h"
 #include "source/ApplicationLayer/OpenInterface/Lookups/oi_model_hardware.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_applications.h"
@@ -44,6 +45,7 @@ void InitXmlParserCheck() {
     RegisterOIControllerTree();
     RegisterOIProjectModel();
     RegisterApplicationWriters();
+    RegisterOIInstanceListReaders();
     TavSourceCodeStorage::RegisterOpenInterfaceStorage();
     RegisterOIStorageTranslation();
     TavSourceCodeStorage::RegisterOpenInterfaceStorageCalls();
