@@ -2,8 +2,6 @@
 // engine into a central storage of the test's own is read back by the open interface's reader into
 // a fresh type that writes the same document.
 
-#include "source/ApplicationLayer/OpenInterface/Frame/oi_storage_translation.h"
-
 #include "platform/os/temp_dir_test_util.h"
 #include "platform/storage/storage_class.h"
 #include "platform/xml/xml.h"
@@ -21,6 +19,7 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component_classes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_storage_translation.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/open_if.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_application_operations.h"
 #include "source/ApplicationLayer/OpenInterface/oi_test_support.h"
@@ -35,9 +34,9 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/unit_document_records.h"
 #include "source/DataLayer/AppObjects/POU/Base/message_bucket.h"
 #include "source/DataLayer/AppObjects/POU/Instances/components.h"
-#include "source/DataLayer/AppObjects/POU/POUTypes/cm_type.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/OpenInterface/member_operations.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/cm_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/fb_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/func_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/root_mod_type.h"
@@ -91,6 +90,7 @@ constexpr char kValve[] = R"(<ControlModuleType xmlns="TavOpenIFSchema3_0" Name=
     <STCodeBlock Name="Logic"><ST_Code>;</ST_Code></STCodeBlock>
   </CodeBlocks>
 </ControlModuleType>)";
+
 constexpr char kBoilerRoot[] = R"(<RootModType Guid="0a000000-0000-0000-0000-0000000000b1">
   <Variables><Variable Name="Count" Type="dint"/></Variables>
   <ControlModules>
@@ -102,6 +102,7 @@ constexpr char kBoilerRoot[] = R"(<RootModType Guid="0a000000-0000-0000-0000-000
   </ControlModules>
   <Description>the plant</Description>
 </RootModType>)";
+
 constexpr char kFillProgram[] = R"(<Program xmlns="TavOpenIFSchema3_0" Name="Fill">
   <FunctionBlocks>
     <FunctionBlock Name="Level" Type="Valves.Pump" ExposePropertiesInParent="true"><Description>the level loop</Description></FunctionBlock>
@@ -278,6 +279,8 @@ TEST_F(OIStorageTranslationTest, SavedPOUTypesAreReadBackByTheStorage) {
                   *saved[0], u"<ControlModuleType xmlns=\"TavSourceCodeSchema3_0\" Name=\"X\"/>", error),
               OI_E_XML);
     EXPECT_FALSE(error.IsEmpty());
+}
+
 // An application saved by the storage engine carries its root module type with its control modules
 // and its programs' function blocks; read back into a fresh project it writes the same documents.
 TEST_F(OIStorageTranslationTest, AnApplicationIsSavedAndReadBackWithItsInstances) {
@@ -292,6 +295,7 @@ TEST_F(OIStorageTranslationTest, AnApplicationIsSavedAndReadBackWithItsInstances
         OpenIF storageScope(true);
         ASSERT_EQ(SetRootModType(&storageScope, *boiler, document.DocumentElement(), bucket), S_OK)
             << storageScope.GetMessage().GetString();
+    }
     OIResult created;
     ProgInst* program = OICreateApplicationProgram(boiler->GetRootModType(), "Fill", created);
     ASSERT_NE(program, nullptr);
@@ -299,15 +303,19 @@ TEST_F(OIStorageTranslationTest, AnApplicationIsSavedAndReadBackWithItsInstances
     ASSERT_EQ(ReadProgramDocument(programReader, kFillProgram, *program, bucket), S_OK)
         << programReader.GetMessage().GetString();
     ASSERT_NE(static_cast<POUType*>(program->GetType())->FirstFBInst(), nullptr);
+
     SourceStorageCore::Instance().Write(static_cast<SourceCodeUnit*>(boiler), true);
     const std::string root = RootDocument(*boiler);
     EXPECT_NE(root.find("<ControlModule Name=\"Feed\" Type=\"Pump\""), std::string::npos) << root;
     EXPECT_NE(root.find("<SingleControlModule Name=\"Drain\""), std::string::npos) << root;
+
+    auto fresh = std::make_unique<Project>("Plant", project->GetDirectory().GetString());
     fresh->SetIdentityGUID(project->GetIdentityGUID());
     auto* again = new ApplicationUnit("Boiler", project->GetDirectory().GetString());
     again->SetIdentityGUID(boiler->GetIdentityGUID());
     again->CreateContents();
     fresh->InsertApplication(again);
+    CurrentProject = fresh.get();
     SourceStorageCore& core = SourceStorageCore::Instance();
     core.SetForceRead(true);
     core.ReadApplication(again);
