@@ -26,6 +26,7 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/open_if_error.h"
 #include "source/ApplicationLayer/OpenInterface/oi_test_support.h"
 #include "source/DataLayer/AppObjects/POU/Base/message_bucket.h"
+#include "source/DataLayer/AppObjects/POU/Binding/member_placement.h"
 #include "source/DataLayer/AppObjects/POU/CodeBlocks/code_block.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/cm_type.h"
@@ -43,6 +44,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -84,13 +86,22 @@ constexpr char kMotorLists[] = R"(<Declarations xmlns="TavOpenIFSchema3_0" Owner
 // M1 of Motor and Cell1 of Cell) and Cell, and the functions Limit (listed) and Hidden.
 class OIPOUDocumentsTest : public oitest::OITest {
 protected:
+    // Instances read from a document are bound by name among the library's types, as the project
+    // model binds them.
+    static inline TypeDefs* lookupTypes = nullptr;
+    static ObjType* LookUpLibraryType(SourceCodeUnit*, const char* name, const char*, int32_t idClass) {
+        return lookupTypes != nullptr ? lookupTypes->FindObjType(name, idClass) : nullptr;
+    }
+
     void SetUp() override {
         OITest::SetUp();
         RegisterScannersWithModel();
+        SetInstanceTypeLookup(&LookUpLibraryType);
         library.application = false;
         model.units["lib1"] = &library;
         types = std::make_unique<TypeDefs>(reinterpret_cast<SourceCodeUnit*>(&library));
         library.typeDefs = types.get();
+        lookupTypes = types.get();
         core = Add(new FBType(Id("Core")));
         filter = Add(new FBType(Id("Filter")));
         Instance(*filter, new FBInst(Id("Inner")), core);
@@ -128,6 +139,8 @@ protected:
         // Holders go before the types their instances name.
         for (auto it = library.types.rbegin(); it != library.types.rend(); ++it)
             delete *it;
+        SetInstanceTypeLookup(nullptr);
+        lookupTypes = nullptr;
         types.reset();
         OITest::TearDown();
     }
@@ -492,7 +505,11 @@ TEST_F(OIPOUDocumentsTest, TypeDocumentsReadBackToTheSameText) {
 
         const std::string golden = oitest::ReadTestData(c.golden);
         ASSERT_EQ(ReadDocument(*c.type, golden), S_OK) << readMessage.str();
-        EXPECT_EQ(Written(c.write), golden) << c.golden;
+        // Without "Use Guids" a single module of a client's document gets a type identity of its own.
+        const std::regex singleTypeGuid("(<SingleControlModule [^>]*TypeGuid=\")[0-9a-f-]{36}\"");
+        EXPECT_EQ(std::regex_replace(Written(c.write), singleTypeGuid, "$1\""),
+                  std::regex_replace(golden, singleTypeGuid, "$1\""))
+            << c.golden;
     }
 }
 

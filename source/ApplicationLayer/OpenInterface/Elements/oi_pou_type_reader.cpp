@@ -6,6 +6,7 @@
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_code_block_readers.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_declaration_operations.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_element_walk.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_instance_lists.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_instance_readers.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_parameters.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_pou_type_fields.h"
@@ -144,13 +145,13 @@ void ReadPOUTypeChildren(OIPOUTypeRead& read, OIChildCursor& cursor,
             ReadExternalVariables(child, read.builder, read.terminals);
             break;
         case OITypeChild::FunctionBlocks:
-            read.functionBlocks = child;
+            ReadFunctionBlocks(read.component, child, read.builder);
             break;
         case OITypeChild::ControlModules:
-            read.controlModules = child;
+            ReadControlModules(read.component, child, read.builder);
             break;
         case OITypeChild::DiagramInstances:
-            read.diagramInstances = child;
+            ReadDiagramInstances(read.component, child, read.builder);
             break;
         case OITypeChild::GeneratedVariables:
             // The compiler's: generated again from the code.
@@ -167,21 +168,13 @@ void ReadPOUTypeChildren(OIPOUTypeRead& read, OIChildCursor& cursor,
 
 void FinishPOUTypeRead(OIPOUTypeRead& read, const px::Node& element) {
     POUType& type = read.type;
-    // The lists the kind holds are replaced as a whole: the builder's declaration lists, and the
-    // instance lists through their readers.
+    // The lists the kind holds are replaced as a whole by the builder's.
     const std::vector<GUID> singlesBefore =
         read.gatherSingleTypes ? SingleModuleTypes(type) : std::vector<GUID>();
     read.builder.StartCodeBlocks();
     read.builder.Commit();
     if (read.terminals != nullptr)
         PlaceOITerminals(type, *read.terminals);
-    const std::pair<OIInstanceList, const px::Node*> lists[] = {
-        {OIInstanceList::FunctionBlocks, &read.functionBlocks},
-        {OIInstanceList::ControlModules, &read.controlModules},
-        {OIInstanceList::DiagramInstances, &read.diagramInstances}};
-    for (const auto& [list, node] : lists)
-        if (*node)
-            ReadOIInstanceList(list, read.component, *node, type, read.bucket);
     if (read.gatherSingleTypes) {
         if (OpenIF* scope = read.component.GetScope()) {
             const std::vector<GUID> singlesAfter = SingleModuleTypes(type);

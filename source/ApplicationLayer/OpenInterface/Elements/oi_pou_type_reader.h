@@ -52,9 +52,6 @@ struct OIPOUTypeRead {
     std::vector<OIGraphNode>* terminals = nullptr;
     // The scope's lists of single control-module types added and removed are filled by the finish.
     bool gatherSingleTypes = false;
-    platform::xml::Node functionBlocks;
-    platform::xml::Node controlModules;
-    platform::xml::Node diagramInstances;
     platform::xml::Node description;
 };
 
