@@ -16,6 +16,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/guid_conflict_visitor.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/track_entity_visitor.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/update_library_reference_visitor.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_hardware_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/fou_properties.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_raw_impl.h"
@@ -27,6 +28,7 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/cc_objects/HWConfiguration/hw_configuration.h"
 #include "source/DataLayer/cc_objects/HWLibrary/hw_library_contents.h"
 #include "source/DataLayer/cc_objects/HWLibrary/hw_type.h"
 
@@ -222,6 +224,79 @@ TEST_F(StorageEdits, TheCentralStorageTellsIdentitiesHeldElsewhere) {
     EXPECT_EQ(elsewhere->GetIdentityGUID(), Id(1));
     EXPECT_TRUE(SourceStorageServices::ResolveGuidConflicts(project.get(), true, 0));
     EXPECT_NE(elsewhere->GetIdentityGUID(), Id(1));
+}
+
+// A controller's hardware units and tasks take part: each is checked under its place in the storage,
+// clashes with what was met before, and takes the new identity when resolved.
+TEST_F(StorageEdits, HardwareUnitsAndTasksOfAControllerAreChecked) {
+    class Tasks final : public TavSourceCodeStorage::StoredTaskSource {
+    public:
+        struct Stored final : TavSourceCodeStorage::IStoredTask {
+            Stored(ControlSystem* c, const char* n, GUID g) : controller(c), name(n), guid(g) {}
+            CString GetName() const override { return name; }
+            GUID GetGuid() const override { return guid; }
+            ControlSystem* GetController() const override { return controller; }
+            uint64_t GetSaveDate() const override { return 0; }
+            int32_t GetSourceCodeStatus() const override { return 1; }
+            void SetSourceCodeStatus(int32_t) override {}
+            void SetGuid(const GUID& g) override { guid = g; }
+            ControlSystem* controller;
+            CString name;
+            GUID guid;
+        };
+        void GetTasks(ControlSystem& controller, std::vector<TavSourceCodeStorage::IStoredTask*>& out) override {
+            for (Stored& task : tasks)
+                if (task.controller == &controller)
+                    out.push_back(&task);
+        }
+        TavSourceCodeStorage::IStoredTask* GetStoredTask(Task&) override { return nullptr; }
+        std::vector<Stored> tasks;
+    } taskModel;
+
+    OpenProject project;
+    project.AddLibrary("Lib", 1)->SetVersion(CVersion(1, 0, 0));
+    auto* controller = new ControlSystem("PLC1", "");
+    controller->SetIdentityGUID(Id(10));
+    controller->SetVersion(CVersion(2, 0, 0));
+    project->InsertControlSystem(controller);
+    engine_testing::TreeUnit top("top", controller, nullptr);
+    engine_testing::TreeUnit module("module", controller, &top, "1");
+    engine_testing::TreeUnit channel("channel", controller, &module, "1.3");
+    top.SetHWUnitGuid(Id(10));     // the controller's own identity
+    module.SetHWUnitGuid(Id(11));
+    channel.SetHWUnitGuid(Id(1));  // the library's
+    CCO_HWConfiguration configuration;
+    controller->SetHWConfiguration(&configuration);
+    configuration.SetTopHWUnit(&top);
+    taskModel.tasks = {{controller, "Fast", Id(11)}, {controller, "Slow", Id(12)}};
+    TavSourceCodeStorage::SetStoredTaskSource(&taskModel);
+    platform_.guidChecks[GuidToString(Id(12))] = {NY_CHECK_OTHER_PATH, Id(12), U("Projects.Other.Controllers.X.Tasks.Slow")};
+    platform_.checkedPaths.clear();
+
+    GuidConflictVisitor visitor(project.get());
+    project->Accept(visitor);
+    std::vector<CString> firsts, seconds;
+    visitor.GetConflicts(firsts, seconds);
+    EXPECT_EQ(firsts, (std::vector<CString>{"Tav:PLC1", "Tav:Lib 1.0-0", "Tav:PLC1.Hardware.1",
+                                            "Vorl:Projects.Other.Controllers.X.Tasks.Slow"}));
+    EXPECT_EQ(seconds, (std::vector<CString>{"PLC1.Hardware", "PLC1.Hardware.1.3", "PLC1 2.0-0.Fast",
+                                             "PLC1 2.0-0.Slow"}));
+    // Only objects met first are asked about, each under its own place.
+    EXPECT_EQ(platform_.checkedPaths,
+              (std::vector<std::u16string>{u"Projects.Plant", u"Libraries.Lib 1.0-0",
+                                           u"Projects.Plant.Controllers.PLC1",
+                                           u"Projects.Plant.Controllers.PLC1.Hardware.1",
+                                           u"Projects.Plant.Controllers.PLC1.Tasks.Slow"}));
+
+    visitor.ResolveConflicts();
+    EXPECT_EQ(controller->GetIdentityGUID(), Id(10));
+    EXPECT_EQ(module.GetHWUnitGuid(), Id(11));
+    for (GUID renewed : {top.GetHWUnitGuid(), channel.GetHWUnitGuid(), taskModel.tasks[0].guid, taskModel.tasks[1].guid})
+        EXPECT_TRUE(renewed != Id(10) && renewed != Id(11) && renewed != Id(1) && renewed != Id(12));
+
+    TavSourceCodeStorage::SetStoredTaskSource(nullptr);
+    configuration.SetTopHWUnit(nullptr);
+    controller->SetHWConfiguration(nullptr);
 }
 
 // ---- Structure edits ----
