@@ -3,6 +3,7 @@
 
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_services.h"
 
+#include "platform/os/fuzz_test_util.h"
 #include "platform/os/temp_dir_test_util.h"
 #include "platform/ui/message_box.h"
 #include "runtime/base/list.h"
@@ -21,6 +22,10 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/fou_properties.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_raw_impl.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/storage_environment_host.h"
+#include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/cm_type.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/diagram_type.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/fb_type.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_folder.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
@@ -34,6 +39,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <list>
@@ -442,6 +449,105 @@ TEST_F(StorageEdits, AHardwareLibrarysTypesHaveForeignInstancesWhenTheStorageLis
     EXPECT_FALSE(foreign);
 }
 
+// A type has foreign instances when the storage lists one the open project does not hold; a unit's
+// function-block types are asked first, then its control-module and diagram types, until one has.
+TEST_F(StorageEdits, TypesHaveForeignInstancesWhenTheStorageListsOthers) {
+    OpenProject project;
+    LibraryUnit* library = project.AddLibrary("Lib", 1);
+    library->CreateContents();
+    auto* pump = new FBType(engine_testing::Id("Pump"));
+    pump->SetGUID(Id(20));
+    library->InsertFBType(pump);
+    auto* tank = new ReusableModType(engine_testing::Id("Tank"));
+    tank->SetGUID(Id(21));
+    library->InsertCMType(tank);
+    auto* area = new ReusableDiagramType(engine_testing::Id("Area"));
+    area->SetGUID(Id(22));
+    library->InsertDiagramType(area);
+    std::vector<std::unique_ptr<ObjInst>> instances;
+    auto instanceOf = [&](ObjType* type, POUInst* instance, uint32_t id) {
+        instance->SetInstGUID(Id(id));
+        instance->SetType(type);
+        instances.emplace_back(instance);
+    };
+    instanceOf(pump, new FBInst(engine_testing::Id("p1")), 31);
+    instanceOf(pump, new FBInst(engine_testing::Id("p2")), 32);
+    instanceOf(tank, new CMInst(engine_testing::Id("t1")), 31);
+    instanceOf(area, new DiagramInst(engine_testing::Id("a1")), 31);
+
+    const struct {
+        const char* what;
+        std::vector<GUID> listed;
+        HRESULT answer;
+        bool typeForeign;    // the function-block type alone
+        bool libraryForeign; // the whole library
+        int listings;        // asked for the library
+    } cases[] = {
+        {"every listed instance held", {Id(31)}, S_OK, false, false, 3},
+        {"the module type lacks one", {Id(31), Id(32)}, S_OK, false, true, 2},
+        {"one more everywhere", {Id(31), Id(32), Id(33)}, S_OK, true, true, 1},
+        {"listing refused", {}, NY_E_DATABASE, false, false, 1},
+    };
+    for (const auto& c : cases) {
+        platform_.typeInstances = c.listed;
+        platform_.answers["ListInstancesOfPOUType"] = c.answer;
+        platform_.descriptions["ListInstancesOfPOUType"] = "listing refused";
+        bool foreign = !c.typeForeign;
+        CString message = "old";
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(SourceStorageServices::TypeHasForeignInstances(pump, foreign, message), c.answer) << c.what;
+        if (SUCCEEDED(c.answer)) {
+            EXPECT_EQ(foreign, c.typeForeign) << c.what;
+            EXPECT_TRUE(message.IsEmpty()) << c.what;
+        } else {
+            EXPECT_NE(message.Find("listing refused"), -1) << c.what << ": " << message.GetString();
+        }
+        platform_.calls.clear();
+        message = "old";
+        EXPECT_EQ(SourceStorageServices::LibraryHasForeignInstances(library, foreign, message), c.answer) << c.what;
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(foreign, c.libraryForeign) << c.what;
+        EXPECT_EQ(platform_.Count("ListInstancesOfPOUType"), c.listings) << c.what;
+    }
+    platform_.typeInstances.clear();
+
+    // The storage's own usage questions pass its answer and, on failure, its text.
+    platform_.answers["IsPOUTypeUsed"] = NY_E_DATABASE;
+    platform_.descriptions["IsPOUTypeUsed"] = "usage unknown";
+    bool used = false;
+    CString message;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(SourceStorageServices::IsPOUTypeUsed(Id(20), used, message), NY_E_DATABASE);
+    testing::internal::GetCapturedStdout();
+    EXPECT_NE(message.Find("usage unknown"), -1) << message.GetString();
+}
+
+// A project file counts as a marked backup only with a text file of its name beside it and the
+// marker at the start of its own text.
+TEST_F(StorageEdits, ABackupIsMarkedByItsTextAndTheFileBesideIt) {
+    platform::os::testing::TempDir folder{"backup_marks"};
+    const CString base(folder.path().c_str());
+    const struct {
+        const char* what;
+        const char* text;
+        bool beside;
+        bool marked;
+    } cases[] = {
+        {"marked", "BackupOfProject Plant", true, true},
+        {"no text file beside", "BackupOfProject Plant", false, false},
+        {"marker not at the start", " BackupOfProject", true, false},
+        {"empty", "", true, false},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(folder.path() + "/Plant.prj", std::ios::binary | std::ios::trunc) << c.text;
+        std::remove((folder.path() + "/Plant.txt").c_str());
+        if (c.beside)
+            std::ofstream(folder.path() + "/Plant.txt") << "x";
+        EXPECT_EQ(SourceStorageServices::IsProjectBackupMarked("Plant.prj", base), c.marked) << c.what;
+    }
+    EXPECT_FALSE(SourceStorageServices::IsProjectBackupMarked("Missing.prj", base));
+}
+
 // The main loop's check: only a project in a restricted mode whose recorded environment is no longer
 // the storage's current one goes offline, takes the current environment and is read again.
 std::vector<std::string>& EnvironmentSteps() {
@@ -676,6 +782,34 @@ TEST_F(StorageEdits, AProjectFileGivesTheLibrariesItConnects) {
     }
     testing::internal::GetCapturedStdout();
     EXPECT_FALSE(CStorageInterface::Instance().TemplateReadInProgress);
+}
+
+// Damaged project files on disk: the library and identity peeks answer or fail cleanly, and the
+// switch to local reads never stays on.
+TEST_F(StorageEdits, DamagedProjectFilesArePeekedIntoWithoutHarm) {
+    platform::os::testing::TempDir folder{"project_file_fuzz"};
+    const CString base(folder.path().c_str());
+    const CString file = base + "/Plant.prj";
+    testing::internal::CaptureStdout();
+    platform::os::testing::MutationFuzzer fuzzer(
+        {engine_testing::TestDataFile("project_stored.xml")},
+        {"<LibraryRef Name=\"L\" Guid=\"", "Guid=\"", "MajorVersion=\"", "FilePath=\"", "<AccessInfo ",
+         "</HardwareLibraries>", "BackupOfProject"});
+    fuzzer.MaxSize(20000).Budget(std::chrono::milliseconds(1500));
+    fuzzer.Run([&](std::string_view input) {
+        std::ofstream(file.GetString(), std::ios::binary | std::ios::trunc) << input;
+        std::list<TavSourceCodeStorage::FOUProperties> libraries, hardwareLibraries;
+        if (FAILED(SourceStorageServices::ReadProjectFileLibraries(file, libraries, hardwareLibraries)))
+            EXPECT_TRUE(libraries.empty() && hardwareLibraries.empty());
+        TavSourceCodeStorage::ProjectIdentity identity{"before", GUID{}};
+        try {
+            SourceStorageServices::ReadProjectIdentityFromFile(file, base, identity);
+        } catch (const SourceError&) {
+        }
+        EXPECT_FALSE(CStorageInterface::Instance().TemplateReadInProgress);
+        SourceStorageServices::IsProjectBackupMarked("Plant.prj", base);
+    });
+    testing::internal::GetCapturedStdout();
 }
 
 // ---- The raw interface ----
