@@ -26,6 +26,10 @@
 #include "source/DataLayer/AppObjects/POU/POUTypes/cm_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/diagram_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/fb_type.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/func_type.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/prog_type.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/root_mod_type.h"
+#include "source/DataLayer/AppObjects/POU/Types/struct_type.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_folder.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
@@ -818,6 +822,96 @@ class RawEngine final : public TavSourceCodeStorage::SourceStorageCore {
 public:
     RawEngine() = default;
 };
+
+// An engine that records which of its operations the raw interface calls.
+class RecordingEngine final : public TavSourceCodeStorage::SourceStorageCore {
+public:
+    void ReadProject(Project* project, bool notify) override {
+        calls.push_back(std::string("ReadProject ") + project->GetName().str() + (notify ? " notify" : ""));
+        readGuid = project->GetIdentityGUID();
+        readFolder = project->GetDirectory();
+        if (failRead)
+            throw SourceError(NY_E_DATABASE, 0, "test", "ReadProject", 0, project->GetName(), CString("gone"), false);
+    }
+    void RefreshProject(Project*, bool forced, bool notify) override {
+        calls.push_back(std::string("RefreshProject") + (forced ? " forced" : "") + (notify ? " notify" : ""));
+    }
+    void New(CMType*) override { calls.push_back("CMType"); }
+    void New(SingleProgType*) override { calls.push_back("Program"); }
+    void New(FBType*) override { calls.push_back("FunctionBlockType"); }
+    void New(SingleDiagramType*) override { calls.push_back("Diagram"); }
+    void New(DiagramType*) override { calls.push_back("DiagramType"); }
+    void New(SingleModType*) override { calls.push_back("SingleControlModule"); }
+    void New(ReusableModType*) override { calls.push_back("ControlModuleType"); }
+    void New(DataType*) override { calls.push_back("DataType"); }
+    std::vector<std::string> calls;
+    GUID readGuid{};
+    CString readFolder;
+    bool failRead = false;
+};
+
+// New types go to the operation of their kind; a root module type counts as a single module, and
+// a kind without an operation of its own is left alone.
+TEST_F(StorageEdits, TheRawInterfaceCreatesEachTypeByItsKind) {
+    RecordingEngine engine;
+    SourceStorageRawImpl raw(engine);
+    std::vector<std::unique_ptr<ObjType>> types;
+    types.emplace_back(new StructType(engine_testing::Id("D")));
+    types.emplace_back(new ReusableModType(engine_testing::Id("M")));
+    types.emplace_back(new SingleModType(engine_testing::Id("S")));
+    types.emplace_back(new RootModType(engine_testing::Id("R")));
+    types.emplace_back(new ReusableDiagramType(engine_testing::Id("G")));
+    types.emplace_back(new SingleDiagramType(engine_testing::Id("H")));
+    types.emplace_back(new SingleProgType(engine_testing::Id("P")));
+    types.emplace_back(new FBType(engine_testing::Id("F")));
+    types.emplace_back(new FuncType(engine_testing::Id("Q")));
+    for (const auto& type : types)
+        raw.NewType(type.get());
+    raw.NewType(nullptr);
+    EXPECT_EQ(engine.calls, (std::vector<std::string>{"DataType", "ControlModuleType", "SingleControlModule",
+                                                      "SingleControlModule", "DiagramType", "Diagram", "Program",
+                                                      "FunctionBlockType"}));
+}
+
+// The raw project reads name the open project, give it its identity and read it with the type
+// tracker told; a failed read reaches the caller.
+TEST_F(StorageEdits, TheRawProjectReadsNameAndIdentifyTheOpenProject) {
+    RecordingEngine engine;
+    SourceStorageRawImpl raw(engine);
+    OpenProject project;
+    platform_.named = {Entry(4, "Other"), Entry(5, "Mill")};
+
+    raw.ReadProjectByName("Plant", "/tmp/plants");
+    const GUID first = engine.readGuid;
+    raw.ReadProjectByName("Plant", "/tmp/plants");
+    EXPECT_TRUE(first != GUID{} && first != Id(900) && engine.readGuid != first) << "a new identity each time";
+    EXPECT_NE(engine.readFolder.Find("plants"), -1) << engine.readFolder.GetString();
+
+    raw.ReadProjectByGuid(Id(5));
+    EXPECT_EQ(engine.readGuid, Id(5));
+    raw.ReadProjectByGuid(Id(6));
+    EXPECT_EQ(engine.readGuid, Id(6));
+    EXPECT_EQ(engine.calls, (std::vector<std::string>{"ReadProject Plant notify", "ReadProject Plant notify",
+                                                      "ReadProject Mill notify",
+                                                      "ReadProject " + GuidToString(Id(6)) + " notify"}));
+
+    // The raw refresh never forces.
+    engine.calls.clear();
+    raw.RefreshProject(project.get());
+    EXPECT_EQ(engine.calls, std::vector<std::string>{"RefreshProject"});
+
+    engine.failRead = true;
+    EXPECT_THROW(raw.ReadProjectByName("Plant", ""), SourceError);
+    EXPECT_FALSE(TavSourceCodeStorage::SCFOUChangeTracker::Instance().IsTracking());
+
+    // Without an open project there is nothing to read into: an error, not a crash.
+    Project* open = CurrentProject;
+    CurrentProject = nullptr;
+    engine.calls.clear();
+    EXPECT_THROW(raw.ReadProjectByName("Plant", ""), SourceError);
+    EXPECT_TRUE(engine.calls.empty());
+    CurrentProject = open;
+}
 
 TEST_F(StorageEdits, TheRawInterfaceTellsTheEnginesActivity) {
     RawEngine engine;
