@@ -816,6 +816,26 @@ TEST_F(StorageEdits, DamagedProjectFilesArePeekedIntoWithoutHarm) {
     testing::internal::GetCapturedStdout();
 }
 
+// The download's notices: a refusal of the platform is logged for one controller and returned for
+// all, never taken for success.
+TEST_F(StorageEdits, DownloadNoticesPassOnTheirFailures) {
+    OpenProject project;
+    auto* controller = new ControlSystem("PLC1", "");
+    project->InsertControlSystem(controller);
+    EXPECT_EQ(SourceStorageServices::NotifyDownloadCompleteAll(), S_OK);
+    platform_.answers["DownloadCompleteAll"] = NY_E_DATABASE;
+    platform_.descriptions["DownloadCompleteAll"] = "not told";
+    EXPECT_EQ(SourceStorageServices::NotifyDownloadCompleteAll(), NY_E_DATABASE);
+
+    platform_.answers["DownloadComplete"] = NY_E_DATABASE;
+    platform_.descriptions["DownloadComplete"] = "controller not told";
+    testing::internal::CaptureStdout();
+    SourceStorageServices::NotifyDownloadComplete(controller);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("controller not told"), std::string::npos) << log;
+    EXPECT_EQ(platform_.Count("DownloadComplete"), 1);
+}
+
 // ---- The raw interface ----
 
 class RawEngine final : public TavSourceCodeStorage::SourceStorageCore {
