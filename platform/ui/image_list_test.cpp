@@ -1,5 +1,7 @@
 #include "platform/ui/image_list.h"
 
+#include "platform/os/fuzz_test_util.h"
+
 #include <QImage>
 #include <QImageWriter>
 
@@ -8,7 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <random>
+#include <chrono>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -97,31 +99,16 @@ TEST_F(IconFileTest, FuzzedIconFiles) {
     std::stringstream buffer;
     buffer << in.rdbuf();
     const std::string seed = buffer.str();
-    std::mt19937 random(1234);
     const std::string damaged = folder_ + "/damaged.ico";
-    for (int round = 0; round < 150; ++round) {
-        std::string bytes = seed;
-        const int edits = 1 + random() % 6;
-        for (int e = 0; e < edits && !bytes.empty(); ++e) {
-            const size_t at = random() % bytes.size();
-            switch (random() % 3) {
-            case 0:
-                bytes[at] = static_cast<char>(random());
-                break;
-            case 1:
-                bytes.resize(at);
-                break;
-            default:
-                bytes.insert(at, std::string(1 + random() % 8, static_cast<char>(random())));
-            }
-        }
+    platform::os::testing::MutationFuzzer fuzzer({seed});
+    fuzzer.MaxSize(8192).Budget(std::chrono::milliseconds(1500)).Run([&damaged](std::string_view bytes) {
         std::ofstream(damaged, std::ios::binary | std::ios::trunc) << bytes;
         const Icon icon = platform::ui::LoadIconFile(damaged, 16, 16);
         if (icon) {
             EXPECT_TRUE(icon->IsValid());
             EXPECT_EQ(icon->width, 16);
         }
-    }
+    });
 }
 
 } // namespace
