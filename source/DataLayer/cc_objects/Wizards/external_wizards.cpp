@@ -9,8 +9,6 @@
 #include "runtime/system/scheduler/scheduler.h"
 #include "source/DataLayer/cc_objects/Wizards/wizard_instances.h"
 
-#include <mutex>
-
 namespace {
 
 constexpr char kWizardFolder[] = "\\IEC61850 Import Wizard";
@@ -25,8 +23,8 @@ bool StartDetached(const std::string& program, const std::string& parameters, co
     return error == 0;
 }
 
+// Touched on the user-interface thread only.
 struct WizardState {
-    std::mutex lock;
     WizardWindowHooks hooks;
     WizardProgramStarter starter = StartDetached;
     BGSContext level;
