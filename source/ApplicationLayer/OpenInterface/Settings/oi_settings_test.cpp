@@ -8,6 +8,8 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
 #include "source/ApplicationLayer/OpenInterface/Settings/oi_setting_queries.h"
 #include "source/ApplicationLayer/OpenInterface/Settings/oi_settings_test_util.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_task_model.h"
+#include "source/ApplicationLayer/OpenInterface/UnitOperations/oi_unit_operations_test_util.h"
 #include "source/ApplicationLayer/OpenInterface/Settings/oi_settings_texts.h"
 #include "source/ApplicationLayer/OpenInterface/Settings/oi_source_code_status.h"
 #include "source/ApplicationLayer/OpenInterface/Settings/oi_variant.h"
@@ -476,6 +478,19 @@ TEST_F(OISourceCodeStatusTest, ThePathNamesTheObjectThatTakesTheStatus) {
     EXPECT_EQ(scope.GetMessage(), oitest::Text(21021) + "A9" + oitest::Text(kOIMsgNotFoundSuffix));
     EXPECT_EQ(Set("Source Code Status", OIVariant::FromText("Applications.A1:SCSOk")), OI_E_NOTSUPPORTED);
     EXPECT_EQ(application->GetSourceCodeStatus(), kSCSBad) << "an unknown status changes nothing";
+}
+
+// The task takes its status through the task model, which the build registers.
+TEST_F(OISourceCodeStatusTest, TasksTakeTheStatusThroughTheTaskModel) {
+    oiunitchange::NamedTasks tasks;
+    tasks.tasks[controller] = {"T"};
+    SetOITaskModel(&tasks);
+    EXPECT_EQ(Set("Source Code Status", OIVariant::FromText("Controllers.C1.Tasks.t:SCSBad")), S_OK)
+        << scope.GetMessage().GetString();
+    EXPECT_EQ(Set("Source Code Status", OIVariant::FromText("Controllers.C1.Tasks.X:SCSGood")), OI_E_DOESNTEXIST);
+    SetOITaskModel(nullptr);
+    ASSERT_EQ(tasks.statuses.size(), 1u);
+    EXPECT_EQ(tasks.statuses.begin()->second, kSCSBad);
 }
 
 TEST_F(OISourceCodeStatusTest, FuzzedStatusTextsNeverCrashAndFailCleanly) {

@@ -14,7 +14,6 @@
 #include "source/ApplicationLayer/OpenInterface/Units/oi_unit_lookups.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_unit_storage.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_unit_texts.h"
-#include "source/ApplicationLayer/VorarovIzazade/Build/Tasks/task.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/pou_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/root_mod_type.h"
@@ -200,7 +199,7 @@ void SetControllerPartStatus(ControlSystem* controller, CString rest, int32_t st
         Task* task = GetOITaskModel().FindTaskByName(controller, rest);
         if (task == nullptr)
             ThrowMissing(kOIMsgTaskPrefix, rest);
-        task->SetSourceCodeStatus(status);
+        GetOITaskModel().SetTaskSourceCodeStatus(task, status);
         ReportOIUnitChange(controller);
         return;
     }
