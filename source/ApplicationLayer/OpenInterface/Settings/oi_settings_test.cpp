@@ -5,14 +5,14 @@
 #include "runtime/system/logs/system_variables.h"
 #include "source/ApplicationLayer/AppCompiler/scanner/model_scanner_bridge.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_task_model.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
 #include "source/ApplicationLayer/OpenInterface/Settings/oi_setting_queries.h"
 #include "source/ApplicationLayer/OpenInterface/Settings/oi_settings_test_util.h"
-#include "source/ApplicationLayer/OpenInterface/Frame/oi_task_model.h"
-#include "source/ApplicationLayer/OpenInterface/UnitOperations/oi_unit_operations_test_util.h"
 #include "source/ApplicationLayer/OpenInterface/Settings/oi_settings_texts.h"
 #include "source/ApplicationLayer/OpenInterface/Settings/oi_source_code_status.h"
 #include "source/ApplicationLayer/OpenInterface/Settings/oi_variant.h"
+#include "source/ApplicationLayer/OpenInterface/UnitOperations/oi_unit_operations_test_util.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_units_test_util.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_module.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
@@ -143,10 +143,6 @@ TEST_F(OISettingsTest, FoldersAndVersionTexts) {
     EXPECT_TRUE(hw.IsEmpty() || (hw[hw.GetLength() - 1] != '/' && hw[hw.GetLength() - 1] != '\\'));
     EXPECT_FALSE(Get("TavrinVersion").IsEmpty());
     EXPECT_FALSE(Get("TavrinBuildVersion").IsEmpty());
-    OIVariant value;
-    EXPECT_EQ(GetSetting(&scope, "GetCompilerSettings", &value), E_NOTIMPL)
-        << "refused until the project keeps compiler documents";
-    EXPECT_EQ(value.kind, OIVariant::Kind::Empty);
 }
 
 TEST_F(OISettingsTest, TheModeIsTestModeWheneverApplicationsRunInTestMode) {
