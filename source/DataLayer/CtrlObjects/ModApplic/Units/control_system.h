@@ -92,6 +92,9 @@ public:
     uint32_t GetAddressCode() const;
     int32_t GetHWConfigStateFlag() const;
     uint32_t GetApplicationsKey() const;
+    // The key as the code of a change record whose other fields are 0 (the code folded into the
+    // date-code range as every change record's code is).
+    void GetApplicationsHash(ChangeStamp& record) const;
     // The compiler-test application of the controller's kind, for a high-integrity controller.
     ApplicationUnit* FindCTAApplication() const;
     // Hardware type ids 0x0F500000, 0x0F700000 and 0x0F800000.
