@@ -84,6 +84,11 @@ public:
         }
         return StorageResultWithText(SourceStorageServices::CommitStorageTransaction(), error);
     }
+    HRESULT WriteProject(CString& error) override {
+        if (CurrentProject == nullptr)
+            return WithoutProject(error);
+        return StorageResultWithText(Storage().WriteProject(CurrentProject, true), error);
+    }
     // The engine's move of folder items is being reworked: until it takes an item by its identity the
     // built-in answer stands.
     HRESULT MoveFolderItem(FileOrganizationUnit* unit, bool folder, const GUID& item, const CString& name,
