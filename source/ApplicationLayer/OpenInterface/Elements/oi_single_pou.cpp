@@ -265,9 +265,13 @@ HRESULT ReadSinglePOUDocument(OIComponent& component, const CString& content, PO
 }
 
 void WriteSinglePOU(XMLTextWriter& writer, const OIComponent& component, const POUInst& instance,
-                    bool standalone) {
+                    bool standalone, const CString& restPath, int32_t depth) {
     const char* elementName = instance.IsDiagramInst() ? "Diagram" : "Program";
     const auto& type = *static_cast<const POUType*>(instance.GetType());
+    if (!restPath.IsEmpty()) {
+        WriteTypeChildren(writer, component, type, restPath, depth);
+        return;
+    }
     const bool reduced = IsReducedForm(component);
     if (standalone)
         StartOIDocumentElement(writer, component, elementName);
@@ -307,7 +311,7 @@ void WriteSinglePOU(XMLTextWriter& writer, const OIComponent& component, const P
         }
         WriteTypeCodeTail(writer, component, type);
     } else {
-        WriteTypeChildren(writer, component, type, CString(), -1);
+        WriteTypeChildren(writer, component, type, CString(), depth);
     }
     WriteTypeDescription(writer, type);
     writer.EndElement();

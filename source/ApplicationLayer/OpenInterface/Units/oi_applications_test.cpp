@@ -11,6 +11,7 @@
 #include "source/ApplicationLayer/OpenInterface/Units/oi_units_test_util.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/OpenInterface/member_operations.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/fb_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/root_mod_type.h"
 #include "source/DataLayer/AppObjects/POU/Types/struct_type.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_folder.h"
@@ -114,6 +115,12 @@ TEST_F(OIApplicationsTest, DepthDecidesWhetherTheListsFollow) {
 }
 
 TEST_F(OIApplicationsTest, ARestPathWritesOneApplicationOrOneListOfIt) {
+    auto* filter = new FBType(Id("Filter"));
+    boiler->InsertFBType(filter);
+    auto* inner = new FBInst(Id("Inner"));
+    inner->SetType(filter);
+    inner->SetTypeNameIdent(filter->OwnIdent());
+    static_cast<POUType*>(boiler->FindProgram(Id("Main"))->GetType())->AppendFBInst(inner);
     struct Case {
         const char* path;
         HRESULT result;
@@ -130,7 +137,9 @@ TEST_F(OIApplicationsTest, ARestPathWritesOneApplicationOrOneListOfIt) {
         {"Applications.Boiler.ControlModuleTypes", S_OK, "<ControlModuleTypes", "/>"},
         {"Applications.Boiler.diagrams", OI_E_PATH, "The path is not valid.", nullptr},
         {"Applications.Boiler.Tasks", OI_E_PATH, "The path is not valid.", nullptr},
-        {"Applications.Boiler.Programs.Main.Inner", OI_E_PATH, "The path is not valid.", nullptr},
+        // Below a program the rest path walks to one of its instances.
+        {"Applications.Boiler.Programs.Main.Inner", S_OK, "<FunctionBlock ", "Name=\"Inner\""},
+        {"Applications.Boiler.Programs.Main.Ghost", OI_E_DOESNTEXIST, "Instance Ghost does not exist.", nullptr},
         {"Applications.Boiler.Programs.Ghost", OI_E_DOESNTEXIST, "Program Ghost does not exist.", nullptr},
         {"Applications.Boiler.Diagrams.Ghost", OI_E_DOESNTEXIST, "Diagram Ghost does not exist.", nullptr},
         {"Applications.Ghost", OI_E_DOESNTEXIST, "Application Ghost does not exist.", nullptr},
@@ -149,6 +158,9 @@ TEST_F(OIApplicationsTest, ARestPathWritesOneApplicationOrOneListOfIt) {
     }
     // A list alone has no "Application" around it.
     EXPECT_EQ(Tree("Applications.Boiler.Programs", -1).find("<Application"), std::string::npos);
+    // The depth reaches through the programs to their instances.
+    EXPECT_EQ(Tree("Applications.Boiler", 1).find("<FunctionBlock "), std::string::npos);
+    EXPECT_NE(Tree("Applications.Boiler", 2).find("<FunctionBlock Name=\"Inner\""), std::string::npos);
 }
 
 TEST_F(OIApplicationsTest, ApplicationsAreFoundByVersionedNameOrHighestVersionOrGuid) {
