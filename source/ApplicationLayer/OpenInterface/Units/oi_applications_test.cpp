@@ -2,6 +2,7 @@
 
 #include "runtime/system/xml/xml_text_writer.h"
 #include "source/ApplicationLayer/AppCompiler/scanner/model_scanner_bridge.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_pou_collections.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
@@ -32,6 +33,7 @@ protected:
         UnitsTest::SetUp();
         RegisterScannersWithModel();
         RegisterApplicationWriters();
+        RegisterOIPOUCollectionWriters();
         root = new ApplicationFolder("Applications");
         project->SetRootFolder(root);
         area = static_cast<ApplicationFolder*>(
@@ -60,7 +62,9 @@ protected:
     }
     void TearDown() override {
         SetOICollectionWriter("Applications", nullptr);
-        SetOICollectionWriter("ControlModules", nullptr);
+        for (const char* collection :
+             {"ControlModules", "Functions", "FunctionBlockTypes", "ControlModuleTypes", "DiagramTypes"})
+            SetOICollectionWriter(collection, nullptr);
         project->SetRootFolder(nullptr);
         UnitsTest::TearDown();
     }
@@ -121,6 +125,8 @@ TEST_F(OIApplicationsTest, ARestPathWritesOneApplicationOrOneListOfIt) {
     inner->SetType(filter);
     inner->SetTypeNameIdent(filter->OwnIdent());
     static_cast<POUType*>(boiler->FindProgram(Id("Main"))->GetType())->AppendFBInst(inner);
+    OIResult created;
+    ASSERT_NE(OICreateApplicationControlModule(boiler->GetRootModType(), "Tank", created), nullptr);
     struct Case {
         const char* path;
         HRESULT result;
@@ -137,6 +143,12 @@ TEST_F(OIApplicationsTest, ARestPathWritesOneApplicationOrOneListOfIt) {
         {"Applications.Boiler.ControlModuleTypes", S_OK, "<ControlModuleTypes", "/>"},
         {"Applications.Boiler.diagrams", OI_E_PATH, "The path is not valid.", nullptr},
         {"Applications.Boiler.Tasks", OI_E_PATH, "The path is not valid.", nullptr},
+        {"Applications.Boiler.FunctionBlockTypes", S_OK, "<FunctionBlockTypes", "<FunctionBlockType Name=\"Filter\""},
+        {"Applications.Boiler.FunctionBlockTypes.Filter", S_OK, "<FunctionBlockType ", "Name=\"Filter\""},
+        {"Applications.Boiler.FunctionBlockTypes.Ghost", OI_E_DOESNTEXIST, "Type Ghost does not exist.", nullptr},
+        {"Applications.Boiler.ControlModules", S_OK, "<ControlModules", "<SingleControlModule Name=\"Tank\""},
+        {"Applications.Boiler.ControlModules.Tank", S_OK, "<SingleControlModule ", "Name=\"Tank\""},
+        {"Applications.Boiler.ControlModules.Ghost", OI_E_DOESNTEXIST, "Instance Ghost does not exist.", nullptr},
         // Below a program the rest path walks to one of its instances.
         {"Applications.Boiler.Programs.Main.Inner", S_OK, "<FunctionBlock ", "Name=\"Inner\""},
         {"Applications.Boiler.Programs.Main.Ghost", OI_E_DOESNTEXIST, "Instance Ghost does not exist.", nullptr},
