@@ -46,7 +46,7 @@
 #include "source/DataLayer/cc_objects/Base/config_file.h"
 #include "source/DataLayer/cc_objects/HWLibrary/hw_library_type_info_model.h"
 #include "source/DataLayer/cc_objects/HWLibrary/hw_object.h"
-#include "source/DataLayer/cc_objects/HWUnit/hw_unit_type_info_model.h"
+#include "source/DataLayer/cc_objects/HWUnit/Tree/hw_unit_type_info_model.h"
 #include "source/UILayer/ApplicationUI/ApplicationComponents/GraphicsEngine/interaction_loop.h"
 
 #include <cstring>

@@ -1,5 +1,5 @@
 // The workspace file as the project model writes and reads it with the compiler's writer and scanner.
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/workspace_file.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/workspace_file.h"
 
 #include "platform/os/fuzz_test_util.h"
 #include "platform/os/temp_dir_test_util.h"

@@ -5,7 +5,7 @@
 #include "source/ApplicationLayer/OpenInterface/Elements/Controller/oi_access_variables.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Hardware/oi_hw_type.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Hardware/oi_hw_unit.h"
-#include "source/ApplicationLayer/OpenInterface/Elements/oi_tasks.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Instances/oi_tasks.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/open_if.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/write_model_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/unit_document_records.h"

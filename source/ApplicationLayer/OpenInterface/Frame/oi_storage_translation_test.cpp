@@ -10,12 +10,12 @@
 #include "runtime/base/super_str.h"
 #include "runtime/system/xml/xml_text_writer.h"
 #include "source/ApplicationLayer/AppCompiler/scanner/model_scanner_bridge.h"
-#include "source/ApplicationLayer/OpenInterface/Elements/oi_content_builder.h"
-#include "source/ApplicationLayer/OpenInterface/Elements/oi_control_modules.h"
-#include "source/ApplicationLayer/OpenInterface/Elements/oi_data_type.h"
-#include "source/ApplicationLayer/OpenInterface/Elements/oi_declarations.h"
-#include "source/ApplicationLayer/OpenInterface/Elements/oi_function_blocks.h"
-#include "source/ApplicationLayer/OpenInterface/Elements/oi_program.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_content_builder.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_control_modules.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_data_type.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_declarations.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_function_blocks.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Instances/oi_program.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component_classes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
@@ -45,7 +45,7 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/UnitOperations/unit_operation_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/project.h"
 
 #include <gtest/gtest.h>
 

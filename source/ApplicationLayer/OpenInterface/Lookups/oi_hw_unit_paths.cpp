@@ -2,9 +2,9 @@
 
 #include "runtime/base/hw_address.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Hardware/oi_hw_unit.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
 #include "source/DataLayer/cc_objects/HWConfiguration/hw_configuration.h"
-#include "source/DataLayer/cc_objects/HWUnit/ihw_unit.h"
+#include "source/DataLayer/cc_objects/HWUnit/Facades/ihw_unit.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 #include "runtime/base/guid.h"
 #include "runtime/base/hw_address.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Hardware/oi_hw_test_util.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
 #include "source/DataLayer/cc_objects/HWConfiguration/hw_configuration.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_unit.h"
 

@@ -5,7 +5,7 @@
 
 #include "runtime/base/list.h"
 #include "source/ApplicationLayer/AppCompiler/scanner/model_scanner_bridge.h"
-#include "source/ApplicationLayer/OpenInterface/Elements/oi_declaration_operations.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_declaration_operations.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_stored_units.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/open_if.h"
 #include "source/ApplicationLayer/OpenInterface/Lookups/oi_type_lookups.h"

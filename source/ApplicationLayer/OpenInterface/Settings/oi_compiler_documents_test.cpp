@@ -9,7 +9,7 @@
 #include "source/ApplicationLayer/OpenInterface/Settings/oi_variant.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_units_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Project/project_document_services.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/project.h"
 #include "source/DataLayer/cc_objects/Base/compiler_settings.h"
 
 #include <gtest/gtest.h>

@@ -17,10 +17,10 @@
 #include "source/ApplicationLayer/OpenInterface/Settings/oi_settings_texts.h"
 #include "source/ApplicationLayer/OpenInterface/Settings/oi_variant.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_project_operations.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/project.h"
 #include "source/DataLayer/cc_objects/HWConfiguration/hw_configuration.h"
-#include "source/DataLayer/cc_objects/HWUnit/ihw_unit.h"
+#include "source/DataLayer/cc_objects/HWUnit/Facades/ihw_unit.h"
 
 #include <cstdio>
 

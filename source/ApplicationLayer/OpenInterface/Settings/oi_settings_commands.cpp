@@ -16,9 +16,9 @@
 #include "source/ApplicationLayer/OpenInterface/Units/oi_unit_lookups.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_unit_texts.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_module.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/hw_library_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/project.h"
 
 #include <string>
 #include <vector>

@@ -4,10 +4,10 @@
 #include "runtime/base/ident.h"
 #include "runtime/base/list.h"
 #include "runtime/system/xml/xml_text_writer.h"
-#include "source/ApplicationLayer/OpenInterface/Elements/oi_data_type.h"
-#include "source/ApplicationLayer/OpenInterface/Elements/oi_diagram.h"
-#include "source/ApplicationLayer/OpenInterface/Elements/oi_program.h"
-#include "source/ApplicationLayer/OpenInterface/Elements/oi_type_attributes.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_data_type.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Instances/oi_diagram.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Instances/oi_program.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_type_attributes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component_classes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_project_model.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
@@ -23,7 +23,7 @@
 #include "source/DataLayer/AppObjects/POU/TypeContainer/type_defs.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_folder.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/project.h"
 
 #include <algorithm>
 #include <cctype>

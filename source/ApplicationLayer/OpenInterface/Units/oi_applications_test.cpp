@@ -2,7 +2,7 @@
 
 #include "runtime/system/xml/xml_text_writer.h"
 #include "source/ApplicationLayer/AppCompiler/scanner/model_scanner_bridge.h"
-#include "source/ApplicationLayer/OpenInterface/Elements/oi_pou_collections.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_pou_collections.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"

@@ -3,7 +3,7 @@
 #include "runtime/base/list.h"
 #include "runtime/system/xml/xml_text_writer.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Hardware/oi_hw_type.h"
-#include "source/ApplicationLayer/OpenInterface/Elements/oi_type_attributes.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_type_attributes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component_classes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_project_model.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
@@ -13,8 +13,8 @@
 #include "source/ApplicationLayer/OpenInterface/Units/oi_unit_lookups.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_unit_texts.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_xml_frame.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/hw_library_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/project.h"
 #include "source/DataLayer/cc_objects/HWLibrary/hw_type.h"
 
 #include <string>

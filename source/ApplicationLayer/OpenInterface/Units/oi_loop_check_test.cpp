@@ -9,7 +9,7 @@
 #include "source/DataLayer/AppObjects/POU/Instances/variable.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/fb_type.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/hardware_services.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/controller_hardware.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/controller_hardware.h"
 
 #include <gtest/gtest.h>
 

@@ -14,8 +14,8 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/project_settings.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/system_operation_error.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/project.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/unit_protection.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/versioned_name.h"
 

@@ -2,7 +2,7 @@
 
 #include "runtime/system/logs/system_variables.h"
 #include "runtime/system/xml/xml_text_writer.h"
-#include "source/ApplicationLayer/OpenInterface/Elements/oi_data_type.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_data_type.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_project_model.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"

@@ -1,8 +1,8 @@
-#include "source/ApplicationLayer/OpenInterface/Elements/oi_new_types.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_new_types.h"
 
-#include "source/ApplicationLayer/OpenInterface/Elements/oi_control_modules.h"
-#include "source/ApplicationLayer/OpenInterface/Elements/oi_diagram_types.h"
-#include "source/ApplicationLayer/OpenInterface/Elements/oi_function_blocks.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_control_modules.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_diagram_types.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_function_blocks.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/pou_type.h"
 
 #include "source/ApplicationLayer/AppCompiler/scanner/model_scanner_bridge.h"

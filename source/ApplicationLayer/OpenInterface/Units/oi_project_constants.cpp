@@ -3,8 +3,8 @@
 #include "platform/xml/xml.h"
 #include "runtime/base/guid.h"
 #include "runtime/system/xml/xml_text_writer.h"
-#include "source/ApplicationLayer/OpenInterface/Elements/oi_declaration_operations.h"
-#include "source/ApplicationLayer/OpenInterface/Elements/oi_declarations.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_declaration_operations.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_declarations.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component_classes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_project_model.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
@@ -19,7 +19,7 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Constants/project_constant.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Constants/project_constants_xml.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/project.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "source/ApplicationLayer/OpenInterface/Units/oi_project_operations.h"
 
 #include "runtime/system/files/file_utility.h"
-#include "source/ApplicationLayer/OpenInterface/Elements/oi_declaration_operations.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_declaration_operations.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component_classes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_name_checks.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_project_model.h"
@@ -13,7 +13,7 @@
 #include "source/ApplicationLayer/OpenInterface/Units/oi_unit_texts.h"
 #include "source/DataLayer/AppObjects/POU/Base/message_bucket.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_folder.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/project.h"
 
 #include <string>
 

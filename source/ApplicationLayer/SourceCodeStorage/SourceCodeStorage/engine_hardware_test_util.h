@@ -11,7 +11,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/fou_properties.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/unit_document_records.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_unit.h"
-#include "source/DataLayer/cc_objects/HWUnit/ihw_unit_visitor.h"
+#include "source/DataLayer/cc_objects/HWUnit/Facades/ihw_unit_visitor.h"
 
 #include <algorithm>
 #include <functional>

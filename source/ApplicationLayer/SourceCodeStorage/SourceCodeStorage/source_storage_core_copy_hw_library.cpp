@@ -14,8 +14,8 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_unit_lookup.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/sc_entity_tracker.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/project_callbacks.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/hw_library_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/project.h"
 #include "source/DataLayer/cc_objects/HWLibrary/hw_file_objects.h"
 
 #include <memory>

@@ -15,7 +15,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/container_documents.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/project_callbacks.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/file_organization_unit.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/project.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/source_code_unit.h"
 
 #include <vector>

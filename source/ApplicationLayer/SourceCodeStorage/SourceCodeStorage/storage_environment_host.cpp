@@ -4,7 +4,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_impl.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_services.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/project.h"
 
 namespace TavSourceCodeStorage {
 

@@ -1,7 +1,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/storage_folder_services.h"
 
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_folder.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/project.h"
 
 namespace TavSourceCodeStorage {
 

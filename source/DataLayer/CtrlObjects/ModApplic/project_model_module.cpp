@@ -15,8 +15,8 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/UnitOperations/unit_operations.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/common_file.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/system_library.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/project.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/system_library.h"
 
 namespace {
 

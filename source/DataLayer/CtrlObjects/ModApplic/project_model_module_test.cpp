@@ -13,7 +13,7 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/project_model_texts.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/project_settings.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/system_library.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/system_library.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "runtime/base/hw_address.h"
 #include "runtime/system/files/file_utility.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Controllers/var_con_application_times.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/project.h"
 #include "source/DataLayer/cc_objects/Connections/connection_hash_elements.h"
 #include "source/DataLayer/cc_objects/Connections/hw_application_list.h"
 #include "source/DataLayer/cc_objects/Connections/hw_control_sys_element.h"

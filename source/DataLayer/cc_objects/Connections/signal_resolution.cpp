@@ -3,14 +3,14 @@
 
 #include "runtime/base/error_handler.h"
 #include "runtime/base/list.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/project.h"
 #include "source/DataLayer/cc_objects/Connections/hw_control_sys_element.h"
 #include "source/DataLayer/cc_objects/Connections/hw_control_sys_list.h"
 #include "source/DataLayer/cc_objects/Connections/hw_var_connection.h"
 #include "source/DataLayer/cc_objects/Connections/signal_path_services.h"
 #include "source/DataLayer/cc_objects/Connections/var_connection_operations.h"
-#include "source/DataLayer/cc_objects/HWUnit/controller_links.h"
+#include "source/DataLayer/cc_objects/HWUnit/Tree/controller_links.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "source/DataLayer/cc_objects/Connections/signal_path_services.h"
 
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/project.h"
 #include "source/DataLayer/cc_objects/Connections/hw_application_list.h"
 #include "source/DataLayer/cc_objects/Connections/hw_control_sys_element.h"
 #include "source/DataLayer/cc_objects/Connections/hw_control_sys_list.h"

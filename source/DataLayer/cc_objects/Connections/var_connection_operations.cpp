@@ -5,8 +5,8 @@
 #include "runtime/base/hw_address.h"
 #include "runtime/base/session_log.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/Accessors/hwd_channels.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/project.h"
 #include "source/DataLayer/cc_objects/Base/hash_table.h"
 #include "source/DataLayer/cc_objects/Connections/hw_attributes.h"
 #include "source/DataLayer/cc_objects/Connections/hw_control_sys_element.h"
@@ -14,7 +14,7 @@
 #include "source/DataLayer/cc_objects/Connections/hw_var_conn_application.h"
 #include "source/DataLayer/cc_objects/Connections/hw_var_connection.h"
 #include "source/DataLayer/cc_objects/HWConfiguration/ihw_configuration.h"
-#include "source/DataLayer/cc_objects/HWUnit/ihw_unit.h"
+#include "source/DataLayer/cc_objects/HWUnit/Facades/ihw_unit.h"
 
 #include <cctype>
 #include <charconv>

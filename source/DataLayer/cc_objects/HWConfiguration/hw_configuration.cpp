@@ -6,16 +6,16 @@
 #include "source/ApplicationLayer/io_framework/HWDescription/Accessors/hwd_interface_info.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/Accessors/hwd_unit_info.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_type_info.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
 #include "source/DataLayer/cc_objects/Base/hw_type_identifier.h"
 #include "source/DataLayer/cc_objects/Connections/hw_control_sys_element.h"
 #include "source/DataLayer/cc_objects/Connections/var_connection_operations.h"
 #include "source/DataLayer/cc_objects/HWConfiguration/ihw_control_sys_element.h"
-#include "source/DataLayer/cc_objects/HWUnit/controller_links.h"
+#include "source/DataLayer/cc_objects/HWUnit/Tree/controller_links.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_unit.h"
-#include "source/DataLayer/cc_objects/HWUnit/hw_unit_creator.h"
-#include "source/DataLayer/cc_objects/HWUnit/hw_unit_visitors.h"
-#include "source/DataLayer/cc_objects/HWUnit/ihw_unit.h"
+#include "source/DataLayer/cc_objects/HWUnit/Tree/hw_unit_creator.h"
+#include "source/DataLayer/cc_objects/HWUnit/Facades/hw_unit_visitors.h"
+#include "source/DataLayer/cc_objects/HWUnit/Facades/ihw_unit.h"
 
 #include <cstring>
 #include <new>

@@ -5,7 +5,7 @@
 // It is an element of the typed heap (vCCO_HWConfiguration), made by the two factories below.
 
 #include "source/DataLayer/cc_objects/HWConfiguration/ihw_configuration.h"
-#include "source/DataLayer/cc_objects/HWUnit/ihw_unit_visitor.h"
+#include "source/DataLayer/cc_objects/HWUnit/Facades/ihw_unit_visitor.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include "source/DataLayer/cc_objects/HWConfiguration/hw_configuration.h"
 #include "source/DataLayer/cc_objects/HWLibrary/hw_type.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_library_visitors.h"
-#include "source/DataLayer/cc_objects/HWUnit/ihw_unit.h"
+#include "source/DataLayer/cc_objects/HWUnit/Facades/ihw_unit.h"
 
 void CCO_HWConfiguration::ConnectToHWType(HWLibraryUnit* library, CC_Objects::HWUnitList* connected,
                                           CC_Objects::HWUnitList* unconnected) {

@@ -8,11 +8,11 @@
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_type_info.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_unit_info.h"
 #include "source/DataLayer/cc_objects/Base/hw_type_identifier.h"
-#include "source/DataLayer/cc_objects/HWUnit/controller_links.h"
+#include "source/DataLayer/cc_objects/HWUnit/Tree/controller_links.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_model_test_util.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_unit.h"
-#include "source/DataLayer/cc_objects/HWUnit/hw_unit_creator.h"
-#include "source/DataLayer/cc_objects/HWUnit/hw_unit_facade_creator.h"
+#include "source/DataLayer/cc_objects/HWUnit/Tree/hw_unit_creator.h"
+#include "source/DataLayer/cc_objects/HWUnit/Facades/hw_unit_facade_creator.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_unit_result_codes.h"
 
 #include <gtest/gtest.h>

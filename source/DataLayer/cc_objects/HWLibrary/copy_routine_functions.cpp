@@ -7,9 +7,9 @@
 #include "runtime/system/xml/xml_utility.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/HWInterface/hw_online_data.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/copy_routine_table.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/hw_library_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/project.h"
 
 #include <cstring>
 #include <iterator>

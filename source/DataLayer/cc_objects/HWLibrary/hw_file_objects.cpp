@@ -2,7 +2,7 @@
 
 #include "runtime/base/list.h"
 #include "runtime/system/xml/xml_text_writer.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/hw_library_unit.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "runtime/base/list.h"
 #include "runtime/system/files/file_utility.h"
 #include "runtime/system/xml/xml_text_writer.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/hw_library_unit.h"
 #include "source/DataLayer/cc_objects/HWConfiguration/hw_configuration.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_model_test_util.h"
 

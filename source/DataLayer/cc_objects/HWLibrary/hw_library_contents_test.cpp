@@ -1,7 +1,7 @@
 #include "source/DataLayer/cc_objects/HWLibrary/hw_library_contents.h"
 
 #include "runtime/base/list.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/hw_library_unit.h"
 #include "source/DataLayer/cc_objects/HWLibrary/hw_file_objects.h"
 #include "source/DataLayer/cc_objects/HWLibrary/hw_file_store.h"
 #include "source/DataLayer/cc_objects/HWLibrary/hw_type.h"

@@ -4,7 +4,7 @@
 #include "runtime/base/session_log.h"
 #include "runtime/system/files/file_utility.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/hw_library_unit.h"
 #include "source/DataLayer/cc_objects/HWLibrary/hw_file_objects.h"
 
 #include <memory>

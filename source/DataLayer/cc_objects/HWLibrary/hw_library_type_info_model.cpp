@@ -2,11 +2,11 @@
 
 #include "runtime/base/list.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/hw_library_unit.h"
 #include "source/DataLayer/cc_objects/HWLibrary/hw_library_contents.h"
 #include "source/DataLayer/cc_objects/HWLibrary/hw_type.h"
-#include "source/DataLayer/cc_objects/HWUnit/hw_type_lookup.h"
+#include "source/DataLayer/cc_objects/HWUnit/Tree/hw_type_lookup.h"
 
 #include <cstring>
 

@@ -5,7 +5,7 @@
 #include "runtime/system/files/file_utility.h"
 #include "runtime/system/objects/object_operation.h"
 #include "runtime/system/xml/xml_text_writer.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/hw_library_unit.h"
 #include "source/DataLayer/cc_objects/Base/hw_model_objects.h"
 #include "source/DataLayer/cc_objects/Connections/hw_control_sys_list.h"
 #include "source/DataLayer/cc_objects/ControllerConfig/controller_config_services.h"

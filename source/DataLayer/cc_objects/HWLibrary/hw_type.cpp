@@ -9,7 +9,7 @@
 #include "source/ApplicationLayer/io_framework/HWDescription/Accessors/hwd_redundancy.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/Accessors/hwd_topology.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/Accessors/hwd_unit_info.h"
-#include "source/ApplicationLayer/io_framework/HWDescription/Parser/hwd_parser_interface.h"
+#include "source/ApplicationLayer/io_framework/HWDescription/Parser/Grammar/hwd_parser_interface.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_type_info_handler.h"
 
 #include <cstring>

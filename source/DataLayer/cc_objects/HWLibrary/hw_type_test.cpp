@@ -7,7 +7,7 @@
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_unit_info.h"
 #include "source/DataLayer/cc_objects/HWConfiguration/hw_configuration.h"
 #include "source/DataLayer/cc_objects/HWLibrary/hw_file_store.h"
-#include "source/DataLayer/cc_objects/HWUnit/ihw_unit.h"
+#include "source/DataLayer/cc_objects/HWUnit/Facades/ihw_unit.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_model_test_util.h"
 
 #include <gtest/gtest.h>

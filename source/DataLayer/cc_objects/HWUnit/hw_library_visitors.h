@@ -4,7 +4,7 @@
 // replacement. The unit lists belong to the caller, which reads them afterwards.
 
 #include "source/DataLayer/cc_objects/HWConfiguration/ihw_configuration.h"
-#include "source/DataLayer/cc_objects/HWUnit/hw_unit_visitors.h"
+#include "source/DataLayer/cc_objects/HWUnit/Facades/hw_unit_visitors.h"
 
 class CString;
 class HWLibraryUnit;

@@ -6,7 +6,7 @@
 #include "source/DataLayer/cc_objects/HWConfiguration/hw_configuration.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_model_test_util.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_unit.h"
-#include "source/DataLayer/cc_objects/HWUnit/hw_unit_type_info_model.h"
+#include "source/DataLayer/cc_objects/HWUnit/Tree/hw_unit_type_info_model.h"
 
 #include <gtest/gtest.h>
 

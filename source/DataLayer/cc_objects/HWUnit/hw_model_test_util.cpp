@@ -8,11 +8,11 @@
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_type_info_handler.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_unit_info.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/tagged_value.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
 #include "source/DataLayer/cc_objects/Base/hw_type_identifier.h"
 #include "source/DataLayer/cc_objects/HWConfiguration/hw_configuration.h"
-#include "source/DataLayer/cc_objects/HWUnit/hw_unit_type_info_model.h"
-#include "source/DataLayer/cc_objects/HWUnit/ihw_unit.h"
+#include "source/DataLayer/cc_objects/HWUnit/Tree/hw_unit_type_info_model.h"
+#include "source/DataLayer/cc_objects/HWUnit/Facades/ihw_unit.h"
 
 #include <cstdio>
 #include <sstream>

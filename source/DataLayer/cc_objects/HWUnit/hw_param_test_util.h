@@ -3,7 +3,7 @@
 // record of a test type the way the parser and its checks leave them.
 
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_unit_info.h"
-#include "source/DataLayer/cc_objects/HWUnit/hw_user_data_value.h"
+#include "source/DataLayer/cc_objects/HWUnit/Parameters/hw_user_data_value.h"
 
 #include <cstdint>
 #include <functional>

@@ -4,7 +4,7 @@
 // of its children and the structure of the top unit. Every violation becomes a hardware message in the
 // controller's message buckets; nothing in the model changes.
 
-#include "source/DataLayer/cc_objects/HWUnit/hw_unit_visitors.h"
+#include "source/DataLayer/cc_objects/HWUnit/Facades/hw_unit_visitors.h"
 
 #include <cstdint>
 

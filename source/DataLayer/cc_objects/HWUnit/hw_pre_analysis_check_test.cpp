@@ -3,7 +3,7 @@
 #include "runtime/base/hw_address.h"
 #include "runtime/base/pstring.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_unit_info.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
 #include "source/DataLayer/cc_objects/HWConfiguration/hw_configuration.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_message_services.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_model_test_util.h"

@@ -8,7 +8,7 @@
 #include "source/ApplicationLayer/io_framework/HWDescription/Accessors/hwd_unit_info.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_type_info.h"
 #include "source/DataLayer/cc_objects/Base/hw_type_identifier.h"
-#include "source/DataLayer/cc_objects/HWUnit/hw_range.h"
+#include "source/DataLayer/cc_objects/HWUnit/Parameters/hw_range.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_unit_result_codes.h"
 
 #include <algorithm>

@@ -10,8 +10,8 @@
 
 #include "runtime/base/heap.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/Reservation/reservable.h"
-#include "source/DataLayer/cc_objects/HWUnit/hw_user_data_value.h"
-#include "source/DataLayer/cc_objects/HWUnit/ihw_unit.h"
+#include "source/DataLayer/cc_objects/HWUnit/Parameters/hw_user_data_value.h"
+#include "source/DataLayer/cc_objects/HWUnit/Facades/ihw_unit.h"
 
 #include <cstddef>
 #include <set>

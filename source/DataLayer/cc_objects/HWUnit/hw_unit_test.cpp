@@ -7,7 +7,7 @@
 #include "source/DataLayer/cc_objects/Base/hw_type_identifier.h"
 #include "source/DataLayer/cc_objects/HWConfiguration/hw_configuration.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_model_test_util.h"
-#include "source/DataLayer/cc_objects/HWUnit/hw_range.h"
+#include "source/DataLayer/cc_objects/HWUnit/Parameters/hw_range.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_unit_result_codes.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "runtime/base/session_log.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/Accessors/hwd_parameters.h"
 #include "source/DataLayer/cc_objects/Base/hw_type_identifier.h"
-#include "source/DataLayer/cc_objects/HWUnit/ihw_unit.h"
+#include "source/DataLayer/cc_objects/HWUnit/Facades/ihw_unit.h"
 
 #include <cstddef>
 #include <cstring>

@@ -4,9 +4,9 @@
 #include "runtime/base/guid.h"
 #include "runtime/system/xml/xml_text_writer.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Controller/oi_controller.h"
-#include "source/ApplicationLayer/OpenInterface/Elements/oi_declaration_operations.h"
-#include "source/ApplicationLayer/OpenInterface/Elements/oi_declarations.h"
-#include "source/ApplicationLayer/OpenInterface/Elements/oi_type_attributes.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_declaration_operations.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_declarations.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_type_attributes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component_classes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_project_model.h"
@@ -18,7 +18,7 @@
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_xml_frame.h"
 #include "source/ApplicationLayer/VorarovIzazade/Link/AccessVariables/access_variable_data.h"
 #include "source/DataLayer/AppObjects/POU/Base/message_bucket.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
 
 #include <cstdlib>
 

@@ -9,7 +9,7 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts_hardware.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/open_if.h"
 #include "source/ApplicationLayer/VorarovIzazade/Link/AccessVariables/access_variable_data.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/open_if.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/ControllerSettings/ccs_configuration.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/project_callbacks.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
 
 #include <exception>
 

@@ -9,8 +9,8 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/open_if.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_project_tree.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/project.h"
 #include "source/DataLayer/cc_objects/HWConfiguration/hw_configuration.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_unit.h"
 

@@ -6,7 +6,7 @@
 #include "runtime/base/pstring.h"
 #include "runtime/base/string_convert.h"
 #include "runtime/system/xml/xml_text_writer.h"
-#include "source/ApplicationLayer/OpenInterface/Elements/oi_declarations.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_declarations.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_text_message.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/open_if.h"
@@ -14,11 +14,11 @@
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_node_helpers.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/Accessors/hwd_channels.h"
 #include "source/DataLayer/AppObjects/POU/Base/message_bucket.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
 #include "source/DataLayer/cc_objects/Connections/ihw_control_sys_list.h"
 #include "source/DataLayer/cc_objects/Connections/ihw_var_connection.h"
 #include "source/DataLayer/cc_objects/Connections/var_connection_operations.h"
-#include "source/DataLayer/cc_objects/HWUnit/ihw_unit.h"
+#include "source/DataLayer/cc_objects/HWUnit/Facades/ihw_unit.h"
 
 #include <set>
 #include <string>

@@ -16,12 +16,12 @@
 #include "source/ApplicationLayer/OpenInterface/UnitOperations/oi_hw_insert_operations.h"
 #include "source/ApplicationLayer/OpenInterface/UnitOperations/oi_unit_operations_test_util.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_unit_info.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
 #include "source/DataLayer/cc_objects/HWConfiguration/hw_configuration.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_param_test_util.h"
-#include "source/DataLayer/cc_objects/HWUnit/hw_type_lookup.h"
+#include "source/DataLayer/cc_objects/HWUnit/Tree/hw_type_lookup.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_unit.h"
-#include "source/DataLayer/cc_objects/HWUnit/ihw_unit.h"
+#include "source/DataLayer/cc_objects/HWUnit/Facades/ihw_unit.h"
 
 #include <gtest/gtest.h>
 

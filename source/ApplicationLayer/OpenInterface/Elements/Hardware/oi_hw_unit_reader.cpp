@@ -6,8 +6,8 @@
 #include "runtime/base/string_convert.h"
 #include "runtime/system/xml/xml_utility.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Hardware/oi_hw_channels.h"
-#include "source/ApplicationLayer/OpenInterface/Elements/oi_declaration_operations.h"
-#include "source/ApplicationLayer/OpenInterface/Elements/oi_declarations.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_declaration_operations.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_declarations.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component_classes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
@@ -21,11 +21,11 @@
 #include "source/ApplicationLayer/io_framework/HWDescription/Accessors/hwd_topology.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/Accessors/hwd_unit_info.h"
 #include "source/DataLayer/AppObjects/POU/Base/message_bucket.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
 #include "source/DataLayer/cc_objects/Base/hw_type_identifier.h"
 #include "source/DataLayer/cc_objects/Connections/var_connection_operations.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_unit.h"
-#include "source/DataLayer/cc_objects/HWUnit/hw_user_data_value.h"
+#include "source/DataLayer/cc_objects/HWUnit/Parameters/hw_user_data_value.h"
 
 #include <cstdlib>
 #include <string>

@@ -3,7 +3,7 @@
 #include "runtime/base/cstring.h"
 #include "runtime/base/hw_address.h"
 #include "runtime/system/xml/xml_text_writer.h"
-#include "source/DataLayer/cc_objects/HWUnit/ihw_unit.h"
+#include "source/DataLayer/cc_objects/HWUnit/Facades/ihw_unit.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/HWLibrary/hw_library_writer.h"
 
 #include "runtime/system/xml/xml_text_writer.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/hw_library_unit.h"
 
 namespace TavSourceCodeStorage {
 

@@ -5,7 +5,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/SourceCodeReader/source_code_reader.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/container_refresh.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/project.h"
 
 
 namespace TavSourceCodeStorage {

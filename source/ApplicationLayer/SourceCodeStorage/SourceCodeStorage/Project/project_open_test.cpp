@@ -28,8 +28,8 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Constants/project_constant.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Constants/project_constants_xml.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/hw_library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/cc_objects/Base/compiler_settings.h"
 

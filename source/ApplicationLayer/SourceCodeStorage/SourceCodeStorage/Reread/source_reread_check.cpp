@@ -15,7 +15,7 @@
 #include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/project.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/source_code_unit.h"
 
 #include <cstring>

@@ -11,10 +11,10 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Upgrade/upgrade_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Upgrade/upgrade_state.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/controller_hardware.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/controller_hardware.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/hw_library_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/project.h"
 
 #include <algorithm>
 #include <exception>

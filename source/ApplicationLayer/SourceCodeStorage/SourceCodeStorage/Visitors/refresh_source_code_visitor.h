@@ -13,7 +13,7 @@
 #include "source/DataLayer/AppObjects/POU/Base/pou_visitor.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/fou_visitor.h"
 #include "source/DataLayer/cc_objects/HWLibrary/hw_object.h"
-#include "source/DataLayer/cc_objects/HWUnit/ihw_unit_visitor.h"
+#include "source/DataLayer/cc_objects/HWUnit/Facades/ihw_unit_visitor.h"
 
 #include <atomic>
 #include <cstdint>

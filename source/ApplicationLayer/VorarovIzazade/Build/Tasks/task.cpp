@@ -2,7 +2,7 @@
 
 #include "runtime/base/session_log.h"
 #include "runtime/system/objects/change_stamp.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
 
 #include <strings.h>
 

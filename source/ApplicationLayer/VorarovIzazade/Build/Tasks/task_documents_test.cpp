@@ -1,4 +1,4 @@
-#include "source/ApplicationLayer/OpenInterface/Elements/oi_tasks.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Instances/oi_tasks.h"
 
 #include "platform/os/fuzz_test_util.h"
 #include "runtime/system/xml/xml_text_writer.h"
@@ -10,8 +10,8 @@
 #include "source/ApplicationLayer/VorarovIzazade/Build/Tasks/task.h"
 #include "source/ApplicationLayer/VorarovIzazade/Build/Tasks/task_model_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/hardware_services.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/controller_hardware.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/controller_hardware.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_name_checks.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_task_model.h"
 #include "source/ApplicationLayer/VorarovIzazade/Build/Tasks/task.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
 
 bool CreateTask(ControlSystem& controller, const CString& name) {
     if (!IsValidTaskName(name))

@@ -5,7 +5,7 @@
 #include "source/ApplicationLayer/VorarovIzazade/Build/Tasks/task.h"
 #include "source/ApplicationLayer/VorarovIzazade/Build/Tasks/task_editor_operations.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/controller_task_services.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
 
 namespace {
 

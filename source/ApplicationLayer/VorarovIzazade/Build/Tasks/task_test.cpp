@@ -7,7 +7,7 @@
 #include "source/ApplicationLayer/VorarovIzazade/Build/Tasks/task_model_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/controller_task_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/UnitOperations/vmt_test.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
 
 #include <gtest/gtest.h>
 

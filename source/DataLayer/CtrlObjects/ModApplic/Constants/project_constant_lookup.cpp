@@ -7,7 +7,7 @@
 #include "source/DataLayer/AppObjects/POU/Types/built_in_types.h"
 #include "source/DataLayer/AppObjects/POU/Types/data_type.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Constants/project_constant.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/project.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/project_model_texts.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/project.h"
 
 namespace {
 

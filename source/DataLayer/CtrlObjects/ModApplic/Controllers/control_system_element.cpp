@@ -1,7 +1,7 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Controllers/control_system_element.h"
 
 #include "runtime/system/xml/xml_text_writer.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
 
 #include <algorithm>
 #include <string_view>

@@ -4,9 +4,9 @@
 #include "source/DataLayer/AppObjects/POU/Base/message_bucket.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/hardware_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/project_callbacks.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/controller_hardware.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_unit_message.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/controller_hardware.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/hw_unit_message.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // its kind, made from its template (which connects the self-test library), so that the first
 // download finds the self-test software in place.
 
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
 
 #include "source/DataLayer/CtrlObjects/ModApplic/UnitOperations/test_applications.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/controller_hardware.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/controller_hardware.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/project.h"
 
 bool ControlSystem::IsHighIntegrityController() const {
     return ::IsHighIntegrityController(*this);

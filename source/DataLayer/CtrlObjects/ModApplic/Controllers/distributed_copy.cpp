@@ -1,6 +1,6 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Controllers/download_parts.h"
 
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
 
 #include <utility>
 

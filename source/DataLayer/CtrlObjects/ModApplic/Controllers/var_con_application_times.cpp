@@ -3,7 +3,7 @@
 #include "runtime/base/pstring.h"
 #include "runtime/base/time_text.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/UnitOperations/object_structure_rebuild.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/project.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/unit_protection.h"
 
 namespace {

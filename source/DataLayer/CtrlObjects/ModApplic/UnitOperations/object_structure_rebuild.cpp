@@ -13,7 +13,7 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/UnitOperations/unit_walk.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/project.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/unit_contents.h"
 
 #include <cstring>

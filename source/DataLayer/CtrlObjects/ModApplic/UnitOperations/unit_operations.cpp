@@ -10,9 +10,9 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/UnitOperations/unit_operation_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/online_selection.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/unit_paths.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/online_selection.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/project.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Lookups/unit_paths.h"
 
 #include <initializer_list>
 

@@ -7,8 +7,8 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/UnitOperations/reference_maintenance.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/UnitOperations/unit_operations_test_util.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/hw_library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 
 #include <gtest/gtest.h>

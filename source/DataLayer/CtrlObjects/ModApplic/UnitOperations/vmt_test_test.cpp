@@ -9,7 +9,7 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/hardware_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/UnitOperations/test_applications.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/UnitOperations/unit_operations_test_util.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_unit_message.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/hw_unit_message.h"
 
 #include <gtest/gtest.h>
 

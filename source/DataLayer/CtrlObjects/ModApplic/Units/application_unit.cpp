@@ -9,10 +9,10 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/project_callbacks.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_folder.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/fou_visitor.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/signal_path_index.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/project.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Lookups/signal_path_index.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/unit_contents.h"
 
 ApplicationUnit::ApplicationUnit(const char* name, const char* folder) : SourceCodeUnit(name, folder) {}

@@ -8,7 +8,7 @@
 #include "runtime/system/files/file_utility.h"
 #include "runtime/system/host/permission_manager.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/project_settings.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/project.h"
 
 #include <cstring>
 
