@@ -238,14 +238,17 @@ TEST_F(EngineRenames, ALibraryRewritesItsUsersOnlyWhenItsNameChanged) {
                   "refused library rename");
 }
 
-// While it lives, the hardware libraries' folder is one of the test's own.
+// While it lives, the hardware libraries' folder is one of the test's own (none for an empty path).
 class HWLibrariesFolderSetting {
 public:
     explicit HWLibrariesFolderSetting(const std::string& path) {
         const char* value = std::getenv("HWLibraries");
         present_ = value != nullptr;
         kept_ = present_ ? value : "";
-        ::setenv("HWLibraries", path.c_str(), 1);
+        if (path.empty())
+            ::unsetenv("HWLibraries");
+        else
+            ::setenv("HWLibraries", path.c_str(), 1);
     }
     ~HWLibrariesFolderSetting() {
         if (present_)
@@ -293,6 +296,18 @@ TEST_F(EngineRenames, AHardwareLibraryTakesItsFolderAlongAndGivesItBackWhenRefus
                   "refused hardware-library rename");
     EXPECT_TRUE(FileUtility::existsIn(oldFolder, "types.txt")) << "the folder went back";
     FileUtility::deleteDirectory(oldFolder);
+}
+
+// Without the hardware libraries' folder the library's folder is unknown: the rename is refused
+// before anything is moved or written, rather than working on a folder beside the running program.
+TEST_F(EngineRenames, AHardwareLibraryRenameWithoutTheLibrariesFolderIsRefused) {
+    HWLibrariesFolderSetting setting("");
+    ResetStorage();
+    ExpectRefused([&] { core.Rename(hwLibrary, "IO0", hwLibrary->GetVersion()); },
+                  static_cast<HRESULT>(0x80070003), 23006, "IO0", "unresolved hardware-libraries folder");
+    EXPECT_EQ(CountOf(DocumentCalls(), "Write"), 0);
+    EXPECT_EQ(Storage().Count("CreateTransaction"), 0);
+    EXPECT_EQ(hwLibrary->GetName(), CString("IO"));
 }
 
 TEST_F(EngineRenames, AFolderIsRenamedInTheStorageAndAnApplicationFolderKeepsItsPlace) {
