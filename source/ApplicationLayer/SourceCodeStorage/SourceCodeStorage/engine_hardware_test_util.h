@@ -105,8 +105,12 @@ public:
         return S_OK;
     }
     // As the translation does, the unit takes the document's save date.
-    HRESULT SetHardwareUnit(CCO_HWUnit& unit, const XMLNode& root, bool, CString&) override {
+    HRESULT SetHardwareUnit(CCO_HWUnit& unit, const XMLNode& root, bool, CString& errorText) override {
         read.push_back(static_cast<TreeUnit&>(unit).tag);
+        if (static_cast<TreeUnit&>(unit).tag == failRead) {
+            errorText = "The document is refused";
+            return E_FAIL;
+        }
         TavSourceCodeStorage::FOURootProperties frame;
         TavSourceCodeStorage::ReadRootProperties(root, frame);
         TimeValue date;
@@ -128,6 +132,8 @@ public:
     TavSourceCodeStorage::IStoredTask* task = nullptr;
     // The unit whose document the translation refuses to give.
     std::string failUnit;
+    // The unit whose document the translation refuses to take.
+    std::string failRead;
     // Runs as each unit's document is read.
     std::function<void(CCO_HWUnit&)> onRead;
 };
