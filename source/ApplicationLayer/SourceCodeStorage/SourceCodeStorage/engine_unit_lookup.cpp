@@ -7,6 +7,7 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/cc_objects/HWUnit/hw_unit.h"
 
 namespace TavSourceCodeStorage {
 
@@ -33,6 +34,19 @@ IStoredTask& StoredTaskOrThrow(Task* task, const char* method, uint32_t messageI
         throw SourceError(E_FAIL, messageId, __FILE__, method, line, CString(),
                           CString("The task belongs to no controller the storage knows"), true);
     return *stored;
+}
+
+// Depth first, children in index order.
+CCO_HWUnit* FindHWUnitAtPath(CCO_HWUnit* unit, const CString& path) {
+    if (GetHWUnitPath(*unit) == path)
+        return unit;
+    const uint32_t count = unit->GetNumberOfChildUnits();
+    for (uint32_t index = 0; index < count; ++index) {
+        auto* child = static_cast<CCO_HWUnit*>(unit->GetChildUnitAtIndex(index));
+        if (CCO_HWUnit* found = child != nullptr ? FindHWUnitAtPath(child, path) : nullptr)
+            return found;
+    }
+    return nullptr;
 }
 
 } // namespace TavSourceCodeStorage

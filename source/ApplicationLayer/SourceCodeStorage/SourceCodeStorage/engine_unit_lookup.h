@@ -33,6 +33,9 @@ IStoredTask& StoredTaskOrThrow(Task* task, const char* method, uint32_t messageI
 void DropStaleHWLibraries(Project& project, const CString& name, const CVersion& version, const GUID& guid);
 // The library's device-import, help and icon files count as stored.
 void ClearLibraryFileMarks(HWLibraryUnit* library);
+// The unit at or below the given one whose path (controller name, ".", address) is the path; null
+// when none is.
+CCO_HWUnit* FindHWUnitAtPath(CCO_HWUnit* unit, const CString& path);
 // The entity tracker learns the unit and every unit below it.
 void TrackHWUnitTree(CCO_HWUnit* unit);
 

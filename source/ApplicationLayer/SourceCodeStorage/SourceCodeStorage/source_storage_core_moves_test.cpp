@@ -6,6 +6,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_core.h"
 
 #include "platform/os/temp_dir_test_util.h"
+#include "platform/ui/resource_library.h"
 #include "runtime/system/xml/xml_utility.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
@@ -15,6 +16,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_hardware_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_operations_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_test_util.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_unit_lookup.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/sc_entity_tracker.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_folder.h"
 #include "source/DataLayer/cc_objects/HWConfiguration/hw_configuration.h"
@@ -241,6 +243,27 @@ TEST_F(HardwareMoves, FilesOfAUnitTreeUnderItsIdentityFollowItToItsOwnController
         EXPECT_FALSE(fs::exists(from + "/" + name)) << name;
         EXPECT_EQ(engine_testing::ReadWholeFile(to + "/" + name), name);
     }
+}
+
+// A changed hardware unit named by its controller, the hardware marker and its address is written
+// alone; an address that names no unit is passed over.
+TEST_F(HardwareMoves, AChangedUnitNamedByItsPathIsWrittenAlone) {
+    CCO_HWConfiguration configuration;
+    plc1->SetHWConfiguration(&configuration);
+    configuration.SetTopHWUnit(top);
+    const CString marker = platform::ui::LoadResourceString(kIdsHardwareMarker);
+    ASSERT_FALSE(marker.IsEmpty());
+    const CString path = GetHWUnitPath(*channel);
+    const CString address = path.Mid(path.Find('.') + 1);
+
+    core.WriteChangedObjects({"PLC1." + marker + "." + address, "PLC1." + marker + ".9.9"});
+    EXPECT_EQ(bodies.written, std::vector<std::string>{"channel"});
+    bodies.written.clear();
+    core.WriteChangedObjects({"PLC2." + marker + "." + address});
+    EXPECT_TRUE(bodies.written.empty()) << "the same address under a controller without hardware";
+
+    configuration.SetTopHWUnit(nullptr);
+    plc1->SetHWConfiguration(nullptr);
 }
 
 TEST_F(HardwareMoves, AUnitFoundAgainAfterTheRefreshIsTheSameUnitOrNone) {
