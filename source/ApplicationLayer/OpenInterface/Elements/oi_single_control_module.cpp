@@ -23,6 +23,7 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
 #include "source/ApplicationLayer/OpenInterface/Lookups/oi_type_lookups.h"
 #include "source/ApplicationLayer/OpenInterface/Operations/oi_operation_checks.h"
+#include "source/ApplicationLayer/OpenInterface/Operations/oi_operation_texts.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_node_helpers.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_xml_frame.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/instance_paths.h"
@@ -40,8 +41,6 @@ namespace {
 
 namespace px = platform::xml;
 
-constexpr uint32_t kOIMsgNotControlModule = 21025;
-constexpr uint32_t kOIMsgNotSingleModule = 21065;
 // Bit 0 of the POU flags: the module owns its alarms.
 constexpr uint32_t kAlarmOwnerFlag = 0x1;
 

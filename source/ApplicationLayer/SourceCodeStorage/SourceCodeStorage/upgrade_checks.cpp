@@ -2,6 +2,7 @@
 
 #include "platform/ui/message_box.h"
 #include "platform/ui/resource_library.h"
+#include "runtime/base/hw_address.h"
 #include "runtime/base/list.h"
 #include "runtime/base/session_log.h"
 #include "runtime/system/files/file_utility.h"
