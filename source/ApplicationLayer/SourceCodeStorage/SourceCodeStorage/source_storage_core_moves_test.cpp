@@ -8,6 +8,7 @@
 #include "platform/os/temp_dir_test_util.h"
 #include "platform/ui/resource_library.h"
 #include "runtime/system/xml/xml_utility.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/Directory/storage_records.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/UnitDocuments/unit_documents.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
@@ -19,6 +20,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_unit_lookup.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/sc_entity_tracker.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/unit_document_records.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_folder.h"
 #include "source/DataLayer/cc_objects/HWConfiguration/hw_configuration.h"
 
@@ -27,6 +29,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -265,6 +268,31 @@ TEST_F(HardwareMoves, AChangedUnitNamedByItsPathIsWrittenAlone) {
 
     configuration.SetTopHWUnit(nullptr);
     plc1->SetHWConfiguration(nullptr);
+}
+
+// A deleted unit takes the documents of its subtree out of the storage in one transaction; its parent's
+// stays, and the model's unit is left to the caller.
+TEST_F(HardwareMoves, ADeletedUnitTakesItsSubtreesDocumentsAlong) {
+    auto listed = [](const GUID& parent) {
+        std::list<StoredNamedRecord> units;
+        CStorageInterface::Instance().ListHWUnits(parent, units);
+        std::vector<uint32_t> ids;
+        for (const StoredNamedRecord& unit : units)
+            ids.push_back(unit.guid.Data1);
+        return ids;
+    };
+    ASSERT_EQ(listed(top->GetHWUnitGuid()), std::vector<uint32_t>{backend_testing::Id(21).Data1});
+    ASSERT_EQ(listed(module->GetHWUnitGuid()), std::vector<uint32_t>{backend_testing::Id(22).Data1});
+
+    core.Delete(module);
+    EXPECT_TRUE(listed(top->GetHWUnitGuid()).empty());
+    EXPECT_TRUE(listed(module->GetHWUnitGuid()).empty());
+    EXPECT_EQ(CStorageInterface::Instance().GetTransactionLevel(), 0);
+    std::u16string content;
+    bool unchanged = false;
+    CStorageInterface::Instance().ReadHWUnit(DescribeHWUnit(*top), nullptr, content, unchanged);
+    EXPECT_FALSE(content.empty()) << "the parent's document stays";
+    EXPECT_EQ(top->GetNumberOfChildUnits(), 1u) << "the model's unit is the caller's to remove";
 }
 
 TEST_F(HardwareMoves, AUnitFoundAgainAfterTheRefreshIsTheSameUnitOrNone) {
