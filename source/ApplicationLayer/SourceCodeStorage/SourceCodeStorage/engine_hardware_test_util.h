@@ -14,6 +14,7 @@
 #include "source/DataLayer/cc_objects/HWUnit/ihw_unit_visitor.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -136,6 +137,30 @@ public:
     std::string failRead;
     // Runs as each unit's document is read.
     std::function<void(CCO_HWUnit&)> onRead;
+};
+
+// While it lives, the hardware libraries' folder is one of the test's own (none for an empty path).
+class HWLibrariesFolderSetting {
+public:
+    explicit HWLibrariesFolderSetting(const std::string& path) {
+        const char* value = std::getenv("HWLibraries");
+        present_ = value != nullptr;
+        kept_ = present_ ? value : "";
+        if (path.empty())
+            ::unsetenv("HWLibraries");
+        else
+            ::setenv("HWLibraries", path.c_str(), 1);
+    }
+    ~HWLibrariesFolderSetting() {
+        if (present_)
+            ::setenv("HWLibraries", kept_.c_str(), 1);
+        else
+            ::unsetenv("HWLibraries");
+    }
+
+private:
+    bool present_ = false;
+    std::string kept_;
 };
 
 } // namespace engine_testing

@@ -26,8 +26,6 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
 #include "source/DataLayer/cc_objects/HWLibrary/hw_object.h"
 
-#include <strings.h>
-
 #include <vector>
 
 namespace TavSourceCodeStorage {
@@ -39,26 +37,10 @@ constexpr uint32_t kIdsRenameFailed = 23006;
 constexpr uint32_t kIdsFolderNotRenamed = 23085;
 constexpr uint32_t kIdsReferencesNotResolved = 20352;
 constexpr HRESULT kOutOfMemory = static_cast<HRESULT>(0x8007000E);
-constexpr HRESULT kPathNotFound = static_cast<HRESULT>(0x80070003);
 
 // The open interface's state that raises the mode to 2 is not kept yet: a rename runs in mode 0. The
 // lock test of a type asks with the mode plus 1, a unit's change permission with the mode itself.
 constexpr int32_t kRenameMode = 0;
-
-// The library's folder with the hardware libraries' prefix resolved. Without the setting the prefix
-// would stay and the folder would be taken relative to wherever the program runs, so it is refused.
-CString ResolvedHWLibraryFolder(const HWLibraryUnit* library, const CString& name) {
-    CString folder = HWLibraryFolder(library);
-    FileUtility::substituteLibrariesPath(folder);
-    constexpr char kPrefix[] = "HWLibraries:";
-    if (strncasecmp(folder.GetString(), kPrefix, sizeof(kPrefix) - 1) == 0) {
-        SourceStorageError error(kPathNotFound, kIdsRenameFailed, __FILE__, kRenameMethod, __LINE__, name,
-                                 "The folder of the hardware libraries is not set.");
-        error.Report();
-        throw error;
-    }
-    return AbsoluteHWFolder(folder);
-}
 
 bool MayWriteOwner(ObjType* owner) {
     return !IsLockedForEditing(*owner, static_cast<uint32_t>(kRenameMode + 1));
@@ -210,14 +192,15 @@ void SourceStorageCore::Rename(ApplicationUnit* application, const CString& name
 void SourceStorageCore::Rename(HWLibraryUnit* library, const CString& name, const CVersion& version) {
     if (library == nullptr)
         return;
-    const CString newFolder = ResolvedHWLibraryFolder(library, name);
+    const CString newFolder =
+        ResolvedHWLibraryFolder(library, kRenameMethod, __LINE__, name, kIdsRenameFailed);
     const CString currentName = library->GetName();
     const CVersion currentVersion = library->GetVersion();
     library->SetName(name);
     library->SetVersion(version);
     CString oldFolder;
     try {
-        oldFolder = ResolvedHWLibraryFolder(library, name);
+        oldFolder = ResolvedHWLibraryFolder(library, kRenameMethod, __LINE__, name, kIdsRenameFailed);
     } catch (const SourceError&) {
         library->SetName(currentName);
         library->SetVersion(currentVersion);

@@ -240,8 +240,8 @@ TEST_F(EngineUpgrade, OldControllersHardwareIsTranslatedFromItsDocumentsAndTheRe
         bodies.read.clear();
         UpgradeSV51ReadVisitor visitor(project.get(), 7);
         oldTop.Accept(visitor);
-        EXPECT_EQ(std::vector<std::string>(bodies.read.begin(), bodies.read.begin() +
-                                                                    std::min(bodies.read.size(), c.read.size())),
+        EXPECT_EQ(std::vector<std::string>(bodies.read.begin(),
+                                           bodies.read.begin() + std::min(bodies.read.size(), c.read.size())),
                   c.read)
             << c.what;
         EXPECT_EQ(visitor.GetLeftOverHWUnits().size(), c.leftOver) << c.what;
@@ -431,6 +431,7 @@ TEST_F(EngineHardwareWrites, ANewHardwareLibraryReplacesOneTakenOutOfUseUnderIts
 }
 
 TEST_F(EngineHardwareWrites, ACopiedHardwareLibraryIsStoredWithTheProjectUnderItsNewIdentity) {
+    engine_testing::HWLibrariesFolderSetting setting(folder.path() + "/HWLibraries");
     RegisterLibraryReadersAndWriters();
     auto* source = new HWLibraryUnit("Drives", project->GetDirectory().GetString());
     source->SetVersion(CVersion(1, 0, 0));
@@ -481,6 +482,19 @@ TEST_F(EngineHardwareWrites, ACopiedHardwareLibraryIsStoredWithTheProjectUnderIt
     EXPECT_EQ(project->FindHWLibraryByNameAndVersion("Drives4", CVersion(1, 0, 0)), nullptr);
     EXPECT_EQ(CStorageInterface::Instance().GetTransactionLevel(), 0);
     RegisterLibraryReadersAndWriters();
+
+    // Without the hardware libraries' folder the copy's files have no place: refused before a copy
+    // is made.
+    engine_testing::HWLibrariesFolderSetting none("");
+    const int libraries = static_cast<int>(Cardinality(project->GetHWLibraryList()));
+    try {
+        core.CopyHWLibrary(source, "Drives4", backend_testing::Id(94), CVersion(1, 0, 0));
+        ADD_FAILURE() << "copied without a folder";
+    } catch (const SourceError& error) {
+        EXPECT_EQ(static_cast<uint32_t>(error.GetCode()), 0x80070003u);
+        EXPECT_EQ(error.GetMessageId(), 23038u);
+    }
+    EXPECT_EQ(static_cast<int>(Cardinality(project->GetHWLibraryList())), libraries);
 }
 
 } // namespace
