@@ -148,6 +148,7 @@ const ShutdownRow kShutdownOrder[] = {
     {"ShutdownClock", ShutdownClock},                     // clock services
     {"ShutdownProjectModel", ShutdownProjectModel},       // project model: the system library, the project
     {"ShutdownPermissionManager", ShutdownPermissionManager},         // permission manager
+    {"ShutdownPOUModel", ShutdownPOUModel},                           // POU model: the alarm collectors
     {"ShutdownHWDefinitions", HWTypeInfoHandler::ReleaseGlobalLists}, // hardware definitions: module lists
     {"ReleaseQuorAccessCallback", ReleaseQuorAccessCallback},         // protocol-handler access call-back
     {"ShutdownStorageQueue", ShutdownStorageModule}, // storage back end: the platform session ends

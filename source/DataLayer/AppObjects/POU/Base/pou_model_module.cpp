@@ -9,6 +9,7 @@
 #include "source/DataLayer/AppObjects/POU/Base/config_texts.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_scope.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_state.h"
+#include "source/DataLayer/AppObjects/POU/Traversal/model_statics.h"
 #include "source/DataLayer/AppObjects/POU/Types/built_in_types.h"
 
 #include <array>
@@ -161,12 +162,18 @@ void InitPOUModel() {
     ReadOneText("VISIBLERR", gTexts.visibilityError);
     ResetRevisionCounters();
     ReadInitValueStatusTexts();
+    CreateAlarmCollectors();
 
     // The built-in types of the system library, created here so that the settings of their string
     // lengths are registered in this module's place of the order.
     if (gSystemLibraryTypes != nullptr)
         if (TypeDefs* library = gSystemLibraryTypes())
             CreateBuiltInTypes(*library);
+}
+
+void ShutdownPOUModel(int32_t phase) {
+    if (phase == 3)
+        DeleteAlarmCollectors();
 }
 
 void InitBatchDetection() {

@@ -10,6 +10,8 @@ class TypeDefs;
 
 // Runs once at start-up, after the configuration file and the system variables exist.
 void InitPOUModel();
+// At the program's end (phase 3) deletes the alarm collectors set-up made.
+void ShutdownPOUModel(int32_t phase);
 // Looks for the batch-management product's component on the machine and logs what it found.
 void InitBatchDetection();
 bool IsBatchProductFound();

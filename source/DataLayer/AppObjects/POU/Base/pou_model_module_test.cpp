@@ -9,6 +9,11 @@
 #include "source/DataLayer/AppObjects/POU/POUTypes/diagram_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/prog_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/root_mod_type.h"
+#include "source/DataLayer/AppObjects/POU/CompilerData/inst_compiler_data.h"
+#include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/fb_type.h"
+#include "source/DataLayer/AppObjects/POU/Traversal/application_traversal.h"
+#include "source/DataLayer/AppObjects/POU/Traversal/model_statics.h"
 #include "source/DataLayer/AppObjects/POU/TypeContainer/type_defs.h"
 #include "source/DataLayer/AppObjects/POU/Types/built_in_types.h"
 #include "source/DataLayer/AppObjects/POU/Types/built_in_types_test_util.h"
@@ -241,6 +246,92 @@ TEST_F(POUModelSetUp, DisplayNamesOfModuleAndDiagramTypesCarryTheirKindWords) {
     EXPECT_EQ(name(*pou_test::Make<RootModType>("Root")), "Application");
     EXPECT_EQ(name(*pou_test::Make<SingleProgType>("x")), "Program");
     EXPECT_EQ(name(*data), "Data");
+}
+
+// Stands for the alarm collector a later layer registers: attaches itself as that one does and
+// records what reaches it.
+struct RecordingCollector final : IRichApplicationRTObserver {
+    static inline std::vector<std::string> log;
+    static inline bool attach = true;
+    explicit RecordingCollector(DAGDepthFirstTraversal& on) : traverser(&on) {
+        if (attach)
+            on.Attach(this, 0x8000000F, 0);
+    }
+    ~RecordingCollector() override { log.push_back("deleted"); }
+    void Update(uint32_t eventLow, uint32_t) override { log.push_back(std::to_string(eventLow)); }
+    DAGDepthFirstTraversal* traverser;
+};
+
+IRichApplicationRTObserver* MakeRecordingCollector(DAGDepthFirstTraversal& traverser) {
+    return new RecordingCollector(traverser);
+}
+
+class AlarmCollectors : public POUModelSetUp {
+protected:
+    AlarmCollectors() {
+        RecordingCollector::log.clear();
+        RecordingCollector::attach = true;
+        SetAlarmCollectorFactory(MakeRecordingCollector);
+    }
+    ~AlarmCollectors() override {
+        ShutdownPOUModel(3);
+        SetAlarmCollectorFactory(nullptr);
+    }
+    // Walks a root instance without members on the traverser.
+    static void Walk(DAGDepthFirstTraversal& traverser) {
+        auto type = pou_test::Make<FBType>("App");
+        auto root = pou_test::Make<FBInst>("root");
+        root->SetType(type.get());
+        traverser.Traverse(root.get(), 0);
+        root->SetType(nullptr);
+    }
+};
+
+TEST_F(AlarmCollectors, SetUpAttachesOneToEachTraverserAndShutDownDeletesThem) {
+    InitPOUModel();
+    ModelStatics& statics = GetModelStatics();
+    EXPECT_EQ(&statics.Traverser(0), &SharedTraversalEngine(RTEngineGroup::Compile));
+    EXPECT_EQ(&statics.Traverser(1), &SharedTraversalEngine(RTEngineGroup::Build));
+    for (int32_t i = 0; i < 2; ++i) {
+        auto* collector = static_cast<RecordingCollector*>(AlarmCollector(i));
+        ASSERT_NE(collector, nullptr) << i;
+        EXPECT_EQ(collector->traverser, &statics.Traverser(i));
+        EXPECT_TRUE(statics.Traverser(i).IsAttached(collector));
+    }
+    Walk(statics.Traverser(0));
+    EXPECT_EQ(RecordingCollector::log, (std::vector<std::string>{"1", "2"})) << "walk begins and ends";
+
+    // Only the program's end deletes them; a second set-up replaces them, it does not add two more.
+    RecordingCollector::log.clear();
+    ShutdownPOUModel(0);
+    EXPECT_NE(AlarmCollector(0), nullptr);
+    InitPOUModel();
+    EXPECT_EQ(RecordingCollector::log, (std::vector<std::string>{"deleted", "deleted"}));
+    RecordingCollector::log.clear();
+    ShutdownPOUModel(3);
+    EXPECT_EQ(RecordingCollector::log, (std::vector<std::string>{"deleted", "deleted"}));
+    EXPECT_EQ(AlarmCollector(0), nullptr);
+    EXPECT_EQ(AlarmCollector(1), nullptr);
+    // A walk after the end reaches no deleted collector.
+    RecordingCollector::log.clear();
+    Walk(statics.Traverser(0));
+    Walk(statics.Traverser(1));
+    EXPECT_TRUE(RecordingCollector::log.empty());
+}
+
+TEST_F(AlarmCollectors, NoneWithoutAFactoryAndOneThatDidNotAttachIsStillDeleted) {
+    SetAlarmCollectorFactory(nullptr);
+    InitPOUModel();
+    EXPECT_EQ(AlarmCollector(0), nullptr);
+    EXPECT_EQ(AlarmCollector(1), nullptr);
+    ShutdownPOUModel(3);
+
+    SetAlarmCollectorFactory(MakeRecordingCollector);
+    RecordingCollector::attach = false;
+    InitPOUModel();
+    ASSERT_NE(AlarmCollector(0), nullptr);
+    ShutdownPOUModel(3);
+    EXPECT_EQ(RecordingCollector::log, (std::vector<std::string>{"deleted", "deleted"}));
 }
 
 } // namespace

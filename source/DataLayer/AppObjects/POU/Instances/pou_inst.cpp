@@ -1,6 +1,7 @@
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 
 #include "platform/os/guid_source.h"
+#include "runtime/base/ident.h"
 #include "runtime/base/list.h"
 #include "runtime/system/objects/invalidation.h"
 #include "source/DataLayer/AppObjects/POU/Base/member_list.h"
@@ -16,6 +17,18 @@ char* DuplicateIdentElement(const char* ident) {
 }
 
 } // namespace
+
+ObjInst* POUInst::FindInListByName(const char* ident) const {
+    if (ident == nullptr)
+        return nullptr;
+    const bool quoted = ident[0] == '\'';
+    for (void* e = FirstInstMember(); e != nullptr; e = SuccElem(e)) {
+        auto* member = static_cast<ObjInst*>(e);
+        if (IdentsEqual(member->OwnIdent(), ident, quoted))
+            return member;
+    }
+    return nullptr;
+}
 
 POUInst::POUInst(const char* ident) : ObjInst(ident), guid_(platform::os::NewGuid()) {}
 

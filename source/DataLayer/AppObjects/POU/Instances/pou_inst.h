@@ -19,6 +19,9 @@ public:
     // The parameter connections and the further members of function-block and module instances.
     virtual void* FirstParAlias() const { return nullptr; }
     virtual void* FirstInstMember() const { return nullptr; }
+    // The first of the instance's further members named so: a quoted name must match exactly, any
+    // other without regard to case. Null when none.
+    ObjInst* FindInListByName(const char* ident) const;
 
     // The task the instance runs with: its qualifier and name (null when none).
     const char* GetTaskQualifier() const { return taskQualifier_; }

@@ -14,6 +14,11 @@ public:
     void VisitMemberLists(IPOUVisitor& visitor) override;
     ObjTypeCompilerData* CreateCompilerData() override;
 
+    // A control-module instance of the type by identifier (IdentEqual), or by a text turned into an
+    // identifier first; null when none.
+    CMInst* FindSubModule(const char* ident) const;
+    CMInst* FindSubModuleByText(const CString& text) const;
+
     // The module's object, a heap object the type owns (copied and deleted through the object
     // operations).
     void* GetModuleObject() const { return moduleObject_; }

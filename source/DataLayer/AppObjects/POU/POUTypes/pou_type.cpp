@@ -1,6 +1,7 @@
 #include "source/DataLayer/AppObjects/POU/POUTypes/pou_type.h"
 
 #include "runtime/base/list.h"
+#include "runtime/base/pstring.h"
 #include "runtime/system/host/permission_manager.h"
 #include "runtime/system/scheduler/scheduler.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_callbacks.h"
@@ -12,6 +13,7 @@
 #include "source/DataLayer/AppObjects/POU/Types/member_find.h"
 #include "source/DataLayer/AppObjects/POU/Types/member_index.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -162,6 +164,13 @@ ObjInst* POUType::FindMemberEx(const char* name, int32_t* kind) const {
             return entry->member;
         }
     }
+    // A name in angle brackets is how a system-generated variable is shown, not its identifier.
+    if (name[0] == '<') {
+        ObjInst* member = FindSysGenVarByDisplayName(name);
+        if (member != nullptr && kind != nullptr)
+            *kind = 10;
+        return member;
+    }
     if (length > static_cast<size_t>(kIdentLength))
         return nullptr;
     for (const NumberedList& entry : kFindExOrder) {
@@ -170,6 +179,20 @@ ObjInst* POUType::FindMemberEx(const char* name, int32_t* kind) const {
                 *kind = entry.number;
             return member;
         }
+    }
+    return nullptr;
+}
+
+ObjInst* POUType::FindSysGenVarByDisplayName(const char* name) const {
+    // One character more than the name, so that a display name cut to the buffer never matches.
+    const size_t length = std::strlen(name);
+    if (length >= 0xFFFE)
+        return nullptr;
+    pStringHolder text(static_cast<int>(std::max<size_t>(length + 1, 4 * kIdentLength + 8)));
+    for (ObjInst* member = FirstSysGenVar(); member != nullptr; member = static_cast<ObjInst*>(SuccElem(member))) {
+        member->GetNameString(text);
+        if (CString(StringTextPtr(text.Get()), StringLength(text.Get())).CompareNoCase(name) == 0)
+            return member;
     }
     return nullptr;
 }

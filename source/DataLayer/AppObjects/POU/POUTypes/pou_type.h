@@ -55,6 +55,8 @@ public:
     ObjInst* FindMember(const char* ident) const override;
     ObjInst* FindMemberByText(const char* text) const override;
     ObjInst* FindMemberEx(const char* name, int32_t* kind) const override;
+    // The system-generated variable whose display name equals the name without regard to case.
+    ObjInst* FindSysGenVarByDisplayName(const char* name) const;
     bool UsesType(const ObjType* type) override;
     void BuildMemberIndex() override;
     bool GetLayoutFlag() override;

@@ -1,4 +1,5 @@
 #include "source/DataLayer/AppObjects/POU/Traversal/application_traversal.h"
+#include "source/DataLayer/AppObjects/POU/Traversal/model_statics.h"
 
 #include "runtime/base/error_handler.h"
 #include "runtime/base/ident.h"
@@ -130,6 +131,13 @@ void DAGDepthFirstTraversal::Detach(IRichApplicationRTObserver* observer) {
         ++it;
     }
     Assertion(found, "Detach, observer not attached");
+}
+
+bool DAGDepthFirstTraversal::IsAttached(const IRichApplicationRTObserver* observer) const {
+    for (const Record& record : observers_)
+        if (record.observer == observer)
+            return true;
+    return false;
 }
 
 const ApplicationRTContext& DAGDepthFirstTraversal::GetContext() {
@@ -363,6 +371,7 @@ DAGDepthFirstTraversal& SharedTraversalEngine(RTEngineGroup group) {
 
 void TraverseApplication(ObjInst* root, IRichApplicationRTObserver* observer, uint32_t maskLow,
                          uint32_t maskHigh) {
+    GetModelStatics();
     DAGDepthFirstTraversal& engine = SharedTraversalEngine(RTEngineGroup::Model);
     engine.Attach(observer, maskLow, maskHigh);
     engine.Traverse(root, 0);

@@ -76,6 +76,7 @@ public:
     void HaltUpdatesDataInstSubTree(IRichApplicationRTObserver* observer) override;
 
     void Traverse(ObjInst* root, uint32_t applicationContext);
+    bool IsAttached(const IRichApplicationRTObserver* observer) const;
     uint32_t UnionMaskLow() const { return unionLow_; }
 
 private:

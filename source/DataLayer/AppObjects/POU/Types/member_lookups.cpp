@@ -164,6 +164,52 @@ void DiffBoundTypeGUIDs(ObjType* type, const std::vector<ObjInst*>& instances, s
     }
 }
 
+namespace {
+
+const POUType* AsPOUType(const ObjType* type) {
+    return type != nullptr && type->IsPOUType() ? CastToPOUType(const_cast<ObjType*>(type)) : nullptr;
+}
+
+// A text longer than an identifier cannot name a member; cutting it would find a wrong one.
+bool TextToMemberIdent(const CString& text, char* ident) {
+    if (text.GetLength() > kIdentLength)
+        return false;
+    CStringToIdent(text, ident);
+    return true;
+}
+
+} // namespace
+
+FBInst* FindFBInstance(const ObjType* type, const char* ident) {
+    const POUType* pou = AsPOUType(type);
+    return pou != nullptr ? FindNamed(pou->FirstFBInst(), ident) : nullptr;
+}
+
+FBInst* FindFBInstanceByText(const ObjType* type, const CString& text) {
+    char ident[kIdentLength];
+    return TextToMemberIdent(text, ident) ? FindFBInstance(type, ident) : nullptr;
+}
+
+DiagramInst* FindDiagramInstance(const ObjType* type, const char* ident) {
+    const POUType* pou = AsPOUType(type);
+    return pou != nullptr ? FindNamed(pou->FirstDiagramInst(), ident) : nullptr;
+}
+
+DiagramInst* FindDiagramInstanceByText(const ObjType* type, const CString& text) {
+    char ident[kIdentLength];
+    return TextToMemberIdent(text, ident) ? FindDiagramInstance(type, ident) : nullptr;
+}
+
+ObjInst* FindGlobalVariable(const ObjType* type, const char* ident) {
+    const POUType* pou = AsPOUType(type);
+    return pou != nullptr ? FindNamed(pou->FirstGlobalVariable(), ident) : nullptr;
+}
+
+ObjInst* FindGlobalVariableByText(const ObjType* type, const CString& text) {
+    char ident[kIdentLength];
+    return TextToMemberIdent(text, ident) ? FindGlobalVariable(type, ident) : nullptr;
+}
+
 ObjInst* FindModuleOrFBInstance(const CString& text, ObjType* type) {
     if (type == nullptr || !type->IsPOUType())
         return nullptr;

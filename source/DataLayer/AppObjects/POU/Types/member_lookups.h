@@ -8,8 +8,11 @@
 #include <cstdint>
 #include <vector>
 
+class CMInst;
 class CodeBlockType;
 class DataInst;
+class DiagramInst;
+class FBInst;
 class ObjInst;
 class ObjType;
 class Parameter;
@@ -32,6 +35,14 @@ void DiffBoundTypeGUIDs(ObjType* type, const std::vector<ObjInst*>& instances, s
 // A function-block instance of that name, else a sub-module, else (in diagram types) a diagram
 // instance.
 ObjInst* FindModuleOrFBInstance(const CString& text, ObjType* type);
+// Members of one kind by identifier (IdentEqual) and by text (turned into an identifier first); null
+// when the type is no POU type or has no such member.
+FBInst* FindFBInstance(const ObjType* type, const char* ident);
+FBInst* FindFBInstanceByText(const ObjType* type, const CString& text);
+DiagramInst* FindDiagramInstance(const ObjType* type, const char* ident);
+DiagramInst* FindDiagramInstanceByText(const ObjType* type, const CString& text);
+ObjInst* FindGlobalVariable(const ObjType* type, const char* ident);
+ObjInst* FindGlobalVariableByText(const ObjType* type, const CString& text);
 // The first parameter of the instance's type named so, and its type; both null when none.
 void FindInstanceTypeParameter(const CString& name, const ObjInst* instance, Parameter** parameter,
                                ObjType** parameterType);

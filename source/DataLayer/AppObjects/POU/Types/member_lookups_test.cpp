@@ -9,6 +9,8 @@
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/Instances/variable.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/cm_type.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/diagram_type.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/root_mod_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/fb_type.h"
 #include "source/DataLayer/AppObjects/POU/Types/data_type.h"
 #include "source/DataLayer/AppObjects/POU/Types/struct_type.h"
@@ -108,6 +110,114 @@ TEST(MemberLookups, InstancesByIdentityAndByName) {
     FindInstanceTypeParameter("in2", mid, &found, &foundType);
     EXPECT_EQ(found, nullptr);
     mid->SetType(nullptr);
+}
+
+TEST(MemberLookups, MembersOfOneKindByIdentifierAndByText) {
+    auto root = Make<RootModType>("App");
+    auto* valve = new CMInst(Id("Valve"));
+    auto* timer = new FBInst(Id("Timer"));
+    auto* plan = new DiagramInst(Id("Plan"));
+    auto* level = new UserDefVar(Id("Level"));
+    auto* quoted = new CMInst(Id("'Tank A'"));
+    root->AppendCMInst(valve);
+    root->AppendCMInst(quoted);
+    root->AppendFBInst(timer);
+    root->AppendDiagramInst(plan);
+    root->AppendGlobalVariable(level);
+    const std::string longName(40, 'v');
+    struct Case {
+        const char* text;
+        ObjInst* subModule;
+        ObjInst* fbInstance;
+        ObjInst* diagram;
+        ObjInst* global;
+    } cases[] = {
+        {"valve", valve, nullptr, nullptr, nullptr},
+        {"TIMER", nullptr, timer, nullptr, nullptr},
+        {"plan", nullptr, nullptr, plan, nullptr},
+        {"Level", nullptr, nullptr, nullptr, level},
+        {"'Tank A'", quoted, nullptr, nullptr, nullptr},
+        {"Valv", nullptr, nullptr, nullptr, nullptr},
+        // Cut to 32 characters it would be another name; a text that long names nothing.
+        {longName.c_str(), nullptr, nullptr, nullptr, nullptr},
+        {"", nullptr, nullptr, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(root->FindSubModuleByText(c.text), c.subModule);
+        EXPECT_EQ(FindFBInstanceByText(root.get(), c.text), c.fbInstance);
+        EXPECT_EQ(FindDiagramInstanceByText(root.get(), c.text), c.diagram);
+        EXPECT_EQ(FindGlobalVariableByText(root.get(), c.text), c.global);
+    }
+    EXPECT_EQ(root->FindSubModule(Id("VALVE")), valve);
+    EXPECT_EQ(FindFBInstance(root.get(), Id("timer")), timer);
+    // Kinds a type does not hold, and no type at all, find nothing rather than failing.
+    auto data = Make<SimpleType>("dint");
+    EXPECT_EQ(FindFBInstance(data.get(), Id("Timer")), nullptr);
+    EXPECT_EQ(FindGlobalVariable(nullptr, Id("Level")), nullptr);
+    auto module = Make<ReusableModType>("Pump");
+    EXPECT_EQ(FindDiagramInstance(module.get(), Id("Plan")), nullptr);
+    EXPECT_EQ(FindGlobalVariableByText(module.get(), "Level"), nullptr);
+}
+
+TEST(MemberLookups, FurtherMembersOfAnInstanceCompareQuotedNamesExactly) {
+    auto holder = Make<FBInst>("Holder");
+    FBInst& instance = *holder;
+    auto* plain = new UserDefVar(Id("Speed"));
+    auto* quoted = new UserDefVar(Id("'Max Speed'"));
+    instance.AppendInstMember(plain);
+    instance.AppendInstMember(quoted);
+    struct Case {
+        const char* name;
+        ObjInst* found;
+    } cases[] = {
+        {"speed", plain},
+        {"SPEED", plain},
+        {"'Max Speed'", quoted},
+        {"'max speed'", nullptr},
+        {"Spee", nullptr},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(instance.FindInListByName(Id(c.name)), c.found) << c.name;
+    EXPECT_EQ(instance.FindInListByName(nullptr), nullptr);
+    auto empty = Make<ProgInst>("P");
+    EXPECT_EQ(empty->FindInListByName(Id("Speed")), nullptr);
+}
+
+TEST(MemberLookups, AngleBracketNamesFindGeneratedVariablesByDisplayName) {
+    auto type = Make<FBType>("F");
+    auto* def = new DefGenVar(Id(""));
+    def->SetInstanceIdent(Id("Pump1"));
+    def->SetParameterIdent(Id("Speed"));
+    auto* literal = new LitGenVar(Id(""));
+    literal->SetValueText("16#FF");
+    type->AppendSysGenVar(def);
+    type->AppendSysGenVar(literal);
+    type->AppendVariable(new UserDefVar(Id("x")));
+    int32_t kind = 0;
+    struct Case {
+        const char* name;
+        ObjInst* found;
+    } cases[] = {
+        {"<pump1.speed>", def},
+        {"<16#ff>", literal},
+        {"<Pump1.Speed", nullptr},
+        {"<Default>", nullptr}, // the identifier is not what is shown
+        {"<", nullptr},
+    };
+    for (const Case& c : cases) {
+        kind = 0;
+        EXPECT_EQ(type->FindMemberEx(c.name, &kind), c.found) << c.name;
+        EXPECT_EQ(kind, c.found != nullptr ? 10 : 0) << c.name;
+    }
+    // A display name longer than any identifier is still found, and one that only starts like a
+    // longer one is not.
+    const std::string text(200, '7');
+    literal->SetValueText(text.c_str());
+    EXPECT_EQ(type->FindMemberEx(("<" + text + ">").c_str(), &kind), literal);
+    EXPECT_EQ(type->FindMemberEx(("<" + text.substr(0, 150)).c_str(), &kind), nullptr);
+    EXPECT_EQ(type->FindMemberEx("x", &kind)->GetName(), "x");
+    EXPECT_EQ(kind, 8);
 }
 
 TEST(MemberLookups, FlagsOfHardwareIOTypesAggregate) {
