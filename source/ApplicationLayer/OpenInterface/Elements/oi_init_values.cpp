@@ -390,3 +390,41 @@ HRESULT DeleteOneInstanceInitVals(OpenIF* scope, const CString& instancePath) {
         return S_OK;
     });
 }
+
+HRESULT RenameInstanceDataPath(OpenIF* scope, const CString& oldPath, const CString& newPath) {
+    return RunOIOperation<OIInstanceSpecificInitVals>(scope, [&](OIInstanceSpecificInitVals& component) {
+        CString rest = oldPath;
+        CString applicationName;
+        SourceCodeUnit* application = PopApplication(component, rest, applicationName);
+        if (application == nullptr)
+            return OI_E_DOESNTEXIST;
+        POUType* target = ResolveInstanceTypePath(application, rest);
+        if (target == nullptr)
+            return CheckTargetModifiable(component, target);
+        if (OpenIF* current = component.GetScope())
+            current->SetObjectInWork(target);
+        const CString typePath = GetOIProjectModel().GetFullTypePath(target);
+        const int length = typePath.GetLength();
+        if (rest.IsEmpty() || newPath.GetLength() <= length + 1 ||
+            newPath.Left(length).CompareNoCase(typePath.GetString()) != 0 || newPath[length] != '.') {
+            component.SetErrorCode(OI_E_PATH, kOIMsgBadPath);
+            return OI_E_PATH;
+        }
+        HRESULT result = CheckTargetModifiable(component, target);
+        if (SUCCEEDED(result))
+            result = component.CheckReserved(OITypeReservationOwner(target));
+        if (FAILED(result))
+            return result;
+        const CString newRest = newPath.Mid(length + 1);
+        if (!IsInstancePath(newRest)) {
+            component.SetError(kOIMsgBadInstancePath);
+            return E_FAIL;
+        }
+        bool changed = false;
+        if (ISDataCollection* values = target->GetInitValues())
+            values->RenamePrefix(rest, newRest, changed);
+        if (changed)
+            target->ReportChange(true);
+        return S_OK;
+    });
+}

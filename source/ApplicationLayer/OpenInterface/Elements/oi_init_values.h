@@ -41,6 +41,9 @@ HRESULT SetOneInstanceInitVals(OpenIF* scope, const CString& instancePath, const
 // instance path inside it (OI_E_PATH when it has none), deleted after the type's checks.
 HRESULT DeleteAllInstancesInitVals(OpenIF* scope, const CString& pathToParent);
 HRESULT DeleteOneInstanceInitVals(OpenIF* scope, const CString& instancePath);
+// The values of an instance path (and of the paths below it) move to the new path, which must lie in
+// the same single type; a path without values moves nothing and succeeds.
+HRESULT RenameInstanceDataPath(OpenIF* scope, const CString& oldPath, const CString& newPath);
 // Every value of the single type at the path; 1 and nothing written for a library.
 HRESULT GetAllInstancesInitVals(OpenIF* scope, const CString& pathToParent, XMLTextWriter& writer);
 // The values of one instance path; 1 and nothing written when it has none, or for a library.

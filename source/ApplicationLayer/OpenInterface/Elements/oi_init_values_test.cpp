@@ -183,6 +183,42 @@ TEST_F(OIInitValuesTest, DeletesTakeOneEntryOrTheWholeCollection) {
     EXPECT_TRUE(Entries(*programType).empty());
 }
 
+// The entries at the old path and below it move; one that only begins with the same letters stays.
+TEST_F(OIInitValuesTest, RenamingAnInstancePathMovesItsValues) {
+    ASSERT_EQ(SetAllInstancesInitVals(&scope, "App1.Prog1",
+                                      Values("<InitValue POUPath='Pump' Name='A' Value='1'/>"
+                                             "<InitValue POUPath='pump.Motor' Name='B' Value='2'/>"
+                                             "<InitValue POUPath='Pump2' Name='C' Value='3'/>"),
+                                      &messages),
+              S_OK);
+    ASSERT_EQ(RenameInstanceDataPath(&scope, "App1.Prog1.PUMP", "App1.Prog1.Feed"), S_OK)
+        << scope.GetMessage().GetString();
+    EXPECT_EQ(Entries(*programType),
+              (std::vector<std::string>{"Feed: A=1", "Feed.Motor: B=2", "Pump2: C=3"}));
+    EXPECT_EQ(RenameInstanceDataPath(&scope, "App1.Prog1.Nothing", "App1.Prog1.Other"), S_OK);
+
+    const struct {
+        const char* oldPath;
+        const char* newPath;
+        HRESULT result;
+        uint32_t message;
+    } refused[] = {
+        {"Nowhere.Prog1.Feed", "Nowhere.Prog1.X", OI_E_DOESNTEXIST, 21008},
+        {"App1.Prog1", "App1.Prog1.X", OI_E_PATH, 21030},          // no instance path left
+        {"App1.Prog1.Feed", "App1.Tank.Feed", OI_E_PATH, 21030},   // another single type
+        {"App1.Prog1.Feed", "App1.Prog1", OI_E_PATH, 21030},       // nothing after the type
+        {"App1.Prog1.Feed", "App1.Prog1X.Feed", OI_E_PATH, 21030}, // the type's name only begins so
+        {"App1.Prog1.Feed", "App1.Prog1.1bad", E_FAIL, 21095},
+    };
+    for (const auto& c : refused) {
+        EXPECT_EQ(RenameInstanceDataPath(&scope, c.oldPath, c.newPath), c.result)
+            << c.oldPath << " " << c.newPath;
+        EXPECT_EQ(scope.GetMessage(), oitest::Text(c.message)) << c.newPath;
+    }
+    EXPECT_EQ(Entries(*programType),
+              (std::vector<std::string>{"Feed: A=1", "Feed.Motor: B=2", "Pump2: C=3"}));
+}
+
 TEST_F(OIInitValuesTest, FailuresChangeNothing) {
     ASSERT_EQ(SetAllInstancesInitVals(&scope, "App1", Values("<InitValue Name='X' Value='1'/>"), &messages),
               S_OK);

@@ -70,6 +70,7 @@ public:
         return true;
     }
     void RenameTask(ControlSystem*, Task*, const CString&) override {}
+    void SetTaskSourceCodeStatus(Task*, int32_t) override {}
 };
 
 class StoredTask final : public TavSourceCodeStorage::IStoredTask {

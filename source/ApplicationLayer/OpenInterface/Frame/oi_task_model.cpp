@@ -17,6 +17,7 @@ public:
         return false;
     }
     void RenameTask(ControlSystem*, Task*, const CString&) override {}
+    void SetTaskSourceCodeStatus(Task*, int32_t) override {}
 };
 
 NoTasks gNoTasks;

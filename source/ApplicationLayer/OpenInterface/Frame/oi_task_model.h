@@ -52,6 +52,8 @@ public:
     // The task takes the new name; the task, the task list and the controller are stamped and the
     // project view is told.
     virtual void RenameTask(ControlSystem* controller, Task* task, const CString& newName) = 0;
+    // The source-code status a client sets on the task (as the storage keeps it).
+    virtual void SetTaskSourceCodeStatus(Task* task, int32_t status) = 0;
 };
 
 // The registered model (not owned); null restores the built-in one.

@@ -18,6 +18,7 @@
 #include "source/DataLayer/AppObjects/POU/POUTypes/pou_type.h"
 #include "source/DataLayer/AppObjects/POU/Queries/small_operations.h"
 #include "source/DataLayer/AppObjects/POU/TypeContainer/type_defs.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/InitValues/is_data_collection.h"
 
 namespace {
 
@@ -122,6 +123,16 @@ HRESULT RenameInstanceOfKind(OIComponent& component, const CString& path, const 
     const bool storedByName = instance->IsProgInst() || (instance->IsDiagramInst() && single);
     if (!storedByName && owner != nullptr)
         ReportChange(owner, kChangeEdit);
+    // The application's initial values of an instance held directly by its single or root type follow
+    // the instance to its new name.
+    if (!storedByName && owner != nullptr && owner->IsPOUType() &&
+        GetOIProjectModel().IsApplication(owner->GetSourceCodeUnit()))
+        if (ISDataCollection* values = static_cast<POUType*>(owner)->GetInitValues()) {
+            bool moved = false;
+            values->RenamePrefix(oldName, instance->GetName(), moved);
+            if (moved)
+                ReportChange(owner, kChangeEdit);
+        }
     OIStoredUnits& stored = GetOIStoredUnits();
     CString text;
     if (storedByName)

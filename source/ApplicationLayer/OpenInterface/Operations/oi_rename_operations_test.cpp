@@ -4,6 +4,9 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
 #include "source/ApplicationLayer/OpenInterface/Operations/oi_operation_texts.h"
 #include "source/ApplicationLayer/OpenInterface/Operations/oi_operations_test_util.h"
+#include "source/DataLayer/AppObjects/POU/InitValues/is_data_pou.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/root_mod_type.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/InitValues/is_data_collection.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +68,20 @@ TEST_F(OIRenameOperationsTest, AProgramMovesItsStoredDocumentAModuleRewritesItsO
     EXPECT_EQ(RenameControlModule(&scope, "App1.Pump", "Start"), OI_E_ALREADYEXIST) << "the program's name";
     EXPECT_EQ(RenameControlModule(&scope, "App1.Start", "Other"), OI_E_DOESNTEXIST);
     EXPECT_EQ(scope.GetMessage(), CString("App1.Start") + oitest::Text(kOIMsgNotControlModule));
+}
+
+// The application's values of a module move with it; a longer name that only begins the same stays.
+TEST_F(OIRenameOperationsTest, AModulesInitialValuesFollowItsNewName) {
+    auto* values = new ISDataCollection(root);
+    root->SetInitValues(values);
+    for (const char* path : {"Motor", "Motor.Valve", "Motorx"})
+        ASSERT_TRUE(values->Insert(new ISDataPOU(path)));
+    ASSERT_EQ(RenameControlModule(&scope, "App1.Motor", "Pump"), S_OK) << scope.GetMessage().GetString();
+    std::vector<std::string> paths;
+    for (ISDataPOU* record : values->GetRecords())
+        paths.push_back(record->GetPath().str());
+    EXPECT_EQ(paths, (std::vector<std::string>{"Motorx", "Pump", "Pump.Valve"}));
+    root->SetInitValues(nullptr);
 }
 
 TEST_F(OIRenameOperationsTest, AStorageFailureAfterTheModelChangeIsTranslated) {

@@ -1,5 +1,7 @@
 #include "source/ApplicationLayer/OpenInterface/Settings/oi_setting_queries.h"
 
+#include "source/ApplicationLayer/OpenInterface/Settings/oi_compiler_documents.h"
+
 #include "source/ApplicationLayer/OpenInterface/Elements/Hardware/oi_hw_unit_status.h"
 
 #include "runtime/base/hw_address.h"
@@ -106,12 +108,10 @@ HRESULT GetSetting(OpenIF* scope, const CString& settingName, OIVariant* value) 
         result = OIVariant::FromText(CountedText(GetProductNameString()));
     } else if (settingName.CompareNoCase("TavrinMode") == 0) {
         result = OIVariant::FromText(GetSystemModeText());
-    } else if (settingName.CompareNoCase("GetCompilerSwitches") == 0 ||
-               settingName.CompareNoCase("GetCompilerSettings") == 0) {
-        // The project keeps no compiler documents yet: refused rather than answered with nothing.
-        if (scope != nullptr)
-            scope->SetMessage("The compiler documents of the project are not available.");
-        return E_NOTIMPL;
+    } else if (settingName.CompareNoCase("GetCompilerSwitches") == 0) {
+        result = OIVariant::FromText(GetCompilerSwitchesDocument());
+    } else if (settingName.CompareNoCase("GetCompilerSettings") == 0) {
+        result = OIVariant::FromText(GetCompilerSettingsDocument());
     } else if (settingName.CompareNoCase("GetHWUnitStatus") == 0) {
         result = OIVariant::FromText(GetHWUnitStatusDocument());
     } else {

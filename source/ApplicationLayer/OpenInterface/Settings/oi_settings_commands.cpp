@@ -8,6 +8,7 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/open_if.h"
+#include "source/ApplicationLayer/OpenInterface/Settings/oi_compiler_documents.h"
 #include "source/ApplicationLayer/OpenInterface/Settings/oi_settings_services.h"
 #include "source/ApplicationLayer/OpenInterface/Settings/oi_settings_texts.h"
 #include "source/ApplicationLayer/OpenInterface/Settings/oi_source_code_status.h"
@@ -242,15 +243,9 @@ const SettingCommand kCommands[] = {
                               error);
      }},
     {"SetCompilerSwitches",
-     [](OpenIF& scope, const OIVariant& value) {
-         VariantToText(value);
-         return FailWithText(scope, "The compiler switches of the project cannot be set yet.", E_NOTIMPL);
-     }},
+     [](OpenIF& scope, const OIVariant& value) { return SetCompilerSwitches(scope, VariantToText(value)); }},
     {"SetCompilerSettings",
-     [](OpenIF& scope, const OIVariant& value) {
-         VariantToText(value);
-         return FailWithText(scope, "The compiler settings of the project cannot be set yet.", E_NOTIMPL);
-     }},
+     [](OpenIF& scope, const OIVariant& value) { return SetCompilerSettings(scope, VariantToText(value)); }},
     {"ZIDCmd",
      [](OpenIF& scope, const OIVariant&) { return FailWithText(scope, "Tav is not a ZID Tav!", E_FAIL); }},
     {"EnableTaskAnalysisTool",

@@ -20,6 +20,7 @@ public:
     }
     HRESULT DumpDirtyTable(const CString&, CString& error) override { return NoStorage(error); }
     HRESULT WriteProjectInTransaction(CString& error) override { return NoStorage(error); }
+    HRESULT WriteProject(CString& error) override { return NoStorage(error); }
     HRESULT MoveFolderItem(FileOrganizationUnit*, bool, const GUID&, const CString&, const GUID&,
                            CString& error) override {
         return NoStorage(error);

@@ -41,6 +41,8 @@ public:
     virtual HRESULT DumpDirtyTable(const CString& text, CString& error) = 0;
     // The project written in a transaction of its own.
     virtual HRESULT WriteProjectInTransaction(CString& error) = 0;
+    // The project written inside whatever transaction is open.
+    virtual HRESULT WriteProject(CString& error) = 0;
     // A folder of the application-folder type (folder set) or an application (folder off) moved to
     // the destination folder's GUID.
     virtual HRESULT MoveFolderItem(FileOrganizationUnit* unit, bool folder, const GUID& item,

@@ -84,6 +84,11 @@ public:
         }
         return StorageResultWithText(SourceStorageServices::CommitStorageTransaction(), error);
     }
+    HRESULT WriteProject(CString& error) override {
+        if (CurrentProject == nullptr)
+            return WithoutProject(error);
+        return StorageResultWithText(Storage().WriteProject(CurrentProject, true), error);
+    }
     // A moved application folder is kind 1 to the engine, which then stores its new parent's order.
     HRESULT MoveFolderItem(FileOrganizationUnit* unit, bool folder, const GUID& item, const CString& name,
                            const GUID& destination, CString& error) override {

@@ -5,17 +5,22 @@
 #include "runtime/system/logs/system_variables.h"
 #include "source/ApplicationLayer/AppCompiler/scanner/model_scanner_bridge.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_task_model.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
 #include "source/ApplicationLayer/OpenInterface/Settings/oi_setting_queries.h"
 #include "source/ApplicationLayer/OpenInterface/Settings/oi_settings_test_util.h"
 #include "source/ApplicationLayer/OpenInterface/Settings/oi_settings_texts.h"
 #include "source/ApplicationLayer/OpenInterface/Settings/oi_source_code_status.h"
 #include "source/ApplicationLayer/OpenInterface/Settings/oi_variant.h"
+#include "source/ApplicationLayer/OpenInterface/UnitOperations/oi_unit_operations_test_util.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_units_test_util.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_module.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/OpenInterface/member_operations.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/root_mod_type.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
+#include "source/DataLayer/cc_objects/HWLibrary/hw_library_contents.h"
+#include "source/DataLayer/cc_objects/HWLibrary/hw_type.h"
 
 #include <gtest/gtest.h>
 
@@ -141,10 +146,6 @@ TEST_F(OISettingsTest, FoldersAndVersionTexts) {
     EXPECT_TRUE(hw.IsEmpty() || (hw[hw.GetLength() - 1] != '/' && hw[hw.GetLength() - 1] != '\\'));
     EXPECT_FALSE(Get("TavrinVersion").IsEmpty());
     EXPECT_FALSE(Get("TavrinBuildVersion").IsEmpty());
-    OIVariant value;
-    EXPECT_EQ(GetSetting(&scope, "GetCompilerSettings", &value), E_NOTIMPL)
-        << "refused until the project keeps compiler documents";
-    EXPECT_EQ(value.kind, OIVariant::Kind::Empty);
 }
 
 TEST_F(OISettingsTest, TheModeIsTestModeWheneverApplicationsRunInTestMode) {
@@ -476,6 +477,44 @@ TEST_F(OISourceCodeStatusTest, ThePathNamesTheObjectThatTakesTheStatus) {
     EXPECT_EQ(scope.GetMessage(), oitest::Text(21021) + "A9" + oitest::Text(kOIMsgNotFoundSuffix));
     EXPECT_EQ(Set("Source Code Status", OIVariant::FromText("Applications.A1:SCSOk")), OI_E_NOTSUPPORTED);
     EXPECT_EQ(application->GetSourceCodeStatus(), kSCSBad) << "an unknown status changes nothing";
+}
+
+TEST_F(OISourceCodeStatusTest, AHardwareTypeKeepsItsStatusAsItsStorageState) {
+    HWLibraryUnit* hw = AddHWLibrary("H1");
+    auto* type = new HWType("AI810", "16");
+    HWLibraryContents::InsertHWType(*hw, type);
+    const struct {
+        const char* text;
+        HRESULT result;
+        int32_t state;
+    } cases[] = {
+        {"HardwareLibraries.H1.HardwareTypes.ai810:SCSBad", S_OK, kSCSBad},
+        {"HardwareLibraries.H1.HardwareTypes.AI810:SCSGood", S_OK, kSCSGood},
+        {"HardwareLibraries.H1.Types.AI810:SCSBad", OI_E_PATH, kSCSGood},
+        {"HardwareLibraries.H1.HardwareTypes:SCSBad", OI_E_PATH, kSCSGood},
+        {"HardwareLibraries.H1.HardwareTypes.AI811:SCSBad", OI_E_DOESNTEXIST, kSCSGood},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Set("Source Code Status", OIVariant::FromText(c.text)), c.result)
+            << c.text << ": " << scope.GetMessage().GetString();
+        EXPECT_EQ(type->GetStorageState(), c.state) << c.text;
+    }
+    EXPECT_EQ(scope.GetMessage(), oitest::Text(kOIMsgNoType) + "AI811" + oitest::Text(kOIMsgNotFoundSuffix))
+        << "the missing type's own message";
+}
+
+// The task takes its status through the task model, which the build registers.
+TEST_F(OISourceCodeStatusTest, TasksTakeTheStatusThroughTheTaskModel) {
+    oiunitchange::NamedTasks tasks;
+    tasks.tasks[controller] = {"T"};
+    SetOITaskModel(&tasks);
+    EXPECT_EQ(Set("Source Code Status", OIVariant::FromText("Controllers.C1.Tasks.t:SCSBad")), S_OK)
+        << scope.GetMessage().GetString();
+    EXPECT_EQ(Set("Source Code Status", OIVariant::FromText("Controllers.C1.Tasks.X:SCSGood")),
+              OI_E_DOESNTEXIST);
+    SetOITaskModel(nullptr);
+    ASSERT_EQ(tasks.statuses.size(), 1u);
+    EXPECT_EQ(tasks.statuses.begin()->second, kSCSBad);
 }
 
 TEST_F(OISourceCodeStatusTest, FuzzedStatusTextsNeverCrashAndFailCleanly) {

@@ -44,6 +44,7 @@ public:
         return Call("dump " + text.str(), error);
     }
     HRESULT WriteProjectInTransaction(CString& error) override { return Call("write project", error); }
+    HRESULT WriteProject(CString& error) override { return Call("write project in the open transaction", error); }
     HRESULT MoveFolderItem(FileOrganizationUnit*, bool folder, const GUID& item, const CString& name,
                            const GUID& destination, CString& error) override {
         lastMovedItem = item;

@@ -14,7 +14,6 @@
 #include "source/ApplicationLayer/OpenInterface/Units/oi_unit_lookups.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_unit_storage.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_unit_texts.h"
-#include "source/ApplicationLayer/VorarovIzazade/Build/Tasks/task.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/pou_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/root_mod_type.h"
@@ -23,6 +22,7 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/cc_objects/HWLibrary/hw_type.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_unit.h"
 
 namespace {
@@ -159,7 +159,16 @@ void SetHWLibraryStatus(CString rest, int32_t status) {
         return MarkUnit(library, status);
     if (PopFirstPathItem(rest) != "HardwareTypes" || rest.IsEmpty())
         ThrowBadPath();
-    ThrowNoStatusHolder("Hardware types");
+    // The storage keeps a hardware type's source-code status as its storage state.
+    for (void* e = First(library->HWTypeList()); e != nullptr; e = SuccElem(e)) {
+        auto* type = static_cast<HWType*>(e);
+        if (SameName(type->GetName(), rest)) {
+            type->SetStorageState(status);
+            ReportOIUnitChange(library);
+            return;
+        }
+    }
+    ThrowMissing(kOIMsgNoType, rest);
 }
 
 void SetApplicationStatus(CString rest, int32_t status) {
@@ -200,7 +209,7 @@ void SetControllerPartStatus(ControlSystem* controller, CString rest, int32_t st
         Task* task = GetOITaskModel().FindTaskByName(controller, rest);
         if (task == nullptr)
             ThrowMissing(kOIMsgTaskPrefix, rest);
-        task->SetSourceCodeStatus(status);
+        GetOITaskModel().SetTaskSourceCodeStatus(task, status);
         ReportOIUnitChange(controller);
         return;
     }

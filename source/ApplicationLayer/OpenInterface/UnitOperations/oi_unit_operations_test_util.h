@@ -161,6 +161,8 @@ public:
         return false;
     }
     void RenameTask(ControlSystem*, Task*, const CString&) override {}
+    void SetTaskSourceCodeStatus(Task* task, int32_t status) override { statuses[task] = status; }
+    std::map<Task*, int32_t> statuses;
 };
 
 class UnitChangeTest : public oiunits::UnitsTest {

@@ -116,12 +116,12 @@ protected:
         project->SetIdentityGUID(backend_testing::Id(1));
         CurrentProject = project.get();
         basic = AddHWLibrary("BasicHwLib", 20, true);
-        controllerType = AddType(basic, "AC 800", "1000", kStandardType);
-        processor = AddType(basic, "PM 866", "35661572", 1);
-        highIntegrityType = AddType(basic, "AC 800 HI", "1001", kHighIntegrityType);
+        controllerType = AddType(basic, "VX 400", "1000", kStandardType);
+        processor = AddType(basic, "CP 466", "35661572", 1);
+        highIntegrityType = AddType(basic, "VX 400 HI", "1001", kHighIntegrityType);
         loopCheckType = AddType(basic, "Loop Check Controller", "1002", kLoopCheckType);
-        AddType(basic, "SM 811", "37750801", 2);
-        AddType(basic, "SM 812", "37750802", 3);
+        AddType(basic, "SU 411", "37750801", 2);
+        AddType(basic, "SU 412", "37750802", 3);
         profinet = AddHWLibrary("QC620PROFINETHwLib", 21, false);
         AddType(profinet, "QC620", "4000", 4);
         Quietly([&] { core.Write(project.get(), true); });
@@ -266,7 +266,7 @@ TEST_F(NewControllerTest, ANewControllerIsMadeFromItsTemplateStoredAndFoundAgain
     EXPECT_EQ(HWLibraryNames(made), std::vector<std::string>{"BasicHwLib"});
     EXPECT_EQ(made->GetBasicHWLibrary(), basic);
     // A standard controller takes its processor only, whatever the processor is.
-    EXPECT_EQ(hardware.inserted, std::vector<std::string>{"0:PM 866"});
+    EXPECT_EQ(hardware.inserted, std::vector<std::string>{"0:CP 466"});
     // The template's entry was out of the list while the controller was made, and is back.
     EXPECT_EQ(hardware.detached, "Controller_1");
     EXPECT_EQ(hardware.entries.count("Controller_1"), 1u);
@@ -314,15 +314,15 @@ TEST_F(NewControllerTest, AHighIntegrityControllerTakesTheSafetyModuleOfItsProce
         const char* name;
         std::vector<std::string> inserted;
     };
-    auto* hiProcessor = AddType(basic, "PM 865", "37761798", 5);
-    auto* otherProcessor = AddType(basic, "PM 867", "37761802", 6);
+    auto* hiProcessor = AddType(basic, "CP 465", "37761798", 5);
+    auto* otherProcessor = AddType(basic, "CP 467", "37761802", 6);
     const std::map<std::string, HWType*> processors = {
         {"37761798", hiProcessor}, {"37761802", otherProcessor}, {"35661572", processor}};
     const std::vector<Case> cases = {
-        {kHighIntegrityType, "37761798", "H1", {"0:PM 865", "1:SM 811"}},
-        {kHighIntegrityType, "37761802", "H2", {"0:PM 867", "1:SM 812"}},
-        {kHighIntegrityType, "35661572", "H3", {"0:PM 866", "1:SM 812", "2:QC620"}},
-        {kStandardType, "35661572", "S1", {"0:PM 866"}},
+        {kHighIntegrityType, "37761798", "H1", {"0:CP 465", "1:SU 411"}},
+        {kHighIntegrityType, "37761802", "H2", {"0:CP 467", "1:SU 412"}},
+        {kHighIntegrityType, "35661572", "H3", {"0:CP 466", "1:SU 412", "2:QC620"}},
+        {kStandardType, "35661572", "S1", {"0:CP 466"}},
     };
     // Both templates connect the network interface's library.
     MakeTemplate(kHighIntegrityType, {profinet});

@@ -442,6 +442,9 @@ void SourceStorageRawImpl::ReadProjectInto(const CString& name, const CString& f
     TavSourceCodeStorage::SmartPerformanceSession timing(sessionName.GetString());
     TavSourceCodeStorage::SmartPerformanceMeasure measure("Read Project");
     Project* project = CurrentProject;
+    if (project == nullptr)
+        throw SourceStorageError(E_POINTER, 0, "SourceStorageRawImpl", "SourceStorageRawImpl::ReadProjectInto",
+                                 __LINE__, name, CString("No project to read into"));
     project->SetName(name);
     project->SetDirectory(folder);
     project->SetIdentityGUID(GuidIsNull(guid) ? platform::os::NewGuid() : guid);

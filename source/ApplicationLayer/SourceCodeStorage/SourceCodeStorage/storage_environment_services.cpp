@@ -301,7 +301,10 @@ void SourceStorageServices::NotifyDownloadComplete(ControlSystem* controller) {
     if (controller == nullptr)
         return;
     try {
-        ContextStorage().DownloadComplete(controller->GetIdentityGUID());
+        CStorageInterface& storage = ContextStorage();
+        const HRESULT hr = storage.DownloadComplete(controller->GetIdentityGUID());
+        if (FAILED(hr))
+            mPrint(2, "%s HResult: %x", storage.GetLastErrorText().GetString(), static_cast<uint32_t>(hr));
     } catch (const SourceError& error) {
         mPrint(2, "%s HResult: %x", error.GetNativeMessage().GetString(),
                static_cast<uint32_t>(error.GetCode()));
@@ -309,8 +312,7 @@ void SourceStorageServices::NotifyDownloadComplete(ControlSystem* controller) {
 }
 
 HRESULT SourceStorageServices::NotifyDownloadCompleteAll() {
-    ContextStorage().DownloadCompleteAll();
-    return S_OK;
+    return ContextStorage().DownloadCompleteAll();
 }
 
 void SourceStorageServices::GetAllPermissionNames(std::vector<CString>& names) {

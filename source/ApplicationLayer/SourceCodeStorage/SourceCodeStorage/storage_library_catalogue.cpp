@@ -23,8 +23,6 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
 
 #include <algorithm>
-#include <dirent.h>
-#include <filesystem>
 #include <memory>
 #include <strings.h>
 
@@ -141,13 +139,16 @@ bool AllHeld(const FOUPropertiesList& references, const IdentityMap& held) {
                        [&](const FOUProperties& r) { return held.count(r.Guid) != 0; });
 }
 
-// Restores the storage's read-from-files switch when the filter ends normally.
+// Template documents are local files; the switch goes back however the reads end, or every later
+// read of the central storage would look into local files.
 class TemplateFileReads {
 public:
     TemplateFileReads() : m_former(CStorageInterface::Instance().TemplateReadInProgress) {
         CStorageInterface::Instance().TemplateReadInProgress = true;
     }
-    void Restore() { CStorageInterface::Instance().TemplateReadInProgress = m_former; }
+    ~TemplateFileReads() { CStorageInterface::Instance().TemplateReadInProgress = m_former; }
+    TemplateFileReads(const TemplateFileReads&) = delete;
+    TemplateFileReads& operator=(const TemplateFileReads&) = delete;
 
 private:
     bool m_former;
@@ -259,23 +260,16 @@ void SourceStorageServices::FilterTemplateProjects(std::vector<CString>& templat
         else
             it = templates.erase(it);
     }
-    files.Restore();
 }
 
 void SourceStorageServices::ListTemplateProjects(std::vector<CString>& templates) {
-    const CString folder = TemplatesFolder();
-    if (DIR* dir = opendir(folder.GetString())) {
-        while (const dirent* entry = readdir(dir)) {
-            CString name(entry->d_name);
-            if (name == "." || name == ".." || name.CompareNoCase("UserHelp") == 0 ||
-                name.CompareNoCase("VexonM_HighIntegrity_TestApplications") == 0)
-                continue;
-            std::error_code error;
-            if (std::filesystem::is_directory(FileUtility::mergePaths(folder, name).GetString(), error))
-                templates.push_back(name);
-        }
-        closedir(dir);
-    }
+    // The file utility resolves the setting's separators; a plain directory walk would not.
+    std::vector<CString> folders;
+    FileUtility::findFiles(TemplatesFolder(), "*", true, false, folders);
+    for (const CString& name : folders)
+        if (name != "." && name != ".." && name.CompareNoCase("UserHelp") != 0 &&
+            name.CompareNoCase("VexonM_HighIntegrity_TestApplications") != 0)
+            templates.push_back(name);
     FilterTemplateProjects(templates);
 }
 

@@ -2,8 +2,12 @@
 
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_services.h"
 
+#include "platform/os/temp_dir_test_util.h"
 #include "runtime/base/codepage_convert.h"
 #include "runtime/base/list.h"
+#include "runtime/system/files/file_utility.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_message_box.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_test_util.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
@@ -16,6 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -187,6 +194,70 @@ TEST_F(Catalogue, LibrariesTheStorageNoLongerHoldsLeaveTheProject) {
 
     CurrentProject = former;
     delete project;
+}
+
+// ---- Project templates ----
+
+// Templates in a templates folder of the test's own: each a folder holding a project document of its
+// name that connects one library (3) and one hardware library (4).
+class Templates : public Catalogue {
+protected:
+    void SetUp() override {
+        Catalogue::SetUp();
+        for (const char* name : {"Plant", "UserHelp", "VexonM_HighIntegrity_TestApplications"})
+            AddTemplate(name, engine_testing::TestDataFile("project_stored.xml"));
+        std::ofstream(root_ + "/notes") << "not a folder";
+    }
+    void AddTemplate(const std::string& name, const std::string& document) {
+        FileUtility::createDirectoryPath(CString((root_ + "/" + name).c_str()));
+        std::ofstream(root_ + "/" + name + "/" + name + ".prj", std::ios::binary) << document;
+    }
+    platform::os::testing::TempDir folder_{"catalogue_templates"};
+    std::string root_ = folder_.path() + "/templates";
+    engine_testing::TemplatesSetting setting_{root_};
+};
+
+TEST_F(Templates, ATemplateStaysListedOnlyWhileTheStorageHoldsEveryLibraryItConnects) {
+    const struct {
+        const char* what;
+        std::vector<NyNamedEntry> listed;
+        const char* failingListing;
+        bool kept;
+    } cases[] = {
+        {"both held", {Listed(3, "Valves 2.1-0"), Listed(4, "IO 1.4-2")}, nullptr, true},
+        {"library missing", {Listed(4, "IO 1.4-2")}, nullptr, false},
+        {"hardware library missing", {Listed(3, "Valves 2.1-0")}, nullptr, false},
+        {"hardware listing failed", {Listed(3, "Valves 2.1-0"), Listed(4, "IO 1.4-2")}, "ListHWLibraries", false},
+    };
+    for (const auto& c : cases) {
+        platform_.named = c.listed;
+        platform_.answers.clear();
+        if (c.failingListing != nullptr)
+            platform_.answers[c.failingListing] = NY_E_DATABASE;
+        std::vector<CString> templates;
+        testing::internal::CaptureStdout();
+        SourceStorageServices::ListTemplateProjects(templates);
+        testing::internal::GetCapturedStdout();
+        // The help and test-application folders and plain files are never templates.
+        EXPECT_EQ(templates, c.kept ? std::vector<CString>{"Plant"} : std::vector<CString>{}) << c.what;
+        EXPECT_FALSE(CStorageInterface::Instance().TemplateReadInProgress) << c.what;
+    }
+}
+
+TEST_F(Templates, AnUnreadableTemplateStopsTheFilterAndLocalReadsEnd) {
+    platform_.named = {Listed(3, "Valves 2.1-0"), Listed(4, "IO 1.4-2")};
+    AddTemplate("Broken", "<Project Name=\"Broken\"><Libraries>");
+    std::vector<CString> templates{"Plant", "Broken"};
+    testing::internal::CaptureStdout();
+    EXPECT_THROW(SourceStorageServices::FilterTemplateProjects(templates), SourceError);
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(CStorageInterface::Instance().TemplateReadInProgress);
+
+    // An empty list asks the storage nothing.
+    templates.clear();
+    platform_.calls.clear();
+    SourceStorageServices::FilterTemplateProjects(templates);
+    EXPECT_TRUE(platform_.calls.empty());
 }
 
 // ---- Reservation of lists ----

@@ -3,6 +3,7 @@
 
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_services.h"
 
+#include "platform/os/fuzz_test_util.h"
 #include "platform/os/temp_dir_test_util.h"
 #include "platform/ui/message_box.h"
 #include "runtime/base/list.h"
@@ -16,10 +17,19 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/guid_conflict_visitor.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/track_entity_visitor.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/update_library_reference_visitor.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_hardware_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/fou_properties.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_raw_impl.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/storage_environment_host.h"
+#include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/cm_type.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/diagram_type.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/fb_type.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/func_type.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/prog_type.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/root_mod_type.h"
+#include "source/DataLayer/AppObjects/POU/Types/struct_type.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_folder.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
@@ -27,11 +37,14 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/cc_objects/HWConfiguration/hw_configuration.h"
 #include "source/DataLayer/cc_objects/HWLibrary/hw_library_contents.h"
 #include "source/DataLayer/cc_objects/HWLibrary/hw_type.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <list>
@@ -224,6 +237,79 @@ TEST_F(StorageEdits, TheCentralStorageTellsIdentitiesHeldElsewhere) {
     EXPECT_NE(elsewhere->GetIdentityGUID(), Id(1));
 }
 
+// A controller's hardware units and tasks take part: each is checked under its place in the storage,
+// clashes with what was met before, and takes the new identity when resolved.
+TEST_F(StorageEdits, HardwareUnitsAndTasksOfAControllerAreChecked) {
+    class Tasks final : public TavSourceCodeStorage::StoredTaskSource {
+    public:
+        struct Stored final : TavSourceCodeStorage::IStoredTask {
+            Stored(ControlSystem* c, const char* n, GUID g) : controller(c), name(n), guid(g) {}
+            CString GetName() const override { return name; }
+            GUID GetGuid() const override { return guid; }
+            ControlSystem* GetController() const override { return controller; }
+            uint64_t GetSaveDate() const override { return 0; }
+            int32_t GetSourceCodeStatus() const override { return 1; }
+            void SetSourceCodeStatus(int32_t) override {}
+            void SetGuid(const GUID& g) override { guid = g; }
+            ControlSystem* controller;
+            CString name;
+            GUID guid;
+        };
+        void GetTasks(ControlSystem& controller, std::vector<TavSourceCodeStorage::IStoredTask*>& out) override {
+            for (Stored& task : tasks)
+                if (task.controller == &controller)
+                    out.push_back(&task);
+        }
+        TavSourceCodeStorage::IStoredTask* GetStoredTask(Task&) override { return nullptr; }
+        std::vector<Stored> tasks;
+    } taskModel;
+
+    OpenProject project;
+    project.AddLibrary("Lib", 1)->SetVersion(CVersion(1, 0, 0));
+    auto* controller = new ControlSystem("PLC1", "");
+    controller->SetIdentityGUID(Id(10));
+    controller->SetVersion(CVersion(2, 0, 0));
+    project->InsertControlSystem(controller);
+    engine_testing::TreeUnit top("top", controller, nullptr);
+    engine_testing::TreeUnit module("module", controller, &top, "1");
+    engine_testing::TreeUnit channel("channel", controller, &module, "1.3");
+    top.SetHWUnitGuid(Id(10));     // the controller's own identity
+    module.SetHWUnitGuid(Id(11));
+    channel.SetHWUnitGuid(Id(1));  // the library's
+    CCO_HWConfiguration configuration;
+    controller->SetHWConfiguration(&configuration);
+    configuration.SetTopHWUnit(&top);
+    taskModel.tasks = {{controller, "Fast", Id(11)}, {controller, "Slow", Id(12)}};
+    TavSourceCodeStorage::SetStoredTaskSource(&taskModel);
+    platform_.guidChecks[GuidToString(Id(12))] = {NY_CHECK_OTHER_PATH, Id(12), U("Projects.Other.Controllers.X.Tasks.Slow")};
+    platform_.checkedPaths.clear();
+
+    GuidConflictVisitor visitor(project.get());
+    project->Accept(visitor);
+    std::vector<CString> firsts, seconds;
+    visitor.GetConflicts(firsts, seconds);
+    EXPECT_EQ(firsts, (std::vector<CString>{"Tav:PLC1", "Tav:Lib 1.0-0", "Tav:PLC1.Hardware.1",
+                                            "Vorl:Projects.Other.Controllers.X.Tasks.Slow"}));
+    EXPECT_EQ(seconds, (std::vector<CString>{"PLC1.Hardware", "PLC1.Hardware.1.3", "PLC1 2.0-0.Fast",
+                                             "PLC1 2.0-0.Slow"}));
+    // Only objects met first are asked about, each under its own place.
+    EXPECT_EQ(platform_.checkedPaths,
+              (std::vector<std::u16string>{u"Projects.Plant", u"Libraries.Lib 1.0-0",
+                                           u"Projects.Plant.Controllers.PLC1",
+                                           u"Projects.Plant.Controllers.PLC1.Hardware.1",
+                                           u"Projects.Plant.Controllers.PLC1.Tasks.Slow"}));
+
+    visitor.ResolveConflicts();
+    EXPECT_EQ(controller->GetIdentityGUID(), Id(10));
+    EXPECT_EQ(module.GetHWUnitGuid(), Id(11));
+    for (GUID renewed : {top.GetHWUnitGuid(), channel.GetHWUnitGuid(), taskModel.tasks[0].guid, taskModel.tasks[1].guid})
+        EXPECT_TRUE(renewed != Id(10) && renewed != Id(11) && renewed != Id(1) && renewed != Id(12));
+
+    TavSourceCodeStorage::SetStoredTaskSource(nullptr);
+    configuration.SetTopHWUnit(nullptr);
+    controller->SetHWConfiguration(nullptr);
+}
+
 // ---- Structure edits ----
 
 TEST_F(StorageEdits, OrdersNeedTwoChildrenAndNameTheProjectForItsRootFolder) {
@@ -365,6 +451,105 @@ TEST_F(StorageEdits, AHardwareLibrarysTypesHaveForeignInstancesWhenTheStorageLis
     CString message;
     SourceStorageServices::HWLibraryHasForeignInstances(nullptr, foreign, message);
     EXPECT_FALSE(foreign);
+}
+
+// A type has foreign instances when the storage lists one the open project does not hold; a unit's
+// function-block types are asked first, then its control-module and diagram types, until one has.
+TEST_F(StorageEdits, TypesHaveForeignInstancesWhenTheStorageListsOthers) {
+    OpenProject project;
+    LibraryUnit* library = project.AddLibrary("Lib", 1);
+    library->CreateContents();
+    auto* pump = new FBType(engine_testing::Id("Pump"));
+    pump->SetGUID(Id(20));
+    library->InsertFBType(pump);
+    auto* tank = new ReusableModType(engine_testing::Id("Tank"));
+    tank->SetGUID(Id(21));
+    library->InsertCMType(tank);
+    auto* area = new ReusableDiagramType(engine_testing::Id("Area"));
+    area->SetGUID(Id(22));
+    library->InsertDiagramType(area);
+    std::vector<std::unique_ptr<ObjInst>> instances;
+    auto instanceOf = [&](ObjType* type, POUInst* instance, uint32_t id) {
+        instance->SetInstGUID(Id(id));
+        instance->SetType(type);
+        instances.emplace_back(instance);
+    };
+    instanceOf(pump, new FBInst(engine_testing::Id("p1")), 31);
+    instanceOf(pump, new FBInst(engine_testing::Id("p2")), 32);
+    instanceOf(tank, new CMInst(engine_testing::Id("t1")), 31);
+    instanceOf(area, new DiagramInst(engine_testing::Id("a1")), 31);
+
+    const struct {
+        const char* what;
+        std::vector<GUID> listed;
+        HRESULT answer;
+        bool typeForeign;    // the function-block type alone
+        bool libraryForeign; // the whole library
+        int listings;        // asked for the library
+    } cases[] = {
+        {"every listed instance held", {Id(31)}, S_OK, false, false, 3},
+        {"the module type lacks one", {Id(31), Id(32)}, S_OK, false, true, 2},
+        {"one more everywhere", {Id(31), Id(32), Id(33)}, S_OK, true, true, 1},
+        {"listing refused", {}, NY_E_DATABASE, false, false, 1},
+    };
+    for (const auto& c : cases) {
+        platform_.typeInstances = c.listed;
+        platform_.answers["ListInstancesOfPOUType"] = c.answer;
+        platform_.descriptions["ListInstancesOfPOUType"] = "listing refused";
+        bool foreign = !c.typeForeign;
+        CString message = "old";
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(SourceStorageServices::TypeHasForeignInstances(pump, foreign, message), c.answer) << c.what;
+        if (SUCCEEDED(c.answer)) {
+            EXPECT_EQ(foreign, c.typeForeign) << c.what;
+            EXPECT_TRUE(message.IsEmpty()) << c.what;
+        } else {
+            EXPECT_NE(message.Find("listing refused"), -1) << c.what << ": " << message.GetString();
+        }
+        platform_.calls.clear();
+        message = "old";
+        EXPECT_EQ(SourceStorageServices::LibraryHasForeignInstances(library, foreign, message), c.answer) << c.what;
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(foreign, c.libraryForeign) << c.what;
+        EXPECT_EQ(platform_.Count("ListInstancesOfPOUType"), c.listings) << c.what;
+    }
+    platform_.typeInstances.clear();
+
+    // The storage's own usage questions pass its answer and, on failure, its text.
+    platform_.answers["IsPOUTypeUsed"] = NY_E_DATABASE;
+    platform_.descriptions["IsPOUTypeUsed"] = "usage unknown";
+    bool used = false;
+    CString message;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(SourceStorageServices::IsPOUTypeUsed(Id(20), used, message), NY_E_DATABASE);
+    testing::internal::GetCapturedStdout();
+    EXPECT_NE(message.Find("usage unknown"), -1) << message.GetString();
+}
+
+// A project file counts as a marked backup only with a text file of its name beside it and the
+// marker at the start of its own text.
+TEST_F(StorageEdits, ABackupIsMarkedByItsTextAndTheFileBesideIt) {
+    platform::os::testing::TempDir folder{"backup_marks"};
+    const CString base(folder.path().c_str());
+    const struct {
+        const char* what;
+        const char* text;
+        bool beside;
+        bool marked;
+    } cases[] = {
+        {"marked", "BackupOfProject Plant", true, true},
+        {"no text file beside", "BackupOfProject Plant", false, false},
+        {"marker not at the start", " BackupOfProject", true, false},
+        {"empty", "", true, false},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(folder.path() + "/Plant.prj", std::ios::binary | std::ios::trunc) << c.text;
+        std::remove((folder.path() + "/Plant.txt").c_str());
+        if (c.beside)
+            std::ofstream(folder.path() + "/Plant.txt") << "x";
+        EXPECT_EQ(SourceStorageServices::IsProjectBackupMarked("Plant.prj", base), c.marked) << c.what;
+    }
+    EXPECT_FALSE(SourceStorageServices::IsProjectBackupMarked("Missing.prj", base));
 }
 
 // The main loop's check: only a project in a restricted mode whose recorded environment is no longer
@@ -603,12 +788,150 @@ TEST_F(StorageEdits, AProjectFileGivesTheLibrariesItConnects) {
     EXPECT_FALSE(CStorageInterface::Instance().TemplateReadInProgress);
 }
 
+// Damaged project files on disk: the library and identity peeks answer or fail cleanly, and the
+// switch to local reads never stays on.
+TEST_F(StorageEdits, DamagedProjectFilesArePeekedIntoWithoutHarm) {
+    platform::os::testing::TempDir folder{"project_file_fuzz"};
+    const CString base(folder.path().c_str());
+    const CString file = base + "/Plant.prj";
+    testing::internal::CaptureStdout();
+    platform::os::testing::MutationFuzzer fuzzer(
+        {engine_testing::TestDataFile("project_stored.xml")},
+        {"<LibraryRef Name=\"L\" Guid=\"", "Guid=\"", "MajorVersion=\"", "FilePath=\"", "<AccessInfo ",
+         "</HardwareLibraries>", "BackupOfProject"});
+    fuzzer.MaxSize(20000).Budget(std::chrono::milliseconds(1500));
+    fuzzer.Run([&](std::string_view input) {
+        std::ofstream(file.GetString(), std::ios::binary | std::ios::trunc) << input;
+        std::list<TavSourceCodeStorage::FOUProperties> libraries, hardwareLibraries;
+        if (FAILED(SourceStorageServices::ReadProjectFileLibraries(file, libraries, hardwareLibraries)))
+            EXPECT_TRUE(libraries.empty() && hardwareLibraries.empty());
+        TavSourceCodeStorage::ProjectIdentity identity{"before", GUID{}};
+        try {
+            SourceStorageServices::ReadProjectIdentityFromFile(file, base, identity);
+        } catch (const SourceError&) {
+        }
+        EXPECT_FALSE(CStorageInterface::Instance().TemplateReadInProgress);
+        SourceStorageServices::IsProjectBackupMarked("Plant.prj", base);
+    });
+    testing::internal::GetCapturedStdout();
+}
+
+// The download's notices: a refusal of the platform is logged for one controller and returned for
+// all, never taken for success.
+TEST_F(StorageEdits, DownloadNoticesPassOnTheirFailures) {
+    OpenProject project;
+    auto* controller = new ControlSystem("PLC1", "");
+    project->InsertControlSystem(controller);
+    EXPECT_EQ(SourceStorageServices::NotifyDownloadCompleteAll(), S_OK);
+    platform_.answers["DownloadCompleteAll"] = NY_E_DATABASE;
+    platform_.descriptions["DownloadCompleteAll"] = "not told";
+    EXPECT_EQ(SourceStorageServices::NotifyDownloadCompleteAll(), NY_E_DATABASE);
+
+    platform_.answers["DownloadComplete"] = NY_E_DATABASE;
+    platform_.descriptions["DownloadComplete"] = "controller not told";
+    testing::internal::CaptureStdout();
+    SourceStorageServices::NotifyDownloadComplete(controller);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("controller not told"), std::string::npos) << log;
+    EXPECT_EQ(platform_.Count("DownloadComplete"), 1);
+}
+
 // ---- The raw interface ----
 
 class RawEngine final : public TavSourceCodeStorage::SourceStorageCore {
 public:
     RawEngine() = default;
 };
+
+// An engine that records which of its operations the raw interface calls.
+class RecordingEngine final : public TavSourceCodeStorage::SourceStorageCore {
+public:
+    void ReadProject(Project* project, bool notify) override {
+        calls.push_back(std::string("ReadProject ") + project->GetName().str() + (notify ? " notify" : ""));
+        readGuid = project->GetIdentityGUID();
+        readFolder = project->GetDirectory();
+        if (failRead)
+            throw SourceError(NY_E_DATABASE, 0, "test", "ReadProject", 0, project->GetName(), CString("gone"), false);
+    }
+    void RefreshProject(Project*, bool forced, bool notify) override {
+        calls.push_back(std::string("RefreshProject") + (forced ? " forced" : "") + (notify ? " notify" : ""));
+    }
+    void New(CMType*) override { calls.push_back("CMType"); }
+    void New(SingleProgType*) override { calls.push_back("Program"); }
+    void New(FBType*) override { calls.push_back("FunctionBlockType"); }
+    void New(SingleDiagramType*) override { calls.push_back("Diagram"); }
+    void New(DiagramType*) override { calls.push_back("DiagramType"); }
+    void New(SingleModType*) override { calls.push_back("SingleControlModule"); }
+    void New(ReusableModType*) override { calls.push_back("ControlModuleType"); }
+    void New(DataType*) override { calls.push_back("DataType"); }
+    std::vector<std::string> calls;
+    GUID readGuid{};
+    CString readFolder;
+    bool failRead = false;
+};
+
+// New types go to the operation of their kind; a root module type counts as a single module, and
+// a kind without an operation of its own is left alone.
+TEST_F(StorageEdits, TheRawInterfaceCreatesEachTypeByItsKind) {
+    RecordingEngine engine;
+    SourceStorageRawImpl raw(engine);
+    std::vector<std::unique_ptr<ObjType>> types;
+    types.emplace_back(new StructType(engine_testing::Id("D")));
+    types.emplace_back(new ReusableModType(engine_testing::Id("M")));
+    types.emplace_back(new SingleModType(engine_testing::Id("S")));
+    types.emplace_back(new RootModType(engine_testing::Id("R")));
+    types.emplace_back(new ReusableDiagramType(engine_testing::Id("G")));
+    types.emplace_back(new SingleDiagramType(engine_testing::Id("H")));
+    types.emplace_back(new SingleProgType(engine_testing::Id("P")));
+    types.emplace_back(new FBType(engine_testing::Id("F")));
+    types.emplace_back(new FuncType(engine_testing::Id("Q")));
+    for (const auto& type : types)
+        raw.NewType(type.get());
+    raw.NewType(nullptr);
+    EXPECT_EQ(engine.calls, (std::vector<std::string>{"DataType", "ControlModuleType", "SingleControlModule",
+                                                      "SingleControlModule", "DiagramType", "Diagram", "Program",
+                                                      "FunctionBlockType"}));
+}
+
+// The raw project reads name the open project, give it its identity and read it with the type
+// tracker told; a failed read reaches the caller.
+TEST_F(StorageEdits, TheRawProjectReadsNameAndIdentifyTheOpenProject) {
+    RecordingEngine engine;
+    SourceStorageRawImpl raw(engine);
+    OpenProject project;
+    platform_.named = {Entry(4, "Other"), Entry(5, "Mill")};
+
+    raw.ReadProjectByName("Plant", "/tmp/plants");
+    const GUID first = engine.readGuid;
+    raw.ReadProjectByName("Plant", "/tmp/plants");
+    EXPECT_TRUE(first != GUID{} && first != Id(900) && engine.readGuid != first) << "a new identity each time";
+    EXPECT_NE(engine.readFolder.Find("plants"), -1) << engine.readFolder.GetString();
+
+    raw.ReadProjectByGuid(Id(5));
+    EXPECT_EQ(engine.readGuid, Id(5));
+    raw.ReadProjectByGuid(Id(6));
+    EXPECT_EQ(engine.readGuid, Id(6));
+    EXPECT_EQ(engine.calls, (std::vector<std::string>{"ReadProject Plant notify", "ReadProject Plant notify",
+                                                      "ReadProject Mill notify",
+                                                      "ReadProject " + GuidToString(Id(6)) + " notify"}));
+
+    // The raw refresh never forces.
+    engine.calls.clear();
+    raw.RefreshProject(project.get());
+    EXPECT_EQ(engine.calls, std::vector<std::string>{"RefreshProject"});
+
+    engine.failRead = true;
+    EXPECT_THROW(raw.ReadProjectByName("Plant", ""), SourceError);
+    EXPECT_FALSE(TavSourceCodeStorage::SCFOUChangeTracker::Instance().IsTracking());
+
+    // Without an open project there is nothing to read into: an error, not a crash.
+    Project* open = CurrentProject;
+    CurrentProject = nullptr;
+    engine.calls.clear();
+    EXPECT_THROW(raw.ReadProjectByName("Plant", ""), SourceError);
+    EXPECT_TRUE(engine.calls.empty());
+    CurrentProject = open;
+}
 
 TEST_F(StorageEdits, TheRawInterfaceTellsTheEnginesActivity) {
     RawEngine engine;

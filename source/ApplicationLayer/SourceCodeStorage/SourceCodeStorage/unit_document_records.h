@@ -43,6 +43,8 @@ public:
     virtual uint64_t GetSaveDate() const = 0;
     virtual int32_t GetSourceCodeStatus() const = 0;
     virtual void SetSourceCodeStatus(int32_t status) = 0;
+    // A task model without identities of its own keeps the one it has.
+    virtual void SetGuid(const GUID&) {}
 
 protected:
     ~IStoredTask() = default;

@@ -183,6 +183,21 @@ void CCFHostsTav::ClearTaskInfos() {
     m_TaskInfoList.clear();
 }
 
+std::string CCFHostsTav::ExtractAppName(const uint8_t* domainIdentifier) {
+    Assertion(domainIdentifier != nullptr, "CCFHostsTav::ExtractAppName error, puHWVarConnApplication is NULL.");
+    constexpr size_t kSplit = 10, kMaxLength = 32;
+    const size_t length = std::min<size_t>(domainIdentifier[0], kMaxLength);
+    if (length <= kSplit)
+        return {};
+    const char* text = reinterpret_cast<const char*>(domainIdentifier + 1);
+    return std::string(text + kSplit, length - kSplit);
+}
+
+uint32_t CCFHostsTav::GetApplicSIL(const SCIOHostGroup& group) {
+    Assertion(!group.hosts.empty() && group.hosts.front() != nullptr, "CCFHostsTav::GetApplicSIL: no host");
+    return group.hosts.front()->applicationSIL;
+}
+
 void CCFHostsTav::ExtractAndAddTaskIdent(ICCFHostsConnection* connection) {
     Assertion(connection != nullptr,
               "CCFHostsTav::ExtractAndAddTaskIdent error, puHWVarConnApplication is NULL.");
@@ -215,7 +230,7 @@ CRCResult CCFHostsTav::CalculateCCFHostsElem(ICCFHostsConnection* connection) {
             continue;
         CCFHostsTaskInfo* info = *found;
         if (!group.hosts.empty()) {
-            const uint32_t sil = group.hosts.front()->applicationSIL;
+            const uint32_t sil = GetApplicSIL(group);
             for (HWSCIOHostInfo* host : group.hosts) {
                 if (result != CRC_SUCCESS)
                     break;

@@ -81,6 +81,12 @@ public:
     CCFHostsTav(const CCFHostsTav&) = delete;
     CCFHostsTav& operator=(const CCFHostsTav&) = delete;
 
+    // The application part of a connection record's 34-byte domain identifier (length byte, 32
+    // characters, terminator): its characters 11 to 32. Asserts the identifier.
+    static std::string ExtractAppName(const uint8_t* domainIdentifier);
+    // The SIL of a group of hosts: its first host's.
+    static uint32_t GetApplicSIL(const SCIOHostGroup& group);
+
     CRCResult CalculateCCFHostsElem(ICCFHostsConnection* connection);
     void ExtractAndAddTaskIdent(ICCFHostsConnection* connection);
     // Nil when the pack buffer failed.

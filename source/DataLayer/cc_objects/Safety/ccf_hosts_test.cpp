@@ -159,3 +159,28 @@ TEST_F(CCFHostsTest, AnEmptyUnpackedBlockAddsNothing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CCFHostsNames, TheApplicationIsTheDomainIdentifierAfterItsTenthCharacter) {
+    const struct {
+        std::string text;
+        uint8_t length;
+        std::string application;
+    } cases[] = {
+        {"Controller1Boiler", 17, "1Boiler"},
+        {"Ctrl_00001Boiler_Feed_Water_Pump", 32, "Boiler_Feed_Water_Pump"},
+        {"Ctrl_00001", 10, ""},
+        {"Ctrl", 4, ""},
+        {"", 0, ""},
+        {"Ctrl_00001Boiler_Feed_Water_Pump", 200, "Boiler_Feed_Water_Pump"}, // a length past 32 reads 32
+    };
+    for (const auto& c : cases) {
+        uint8_t identifier[34] = {};
+        identifier[0] = c.length;
+        c.text.copy(reinterpret_cast<char*>(identifier + 1), 32);
+        EXPECT_EQ(CCFHostsTav::ExtractAppName(identifier), c.application) << c.text;
+    }
+}
+
+} // namespace

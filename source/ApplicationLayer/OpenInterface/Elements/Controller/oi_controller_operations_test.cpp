@@ -43,10 +43,10 @@ TEST(OIControllerTypeText, TheTextNamesTheTypeAndTheProcessorAndTheKindTheBasicL
         const char* processor;
         const char* basic;
     } cases[] = {
-        {"AC 800", "AC 800", "", "BasicHwLib"},
-        {"AC 800.PM 866", "AC 800", "PM 866", "BasicHwLib"},
-        {"AC 800.", "AC 800", "", "BasicHwLib"},
-        {"AC 800 HI.PM 865.1", "AC 800 HI", "PM 865.1", "BasicHIHwLib"},
+        {"VX 400", "VX 400", "", "BasicHwLib"},
+        {"VX 400.CP 466", "VX 400", "CP 466", "BasicHwLib"},
+        {"VX 400.", "VX 400", "", "BasicHwLib"},
+        {"VX 400 HI.CP 465.1", "VX 400 HI", "CP 465.1", "BasicHIHwLib"},
         {"AC HI 800", "AC HI 800", "", "BasicHwLib"},
         {"Loop Check Controller", "Loop Check Controller", "", "LoopCheckHwLib"},
         {"loop check controller", "loop check controller", "", "BasicHwLib"},
@@ -69,12 +69,12 @@ protected:
         project = new Project("Plant", "Plant");
         CurrentProject = project;
         basic = AddHWLibrary("BasicHwLib");
-        AddType(basic, "AC 800", "1000", kStandard, {kProcessor});
-        AddType(basic, "PM 866", "37761802", kProcessor, {});
-        AddType(basic, "PM 860", "35661569", kOtherProcessor, {});
+        AddType(basic, "VX 400", "1000", kStandard, {kProcessor});
+        AddType(basic, "CP 466", "37761802", kProcessor, {});
+        AddType(basic, "CP 460", "35661569", kOtherProcessor, {});
         HWLibraryUnit* hi = AddHWLibrary("BasicHIHwLib");
-        AddType(hi, "AC 800 HI", "256901120", kHighIntegrity, {kProcessor});
-        AddType(hi, "PM 866", "37761802", kProcessor, {});
+        AddType(hi, "VX 400 HI", "256901120", kHighIntegrity, {kProcessor});
+        AddType(hi, "CP 466", "37761802", kProcessor, {});
         HWLibraryUnit* loop = AddHWLibrary("LoopCheckHwLib");
         AddType(loop, "Loop Check Controller", "260046848", kLoopCheck, {});
         existing = NamedController("C1");
@@ -130,11 +130,11 @@ TEST_F(OINewControllerTest, TheStorageMakesTheControllerOfTheTypeAndItsProcessor
         const char* type;
         const char* made;
     } cases[] = {
-        {"Ctrl 1.0-0", "AC 800.PM 866", "new Ctrl in Plant AC 800/PM 866 "},
-        {"C2", "AC 800", "new C2 in Plant AC 800/- "},
-        {"C3", "AC 800.", "new C3 in Plant AC 800/- "},
+        {"Ctrl 1.0-0", "VX 400.CP 466", "new Ctrl in Plant VX 400/CP 466 "},
+        {"C2", "VX 400", "new C2 in Plant VX 400/- "},
+        {"C3", "VX 400.", "new C3 in Plant VX 400/- "},
         // The processor by the controller type's identity; a standard type takes none.
-        {"H1", "AC 800 HI", "new H1 in Plant AC 800 HI/PM 866 "},
+        {"H1", "VX 400 HI", "new H1 in Plant VX 400 HI/CP 466 "},
         {"L1", "Loop Check Controller", "new L1 in Plant Loop Check Controller/- "},
     };
     for (const auto& c : cases) {
@@ -143,8 +143,8 @@ TEST_F(OINewControllerTest, TheStorageMakesTheControllerOfTheTypeAndItsProcessor
     }
     // The central storage's copy is pasted, with the controller type alone.
     scope.SetCopyMode(true);
-    EXPECT_EQ(New("P1", "AC 800.PM 866"), S_OK);
-    EXPECT_EQ(units.writes, std::vector<std::string>{"paste P1 AC 800 " + std::string(kGuid)});
+    EXPECT_EQ(New("P1", "VX 400.CP 466"), S_OK);
+    EXPECT_EQ(units.writes, std::vector<std::string>{"paste P1 VX 400 " + std::string(kGuid)});
 }
 
 TEST_F(OINewControllerTest, RefusalsComeWithTheirCodesAndStoreNothing) {
@@ -161,12 +161,12 @@ TEST_F(OINewControllerTest, RefusalsComeWithTheirCodesAndStoreNothing) {
         const char* templateName;
         HRESULT code;
     } cases[] = {
-        {"name taken, other case", "c1", "AC 800", "", OI_E_ALREADYEXIST},
-        {"name too long", "C123456789012345678901", "AC 800", "", OI_E_NAME},
+        {"name taken, other case", "c1", "VX 400", "", OI_E_ALREADYEXIST},
+        {"name too long", "C123456789012345678901", "VX 400", "", OI_E_NAME},
         {"type not in the library", "C9", "AC 900", "", OI_E_TYPE},
-        {"processor not in the library", "C9", "AC 800.PM 999", "", OI_E_TYPE},
-        {"processor not allowed under the type", "C9", "AC 800.PM 860", "", OI_E_TYPE},
-        {"type not in the named library", "C9", "AC 800", "BasicHIHwLib", OI_E_TYPE},
+        {"processor not in the library", "C9", "VX 400.CP 999", "", OI_E_TYPE},
+        {"processor not allowed under the type", "C9", "VX 400.CP 460", "", OI_E_TYPE},
+        {"type not in the named library", "C9", "VX 400", "BasicHIHwLib", OI_E_TYPE},
         {"second loop-check controller", "C9", "Loop Check Controller", "", OI_E_MAXNOEXCEEDED},
     };
     for (const auto& c : cases) {
@@ -175,15 +175,15 @@ TEST_F(OINewControllerTest, RefusalsComeWithTheirCodesAndStoreNothing) {
     }
     // The project itself must be changeable.
     model.environmentType = 1;
-    EXPECT_EQ(New("C9", "AC 800"), OI_E_RESERVATION);
+    EXPECT_EQ(New("C9", "VX 400"), OI_E_RESERVATION);
     model.environmentType = 0;
     CurrentProject->SetName("");
-    EXPECT_EQ(New("C9", "AC 800"), E_POINTER);
+    EXPECT_EQ(New("C9", "VX 400"), E_POINTER);
     CurrentProject->SetName("Plant");
     // A basic library the project lacks and cannot insert.
     for (FileOrganizationUnit* unit = project->FirstHWLibrary(); unit != nullptr; unit = unit->NextInList())
         unit->SetName(unit->GetName() + "Old");
-    EXPECT_EQ(New("C9", "AC 800"), OI_E_OPEN);
+    EXPECT_EQ(New("C9", "VX 400"), OI_E_OPEN);
     EXPECT_TRUE(units.writes.empty());
 }
 

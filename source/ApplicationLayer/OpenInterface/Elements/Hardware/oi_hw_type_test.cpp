@@ -6,6 +6,8 @@
 #include "runtime/system/xml/xml_text_writer.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Hardware/oi_hw_library_files.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Hardware/oi_hw_test_util.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_component_classes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/open_if.h"
@@ -169,6 +171,9 @@ TEST_F(OIHWTypeTest, LibraryFilesInTheirCollections) {
         static_cast<HWFileObject*>(e)->SetTimeStamp(TimeValue{15000, 0});
     XMLTextWriter writer;
     ASSERT_EQ(GetHardwareLibraryFiles(&scope, library.get(), writer), S_OK);
+    // The document passes our schema as a client receives it.
+    OIHWLibrary component(&scope);
+    EXPECT_TRUE(component.ParseOpenIFDocument(CString(writer.GetText().c_str()))) << component.GetMessage();
     EXPECT_EQ(
         writer.GetText(),
         "<?xml version=\"1.0\" encoding=\"UTF-16\"?><HardwareLibraryFiles xmlns=\"TavOpenIFSchema3_0\">"
@@ -176,10 +181,22 @@ TEST_F(OIHWTypeTest, LibraryFilesInTheirCollections) {
         "TimeStamp=\"2021-01-24-00:00:00.000\" Extension=\"chm\"/></HardwareHelpFiles><HardwareIconFiles>"
         "<HWIconFile Name=\"Pump\" Version=\"\" TimeStamp=\"2021-01-24-00:00:00.000\" Extension=\"ico\"/>"
         "</HardwareIconFiles></HardwareLibraryFiles>");
+    DIWImportFile* import = HWLibraryContents::AddDIWImportFile(*library, "Bus", "gsd");
+    import->SetTimeStamp(TimeValue{15000, 0});
+    import->CreateDIWConfigFile()->SetTimeStamp(TimeValue{15000, 0});
+    XMLTextWriter withImport;
+    ASSERT_EQ(GetHardwareLibraryFiles(&scope, library.get(), withImport), S_OK);
+    EXPECT_NE(withImport.GetText().find("<DIWImportFiles><DIWImportFile Name=\"Bus\""), std::string::npos)
+        << withImport.GetText();
+    EXPECT_NE(withImport.GetText().find("<DIWConfigFile Name=\"Bus\""), std::string::npos)
+        << withImport.GetText();
+    OIHWLibrary again(&scope);
+    EXPECT_TRUE(again.ParseOpenIFDocument(CString(withImport.GetText().c_str()))) << again.GetMessage();
+
     scope.SetDocumentMode(false);
     XMLTextWriter inner;
     ASSERT_EQ(GetHardwareLibraryFiles(&scope, library.get(), inner), S_OK);
-    EXPECT_EQ(inner.GetText().rfind("<DIWImportFiles/>", 0), 0u) << "only the collections";
+    EXPECT_EQ(inner.GetText().rfind("<DIWImportFiles><DIWImportFile", 0), 0u) << "only the collections";
     EXPECT_EQ(GetHardwareLibraryFiles(&scope, nullptr, inner), OI_E_DOESNTEXIST);
 }
 

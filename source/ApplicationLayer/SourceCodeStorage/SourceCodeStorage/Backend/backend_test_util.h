@@ -428,8 +428,10 @@ public:
         std::u16string path;
     };
     std::map<std::string, GuidCheck> guidChecks;
-    HRESULT CheckGuidAndPath(const GUID& guid, const std::u16string&, int32_t* result, GUID* stored,
+    std::vector<std::u16string> checkedPaths;
+    HRESULT CheckGuidAndPath(const GUID& guid, const std::u16string& asked, int32_t* result, GUID* stored,
                              std::u16string* path) override {
+        checkedPaths.push_back(asked);
         auto it = guidChecks.find(GuidToString(guid));
         GuidCheck answer = it == guidChecks.end() ? GuidCheck{} : it->second;
         *result = answer.result;

@@ -283,9 +283,9 @@ public:
     // Waits for the file queue first.
     HRESULT UpdateRelations(const GUID& unit, bool flag);
     HRESULT UpdateSystemAlarmInfo(const GUID& unit);
-    void DownloadComplete(const GUID& controller);
+    HRESULT DownloadComplete(const GUID& controller);
     // Waits for the file queue up to 60 s; without it emptying, nothing is told.
-    void DownloadCompleteAll();
+    HRESULT DownloadCompleteAll();
     // Appends the platform's permission names.
     void GetAllPermissionNames(std::vector<CString>& names);
 

@@ -4,11 +4,14 @@
 #include "platform/storage/com_ptr.h"
 #include "platform/storage/ny_storage.h"
 #include "runtime/base/codepage_convert.h"
+#include "runtime/base/hw_address.h"
 #include "runtime/base/list.h"
 #include "runtime/base/session_log.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/refresh_model_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/instance_paths.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/unit_document_records.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/pou_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/root_mod_type.h"
@@ -18,7 +21,10 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/hw_library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/project.h"
+#include "source/DataLayer/cc_objects/HWConfiguration/hw_configuration.h"
 #include "source/DataLayer/cc_objects/HWLibrary/hw_type.h"
+#include "source/DataLayer/cc_objects/HWUnit/hw_unit.h"
+#include "source/DataLayer/cc_objects/HWUnit/ihw_unit_visitor.h"
 
 namespace TavSourceCodeStorage {
 
@@ -61,6 +67,27 @@ GuidConflictVisitor::Holder UnitHolder(FileOrganizationUnit* unit, bool versione
     return {versioned ? unit->GetNamedVersion() : unit->GetName(),
             [unit](const GUID& guid) { GiveUnitGuid(unit, guid); }};
 }
+
+// ".Hardware", then "." and the unit's address when it has one.
+CString HardwareSuffix(CCO_HWUnit& unit) {
+    CHWAddress address;
+    unit.GetHWAddress(address);
+    return address.IsEmpty() ? CString(".Hardware") : CString(".Hardware.") + address.ToString().c_str();
+}
+
+// Every unit of a hardware tree, parents before their children.
+class HWTreeWalk final : public CC_Objects::IHWUnitVisitor {
+public:
+    explicit HWTreeWalk(std::function<void(CCO_HWUnit&)> each) : m_each(std::move(each)) {}
+    bool Visit(CC_Objects::IHWUnit* unit) override {
+        m_each(*static_cast<CCO_HWUnit*>(unit));
+        return true;
+    }
+    bool IsOk(CC_Objects::IHWUnit*) override { return true; }
+
+private:
+    std::function<void(CCO_HWUnit&)> m_each;
+};
 
 template <class Instance> Instance* NextMember(Instance* instance) {
     return static_cast<Instance*>(SuccElem(instance));
@@ -139,8 +166,23 @@ void GuidConflictVisitor::VisitHWLibrary(HWLibraryUnit* library) {
 }
 
 void GuidConflictVisitor::VisitControlSystem(ControlSystem* controller) {
-    CheckGuid(UnitHolder(controller, false), controller->GetIdentityGUID(),
-              ProjectPath() + ".Controllers." + controller->GetName());
+    const CString path = ProjectPath() + ".Controllers." + controller->GetName();
+    CheckGuid(UnitHolder(controller, false), controller->GetIdentityGUID(), path);
+    CCO_HWConfiguration* configuration = controller->GetHWConfiguration();
+    if (auto* top = configuration != nullptr ? static_cast<CCO_HWUnit*>(configuration->GetTopHWUnit()) : nullptr) {
+        HWTreeWalk walk([&](CCO_HWUnit& unit) {
+            const CString suffix = HardwareSuffix(unit);
+            CheckGuid({controller->GetName() + suffix, [&unit](const GUID& g) { unit.SetHWUnitGuid(g); }},
+                      unit.GetHWUnitGuid(), path + suffix);
+        });
+        top->Accept(walk);
+    }
+    std::vector<IStoredTask*> tasks;
+    GetRefreshModelServices().GetTasks(*controller, tasks);
+    for (IStoredTask* task : tasks)
+        CheckGuid({controller->GetNamedVersion() + "." + task->GetName(),
+                   [task](const GUID& g) { task->SetGuid(g); }},
+                  task->GetGuid(), path + ".Tasks." + task->GetName());
 }
 
 void GuidConflictVisitor::VisitTypes(SourceCodeUnit* unit) {

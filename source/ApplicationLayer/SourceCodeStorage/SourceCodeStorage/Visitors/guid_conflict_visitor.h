@@ -3,9 +3,9 @@
 // of the walked tree with one GUID, and an object whose GUID the storage holds at another place. It
 // lists them for the user and resolves them by giving each later object a new GUID.
 //
-// Walked: project units, their POU types with the instances inside them, and hardware types; the
-// first object of an identity is the one met first in the walk (libraries, applications, hardware
-// libraries, then controllers).
+// Walked: project units, their POU types with the instances inside them, hardware types, and each
+// controller's hardware units and tasks; the first object of an identity is the one met first in the
+// walk (libraries, applications, hardware libraries, then controllers).
 
 #include "runtime/base/cstring.h"
 #include "runtime/base/guid.h"

@@ -58,6 +58,7 @@ public:
     // ---- The stored side ----
     CString GetName() const override { return name_; }
     GUID GetGuid() const override { return guid_; }
+    void SetGuid(const GUID& guid) override { guid_ = guid; }
     // The controller whose task list holds the task; null for a task of no list.
     ControlSystem* GetController() const override;
     uint64_t GetSaveDate() const override { return saveDate_; }

@@ -61,6 +61,10 @@ public:
         GetTaskControlSystem(*controller).StampTaskList();
         controller->MarkChanged();
     }
+    void SetTaskSourceCodeStatus(Task* task, int32_t status) override {
+        if (task != nullptr)
+            task->SetSourceCodeStatus(status);
+    }
 };
 
 TaskModelServices gTaskModelServices;

@@ -245,15 +245,21 @@ HRESULT CStorageInterface::UpdateSystemAlarmInfo(const GUID& unit) {
     return OnStorageQuor(false, [&](INyStorageQuor& q) { return q.UpdateSystemAlarmInfo(unit); });
 }
 
-void CStorageInterface::DownloadComplete(const GUID& controller) {
-    OnStorageQuor(false, [&](INyStorageQuor& q) {
-        std::u16string message;
-        return q.DownloadComplete(controller, &message);
-    });
+HRESULT CStorageInterface::DownloadComplete(const GUID& controller) {
+    HRESULT reached = S_OK;
+    const HRESULT hr = OnStorageQuor(
+        true,
+        [&](INyStorageQuor& q) {
+            std::u16string message;
+            return q.DownloadComplete(controller, &message);
+        },
+        &reached);
+    // A storage without the extension has nothing to be told.
+    return FAILED(reached) ? S_OK : hr;
 }
 
-void CStorageInterface::DownloadCompleteAll() {
-    OnStorageQuor(false, [&](INyStorageQuor& q) {
+HRESULT CStorageInterface::DownloadCompleteAll() {
+    return OnStorageQuor(true, [&](INyStorageQuor& q) {
         if (!FSD2Handler::WaitUntilQueueEmptyImpl(kDownloadQueueWaitMs, false)) {
             mPrint(2, "DownloadCompleteAll failed, FSD file queue never empty.");
             return E_FAIL;
