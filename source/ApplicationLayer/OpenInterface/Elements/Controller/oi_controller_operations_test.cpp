@@ -216,7 +216,11 @@ TEST_F(OINewControllerTest, APastedControllerStandsOnItsTypeAndItsLibrary) {
     project->InsertControlSystem(new ControlSystem("Taken", "Plant"));
     HWType* plain = new HWType("Bare", "1");
     HWLibraryContents::InsertHWType(*basic, plain);
-    HWType* standard = static_cast<HWType*>(First(basic->HWTypeList()));
+    HWType* standard = nullptr;
+    for (void* type = First(basic->HWTypeList()); type != nullptr; type = SuccElem(type))
+        if (static_cast<HWType*>(type)->GetName() == CString("VX 400"))
+            standard = static_cast<HWType*>(type);
+    ASSERT_NE(standard, nullptr);
     OIUnitStorage& storage = TavSourceCodeStorage::UnitStorageForOpenInterface();
     GUID given{};
     ASSERT_TRUE(GuidFromString(kGuid, &given));
