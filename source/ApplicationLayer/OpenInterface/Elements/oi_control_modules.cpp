@@ -239,7 +239,8 @@ void WriteSingleControlModule(XMLTextWriter& writer, const OIComponent& componen
     if (!reduced)
         writer.AddAttribute("SimulationMark", type.GetSimulationFlag() ? "1" : "0");
     WriteInternalChangeTime(writer, component, type);
-    WriteVersionInfoAttributes(writer, component);
+    WriteVersionInfoAttributes(writer, component, &type);
+    WriteReservedByFunction(writer, component, type);
     WriteEncPassword(writer, component, type);
     if (component.IsFullContent()) {
         WriteParameters(writer, component, type, false, nullptr);
@@ -480,7 +481,7 @@ HRESULT ReadControlModuleType(OIComponent& component, const platform::xml::Node&
         const HRESULT header = ReadPOUTypeHeader(component, element, type);
         if (FAILED(header))
             return header;
-        ReadSILLevel(element, type);
+        ReadSILLevel(component, element, type);
         ReadSimulationMark(element, type);
         ReadPOUTypeFlags(component, element, type, kOICreateEventAspect);
         ReadSafeP2PObject(component, element, type);

@@ -201,7 +201,8 @@ void WriteTypeAttributes(XMLTextWriter& writer, const OIComponent& component, co
     if ((component.IsSourceCodeForm() || copyMode) && type.GetProductMask() != -1 && !type.IsDiagramType())
         writer.AddAttribute("ProductMask", std::to_string(static_cast<uint32_t>(type.GetProductMask())));
     WriteInternalChangeTime(writer, component, type);
-    WriteVersionInfoAttributes(writer, component);
+    WriteVersionInfoAttributes(writer, component, &type);
+    WriteReservedByFunction(writer, component, type);
     WriteEncPassword(writer, component, type);
 }
 
@@ -368,7 +369,8 @@ HRESULT ReadTypeHeader(OIComponent& component, const px::Node& node, ObjType& ty
         TextToIdent(ident, name.substr(0, kIdentLength).c_str());
         type.SetIdent(ident);
     }
-    const std::string guidText = AttributeOf(node, "Guid");
+    // A client's document names the type it came from: only "Use Guids" lets it give the identity.
+    const std::string guidText = component.IsUseGuids() ? AttributeOf(node, "Guid") : std::string();
     if (!guidText.empty()) {
         GUID guid{};
         if (!GuidFromString(guidText, &guid)) {
@@ -385,6 +387,8 @@ HRESULT ReadTypeHeader(OIComponent& component, const px::Node& node, ObjType& ty
     const std::string mask = AttributeOf(node, "ProductMask");
     if ((component.IsSourceCodeForm() || copyMode) && !mask.empty())
         type.SetProductMask(static_cast<int32_t>(std::strtoull(mask.c_str(), nullptr, 10)));
+    ReadSaveDate(component, node, type);
+    ReadReservedByFunction(node, type);
     return S_OK;
 }
 

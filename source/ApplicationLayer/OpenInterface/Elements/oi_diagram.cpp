@@ -76,14 +76,14 @@ HRESULT ChangeDiagram(OIDiagram& component, DiagramInst& diagram, const CString&
 } // namespace
 
 void WriteDiagram(XMLTextWriter& writer, const OIComponent& component, const DiagramInst& diagram,
-                  bool standalone) {
-    WriteSinglePOU(writer, component, diagram, standalone);
+                  bool standalone, const CString& restPath, int32_t depth) {
+    WriteSinglePOU(writer, component, diagram, standalone, restPath, depth);
 }
 
-void WriteDiagrams(XMLTextWriter& writer, const OIComponent& component, const POUType& root) {
+void WriteDiagrams(XMLTextWriter& writer, const OIComponent& component, const POUType& root, int32_t depth) {
     writer.StartElement("Diagrams");
     for (DiagramInst* d = root.FirstDiagramInst(); d != nullptr; d = static_cast<DiagramInst*>(SuccElem(d)))
-        WriteDiagram(writer, component, *d, false);
+        WriteDiagram(writer, component, *d, false, CString(), depth);
     writer.EndElement();
 }
 

@@ -20,9 +20,10 @@ class Node;
 
 // Standalone: a new document in document mode. With full content the diagram's declarations, init
 // values and code follow the attributes.
+// A rest path walks below the diagram's type to the instance it names.
 void WriteDiagram(XMLTextWriter& writer, const OIComponent& component, const DiagramInst& diagram,
-                  bool standalone);
-void WriteDiagrams(XMLTextWriter& writer, const OIComponent& component, const POUType& root);
+                  bool standalone, const CString& restPath = CString(), int32_t depth = -1);
+void WriteDiagrams(XMLTextWriter& writer, const OIComponent& component, const POUType& root, int32_t depth = -1);
 
 // Reads a "Diagram" element into the diagram: its attributes, then the known children in their
 // order (one standing out of order ends the reading of those due before it), replacing the content

@@ -290,7 +290,7 @@ HRESULT ReadDiagramType(OIComponent& component, const platform::xml::Node& eleme
         const HRESULT header = ReadPOUTypeHeader(component, element, type);
         if (FAILED(header))
             return header;
-        ReadSILLevel(element, type);
+        ReadSILLevel(component, element, type);
         ReadSimulationMark(element, type);
         // A diagram type has no event aspects.
         ReadPOUTypeFlags(component, element, type, 0);

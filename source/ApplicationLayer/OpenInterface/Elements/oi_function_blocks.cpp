@@ -201,7 +201,7 @@ HRESULT ReadFunctionBlockType(OIComponent& component, const platform::xml::Node&
         const HRESULT header = ReadPOUTypeHeader(component, element, type);
         if (FAILED(header))
             return header;
-        ReadSILLevel(element, type);
+        ReadSILLevel(component, element, type);
         ReadSimulationMark(element, type);
         ReadPOUTypeFlags(component, element, type,
                          kOICreateEventAspect | kOICreateSimpleEventAspect | kOIGetBatchObjectData);

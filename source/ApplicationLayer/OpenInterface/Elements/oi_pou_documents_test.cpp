@@ -25,6 +25,7 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/open_if.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/open_if_error.h"
 #include "source/ApplicationLayer/OpenInterface/oi_test_support.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/sc_utility.h"
 #include "source/DataLayer/AppObjects/POU/Base/message_bucket.h"
 #include "source/DataLayer/AppObjects/POU/Binding/member_placement.h"
 #include "source/DataLayer/AppObjects/POU/CodeBlocks/code_block.h"
@@ -376,12 +377,12 @@ TEST_F(OIPOUDocumentsTest, TypeListsAndFunctions) {
     XMLTextWriter functions;
     WriteFunctions(functions, component, *types, CString());
     EXPECT_EQ(functions.GetText(),
-              "<Functions><Function Name=\"Limit\" SILLevel=\"NonSIL\"><Parameters/><Description/></Function>"
+              "<Functions><Function Name=\"Limit\" SILLevel=\"NonSIL\" RestrictedSIL=\"0\"><Parameters/><Description/></Function>"
               "</Functions>")
         << "only the listed function";
     XMLTextWriter byName;
     WriteFunctions(byName, component, *types, "Hidden");
-    EXPECT_EQ(byName.GetText(), "<Function Name=\"Hidden\" SILLevel=\"NonSIL\"><Description/></Function>");
+    EXPECT_EQ(byName.GetText(), "<Function Name=\"Hidden\" SILLevel=\"NonSIL\" RestrictedSIL=\"0\"><Description/></Function>");
     XMLTextWriter none;
     EXPECT_THROW(WriteFunctions(none, component, *types, "Nothing"), OpenIFError);
 
@@ -513,6 +514,47 @@ TEST_F(OIPOUDocumentsTest, TypeDocumentsReadBackToTheSameText) {
     }
 }
 
+// The storage's form carries what the client's leaves out: a fresh type read from it writes the
+// same document.
+TEST_F(OIPOUDocumentsTest, StoredHeadersReadBackToTheSameText) {
+    OpenIF storage(true);
+    bool ok = false;
+    const uint64_t saved = CStringToDateAndTime("2024-01-31-13:45:10.250", ok);
+    ASSERT_TRUE(ok);
+    const struct {
+        POUType* type;
+        std::function<POUType*()> fresh;
+        std::function<HRESULT(POUType&, XMLTextWriter&)> write;
+    } cases[] = {
+        {pid, [] { return new FBType(Id("Fresh")); },
+         [&](POUType& t, XMLTextWriter& w) { return GetFunctionBlockType(&storage, static_cast<FBType&>(t), w); }},
+        {valve, [] { return new ReusableModType(Id("Fresh")); },
+         [&](POUType& t, XMLTextWriter& w) { return GetControlModuleType(&storage, static_cast<CMType&>(t), w); }},
+        {area, [] { return new ReusableDiagramType(Id("Fresh")); },
+         [&](POUType& t, XMLTextWriter& w) { return GetDiagramType(&storage, static_cast<DiagramType&>(t), w); }},
+    };
+    for (const auto& c : cases) {
+        OISetRestrictedSIL(*c.type, true);
+        c.type->SetLockText("Loop check");
+        c.type->SetSaveDate(saved);
+        XMLTextWriter first;
+        ASSERT_EQ(c.write(*c.type, first), S_OK);
+        const std::string text = first.GetText();
+        for (const char* attribute :
+             {"RestrictedSIL=\"1\"", "ReservedByFunction=\"Loop check\"", "SaveDate=\"2024-01-31-13:45:10.250\""})
+            EXPECT_NE(text.find(attribute), std::string::npos) << attribute << "\n" << text;
+
+        std::unique_ptr<POUType> fresh(c.fresh());
+        ASSERT_EQ(ReadDocument(*fresh, text, &storage), S_OK) << readMessage.str() << "\n" << text;
+        EXPECT_TRUE(OIRestrictedSIL(*fresh));
+        EXPECT_EQ(fresh->GetLockText(), "Loop check");
+        EXPECT_EQ(fresh->GetSaveDate(), saved);
+        XMLTextWriter second;
+        ASSERT_EQ(c.write(*fresh, second), S_OK);
+        EXPECT_EQ(second.GetText(), text);
+    }
+}
+
 // The attributes as each kind reads them, in the form and mode of the reading scope; the cases run in
 // order on the same types.
 TEST_F(OIPOUDocumentsTest, TypeAttributesByFormAndKind) {
@@ -551,6 +593,14 @@ TEST_F(OIPOUDocumentsTest, TypeAttributesByFormAndKind) {
          [&] { return OIBatchObjectKind(*area) == 4 && area->GetSILLevel() == 2; }},
         // A diagram type has no event aspects to read.
         {area, false, true, "CreateEventAspect=\"1\"", [&] { return (area->GetPOUFlags() & 0x08) == 0; }},
+        // The restricted-SIL byte from the storage or a copying client only; a function's reservation
+        // from any document, lifted by one without it.
+        {valve, true, false, "RestrictedSIL=\"1\" ReservedByFunction=\"Loop check\"",
+         [&] { return OIRestrictedSIL(*valve) && valve->GetLockText() == "Loop check"; }},
+        {area, false, false, "RestrictedSIL=\"1\" ReservedByFunction=\"Batch\"",
+         [&] { return !OIRestrictedSIL(*area) && area->GetLockText() == "Batch"; }},
+        {area, false, true, "RestrictedSIL=\"true\"",
+         [&] { return OIRestrictedSIL(*area) && area->GetLockText().IsEmpty(); }},
     };
     for (const auto& c : cases) {
         OpenIF form(c.storage);
@@ -613,6 +663,7 @@ TEST_F(OIPOUDocumentsTest, TypeChildrenAndFailures) {
          oitest::Text(kOIMsgXmlRoot)},
         {document("", "<Variables/><Parameters/>"), OI_E_XML, CString()},
     };
+    scope.SetUseGuids(true);
     for (const auto& f : failures) {
         EXPECT_EQ(ReadDocument(*pid, f.text), f.result) << f.text;
         if (!f.message.IsEmpty()) {
@@ -622,6 +673,16 @@ TEST_F(OIPOUDocumentsTest, TypeChildrenAndFailures) {
         EXPECT_EQ(pid->FirstParameter()->GetName(), "Q") << f.text;
         EXPECT_EQ(pid->CountCodeBlocks(), 1) << f.text;
     }
+    scope.SetUseGuids(false);
+    // A client's document gives a type its identity only under "Use Guids": without it, the GUID is
+    // not even looked at.
+    GUID before{};
+    pid->GetGUID(before);
+    ASSERT_EQ(ReadDocument(*pid, document(" Guid=\"5c000000-0000-0000-0000-0000000000ee\"", parameter)), S_OK);
+    GUID after{};
+    pid->GetGUID(after);
+    EXPECT_EQ(GuidToString(after), GuidToString(before));
+    ASSERT_EQ(ReadDocument(*pid, document(" Guid=\"no guid\"", parameter)), S_OK);
 }
 
 TEST_F(OIPOUDocumentsTest, FuzzedTypeDocumentsAreReadOrRefused) {

@@ -29,6 +29,15 @@ inline bool OIEmbeddedGraphicsVisible(const POUType& type) {
     return type.GetPOUSpareFlag() != 0;
 }
 
+// The restricted-SIL byte stands beside the SIL level in the type's copied spare flag. The text a
+// function reserves the type with is the type's lock text: while it is set, editing is refused.
+inline bool OIRestrictedSIL(const ObjType& type) {
+    return type.GetSpareFlag() != 0;
+}
+inline void OISetRestrictedSIL(ObjType& type, bool restricted) {
+    type.SetSpareFlag(restricted ? 1 : 0);
+}
+
 // The placement of an instance: the first flag is the aspect object (taken from the type at binding,
 // while the second flag asks for it), the third exposes the properties in the parent.
 inline bool OIAspectObject(const POUInst& inst) {

@@ -85,13 +85,6 @@ HRESULT ReadPOUTypeHeader(OIComponent& component, const px::Node& element, POUTy
         component.SetErrorCode(result, kOIMsgXmlRoot);
         return result;
     }
-    const OpenIF* scope = component.GetScope();
-    if (scope != nullptr && scope->IsVersionInfo()) {
-        bool ok = false;
-        const uint64_t date = CStringToDateAndTime(OIAttributeText(element, "SaveDate"), ok);
-        if (ok)
-            type.SetSaveDate(date);
-    }
     return S_OK;
 }
 

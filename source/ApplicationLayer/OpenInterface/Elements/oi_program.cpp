@@ -76,14 +76,14 @@ HRESULT ChangeProgram(OIProgram& component, ProgInst& program, const CString& ow
 } // namespace
 
 void WriteProgram(XMLTextWriter& writer, const OIComponent& component, const ProgInst& program,
-                  bool standalone) {
-    WriteSinglePOU(writer, component, program, standalone);
+                  bool standalone, const CString& restPath, int32_t depth) {
+    WriteSinglePOU(writer, component, program, standalone, restPath, depth);
 }
 
-void WritePrograms(XMLTextWriter& writer, const OIComponent& component, const POUType& root) {
+void WritePrograms(XMLTextWriter& writer, const OIComponent& component, const POUType& root, int32_t depth) {
     writer.StartElement("Programs");
     for (ProgInst* p = root.FirstProgram(); p != nullptr; p = static_cast<ProgInst*>(SuccElem(p)))
-        WriteProgram(writer, component, *p, false);
+        WriteProgram(writer, component, *p, false, CString(), depth);
     writer.EndElement();
 }
 

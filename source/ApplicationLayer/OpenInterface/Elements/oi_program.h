@@ -20,9 +20,10 @@ class Node;
 
 // Standalone: a new document in document mode. With full content the program's declarations, init
 // values and code follow the attributes.
+// A rest path walks below the program's type to the instance it names.
 void WriteProgram(XMLTextWriter& writer, const OIComponent& component, const ProgInst& program,
-                  bool standalone);
-void WritePrograms(XMLTextWriter& writer, const OIComponent& component, const POUType& root);
+                  bool standalone, const CString& restPath = CString(), int32_t depth = -1);
+void WritePrograms(XMLTextWriter& writer, const OIComponent& component, const POUType& root, int32_t depth = -1);
 
 // Reads a "Program" element into the program: its attributes, then the known children in their
 // order (one standing out of order ends the reading of those due before it), replacing the content

@@ -79,8 +79,10 @@ HRESULT ReadTypePart(OIComponent& component, const px::Node& root, SingleModType
         component.SetErrorCode(protection, kOIMsgXmlRoot);
         return protection;
     }
-    ReadSILLevel(root, type);
+    ReadSILLevel(component, root, type);
     ReadSimulationMark(root, type);
+    ReadSaveDate(component, root, type);
+    ReadReservedByFunction(root, type);
     const CString alarmOwner = OIAttributeText(root, "AlarmOwner");
     const bool owner = alarmOwner == "1" || alarmOwner == "true";
     type.SetPOUFlags((type.GetPOUFlags() & ~kAlarmOwnerFlag) | (owner ? kAlarmOwnerFlag : 0));

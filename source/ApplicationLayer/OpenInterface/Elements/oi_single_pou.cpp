@@ -16,6 +16,7 @@
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_init_values.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_instance_lists.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_signals.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_pou_type_fields.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_type_attributes.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_type_children.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_variables.h"
@@ -54,7 +55,9 @@ struct SinglePOUHeader {
         const auto& type = *static_cast<const POUType*>(program.GetType());
         type.GetGUID(typeGuid);
         silLevel = type.GetSILLevel();
+        restrictedSIL = OIRestrictedSIL(type);
         simulation = type.GetSimulationFlag();
+        reservedBy = type.GetLockText();
         if (program.IsDiagramInst())
             batchKind = static_cast<const DiagramInst&>(program).GetBatchObjectKind();
     }
@@ -67,7 +70,9 @@ struct SinglePOUHeader {
         program.SetForceLevel(forceLevel);
         type.SetGUID(typeGuid);
         type.SetSILLevel(silLevel);
+        OISetRestrictedSIL(type, restrictedSIL);
         type.SetSimulationFlag(simulation);
+        type.SetLockText(reservedBy);
         if (program.IsDiagramInst())
             static_cast<DiagramInst&>(program).SetBatchObjectKind(batchKind);
     }
@@ -78,6 +83,8 @@ struct SinglePOUHeader {
     GUID typeGuid{};
     int32_t accessLevel;
     int32_t forceLevel;
+    bool restrictedSIL = false;
+    CString reservedBy;
     int32_t silLevel = 0;
     bool simulation = false;
     int32_t batchKind = 0;
@@ -126,8 +133,9 @@ HRESULT ReadSinglePOU(OIComponent& component, const px::Node& element, POUInst& 
             SetWithTaskText(program, task.str().c_str());
         ApplyTypeGuid(component, *type, OIAttributeText(element, "TypeGuid"));
         ApplyInstGuid(component, program, OIAttributeText(element, "InstGuid"));
-        ReadSILLevel(element, *type);
+        ReadSILLevel(component, element, *type);
         ReadSimulationMark(element, *type);
+        ReadReservedByFunction(element, *type);
         ReadAccessLevel(element, program);
         ReadSafetyType(element, program);
 
@@ -257,9 +265,13 @@ HRESULT ReadSinglePOUDocument(OIComponent& component, const CString& content, PO
 }
 
 void WriteSinglePOU(XMLTextWriter& writer, const OIComponent& component, const POUInst& instance,
-                    bool standalone) {
+                    bool standalone, const CString& restPath, int32_t depth) {
     const char* elementName = instance.IsDiagramInst() ? "Diagram" : "Program";
     const auto& type = *static_cast<const POUType*>(instance.GetType());
+    if (!restPath.IsEmpty()) {
+        WriteTypeChildren(writer, component, type, restPath, depth);
+        return;
+    }
     const bool reduced = IsReducedForm(component);
     if (standalone)
         StartOIDocumentElement(writer, component, elementName);
@@ -282,7 +294,8 @@ void WriteSinglePOU(XMLTextWriter& writer, const OIComponent& component, const P
     if (!reduced)
         writer.AddAttribute("SimulationMark", type.GetSimulationFlag() ? "1" : "0");
     WriteInternalChangeTime(writer, component, type);
-    WriteVersionInfoAttributes(writer, component);
+    WriteVersionInfoAttributes(writer, component, &type);
+    WriteReservedByFunction(writer, component, type);
     if (!reduced) {
         writer.AddAttribute("AccessLevel", AccessLevelText(instance.GetAccessLevel()).str());
         writer.AddAttribute("SafetyType", ForceLevelText(instance.GetForceLevel()).str());
@@ -298,7 +311,7 @@ void WriteSinglePOU(XMLTextWriter& writer, const OIComponent& component, const P
         }
         WriteTypeCodeTail(writer, component, type);
     } else {
-        WriteTypeChildren(writer, component, type, CString(), -1);
+        WriteTypeChildren(writer, component, type, CString(), depth);
     }
     WriteTypeDescription(writer, type);
     writer.EndElement();

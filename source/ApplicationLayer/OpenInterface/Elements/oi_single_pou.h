@@ -40,9 +40,10 @@ HRESULT ReadSinglePOU(OIComponent& component, const platform::xml::Node& element
 HRESULT ReadSinglePOUDocument(OIComponent& component, const CString& content, POUInst& instance,
                               const CString& ownerPath, MessageBucket& bucket);
 // "Program" or "Diagram" (standalone: a new document in document mode); with full content the single
-// type's declarations, init values and code follow the attributes.
+// type's declarations, init values and code follow the attributes, without it the type's instances to
+// the depth. A rest path walks down to the instance it names and writes only that.
 void WriteSinglePOU(XMLTextWriter& writer, const OIComponent& component, const POUInst& instance,
-                    bool standalone);
+                    bool standalone, const CString& restPath = CString(), int32_t depth = -1);
 
 // What a new program and a new diagram share: the application's root module for them (null, with the
 // component's error set and its code in result, for no application or an empty name), and the new

@@ -4,9 +4,11 @@
 #include "runtime/base/codepage.h"
 #include "runtime/system/xml/xml_text_writer.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_declarations.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_pou_type_fields.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_storage_services.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/open_if.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/sc_utility.h"
 #include "source/DataLayer/AppObjects/POU/Instances/data_attributes.h"
 #include "source/DataLayer/AppObjects/POU/Instances/obj_inst.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/pou_type.h"
@@ -15,6 +17,7 @@
 #include <strings.h>
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -44,6 +47,27 @@ void WriteSILAttributes(XMLTextWriter& writer, const OIComponent& component, con
         return;
     const int32_t level = type.GetSILLevel();
     writer.AddAttribute("SILLevel", level >= 0 && level < 3 ? kSILTexts[level] : kSILTexts[0]);
+    if (!type.IsRootModType() && !type.IsProgType())
+        writer.AddAttribute("RestrictedSIL", OIRestrictedSIL(type) ? "1" : "0");
+}
+
+void WriteReservedByFunction(XMLTextWriter& writer, const OIComponent& component, const ObjType& type) {
+    if (!IsReducedForm(component) && !type.GetLockText().IsEmpty())
+        writer.AddAttribute("ReservedByFunction", type.GetLockText().str());
+}
+
+void ReadSaveDate(const OIComponent& component, const px::Node& node, ObjType& type) {
+    const OpenIF* scope = component.GetScope();
+    if (scope == nullptr || !scope->IsVersionInfo())
+        return;
+    bool ok = false;
+    const uint64_t date = CStringToDateAndTime(OIAttributeText(node, "SaveDate"), ok);
+    if (ok)
+        type.SetSaveDate(date);
+}
+
+void ReadReservedByFunction(const px::Node& node, ObjType& type) {
+    type.SetLockText(OIAttributeText(node, "ReservedByFunction"));
 }
 
 CString OIBuildVersionText() {
@@ -53,11 +77,17 @@ CString OIBuildVersionText() {
                        .c_str());
 }
 
-void WriteVersionInfoAttributes(XMLTextWriter& writer, const OIComponent& component) {
+void WriteVersionInfoAttributes(XMLTextWriter& writer, const OIComponent& component, const ObjType* type) {
     const OpenIF* scope = component.GetScope();
     if (scope == nullptr || !scope->IsVersionInfo() || IsReducedForm(component))
         return;
     writer.AddAttribute("BuildVersion", OIBuildVersionText().str());
+    if (type != nullptr && type->GetSaveDate() != 0) {
+        bool ok = false;
+        const CString date = DateAndTimeToCString(type->GetSaveDate(), ok);
+        if (ok)
+            writer.AddAttribute("SaveDate", date.str());
+    }
     writer.AddAttribute("CodePage", std::to_string(ActiveCodePage()));
 }
 
@@ -71,11 +101,24 @@ void WriteReservationState(XMLTextWriter& writer, const OIComponent& component, 
                                                                                            : "NotReserved");
 }
 
-void ReadSILLevel(const px::Node& node, ObjType& type) {
+void ReadSILLevel(const OIComponent& component, const px::Node& node, ObjType& type) {
     const CString text = OIAttributeText(node, "SILLevel");
     for (int32_t level = 0; level < 3; ++level)
         if (strcasecmp(text.GetString(), kSILTexts[level]) == 0)
             type.SetSILLevel(level);
+    const OpenIF* scope = component.GetScope();
+    const bool copyMode = scope != nullptr && scope->IsCopyMode();
+    if ((!component.IsSourceCodeForm() && !copyMode) || type.IsRootModType() || type.IsProgType())
+        return;
+    std::string restricted;
+    if (!node.GetAttribute("RestrictedSIL", restricted)) {
+        OISetRestrictedSIL(type, false);
+        return;
+    }
+    const std::optional<bool> value = SchemaBoolean(restricted);
+    if (!value)
+        throw std::invalid_argument("RestrictedSIL is no boolean: " + restricted);
+    OISetRestrictedSIL(type, *value);
 }
 
 void ReadSimulationMark(const px::Node& node, POUType& type) {

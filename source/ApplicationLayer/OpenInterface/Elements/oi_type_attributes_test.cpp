@@ -3,18 +3,23 @@
 #include "platform/xml/xml.h"
 #include "runtime/system/xml/xml_text_writer.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_declarations.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_pou_type_fields.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_storage_services.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/open_if.h"
 #include "source/ApplicationLayer/OpenInterface/oi_test_support.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/sc_utility.h"
 #include "source/DataLayer/AppObjects/POU/Base/placeholder_table.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/Instances/variable.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/fb_type.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/prog_type.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/root_mod_type.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -49,7 +54,7 @@ TEST_F(OITypeAttributesTest, SILLevelAndSimulationMark) {
     };
     for (const Case& c : levels) {
         type->SetSILLevel(c.before);
-        ReadSILLevel(Element(c.attributes), *type);
+        ReadSILLevel(OIComponent(&scope), Element(c.attributes), *type);
         EXPECT_EQ(type->GetSILLevel(), c.after) << c.attributes;
     }
     for (auto [attributes, before, after] :
@@ -66,8 +71,76 @@ TEST_F(OITypeAttributesTest, SILLevelAndSimulationMark) {
     WriteSILAttributes(writer, component, *type);
     type->SetSILLevel(1);
     WriteSILAttributes(writer, component, *type);
-    EXPECT_EQ(writer.GetText(), " SILLevel=\"NonSIL\" SILLevel=\"SIL2\"");
+    EXPECT_EQ(writer.GetText(), " SILLevel=\"NonSIL\" RestrictedSIL=\"0\" SILLevel=\"SIL2\" RestrictedSIL=\"0\"");
     EXPECT_EQ(SILLevelText(2), "ServerSIL3");
+}
+
+// The restricted-SIL byte comes from the storage or a central copy only, never for programs or an
+// application's root; the writers leave it out for those two kinds alike.
+TEST_F(OITypeAttributesTest, RestrictedSILByFormAndKind) {
+    OpenIF storage(true);
+    OpenIF copy(false);
+    copy.SetCopyMode(true);
+    auto program = std::make_unique<SingleProgType>(Id("Main"));
+    auto root = std::make_unique<RootModType>(Id("App"));
+    struct Case {
+        const char* name;
+        OpenIF* form;
+        ObjType* kind;
+        const char* attributes;
+        bool before;
+        bool after;
+    } cases[] = {
+        {"client form ignores it", &scope, type.get(), "RestrictedSIL=\"1\"", false, false},
+        {"storage sets it", &storage, type.get(), "RestrictedSIL=\"true\"", false, true},
+        {"copy mode clears it", &copy, type.get(), "RestrictedSIL=\"0\"", true, false},
+        {"absent is the schema's false", &storage, type.get(), "", true, false},
+        {"a program keeps its byte", &storage, program.get(), "RestrictedSIL=\"1\"", false, false},
+        {"an application's root keeps its byte", &storage, root.get(), "RestrictedSIL=\"1\"", true, true},
+    };
+    for (const Case& c : cases) {
+        OISetRestrictedSIL(*c.kind, c.before);
+        ReadSILLevel(OIComponent(c.form), Element(c.attributes), *c.kind);
+        EXPECT_EQ(OIRestrictedSIL(*c.kind), c.after) << c.name;
+    }
+    EXPECT_THROW(ReadSILLevel(OIComponent(&storage), Element("RestrictedSIL=\"maybe\""), *type),
+                 std::invalid_argument);
+
+    OIComponent component(&storage);
+    for (ObjType* kind : {static_cast<ObjType*>(program.get()), static_cast<ObjType*>(root.get())}) {
+        XMLTextWriter writer;
+        WriteSILAttributes(writer, component, *kind);
+        EXPECT_EQ(writer.GetText(), " SILLevel=\"NonSIL\"");
+    }
+    OISetRestrictedSIL(*type, true);
+    XMLTextWriter writer;
+    WriteSILAttributes(writer, component, *type);
+    EXPECT_EQ(writer.GetText(), " SILLevel=\"NonSIL\" RestrictedSIL=\"1\"");
+}
+
+// A function's reservation locks the type for editing; a document without one lifts it.
+TEST_F(OITypeAttributesTest, ReservedByFunctionTravelsAndLocks) {
+    OIComponent component(&scope);
+    type->SetLockText("Loop check");
+    XMLTextWriter writer;
+    WriteReservedByFunction(writer, component, *type);
+    EXPECT_EQ(writer.GetText(), " ReservedByFunction=\"Loop check\"");
+
+    scope.SetCompactForm(true);
+    component.SetFullContent(false);
+    XMLTextWriter reduced;
+    WriteReservedByFunction(reduced, component, *type);
+    EXPECT_EQ(reduced.GetText(), "") << "the reduced form leaves it out";
+    scope.SetCompactForm(false);
+    component.SetFullContent(true);
+
+    ReadReservedByFunction(Element("ReservedByFunction=\"Batch &amp; recipe\""), *type);
+    EXPECT_EQ(type->GetLockText(), "Batch & recipe");
+    ReadReservedByFunction(Element(""), *type);
+    EXPECT_TRUE(type->GetLockText().IsEmpty());
+    XMLTextWriter none;
+    WriteReservedByFunction(none, component, *type);
+    EXPECT_EQ(none.GetText(), "");
 }
 
 TEST_F(OITypeAttributesTest, FlagBitsFollowTheFormAndRefuseANonBoolean) {
@@ -99,6 +172,29 @@ TEST_F(OITypeAttributesTest, ReservationStateAndVersionInformation) {
     WriteReservationState(source, stored, nullptr);
     WriteVersionInfoAttributes(source, stored);
     EXPECT_EQ(source.GetText(), " BuildVersion=\"6.1.1000.69\" CodePage=\"1252\"");
+
+    // A type the storage dated carries its save date, which reads back only with version information.
+    type->SetSaveDate(0);
+    XMLTextWriter undated;
+    WriteVersionInfoAttributes(undated, stored, type.get());
+    EXPECT_EQ(undated.GetText(), " BuildVersion=\"6.1.1000.69\" CodePage=\"1252\"");
+    bool ok = false;
+    const uint64_t date = CStringToDateAndTime("2024-01-31-13:45:10.250", ok);
+    ASSERT_TRUE(ok);
+    type->SetSaveDate(date);
+    XMLTextWriter dated;
+    WriteVersionInfoAttributes(dated, stored, type.get());
+    EXPECT_EQ(dated.GetText(),
+              " BuildVersion=\"6.1.1000.69\" SaveDate=\"2024-01-31-13:45:10.250\" CodePage=\"1252\"");
+    const std::string savedAttribute = "SaveDate=\"2024-01-31-13:45:10.250\"";
+    for (auto [form, attributes, expected] :
+         {std::tuple{&stored, "", uint64_t{0}}, std::tuple{&stored, savedAttribute.c_str(), date},
+          std::tuple{&stored, "SaveDate=\"yesterday\"", uint64_t{7}},
+          std::tuple{&component, savedAttribute.c_str(), uint64_t{7}}}) {
+        type->SetSaveDate(7);
+        ReadSaveDate(*form, Element(attributes), *type);
+        EXPECT_EQ(type->GetSaveDate(), expected) << attributes;
+    }
 }
 
 TEST_F(OITypeAttributesTest, SafetyTypeIsForceOrNone) {

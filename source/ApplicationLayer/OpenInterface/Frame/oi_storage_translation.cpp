@@ -41,7 +41,7 @@ HRESULT WriteThroughInstance(OpenIF& scope, const ObjType& type, XMLTextWriter& 
                 component.SetMessage("The single type has no instance");
                 return E_POINTER;
             }
-            write(writer, component, static_cast<const Instance&>(*instance), true);
+            write(writer, component, static_cast<const Instance&>(*instance), true, CString(), -1);
             return S_OK;
         },
         false, true);

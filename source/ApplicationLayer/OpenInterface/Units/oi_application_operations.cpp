@@ -149,7 +149,7 @@ HRESULT ReadApplicationProperties(OIComponent& component, ApplicationUnit* appli
         return FailUnitOperation(component, kOIMsgNoApplication, OI_E_DOESNTEXIST);
     const CString mark = OIAttributeText(root, "SimulationMark");
     type->SetSimulationFlag(mark == "1" || mark == "true");
-    ReadSILLevel(root, *type);
+    ReadSILLevel(component, root, *type);
     ReportChange(type, 3);
     return S_OK;
 }

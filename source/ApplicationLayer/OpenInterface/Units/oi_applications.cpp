@@ -95,11 +95,11 @@ void WriteApplicationDataTypes(XMLTextWriter& writer, OIComponent& component, Ap
     writer.EndElement();
 }
 
-// A program or diagram named by the rest path's first item, written alone; the path walk into its
-// instances is not offered, so a further item is a path of the wrong form.
+// A program or diagram named by the rest path's first item, written alone, or with further items the
+// instance they lead to below it.
 template <class Instance, class Find, class Write>
-void WriteNamedPOU(XMLTextWriter& writer, const OIComponent& component, const CString& rest, Find find,
-                   Write write, uint32_t prefix) {
+void WriteNamedPOU(XMLTextWriter& writer, const OIComponent& component, const CString& rest, int32_t depth,
+                   Find find, Write write, uint32_t prefix) {
     CString below = rest;
     const CString name = PopFirstPathItem(below);
     char ident[kIdentLength];
@@ -107,9 +107,7 @@ void WriteNamedPOU(XMLTextWriter& writer, const OIComponent& component, const CS
     Instance* instance = find(ident);
     if (instance == nullptr)
         throw OpenIFError(OI_E_DOESNTEXIST, prefix, name, kOIMsgNotFoundSuffix);
-    if (!below.IsEmpty())
-        throw OpenIFError(OI_E_PATH, kOIMsgBadPath);
-    write(writer, component, *instance, false);
+    write(writer, component, *instance, false, below, depth);
 }
 
 void WriteApplicationList(XMLTextWriter& writer, OIComponent& component, ApplicationUnit& application,
@@ -122,21 +120,21 @@ void WriteApplicationList(XMLTextWriter& writer, OIComponent& component, Applica
         WriteOICollection(writer, component, list.str().c_str(), &application, rest, depth);
     } else if (list == "Programs") {
         if (rest.IsEmpty() && root != nullptr)
-            WritePrograms(writer, component, *root);
+            WritePrograms(writer, component, *root, depth);
         else if (rest.IsEmpty())
             writer.StartElement("Programs"), writer.EndElement();
         else
             WriteNamedPOU<ProgInst>(
-                writer, component, rest, [&](const char* ident) { return application.FindProgram(ident); },
+                writer, component, rest, depth, [&](const char* ident) { return application.FindProgram(ident); },
                 WriteProgram, kOIMsgProgramPrefix);
     } else if (list == "Diagrams") {
         if (rest.IsEmpty() && root != nullptr)
-            WriteDiagrams(writer, component, *root);
+            WriteDiagrams(writer, component, *root, depth);
         else if (rest.IsEmpty())
             writer.StartElement("Diagrams"), writer.EndElement();
         else
             WriteNamedPOU<DiagramInst>(
-                writer, component, rest, [&](const char* ident) { return application.FindDiagram(ident); },
+                writer, component, rest, depth, [&](const char* ident) { return application.FindDiagram(ident); },
                 WriteDiagram, kOIMsgDiagramPrefix);
     } else {
         throw OpenIFError(OI_E_PATH, kOIMsgBadPath);

@@ -2,6 +2,7 @@
 
 #include "runtime/system/xml/xml_text_writer.h"
 #include "source/ApplicationLayer/AppCompiler/scanner/model_scanner_bridge.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_pou_collections.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
@@ -11,6 +12,7 @@
 #include "source/ApplicationLayer/OpenInterface/Units/oi_units_test_util.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/OpenInterface/member_operations.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/fb_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/root_mod_type.h"
 #include "source/DataLayer/AppObjects/POU/Types/struct_type.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_folder.h"
@@ -31,6 +33,7 @@ protected:
         UnitsTest::SetUp();
         RegisterScannersWithModel();
         RegisterApplicationWriters();
+        RegisterOIPOUCollectionWriters();
         root = new ApplicationFolder("Applications");
         project->SetRootFolder(root);
         area = static_cast<ApplicationFolder*>(
@@ -59,7 +62,9 @@ protected:
     }
     void TearDown() override {
         SetOICollectionWriter("Applications", nullptr);
-        SetOICollectionWriter("ControlModules", nullptr);
+        for (const char* collection :
+             {"ControlModules", "Functions", "FunctionBlockTypes", "ControlModuleTypes", "DiagramTypes"})
+            SetOICollectionWriter(collection, nullptr);
         project->SetRootFolder(nullptr);
         UnitsTest::TearDown();
     }
@@ -114,6 +119,14 @@ TEST_F(OIApplicationsTest, DepthDecidesWhetherTheListsFollow) {
 }
 
 TEST_F(OIApplicationsTest, ARestPathWritesOneApplicationOrOneListOfIt) {
+    auto* filter = new FBType(Id("Filter"));
+    boiler->InsertFBType(filter);
+    auto* inner = new FBInst(Id("Inner"));
+    inner->SetType(filter);
+    inner->SetTypeNameIdent(filter->OwnIdent());
+    static_cast<POUType*>(boiler->FindProgram(Id("Main"))->GetType())->AppendFBInst(inner);
+    OIResult created;
+    ASSERT_NE(OICreateApplicationControlModule(boiler->GetRootModType(), "Tank", created), nullptr);
     struct Case {
         const char* path;
         HRESULT result;
@@ -130,7 +143,15 @@ TEST_F(OIApplicationsTest, ARestPathWritesOneApplicationOrOneListOfIt) {
         {"Applications.Boiler.ControlModuleTypes", S_OK, "<ControlModuleTypes", "/>"},
         {"Applications.Boiler.diagrams", OI_E_PATH, "The path is not valid.", nullptr},
         {"Applications.Boiler.Tasks", OI_E_PATH, "The path is not valid.", nullptr},
-        {"Applications.Boiler.Programs.Main.Inner", OI_E_PATH, "The path is not valid.", nullptr},
+        {"Applications.Boiler.FunctionBlockTypes", S_OK, "<FunctionBlockTypes", "<FunctionBlockType Name=\"Filter\""},
+        {"Applications.Boiler.FunctionBlockTypes.Filter", S_OK, "<FunctionBlockType ", "Name=\"Filter\""},
+        {"Applications.Boiler.FunctionBlockTypes.Ghost", OI_E_DOESNTEXIST, "Type Ghost does not exist.", nullptr},
+        {"Applications.Boiler.ControlModules", S_OK, "<ControlModules", "<SingleControlModule Name=\"Tank\""},
+        {"Applications.Boiler.ControlModules.Tank", S_OK, "<SingleControlModule ", "Name=\"Tank\""},
+        {"Applications.Boiler.ControlModules.Ghost", OI_E_DOESNTEXIST, "Instance Ghost does not exist.", nullptr},
+        // Below a program the rest path walks to one of its instances.
+        {"Applications.Boiler.Programs.Main.Inner", S_OK, "<FunctionBlock ", "Name=\"Inner\""},
+        {"Applications.Boiler.Programs.Main.Ghost", OI_E_DOESNTEXIST, "Instance Ghost does not exist.", nullptr},
         {"Applications.Boiler.Programs.Ghost", OI_E_DOESNTEXIST, "Program Ghost does not exist.", nullptr},
         {"Applications.Boiler.Diagrams.Ghost", OI_E_DOESNTEXIST, "Diagram Ghost does not exist.", nullptr},
         {"Applications.Ghost", OI_E_DOESNTEXIST, "Application Ghost does not exist.", nullptr},
@@ -149,6 +170,9 @@ TEST_F(OIApplicationsTest, ARestPathWritesOneApplicationOrOneListOfIt) {
     }
     // A list alone has no "Application" around it.
     EXPECT_EQ(Tree("Applications.Boiler.Programs", -1).find("<Application"), std::string::npos);
+    // The depth reaches through the programs to their instances.
+    EXPECT_EQ(Tree("Applications.Boiler", 1).find("<FunctionBlock "), std::string::npos);
+    EXPECT_NE(Tree("Applications.Boiler", 2).find("<FunctionBlock Name=\"Inner\""), std::string::npos);
 }
 
 TEST_F(OIApplicationsTest, ApplicationsAreFoundByVersionedNameOrHighestVersionOrGuid) {

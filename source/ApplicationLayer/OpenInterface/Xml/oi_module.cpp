@@ -12,6 +12,7 @@
 #include "source/ApplicationLayer/OpenInterface/Elements/Controller/oi_controller_tree.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_built_in_types.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/oi_instance_lists.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/oi_pou_collections.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_storage_calls.h"
 #include "source/ApplicationLayer/OpenInterface/Lookups/oi_model_hardware.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_applications.h"
@@ -45,6 +46,7 @@ void InitXmlParserCheck() {
     RegisterOIControllerTree();
     RegisterOIProjectModel();
     RegisterApplicationWriters();
+    RegisterOIPOUCollectionWriters();
     RegisterOIInstanceListReaders();
     TavSourceCodeStorage::RegisterOpenInterfaceStorage();
     RegisterOIStorageTranslation();

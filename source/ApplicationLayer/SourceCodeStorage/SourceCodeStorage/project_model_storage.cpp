@@ -64,6 +64,14 @@ public:
         return Storage().NewApplication(name, project->GetDirectory(), platform::os::NewGuid(),
                                         project->GetRootFolder(), templateFolder);
     }
+    HRESULT NewApplicationWithIdentity(const CString& name, const GUID& guid,
+                                       const std::vector<std::pair<CString, GUID>>& programs,
+                                       const CString& templateFolder) override {
+        const ISourceStorage::ProgramGuidList list(programs.begin(), programs.end());
+        return Storage().NewApplicationWithProgramGuids(name, guid, list, templateFolder);
+    }
+    HRESULT StoreTask(void* task) override { return Storage().WriteTask(static_cast<Task*>(task)); }
+    HRESULT DeleteTask(void* task) override { return Storage().DeleteTask(static_cast<Task*>(task)); }
     void ReleaseReservation(Project& project) override {
         SourceStorageServices::RemoveEntityTracking(&project);
     }

@@ -69,7 +69,7 @@ protected:
         project = new Project("Plant", "Plant");
         CurrentProject = project;
         basic = AddHWLibrary("BasicHwLib");
-        AddType(basic, "VX 400", "1000", kStandard, {kProcessor});
+        standardType = AddType(basic, "VX 400", "1000", kStandard, {kProcessor});
         AddType(basic, "CP 466", "37761802", kProcessor, {});
         AddType(basic, "CP 460", "35661569", kOtherProcessor, {});
         HWLibraryUnit* hi = AddHWLibrary("BasicHIHwLib");
@@ -121,6 +121,7 @@ protected:
     Project* project = nullptr;
     Project* previous = nullptr;
     HWLibraryUnit* basic = nullptr;
+    HWType* standardType = nullptr;
     ControlSystem* existing = nullptr;
 };
 
@@ -216,11 +217,7 @@ TEST_F(OINewControllerTest, APastedControllerStandsOnItsTypeAndItsLibrary) {
     project->InsertControlSystem(new ControlSystem("Taken", "Plant"));
     HWType* plain = new HWType("Bare", "1");
     HWLibraryContents::InsertHWType(*basic, plain);
-    HWType* standard = nullptr;
-    for (void* type = First(basic->HWTypeList()); type != nullptr; type = SuccElem(type))
-        if (static_cast<HWType*>(type)->GetName() == CString("VX 400"))
-            standard = static_cast<HWType*>(type);
-    ASSERT_NE(standard, nullptr);
+    HWType* standard = standardType;
     OIUnitStorage& storage = TavSourceCodeStorage::UnitStorageForOpenInterface();
     GUID given{};
     ASSERT_TRUE(GuidFromString(kGuid, &given));

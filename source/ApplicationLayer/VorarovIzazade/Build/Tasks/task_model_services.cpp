@@ -4,6 +4,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/refresh_model_services.h"
 #include "source/ApplicationLayer/VorarovIzazade/Build/Tasks/task.h"
 #include "source/ApplicationLayer/VorarovIzazade/Build/Tasks/task_editor_operations.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Services/controller_task_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
 
 #include <memory>
@@ -111,10 +112,68 @@ public:
 
 StorageTaskSource gStorageTaskSource;
 
+// The project model's self-test software reaches the task list through its own interface.
+class ProjectModelTasks final : public IControllerTaskServices {
+public:
+    std::vector<void*> GetTasks(ControlSystem& controller) override {
+        std::vector<void*> list;
+        if (const TaskControlSystem* tasks = FindTaskControlSystem(controller))
+            for (const auto& task : tasks->GetTasks())
+                list.push_back(task.get());
+        return list;
+    }
+    CString GetTaskName(void* task) override { return task != nullptr ? AsTask(task).GetTaskName() : CString(); }
+    int32_t GetTaskKind(void* task) override { return GetTaskType(static_cast<Task*>(task)); }
+    int32_t GetTaskInterval(void* task) override { return task != nullptr ? AsTask(task).GetTaskInterval() : 0; }
+    int32_t GetTaskPriority(void* task) override { return task != nullptr ? AsTask(task).GetTaskPriority() : 0; }
+    bool GetTaskCopyIOOutBeforeExec(void* task) override {
+        return task != nullptr && AsTask(task).GetTaskCopyIOOutBeforeExec();
+    }
+    void* CreateTask(ControlSystem& controller, const CString& name) override {
+        return ::CreateTask(controller, name) ? ::FindTaskByName(controller, name) : nullptr;
+    }
+    void SetTaskName(ControlSystem& controller, void* task, const CString& name) override {
+        if (task == nullptr)
+            return;
+        AsTask(task).SetTaskName(name);
+        AsTask(task).StampTask();
+        GetTaskControlSystem(controller).StampTaskList();
+    }
+    void SetTaskKind(void* task, int32_t kind) override {
+        if (task != nullptr)
+            AsTask(task).SetTaskKind(kind);
+    }
+    void SetTaskTiming(ControlSystem& controller, void* task, int32_t interval, int32_t priority,
+                       bool copyIOOutBeforeExec) override {
+        if (task == nullptr)
+            return;
+        TaskControlSystem& tasks = GetTaskControlSystem(controller);
+        tasks.SetTaskPriority(AsTask(task), priority);
+        tasks.SetTaskInterval(AsTask(task), interval);
+        AsTask(task).SetTaskCopyIOOutBeforeExec(copyIOOutBeforeExec);
+        tasks.PlaceTaskInList(AsTask(task));
+        AsTask(task).StampTask();
+    }
+    void StampTaskList(ControlSystem& controller) override { GetTaskControlSystem(controller).StampTaskList(); }
+    void DisposeTask(ControlSystem& controller, void* task) override {
+        if (TaskControlSystem* tasks = FindTaskControlSystem(controller); tasks != nullptr && task != nullptr)
+            tasks->RemoveTask(static_cast<Task*>(task));
+    }
+
+private:
+    static Task& AsTask(void* task) { return *static_cast<Task*>(task); }
+};
+
+ProjectModelTasks gProjectModelTasks;
+
 } // namespace
 
 void RegisterTaskModelWithOpenInterface() {
     SetOITaskModel(&gTaskModelServices);
+}
+
+void RegisterTaskModelWithProjectModel() {
+    SetControllerTaskServices(&gProjectModelTasks);
 }
 
 void RegisterTaskModelWithStorage() {

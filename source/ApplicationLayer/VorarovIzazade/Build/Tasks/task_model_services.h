@@ -7,3 +7,7 @@ void RegisterTaskModelWithOpenInterface();
 // Registers the controllers' tasks with the source-code storage, which stores each as a document of its
 // own (module set-up).
 void RegisterTaskModelWithStorage();
+
+// Registers the controllers' task lists with the project model, whose self-test software keeps its
+// test task in them (module set-up).
+void RegisterTaskModelWithProjectModel();

@@ -6,6 +6,8 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/refresh_model_services.h"
 #include "source/ApplicationLayer/VorarovIzazade/Build/Tasks/task_editor_operations.h"
 #include "source/ApplicationLayer/VorarovIzazade/Build/Tasks/task_model_services.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Services/controller_task_services.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/UnitOperations/vmt_test.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
 
 #include <gtest/gtest.h>
@@ -235,4 +237,34 @@ TEST(TaskStorageTest, TheControllerDocumentsTaskListIsTheTaskModels) {
 
     FreeTaskControlSystem(*controller);
     TavSourceCodeStorage::SetStoredTaskSource(nullptr);
+}
+
+// The project model's self-test software keeps its test task in the controller's real list: made as an
+// ordinary task, turned into the test task and placed by its timing, found by its kind, and deleted
+// without touching the other tasks.
+TEST(TaskProjectModelTest, TheTestTaskLivesInTheControllersList) {
+    oitest::UseRuntimeAndEnglishTexts();
+    RegisterTaskModelWithProjectModel();
+    auto controller = std::make_unique<ControlSystem>("C1", "");
+    ASSERT_TRUE(CreateTask(*controller, "Slow"));
+    IControllerTaskServices& tasks = ControllerTaskServices();
+    EXPECT_EQ(tasks.CreateTask(*controller, "slow"), nullptr) << "the name is taken";
+    void* made = tasks.CreateTask(*controller, "VMT");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(tasks.GetTaskKind(made), 1);
+    EXPECT_EQ(CVMTTest(controller.get()).FindTask(), nullptr);
+
+    tasks.SetTaskKind(made, kTaskKindVMTest);
+    tasks.SetTaskTiming(*controller, made, kVMTTaskInterval, kVMTTaskPriority, true);
+    EXPECT_EQ(tasks.GetTasks(*controller).front(), made) << "900 ms runs before the default 1000 ms";
+    EXPECT_EQ(tasks.GetTaskInterval(made), 900);
+    EXPECT_TRUE(tasks.GetTaskCopyIOOutBeforeExec(made));
+    EXPECT_EQ(CVMTTest(controller.get()).FindTask(), made);
+    EXPECT_TRUE(CVMTTest(controller.get()).HasExactlyOneTask());
+
+    CVMTTest(controller.get()).DeleteTestTasks();
+    ASSERT_EQ(tasks.GetTasks(*controller).size(), 1u);
+    EXPECT_EQ(tasks.GetTaskName(tasks.GetTasks(*controller).front()), CString("Slow"));
+    FreeTaskControlSystem(*controller);
+    SetControllerTaskServices(nullptr);
 }

@@ -131,6 +131,10 @@ uint32_t ElfHash(const char* text) {
     return h;
 }
 
+void ControlSystem::GetApplicationsHash(ChangeStamp& record) const {
+    record = ChangeStamp(static_cast<int32_t>(GetApplicationsKey()));
+}
+
 uint32_t ControlSystem::GetApplicationsKey() const {
     uint32_t h = 0;
     for (FOURef* reference = FirstApplicationRef(); reference != nullptr;

@@ -1,6 +1,7 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Controllers/controller_keys.h"
 
 #include "source/DataLayer/AppObjects/POU/Base/message_bucket.h"
+#include "source/DataLayer/AppObjects/POU/TypeContainer/type_defs.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Controllers/controller_address.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/hardware_services.h"
@@ -199,6 +200,12 @@ TEST_F(ControllerKeys, TheApplicationsKeyMixesTheResolvedApplications) {
     h ^= ElfHash("Tank") % 0x7FFFFFFFu + 1u;
     h = (h << 1) | (h >> 31);
     EXPECT_EQ(controller->GetApplicationsKey(), h);
+    ChangeStamp record(5, 6, true);
+    controller->GetApplicationsHash(record);
+    EXPECT_EQ(record.DateCode(), ChangeStamp(static_cast<int32_t>(h)).DateCode());
+    EXPECT_EQ(record.GetChangeTime().Date, 0);
+    EXPECT_EQ(record.GetChangeTime().Time, 0);
+    EXPECT_FALSE(record.IsValid());
     // The ELF hash of a text whose top bits overflow.
     EXPECT_EQ(ElfHash(""), 0u);
     EXPECT_EQ(ElfHash("Tank"), ((((('T' << 4) + 'a') << 4) + 'n') << 4) + 'k');
@@ -218,6 +225,36 @@ TEST_F(ControllerKeys, TheCompilerTestApplicationIsFoundFromTheEndOfTheList) {
     hardware.typeId = 0x0F300000;
     EXPECT_EQ(controller->FindCTAApplication(), nullptr);
     EXPECT_EQ(FindNamedItemInList(*plain, project->GetApplicationList()), plain);
+}
+
+// The target-system walk goes from controller to controller in reference order and ends at the last
+// one or at a controller the application does not name; the project's small look-ups.
+TEST_F(ControllerKeys, TargetSystemsDirectoryAndLoadedLibraries) {
+    ApplicationUnit* tank = AddApplication("Tank");
+    ControlSystem* second = AddController("C2");
+    controller->ConnectApplication(tank);
+    second->ConnectApplication(tank);
+    ControlSystem* first = tank->FirstTargetSystem();
+    ASSERT_NE(first, nullptr);
+    ControlSystem* next = tank->NextTargetSystem(first);
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, first);
+    EXPECT_EQ(tank->NextTargetSystem(next), nullptr);
+    EXPECT_EQ(tank->NextTargetSystem(nullptr), nullptr);
+    EXPECT_EQ(AddApplication("Idle")->NextTargetSystem(first), nullptr);
+
+    CString directory;
+    GUID guid{1, 2, 3, {}};
+    project->GetDirectoryAndGUID(directory, guid);
+    EXPECT_EQ(directory, project->GetDirectory());
+    EXPECT_EQ(guid, project->GetIdentityGUID());
+
+    LibraryUnit* library = AddLibrary("Std");
+    EXPECT_TRUE(project->IsSourceCodeUnitLoaded(library));
+    EXPECT_FALSE(project->IsSourceCodeUnitLoaded(tank)) << "applications are not in the library list";
+    EXPECT_FALSE(project->IsSourceCodeUnitLoaded(nullptr));
+    EXPECT_EQ(library->GetTypeContainerList(0), library->GetTypeDefs()->GetList(0));
+    EXPECT_EQ(tank->GetTypeContainerList(5), tank->GetTypeDefs()->GetList(5));
 }
 
 } // namespace

@@ -84,6 +84,42 @@ public:
     // types; the units it connected are added to the list when one is given.
     virtual void ConnectUnitsToHWTypes(ControlSystem&, HWLibraryUnit&, bool /*flag*/,
                                        std::vector<void*>* /*connected*/) {}
+
+    // The virtual-machine test of a high-integrity controller: the version of the hardware library of
+    // the top unit's type (false when it has none), the channels of a unit's hardware type in channel
+    // order, the controller's variable connections at a channel, and the unit's per-channel range and
+    // inversion.
+    virtual bool GetUnitTypeLibraryVersion(void* /*unit*/, CVersion&) { return false; }
+    struct Channel {
+        int32_t number = 0;
+        // 0/1 Boolean, 2/3 integer, 4/5 real, 6 status, 7 task, 8/9 bit string.
+        int32_t ioType = 0;
+        // The channel's first flag: such channels are left alone.
+        bool skip = false;
+        CString logicalAddress;
+        CString address;
+    };
+    virtual std::vector<Channel> GetChannels(void* /*unit*/) { return {}; }
+    struct VarConnection {
+        CString application;
+        CString variable;
+        bool rangeFlag = false;
+        double first = 0.0;
+        double second = 0.0;
+        int32_t integer = 0;
+        CString unitText;
+    };
+    // The connections the look-up of the channel address finds.
+    virtual std::vector<VarConnection> FindVarConnections(ControlSystem&, const CString& /*address*/) {
+        return {};
+    }
+    virtual void DeleteVarConnections(ControlSystem&, const CString& /*logicalAddress*/) {}
+    virtual void AddVarConnection(ControlSystem&, const CString& /*address*/, const VarConnection&) {}
+    virtual void SetChannelRange(void* /*unit*/, int32_t /*channel*/, double /*high*/, double /*low*/,
+                                 const CString& /*unitText*/) {}
+    virtual bool IsChannelInverted(void* /*unit*/, int32_t /*channel*/) { return false; }
+    // The hardware model's result code; 0 success.
+    virtual int32_t SetChannelInverted(void* /*unit*/, int32_t /*channel*/, bool /*inverted*/) { return 0; }
 };
 
 inline constexpr int32_t kSettingsBufferBytes = 10000;

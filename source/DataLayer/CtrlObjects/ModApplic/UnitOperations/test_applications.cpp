@@ -3,6 +3,7 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/project_callbacks.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/UnitOperations/unit_operation_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/UnitOperations/unit_walk.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/UnitOperations/vmt_test.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/control_system.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/controller_hardware.h"
@@ -164,10 +165,17 @@ void ControlSystem::RemoveVMTTest(bool countSelf) {
         project->MarkChanged();
         ProjectViewServices().ReportChange(project);
     }
+    if (!IsHighIntegrityController())
+        CVMTTest(this).DeleteTestTasks();
 }
 
-void ControlSystem::AddTestMessage(int32_t id) {
-    GetMessages(0).Add(new HWUnitAddressMessage(id, CString()));
+void ControlSystem::AddTestMessage(int32_t id, const CString& first, const CString& second,
+                                   const CString& third) {
+    std::vector<CString> parameters;
+    for (const CString* parameter : {&first, &second, &third})
+        if (!parameter->IsEmpty())
+            parameters.push_back(*parameter);
+    GetMessages(0).Add(new HWUnitAddressMessage(id, CString(), std::move(parameters)));
 }
 
 void ControlSystem::AddCompilerTestApplication() {

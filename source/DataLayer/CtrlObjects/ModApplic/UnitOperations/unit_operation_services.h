@@ -7,9 +7,11 @@
 // absent (nothing to tell, nothing to keep in step).
 
 #include "runtime/base/cstring.h"
+#include "runtime/base/guid.h"
 #include "runtime/base/hresult.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class ApplicationUnit;
@@ -51,6 +53,15 @@ public:
     virtual HRESULT NewApplicationFromTemplate(const CString& /*name*/, const CString& /*templateFolder*/) {
         return 0;
     }
+    // The same with the identity and the programs (name and type GUID) the new application takes.
+    virtual HRESULT NewApplicationWithIdentity(const CString& /*name*/, const GUID& /*guid*/,
+                                               const std::vector<std::pair<CString, GUID>>& /*programs*/,
+                                               const CString& /*templateFolder*/) {
+        return 0;
+    }
+    // A task of the build's task list: stored as its own document, or its document deleted.
+    virtual HRESULT StoreTask(void* /*task*/) { return 0; }
+    virtual HRESULT DeleteTask(void* /*task*/) { return 0; }
     // The mode flag of the storage interface: set, clearing a project destroys its libraries.
     virtual bool ClearDestroysLibraries() { return true; }
     // The project's reservation part, handed over when the project is cleared.

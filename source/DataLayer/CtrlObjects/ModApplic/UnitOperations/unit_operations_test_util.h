@@ -79,6 +79,27 @@ public:
         return 0;
     }
 
+    HRESULT NewApplicationWithIdentity(const CString& name, const GUID& guid,
+                                       const std::vector<std::pair<CString, GUID>>& programs,
+                                       const CString& folder) override {
+        created.push_back(name.str() + " from " + folder.str());
+        if (onNewApplicationWithIdentity)
+            onNewApplicationWithIdentity(name, guid, programs);
+        return 0;
+    }
+    HRESULT StoreTask(void*) override {
+        ++tasksStored;
+        return 0;
+    }
+    HRESULT DeleteTask(void*) override {
+        ++tasksDeleted;
+        return 0;
+    }
+
+    std::function<void(const CString&, const GUID&, const std::vector<std::pair<CString, GUID>>&)>
+        onNewApplicationWithIdentity;
+    int tasksStored = 0;
+    int tasksDeleted = 0;
     HRESULT storeResult = 0;
     HRESULT deleteResult = 0;
     HRESULT writeResult = 0;

@@ -41,6 +41,16 @@ ControlSystem* ApplicationUnit::FirstTargetSystem() const {
     return reference != nullptr ? static_cast<ControlSystem*>(reference->GetTarget()) : nullptr;
 }
 
+ControlSystem* ApplicationUnit::NextTargetSystem(const ControlSystem* current) const {
+    for (FOURef* reference = FirstTargetSystemRef(); reference != nullptr;
+         reference = static_cast<FOURef*>(SuccElem(reference)))
+        if (reference->GetTarget() == current && current != nullptr) {
+            auto* next = static_cast<FOURef*>(SuccElem(reference));
+            return next != nullptr ? static_cast<ControlSystem*>(next->GetTarget()) : nullptr;
+        }
+    return nullptr;
+}
+
 CMInst* ApplicationUnit::GetRootMod() const {
     Assertion(rootModule_ != nullptr, "No root module");
     return rootModule_;

@@ -76,6 +76,9 @@ public:
     FOURef* FindTargetSystemRef(const char* name) const;
     // The controller of the first controller reference.
     ControlSystem* FirstTargetSystem() const;
+    // The controller of the reference after the one bound to the controller; null at the end or when
+    // the controller has no reference.
+    ControlSystem* NextTargetSystem(const ControlSystem* current) const;
 
     // Navigation in the root module type's member lists; null without a root module.
     CMInst* GetRootMod() const; // asserts that there is one

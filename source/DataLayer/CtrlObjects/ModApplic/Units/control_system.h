@@ -92,6 +92,9 @@ public:
     uint32_t GetAddressCode() const;
     int32_t GetHWConfigStateFlag() const;
     uint32_t GetApplicationsKey() const;
+    // The key as the code of a change record whose other fields are 0 (the code folded into the
+    // date-code range as every change record's code is).
+    void GetApplicationsHash(ChangeStamp& record) const;
     // The compiler-test application of the controller's kind, for a high-integrity controller.
     ApplicationUnit* FindCTAApplication() const;
     // Hardware type ids 0x0F500000, 0x0F700000 and 0x0F800000.
@@ -107,10 +110,18 @@ public:
     // repaired before a download, and retired when no other controller needs it.
     void AddCompilerTestApplication();
     void CheckCompilerTestApplication(bool& repaired);
-    // A hardware message with the controller's name and an empty hardware address.
-    void AddTestMessage(int32_t id);
+    // A hardware message with the controller's name, an empty hardware address and up to three
+    // parameters.
+    void AddTestMessage(int32_t id, const CString& first = CString(), const CString& second = CString(),
+                        const CString& third = CString());
     void ReleaseCompilerTestApplication(bool countSelf);
     void RemoveVMTTest(bool countSelf);
+    // The virtual-machine test (UnitOperations/vmt_test.cpp): its task, application, program binding
+    // and I/O channel connections made or set back; renewed keeping the application's identity; checked
+    // and renewed on any fault before a download.
+    void AddVMTTest();
+    void RenewVMTTest();
+    void CheckVMTTest(bool& repaired);
 
     CCO_ControllerConfig* GetControllerConfig() const { return config_; }
     const CString& GetHardwareText() const { return hardwareText_; }

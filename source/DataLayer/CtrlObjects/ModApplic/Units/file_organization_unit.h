@@ -17,6 +17,7 @@
 #include <cstdint>
 
 class IFOUVisitor;
+struct CountedString;
 
 // Access states of a unit, with their stored texts "Open", "Closed" and "Released".
 inline constexpr int32_t kUnitOpen = 0;
@@ -137,6 +138,9 @@ public:
     bool SetPassword(const CString& text, bool alreadyProtected);
     // Any of the stored password's accepted forms matches the text (unit_protection.cpp).
     bool CheckPassword(const CString& text) const;
+    // The same for a counted string (nil counts as the empty text); the copy made on the way is wiped.
+    bool SetPasswordFromString(const CountedString* text, bool alreadyProtected);
+    bool CheckPasswordFromString(const CountedString* text) const;
     int32_t GetOverriddenState() const { return overridden_; }
     void SetOverriddenState(int32_t state) { overridden_ = state; }
     // A change resets what a library caches of its compiled form.

@@ -79,6 +79,10 @@ public:
     SourceCodeUnit* FindSourceCodeUnitByGUID(const GUID& guid) const;
     // No application, library, hardware library or the system library carries the name.
     bool IsNameFree(const char* name) const;
+    // The project's folder text and its identity.
+    void GetDirectoryAndGUID(CString& directory, GUID& guid) const;
+    // The unit is linked in the project's library list.
+    bool IsSourceCodeUnitLoaded(const SourceCodeUnit* unit) const;
     // No application, library, hardware library or controller.
     bool IsEmpty() const;
     // Every controller with a fixed-version reference to the application's name and version.

@@ -65,6 +65,18 @@ bool Project::IsNameFree(const char* name) const {
     return GetApplication(name) == nullptr && FindLibrary(name) == nullptr && FindHWLibrary(name) == nullptr;
 }
 
+void Project::GetDirectoryAndGUID(CString& directory, GUID& guid) const {
+    directory = GetDirectory();
+    guid = GetIdentityGUID();
+}
+
+bool Project::IsSourceCodeUnitLoaded(const SourceCodeUnit* unit) const {
+    for (void* e = First(libraries_); e != nullptr; e = SuccElem(e))
+        if (e == unit)
+            return unit != nullptr;
+    return false;
+}
+
 bool Project::IsEmpty() const {
     return Empty(applications_) && Empty(libraries_) && Empty(hwLibraries_) && Empty(controllers_);
 }

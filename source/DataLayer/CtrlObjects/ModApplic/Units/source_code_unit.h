@@ -106,6 +106,8 @@ public:
     ObjType* FindObjTypeByGUID(const GUID& guid, int32_t idClass) const;
     // The first type of an id class (0 to 5; another is fatal, "Wrong IdClass").
     ObjType* FirstObjTypeOfKind(int32_t idClass) const;
+    // The type container's list of the id class (0 to 5; any other is fatal); null without a container.
+    void* GetTypeContainerList(int32_t idClass) const;
     ObjType* FirstDataType() const { return FirstObjTypeOfKind(0); }
     ObjType* FirstCMType() const { return FirstObjTypeOfKind(1); }
     ObjType* FirstDiagramType() const { return FirstObjTypeOfKind(2); }

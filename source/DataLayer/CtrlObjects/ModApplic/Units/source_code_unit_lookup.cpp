@@ -112,6 +112,11 @@ ObjType* SourceCodeUnit::FindObjTypeByGUID(const GUID& guid, int32_t idClass) co
     return nullptr;
 }
 
+void* SourceCodeUnit::GetTypeContainerList(int32_t idClass) const {
+    Assertion(idClass >= 0 && idClass <= kIdClassFunction, "Wrong IdClass");
+    return typeDefs_ != nullptr ? typeDefs_->GetList(idClass) : nullptr;
+}
+
 ObjType* SourceCodeUnit::FirstObjTypeOfKind(int32_t idClass) const {
     Assertion(idClass >= 0 && idClass <= kIdClassFunction, "Wrong IdClass");
     return typeDefs_ != nullptr ? typeDefs_->FirstOfKind(idClass) : nullptr;

@@ -3,6 +3,7 @@
 #include "platform/crypto/crypto.h"
 #include "runtime/base/password_encoder.h"
 #include "runtime/base/session_log.h"
+#include "runtime/base/string_convert.h"
 #include "runtime/system/logs/settings.h"
 #include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
@@ -119,6 +120,39 @@ bool FileOrganizationUnit::CheckPassword(const CString& text) const {
     }
     platform::crypto::Cleanse(candidate.data(), candidate.size());
     return match;
+}
+
+namespace {
+
+// A secret's working copy, wiped when it goes.
+class WipedText {
+public:
+    explicit WipedText(const CountedString* s) {
+        if (s != nullptr)
+            pStringToCString(s, text_);
+    }
+    ~WipedText() {
+        if (const int length = text_.GetLength(); length > 0)
+            platform::crypto::Cleanse(text_.GetBuffer(length), static_cast<size_t>(length));
+    }
+    WipedText(const WipedText&) = delete;
+    WipedText& operator=(const WipedText&) = delete;
+    const CString& Text() const { return text_; }
+
+private:
+    CString text_;
+};
+
+} // namespace
+
+bool FileOrganizationUnit::SetPasswordFromString(const CountedString* text, bool alreadyProtected) {
+    const WipedText copy(text);
+    return SetPassword(copy.Text(), alreadyProtected);
+}
+
+bool FileOrganizationUnit::CheckPasswordFromString(const CountedString* text) const {
+    const WipedText copy(text);
+    return CheckPassword(copy.Text());
 }
 
 void FileOrganizationUnit::SetProtectionOverridden(int32_t state) {

@@ -2,6 +2,8 @@
 
 #include "platform/crypto/crypto.h"
 #include "runtime/base/password_encoder.h"
+#include "runtime/base/heap.h"
+#include "runtime/base/pstring.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/fb_type.h"
 #include "source/DataLayer/AppObjects/POU/TypeContainer/type_defs.h"
 #include "source/DataLayer/AppObjects/POU/pou_test_support.h"
@@ -75,6 +77,23 @@ TEST_F(Protection, EachStoredFormOfThePasswordIsAccepted) {
     library->SetPassword(stored.c_str(), true);
     EXPECT_TRUE(library->CheckPassword("Key.9"));
     EXPECT_FALSE(library->CheckPassword("Key.8"));
+}
+
+// The counted-string forms set and check the same stored password; nil is the empty text.
+TEST_F(Protection, CountedStringFormsMatchThePlainOnes) {
+    LibraryUnit* library = AddLibrary("Lib");
+    pString text = __CreateString(0, "Secret.42");
+    pString wrong = __CreateString(0, "Secret.43");
+    ASSERT_TRUE(library->SetPasswordFromString(text, false));
+    EXPECT_TRUE(library->CheckPassword("Secret.42"));
+    EXPECT_TRUE(library->CheckPasswordFromString(text));
+    EXPECT_FALSE(library->CheckPasswordFromString(wrong));
+    EXPECT_FALSE(library->CheckPasswordFromString(nullptr));
+    ASSERT_TRUE(library->SetPasswordFromString(nullptr, false));
+    EXPECT_FALSE(library->HasPassword()) << "the empty text removes the password";
+    EXPECT_TRUE(library->CheckPasswordFromString(nullptr));
+    DisposeElem(&text);
+    DisposeElem(&wrong);
 }
 
 TEST_F(Protection, TheTypeChecksFollowTheUnitOrTheProtectedFlagAlone) {
