@@ -19,10 +19,13 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component_classes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_storage_adapter.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_storage_translation.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/open_if.h"
+#include "source/ApplicationLayer/OpenInterface/Settings/oi_settings_services.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_application_operations.h"
 #include "source/ApplicationLayer/OpenInterface/oi_test_support.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/Directory/storage_records.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/UnitDocuments/unit_documents.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
@@ -43,12 +46,15 @@
 #include "source/DataLayer/AppObjects/POU/TypeContainer/type_defs.h"
 #include "source/DataLayer/AppObjects/POU/Types/struct_type.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/UnitOperations/unit_operation_services.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/application_folder.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/project.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <list>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -335,6 +341,42 @@ TEST_F(OIStorageTranslationTest, AnApplicationIsSavedAndReadBackWithItsInstances
     EXPECT_EQ(level->CopyDescription(), "the level loop");
     EXPECT_EQ(Translated(*fill->GetType()), Translated(*program->GetType()));
     CurrentProject = project.get();
+}
+
+// The settings commands' folder moves reach the central storage through the engine: a folder moved
+// into another is stored there, one moved into its own sub-folder is refused with the item's name.
+TEST_F(OIStorageTranslationTest, FolderMovesOfTheSettingsServicesAreStored) {
+    const GUID kArea{0x0A5EA001, 1, 2, {3, 4, 5, 6, 7, 8, 9, 10}};
+    const GUID kLine{0x0A5EA002, 1, 2, {3, 4, 5, 6, 7, 8, 9, 10}};
+    auto same = [](const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof(GUID)) == 0; };
+    SourceStorageCore& core = SourceStorageCore::Instance();
+    core.Write(project.get(), false);
+    ApplicationFolder* root = project->GetRootFolder();
+    ASSERT_NE(root, nullptr);
+    SimpleFolder* area = root->AddSubFolderWithGUID("Area", kArea);
+    SimpleFolder* line = root->AddSubFolderWithGUID("Line", kLine);
+    core.NewFolder(project.get(), 0, area);
+    core.NewFolder(project.get(), 0, line);
+    auto parentOf = [&](const GUID& folder) {
+        std::list<StoredFolderRecord> folders;
+        CStorageInterface::Instance().ListFolders(0, project->GetIdentityGUID(), folders);
+        for (const StoredFolderRecord& stored : folders)
+            if (same(stored.guid, folder))
+                return stored.parent;
+        ADD_FAILURE() << "folder not stored";
+        return GUID{};
+    };
+
+    OISettingsServices& settings = TavSourceCodeStorage::SettingsServicesForOpenInterface();
+    CString error;
+    ASSERT_EQ(settings.MoveFolderItem(project.get(), true, kLine, "Line", kArea, error), S_OK)
+        << error.GetString();
+    EXPECT_TRUE(same(parentOf(kLine), kArea));
+
+    const HRESULT refused = settings.MoveFolderItem(project.get(), true, kArea, "Area", kLine, error);
+    EXPECT_TRUE(FAILED(refused));
+    EXPECT_NE(std::string(error.GetString()).find("Area"), std::string::npos) << error.GetString();
+    EXPECT_TRUE(same(parentOf(kLine), kArea)) << "a refused move changes nothing";
 }
 
 } // namespace

@@ -89,11 +89,14 @@ public:
             return WithoutProject(error);
         return StorageResultWithText(Storage().WriteProject(CurrentProject, true), error);
     }
-    // The engine's move of folder items is being reworked: until it takes an item by its identity the
-    // built-in answer stands.
+    // A moved application folder is kind 1 to the engine, which then stores its new parent's order.
     HRESULT MoveFolderItem(FileOrganizationUnit* unit, bool folder, const GUID& item, const CString& name,
                            const GUID& destination, CString& error) override {
-        return BuiltInOISettingsServices().MoveFolderItem(unit, folder, item, name, destination, error);
+        constexpr int32_t kApplicationFolder = 1;
+        constexpr int32_t kApplication = 0;
+        return CallEngine(error, [&](ISourceStorageRaw& raw) {
+            raw.MoveFolderItem(unit, folder ? kApplicationFolder : kApplication, item, name, destination);
+        });
     }
     // Applications and libraries share the names the central storage knows.
     HRESULT UnitNameStored(const CString& name, bool& stored, CString&) override {

@@ -14,6 +14,7 @@
 #include "source/DataLayer/cc_objects/HWUnit/Facades/ihw_unit_visitor.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -105,8 +106,12 @@ public:
         return S_OK;
     }
     // As the translation does, the unit takes the document's save date.
-    HRESULT SetHardwareUnit(CCO_HWUnit& unit, const XMLNode& root, bool, CString&) override {
+    HRESULT SetHardwareUnit(CCO_HWUnit& unit, const XMLNode& root, bool, CString& errorText) override {
         read.push_back(static_cast<TreeUnit&>(unit).tag);
+        if (static_cast<TreeUnit&>(unit).tag == failRead) {
+            errorText = "The document is refused";
+            return E_FAIL;
+        }
         TavSourceCodeStorage::FOURootProperties frame;
         TavSourceCodeStorage::ReadRootProperties(root, frame);
         TimeValue date;
@@ -128,8 +133,34 @@ public:
     TavSourceCodeStorage::IStoredTask* task = nullptr;
     // The unit whose document the translation refuses to give.
     std::string failUnit;
+    // The unit whose document the translation refuses to take.
+    std::string failRead;
     // Runs as each unit's document is read.
     std::function<void(CCO_HWUnit&)> onRead;
+};
+
+// While it lives, the hardware libraries' folder is one of the test's own (none for an empty path).
+class HWLibrariesFolderSetting {
+public:
+    explicit HWLibrariesFolderSetting(const std::string& path) {
+        const char* value = std::getenv("HWLibraries");
+        present_ = value != nullptr;
+        kept_ = present_ ? value : "";
+        if (path.empty())
+            ::unsetenv("HWLibraries");
+        else
+            ::setenv("HWLibraries", path.c_str(), 1);
+    }
+    ~HWLibrariesFolderSetting() {
+        if (present_)
+            ::setenv("HWLibraries", kept_.c_str(), 1);
+        else
+            ::unsetenv("HWLibraries");
+    }
+
+private:
+    bool present_ = false;
+    std::string kept_;
 };
 
 } // namespace engine_testing

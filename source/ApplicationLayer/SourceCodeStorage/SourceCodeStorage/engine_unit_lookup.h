@@ -33,6 +33,14 @@ IStoredTask& StoredTaskOrThrow(Task* task, const char* method, uint32_t messageI
 void DropStaleHWLibraries(Project& project, const CString& name, const CVersion& version, const GUID& guid);
 // The library's device-import, help and icon files count as stored.
 void ClearLibraryFileMarks(HWLibraryUnit* library);
+// The unit at or below the given one whose path (controller name, ".", address) is the path; null
+// when none is.
+CCO_HWUnit* FindHWUnitAtPath(CCO_HWUnit* unit, const CString& path);
+// The library's folder with the hardware libraries' prefix resolved. Without the "HWLibraries" setting
+// the prefix would stay and the folder would lie relative to wherever the program runs: a
+// SourceStorageError (path not found) with the message under the method's name instead.
+CString ResolvedHWLibraryFolder(const HWLibraryUnit* library, const char* method, int line,
+                                const CString& subject, uint32_t messageId);
 // The entity tracker learns the unit and every unit below it.
 void TrackHWUnitTree(CCO_HWUnit* unit);
 

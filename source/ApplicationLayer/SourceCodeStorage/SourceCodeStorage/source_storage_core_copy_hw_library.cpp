@@ -77,6 +77,9 @@ void SourceStorageCore::CopyHWLibrary(HWLibraryUnit* source, const CString& name
         error.Report();
         throw error;
     }
+    // The source's files are put into the copy's folder, which must be known first.
+    ResolvedHWLibraryFolder(source, kCopyMethod, __LINE__, source->GetNamedVersion(),
+                            kIdsHWLibraryCopyFailed);
     DropStaleHWLibraries(project, name, version, guid);
 
     auto* copy = new HWLibraryUnit(name.GetString(), source->GetDirectory().GetString());

@@ -29,19 +29,6 @@ constexpr int32_t kFindCMTypes = 1;
 constexpr int32_t kFindDiagramTypes = 2;
 constexpr int32_t kFindFBTypes = 3;
 
-// The unit of the tree whose path is the one given.
-CCO_HWUnit* FindHWUnitAtPath(CCO_HWUnit* unit, const CString& path) {
-    if (GetHWUnitPath(*unit) == path)
-        return unit;
-    const uint32_t count = unit->GetNumberOfChildUnits();
-    for (uint32_t index = 0; index < count; ++index) {
-        auto* child = static_cast<CCO_HWUnit*>(unit->GetChildUnitAtIndex(index));
-        if (CCO_HWUnit* found = child != nullptr ? FindHWUnitAtPath(child, path) : nullptr)
-            return found;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 // The type's library or application is refreshed; the type is found there again by identity.

@@ -6,7 +6,9 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_core.h"
 
 #include "platform/os/temp_dir_test_util.h"
+#include "platform/ui/resource_library.h"
 #include "runtime/system/xml/xml_utility.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/Directory/storage_records.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/UnitDocuments/unit_documents.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
@@ -16,7 +18,9 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_hardware_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_operations_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_test_util.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_unit_lookup.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/sc_entity_tracker.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/unit_document_records.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_folder.h"
 #include "source/DataLayer/cc_objects/HWConfiguration/hw_configuration.h"
 
@@ -25,6 +29,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -242,6 +247,52 @@ TEST_F(HardwareMoves, FilesOfAUnitTreeUnderItsIdentityFollowItToItsOwnController
         EXPECT_FALSE(fs::exists(from + "/" + name)) << name;
         EXPECT_EQ(engine_testing::ReadWholeFile(to + "/" + name), name);
     }
+}
+
+// A changed hardware unit named by its controller, the hardware marker and its address is written
+// alone; an address that names no unit is passed over.
+TEST_F(HardwareMoves, AChangedUnitNamedByItsPathIsWrittenAlone) {
+    CCO_HWConfiguration configuration;
+    plc1->SetHWConfiguration(&configuration);
+    configuration.SetTopHWUnit(top);
+    const CString marker = platform::ui::LoadResourceString(kIdsHardwareMarker);
+    ASSERT_FALSE(marker.IsEmpty());
+    const CString path = GetHWUnitPath(*channel);
+    const CString address = path.Mid(path.Find('.') + 1);
+
+    core.WriteChangedObjects({"PLC1." + marker + "." + address, "PLC1." + marker + ".9.9"});
+    EXPECT_EQ(bodies.written, std::vector<std::string>{"channel"});
+    bodies.written.clear();
+    core.WriteChangedObjects({"PLC2." + marker + "." + address});
+    EXPECT_TRUE(bodies.written.empty()) << "the same address under a controller without hardware";
+
+    configuration.SetTopHWUnit(nullptr);
+    plc1->SetHWConfiguration(nullptr);
+}
+
+// A deleted unit takes the documents of its subtree out of the storage in one transaction; its parent's
+// stays, and the model's unit is left to the caller.
+TEST_F(HardwareMoves, ADeletedUnitTakesItsSubtreesDocumentsAlong) {
+    auto listed = [](const GUID& parent) {
+        std::list<StoredNamedRecord> units;
+        CStorageInterface::Instance().ListHWUnits(parent, units);
+        std::vector<uint32_t> ids;
+        for (const StoredNamedRecord& unit : units)
+            ids.push_back(unit.guid.Data1);
+        return ids;
+    };
+    ASSERT_EQ(listed(top->GetHWUnitGuid()), std::vector<uint32_t>{backend_testing::Id(21).Data1});
+    ASSERT_EQ(listed(module->GetHWUnitGuid()), std::vector<uint32_t>{backend_testing::Id(22).Data1});
+
+    core.Delete(module);
+    EXPECT_TRUE(listed(top->GetHWUnitGuid()).empty());
+    EXPECT_TRUE(listed(module->GetHWUnitGuid()).empty());
+    EXPECT_EQ(CStorageInterface::Instance().GetTransactionLevel(), 0);
+    std::u16string content;
+    bool unchanged = false;
+    CStorageInterface::Instance().ReadHWUnit(DescribeHWUnit(*top), nullptr, content, unchanged);
+    EXPECT_FALSE(content.empty()) << "the parent's document stays";
+    EXPECT_EQ(top->GetNumberOfChildUnits(), 1u) << "the model's unit is the caller's to remove";
 }
 
 TEST_F(HardwareMoves, AUnitFoundAgainAfterTheRefreshIsTheSameUnitOrNone) {

@@ -192,12 +192,20 @@ void SourceStorageCore::Rename(ApplicationUnit* application, const CString& name
 void SourceStorageCore::Rename(HWLibraryUnit* library, const CString& name, const CVersion& version) {
     if (library == nullptr)
         return;
-    const CString newFolder = AbsoluteHWFolder(HWLibraryFolder(library));
+    const CString newFolder =
+        ResolvedHWLibraryFolder(library, kRenameMethod, __LINE__, name, kIdsRenameFailed);
     const CString currentName = library->GetName();
     const CVersion currentVersion = library->GetVersion();
     library->SetName(name);
     library->SetVersion(version);
-    const CString oldFolder = AbsoluteHWFolder(HWLibraryFolder(library));
+    CString oldFolder;
+    try {
+        oldFolder = ResolvedHWLibraryFolder(library, kRenameMethod, __LINE__, name, kIdsRenameFailed);
+    } catch (const SourceError&) {
+        library->SetName(currentName);
+        library->SetVersion(currentVersion);
+        throw;
+    }
     library->SetName(currentName);
     library->SetVersion(currentVersion);
 

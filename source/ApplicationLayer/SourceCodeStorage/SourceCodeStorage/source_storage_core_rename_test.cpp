@@ -238,29 +238,8 @@ TEST_F(EngineRenames, ALibraryRewritesItsUsersOnlyWhenItsNameChanged) {
                   "refused library rename");
 }
 
-// While it lives, the hardware libraries' folder is one of the test's own.
-class HWLibrariesFolderSetting {
-public:
-    explicit HWLibrariesFolderSetting(const std::string& path) {
-        const char* value = std::getenv("HWLibraries");
-        present_ = value != nullptr;
-        kept_ = present_ ? value : "";
-        ::setenv("HWLibraries", path.c_str(), 1);
-    }
-    ~HWLibrariesFolderSetting() {
-        if (present_)
-            ::setenv("HWLibraries", kept_.c_str(), 1);
-        else
-            ::unsetenv("HWLibraries");
-    }
-
-private:
-    bool present_ = false;
-    std::string kept_;
-};
-
 TEST_F(EngineRenames, AHardwareLibraryTakesItsFolderAlongAndGivesItBackWhenRefused) {
-    HWLibrariesFolderSetting setting(folder.path() + "/HWLibraries");
+    engine_testing::HWLibrariesFolderSetting setting(folder.path() + "/HWLibraries");
     controller->AddHWLibraryReference(hwLibrary);
     const CString newFolder = AbsoluteHWFolder(HWLibraryFolder(hwLibrary));
     hwLibrary->SetName("IO0");
@@ -293,6 +272,18 @@ TEST_F(EngineRenames, AHardwareLibraryTakesItsFolderAlongAndGivesItBackWhenRefus
                   "refused hardware-library rename");
     EXPECT_TRUE(FileUtility::existsIn(oldFolder, "types.txt")) << "the folder went back";
     FileUtility::deleteDirectory(oldFolder);
+}
+
+// Without the hardware libraries' folder the library's folder is unknown: the rename is refused
+// before anything is moved or written, rather than working on a folder beside the running program.
+TEST_F(EngineRenames, AHardwareLibraryRenameWithoutTheLibrariesFolderIsRefused) {
+    engine_testing::HWLibrariesFolderSetting setting("");
+    ResetStorage();
+    ExpectRefused([&] { core.Rename(hwLibrary, "IO0", hwLibrary->GetVersion()); },
+                  static_cast<HRESULT>(0x80070003), 23006, "IO0", "unresolved hardware-libraries folder");
+    EXPECT_EQ(CountOf(DocumentCalls(), "Write"), 0);
+    EXPECT_EQ(Storage().Count("CreateTransaction"), 0);
+    EXPECT_EQ(hwLibrary->GetName(), CString("IO"));
 }
 
 TEST_F(EngineRenames, AFolderIsRenamedInTheStorageAndAnApplicationFolderKeepsItsPlace) {

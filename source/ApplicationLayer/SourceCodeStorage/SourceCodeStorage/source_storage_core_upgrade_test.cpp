@@ -17,6 +17,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/container_reader_table.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/container_writer_table.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/refresh_model_services.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/upgrade_read_visitors.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/write_model_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/container_documents.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/document_frame.h"
@@ -40,6 +41,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -204,6 +207,77 @@ TEST_F(EngineUpgrade, TheUpgradeWriteRemovesTheInconsistentHardwareDocuments) {
     EXPECT_EQ(storage.GetTransactionLevel(), 0);
 }
 
+// A unit of a controller older than 6.1 is translated from its own document; stored sub-units the
+// translation did not make are left over for the upgrade write, and the listing makes no children.
+// A current controller's units are read as the read visitor reads them.
+TEST_F(EngineUpgrade, OldControllersHardwareIsTranslatedFromItsDocumentsAndTheRestIsLeftOver) {
+    RecordedBodies bodies;
+    TreeUnit top("top", controller, nullptr);
+    TreeUnit kept("kept", controller, &top);
+    TreeUnit gone("gone", controller, &top);
+    top.SetHWUnitGuid(backend_testing::Id(20));
+    kept.SetHWUnitGuid(backend_testing::Id(21));
+    gone.SetHWUnitGuid(backend_testing::Id(22));
+    core.New(&top, true);
+
+    struct Case {
+        const char* what;
+        const char* build;
+        std::vector<std::string> read;
+        size_t leftOver;
+    };
+    const Case kCases[] = {
+        {"release 6.0", "6.0.0.0", {"top", "kept"}, 1},
+        {"release 5.1", "5.1.22.2", {"top", "kept"}, 1},
+        {"current release", "6.1.0.0", {"top"}, 0},
+    };
+    for (const Case& c : kCases) {
+        TreeUnit oldTop("top", controller, nullptr);
+        TreeUnit oldKept("kept", controller, &oldTop);
+        oldTop.SetHWUnitGuid(backend_testing::Id(20));
+        oldKept.SetHWUnitGuid(backend_testing::Id(21));
+        controller->SetBuildVersionText(c.build);
+        bodies.read.clear();
+        UpgradeSV51ReadVisitor visitor(project.get(), 7);
+        oldTop.Accept(visitor);
+        EXPECT_EQ(std::vector<std::string>(bodies.read.begin(),
+                                           bodies.read.begin() + std::min(bodies.read.size(), c.read.size())),
+                  c.read)
+            << c.what;
+        EXPECT_EQ(visitor.GetLeftOverHWUnits().size(), c.leftOver) << c.what;
+        if (c.leftOver == 0)
+            continue;
+        EXPECT_EQ(bodies.read, c.read) << c.what;
+        EXPECT_TRUE(oldTop.GetChildUnits().empty()) << c.what << ": no children from the listing";
+        EXPECT_EQ(oldTop.GetSourceCodeStatus(), 1) << c.what;
+        const GUID goneGuid = backend_testing::Id(22);
+        const auto found = visitor.GetLeftOverHWUnits().find(
+            std::string(reinterpret_cast<const char*>(&goneGuid), sizeof(GUID)));
+        ASSERT_NE(found, visitor.GetLeftOverHWUnits().end()) << c.what;
+        const GUID owner = controller->GetIdentityGUID();
+        EXPECT_EQ(std::memcmp(&found->second, &owner, sizeof(GUID)), 0) << c.what;
+    }
+
+    // A document the translation refuses stops the upgrade at that unit.
+    controller->SetBuildVersionText("6.0.0.0");
+    TreeUnit oldTop("top", controller, nullptr);
+    oldTop.SetHWUnitGuid(backend_testing::Id(20));
+    bodies.failRead = "top";
+    UpgradeSV51ReadVisitor visitor(project.get(), 7);
+    try {
+        oldTop.Accept(visitor);
+        ADD_FAILURE() << "a refused translation goes on";
+    } catch (const SourceError& error) {
+        EXPECT_EQ(error.GetCode(), E_FAIL);
+        EXPECT_EQ(error.GetMessageId(), 23001u);
+        EXPECT_NE(std::string(error.GetLocation().GetString()).find("UpgradeSV60ReadVisitor::VisitEnter"),
+                  std::string::npos);
+        EXPECT_NE(std::string(error.GetNativeMessage().GetString()).find(" (OpenIF::SetHardwareUnit)"),
+                  std::string::npos);
+    }
+    EXPECT_EQ(oldTop.GetSourceCodeStatus(), 2);
+}
+
 TEST_F(EngineUpgrade, TheOrderOfProgramsAndDiagramsIsStoredWithTheApplicationDocument) {
     core.Write(mixer, false);
     for (auto store : {&SourceStorageCore::SetProgramOrder, &SourceStorageCore::SetDiagramOrder}) {
@@ -357,6 +431,7 @@ TEST_F(EngineHardwareWrites, ANewHardwareLibraryReplacesOneTakenOutOfUseUnderIts
 }
 
 TEST_F(EngineHardwareWrites, ACopiedHardwareLibraryIsStoredWithTheProjectUnderItsNewIdentity) {
+    engine_testing::HWLibrariesFolderSetting setting(folder.path() + "/HWLibraries");
     RegisterLibraryReadersAndWriters();
     auto* source = new HWLibraryUnit("Drives", project->GetDirectory().GetString());
     source->SetVersion(CVersion(1, 0, 0));
@@ -407,6 +482,19 @@ TEST_F(EngineHardwareWrites, ACopiedHardwareLibraryIsStoredWithTheProjectUnderIt
     EXPECT_EQ(project->FindHWLibraryByNameAndVersion("Drives4", CVersion(1, 0, 0)), nullptr);
     EXPECT_EQ(CStorageInterface::Instance().GetTransactionLevel(), 0);
     RegisterLibraryReadersAndWriters();
+
+    // Without the hardware libraries' folder the copy's files have no place: refused before a copy
+    // is made.
+    engine_testing::HWLibrariesFolderSetting none("");
+    const int libraries = static_cast<int>(Cardinality(project->GetHWLibraryList()));
+    try {
+        core.CopyHWLibrary(source, "Drives4", backend_testing::Id(94), CVersion(1, 0, 0));
+        ADD_FAILURE() << "copied without a folder";
+    } catch (const SourceError& error) {
+        EXPECT_EQ(static_cast<uint32_t>(error.GetCode()), 0x80070003u);
+        EXPECT_EQ(error.GetMessageId(), 23038u);
+    }
+    EXPECT_EQ(static_cast<int>(Cardinality(project->GetHWLibraryList())), libraries);
 }
 
 } // namespace

@@ -21,6 +21,8 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/hw_library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/project.h"
+#include "source/DataLayer/cc_objects/HWConfiguration/hw_configuration.h"
+#include "source/DataLayer/cc_objects/HWUnit/hw_unit.h"
 
 namespace TavSourceCodeStorage {
 
@@ -127,12 +129,16 @@ void SourceStorageCore::WriteChangedObjects(const NameList& paths) {
             const CString path = WithoutPart(text, "." + hardware + ".", ".");
             const int dot = path.Find('.');
             ControlSystem* controller = FindControllerByName(dot > 0 ? path.Left(dot) : path);
-            // The hardware model keeps the units by address; until it lets the storage find them, a
-            // unit of a known controller cannot be written and says so.
-            if (controller != nullptr)
-                throw SourceError(E_NOTIMPL, kIdsSourceWrite, __FILE__,
-                                  "TavSourceCodeStorage::SourceStorageCore::WriteChangedObjects", __LINE__,
-                                  path, CString("Hardware units cannot be written yet"), true);
+            CCO_HWConfiguration* configuration =
+                controller != nullptr ? controller->GetHWConfiguration() : nullptr;
+            CC_Objects::IHWUnit* top = configuration != nullptr ? configuration->GetTopHWUnit() : nullptr;
+            // The controller's own name: the text may give it in its versioned form.
+            const CString unitPath = controller != nullptr
+                                         ? controller->GetName() + (dot > 0 ? path.Mid(dot) : CString())
+                                         : CString();
+            if (CCO_HWUnit* unit =
+                    top != nullptr ? FindHWUnitAtPath(static_cast<CCO_HWUnit*>(top), unitPath) : nullptr)
+                Write(unit, false);
         } else if (ControlSystem* controller = FindControllerByName(text)) {
             Write(controller, false);
         }

@@ -311,10 +311,10 @@ TEST_F(EngineWrites, ChangedObjectsNamedByTextWriteWhatTheyNameAndSkipWhatNamesN
     std::map<std::string, std::string> others = before;
     others.erase("PLC1");
     EXPECT_EQ(after, others);
-    // A controller's access variables are written (the model has none without its layer); a hardware
-    // unit the storage cannot find yet is refused, not passed over.
+    // A controller's access variables are written (the model has none without its layer); a
+    // controller without hardware has no unit to write.
     EXPECT_NO_THROW(core.WriteChangedObjects({"PLC1.Access variables"}));
-    EXPECT_THROW(core.WriteChangedObjects({"PLC1.Hardware.0-1"}), SourceError);
+    EXPECT_NO_THROW(core.WriteChangedObjects({"PLC1.Hardware.0-1"}));
 }
 
 // ---- Creations ----

@@ -1,5 +1,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Controller/controller_model_services.h"
 
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/refresh_model_services.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/unit_document_records.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/Accessors/hwd_unit_info.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
 #include "source/DataLayer/cc_objects/Base/hw_type_identifier.h"
@@ -41,11 +43,33 @@ public:
     int32_t RenameAccessVariableTable(ControlSystem&, const CString&) override {
         return kNoAccessVariableTable;
     }
-    bool HasTaskConfiguration(ControlSystem&) override { return false; }
-    void GetTasks(ControlSystem&, std::vector<TaskRefData>& tasks) override { tasks.clear(); }
-    bool AddTask(ControlSystem&, const CString&, const GUID&) override { return false; }
-    DateAndTime GetTaskStructureStamp(ControlSystem&) override { return {0, 0}; }
-    void SetTaskStructureStamp(ControlSystem&, const DateAndTime&) override {}
+    // The tasks are the task model's, when it has registered.
+    bool HasTaskConfiguration(ControlSystem&) override { return GetStoredTaskSource() != nullptr; }
+    void GetTasks(ControlSystem& controller, std::vector<TaskRefData>& tasks) override {
+        tasks.clear();
+        StoredTaskSource* source = GetStoredTaskSource();
+        if (source == nullptr)
+            return;
+        std::vector<IStoredTask*> stored;
+        source->GetTasks(controller, stored);
+        for (IStoredTask* task : stored)
+            tasks.push_back({task->GetName(), task->GetGuid()});
+    }
+    bool AddTask(ControlSystem& controller, const CString& name, const GUID& guid) override {
+        StoredTaskSource* source = GetStoredTaskSource();
+        return source != nullptr && source->AddTask(controller, name, guid);
+    }
+    DateAndTime GetTaskStructureStamp(ControlSystem& controller) override {
+        StoredTaskSource* source = GetStoredTaskSource();
+        const uint64_t stamp = source != nullptr ? source->GetTaskListStamp(controller) : 0;
+        return {static_cast<int32_t>(static_cast<uint32_t>(stamp)), static_cast<int32_t>(stamp >> 32)};
+    }
+    void SetTaskStructureStamp(ControlSystem& controller, const DateAndTime& stamp) override {
+        if (StoredTaskSource* source = GetStoredTaskSource())
+            source->SetTaskListStamp(controller, static_cast<uint32_t>(stamp.Date) |
+                                                     (static_cast<uint64_t>(static_cast<uint32_t>(stamp.Time))
+                                                      << 32));
+    }
     bool HasDistributionSettings(ControlSystem&) override { return false; }
     DateAndTime GetDistributionStamp(ControlSystem&) override { return {0, 0}; }
     int32_t GetIntervalTime(ControlSystem&, const CString&, const CString&) override { return 1000; }
@@ -61,9 +85,15 @@ ControllerModelServices* gControllerServices = nullptr;
 
 void ControllerModelServices::RenameController(ControlSystem&, const CString&, const CString&) {}
 
-void ControllerModelServices::RemoveTask(ControlSystem&, const CString&) {}
+void ControllerModelServices::RemoveTask(ControlSystem& controller, const CString& name) {
+    if (StoredTaskSource* source = GetStoredTaskSource())
+        source->RemoveTask(controller, name);
+}
 
-void ControllerModelServices::MoveTaskToEnd(ControlSystem&, const CString&) {}
+void ControllerModelServices::MoveTaskToEnd(ControlSystem& controller, const CString& name) {
+    if (StoredTaskSource* source = GetStoredTaskSource())
+        source->MoveTaskToEnd(controller, name);
+}
 
 int32_t ControllerModelServices::GetHWTypeId(HWType& type) {
     IHWTypeInfo* info = type.GetHWTypeInfo();

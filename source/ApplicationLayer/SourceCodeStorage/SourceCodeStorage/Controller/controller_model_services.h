@@ -2,7 +2,8 @@
 // What the controller's document needs of the parts of a controller that subsystems above the
 // storage keep: its hardware configuration and controller configuration, its task configuration,
 // its distribution settings and its access-variable table. Those subsystems register the
-// implementation; until they do, a controller has none of them.
+// implementation; until they do, a controller has none of them, apart from the tasks, which come from
+// the task model once it has registered its stored tasks.
 
 #include "runtime/base/cstring.h"
 #include "runtime/base/guid.h"
@@ -65,7 +66,7 @@ public:
                                         const CString& target, int32_t intervalTime) = 0;
     virtual void SetDistributionStamp(ControlSystem& controller, const DateAndTime& stamp) = 0;
 
-    // ---- What a refresh changes (by default nothing: a controller without these parts) ----
+    // ---- What a refresh changes (by default the task model's tasks, nothing else) ----
     // The hardware control-system list and the global controller table follow a renamed controller.
     virtual void RenameController(ControlSystem& controller, const CString& oldName, const CString& newName);
     // The task of that name (letter case ignored) leaves the task configuration, which takes the

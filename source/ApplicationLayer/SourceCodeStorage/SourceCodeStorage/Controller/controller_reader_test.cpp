@@ -20,6 +20,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Controller/controller_model_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Controller/controller_parts_test_util.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_hardware_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/object_xml_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
@@ -470,6 +471,31 @@ TEST_F(ControllerDocument, ATemplateReadKeepsTheControllersOwnIdentity) {
     EXPECT_TRUE(reader.ConnectsApplications());
     EXPECT_NE(controller->FindApplicationRefByName("App1"), nullptr);
     EXPECT_EQ(reader.GetText(), CString("C1"));
+}
+
+// A controller that already has its hardware keeps it: the template's hardware reference and its
+// connected applications are passed over.
+TEST_F(ControllerDocument, ATemplateReadIntoAControllerWithHardwareConnectsNoApplications) {
+    CtrlDocument document;
+    document.applications =
+        R"(<ConnectedApplications ApplicationListTS=""><ConnectedApplication Name="App1")"
+        R"( MajorVersion="1" MinorVersion="0" Revision="0" Guid="" VarConnTS="" AnalogAttributesTS=""/>)"
+        R"(</ConnectedApplications>)";
+    Store(document.Text(), controller);
+    CCO_HWConfiguration configuration;
+    engine_testing::TreeUnit top("top", controller, nullptr);
+    controller->SetHWConfiguration(&configuration);
+    configuration.SetTopHWUnit(&top);
+    ControllerTemplateReader reader(controller, "C1");
+    testing::internal::CaptureStdout();
+    ReadStored(reader);
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(reader.ConnectsApplications());
+    EXPECT_EQ(controller->FindApplicationRefByName("App1"), nullptr);
+    EXPECT_EQ(parts.Of(*controller).hwDescription, GUID{}) << "the template's hardware reference";
+    EXPECT_EQ(controller->GetSystemIdentity(), CString("172.16.4.1")) << "the template's settings still";
+    configuration.SetTopHWUnit(nullptr);
+    controller->SetHWConfiguration(nullptr);
 }
 
 // ---- Documents of older releases ----

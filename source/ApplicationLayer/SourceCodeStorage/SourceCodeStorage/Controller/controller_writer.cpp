@@ -25,11 +25,11 @@ ControllerWriter::~ControllerWriter() = default;
 void ControllerWriter::ProcessRootProperties() {
     ControllerRootProperties properties;
     m_provider.GetRootProperties(properties);
-    m_translator.TranslateRootProperties(GetTextWriter(), properties);
+    m_translator.WriteRootProperties(GetTextWriter(), properties);
 }
 
 void ControllerWriter::ProcessAdminInfo() {
-    m_translator.TranslateAdminInfo(GetTextWriter());
+    m_translator.WriteAdminInfo(GetTextWriter());
 }
 
 void ControllerWriter::ProcessVersionInfo() {
@@ -47,13 +47,13 @@ void ControllerWriter::ProcessAccessInfo() {
 void ControllerWriter::ProcessConnectedHardwareLibraries() {
     std::vector<FOUProperties> libraries;
     m_provider.GetConnectedHardwareLibraries(libraries);
-    m_translator.TranslateConnectedHardwareLibraries(GetTextWriter(), libraries);
+    m_translator.WriteConnectedHardwareLibraries(GetTextWriter(), libraries);
 }
 
 void ControllerWriter::ProcessConnectedApplications() {
     ConnectedApplicationsData applications;
     m_provider.GetConnectedApplications(applications);
-    m_translator.TranslateConnectedApplications(GetTextWriter(), applications);
+    m_translator.WriteConnectedApplications(GetTextWriter(), applications);
 }
 
 void ControllerWriter::ProcessSourceBlocks() {
@@ -66,31 +66,31 @@ void ControllerWriter::ProcessHardwareUnits() {
     HWUnitRefData unit;
     if (!m_omitHWUnitRef)
         m_provider.GetHardwareUnits(m_controller->GetIdentityGUID(), unit);
-    m_translator.TranslateHardwareUnits(GetTextWriter(), unit, m_omitHWUnitRef != 0);
+    m_translator.WriteHardwareUnits(GetTextWriter(), unit, m_omitHWUnitRef != 0);
 }
 
 void ControllerWriter::ProcessTasks() {
     TasksData tasks;
     m_provider.GetTasks(tasks);
-    m_translator.TranslateTasks(GetTextWriter(), tasks);
+    m_translator.WriteTasks(GetTextWriter(), tasks);
 }
 
 void ControllerWriter::ProcessAccessVariables() {
     GUID accessVariables{};
     m_provider.GetAccessVariables(accessVariables);
-    m_translator.TranslateAccessVariables(GetTextWriter(), accessVariables);
+    m_translator.WriteAccessVariables(GetTextWriter(), accessVariables);
 }
 
 void ControllerWriter::ProcessControllerProperties() {
     bool simulation = false;
     m_provider.GetControllerProperties(simulation);
-    m_translator.TranslateControllerProperties(GetTextWriter(), simulation);
+    m_translator.WriteControllerProperties(GetTextWriter(), simulation);
 }
 
 void ControllerWriter::ProcessDistributedApplications() {
     DistributedAppsData applications;
     m_provider.GetDistributedApplications(applications);
-    m_translator.TranslateDistributedApplications(GetTextWriter(), applications);
+    m_translator.WriteDistributedApplications(GetTextWriter(), applications);
 }
 
 void ControllerWriter::ProcessCommonControllerSettings() {

@@ -196,8 +196,8 @@ bool ControllerXMLTranslator::TranslateDistributedApplications(const XMLNode& el
 
 // ---- Writing ----
 
-void ControllerXMLTranslator::TranslateRootProperties(XMLTextWriter& writer,
-                                                      const ControllerRootProperties& properties) {
+void ControllerXMLTranslator::WriteRootProperties(XMLTextWriter& writer,
+                                                  const ControllerRootProperties& properties) {
     writer.AddAttribute("Name", properties.Name.str());
     writer.AddAttribute("ControllerType", properties.ControllerType.str());
     writer.AddAttribute("SystemIdentity", properties.SystemIdentity.str());
@@ -208,7 +208,7 @@ void ControllerXMLTranslator::TranslateRootProperties(XMLTextWriter& writer,
     writer.AddAttributeInt("CodePage", static_cast<int32_t>(properties.CodePage));
 }
 
-void ControllerXMLTranslator::TranslateAdminInfo(XMLTextWriter& writer) {
+void ControllerXMLTranslator::WriteAdminInfo(XMLTextWriter& writer) {
     writer.StartElement("ControllerAdminInfo");
     writer.EndElement();
 }
@@ -221,8 +221,8 @@ void ControllerXMLTranslator::TranslateAccessInfo(XMLTextWriter& writer, const C
     WriteAccessInfo(writer, access.Guid, nullptr, access.State);
 }
 
-void ControllerXMLTranslator::TranslateConnectedHardwareLibraries(
-    XMLTextWriter& writer, const std::vector<FOUProperties>& libraries) {
+void ControllerXMLTranslator::WriteConnectedHardwareLibraries(XMLTextWriter& writer,
+                                                              const std::vector<FOUProperties>& libraries) {
     writer.StartElement("ConnectedHardwareLibraries");
     for (const FOUProperties& library : libraries) {
         writer.StartElement("ConnectedHardwareLibrary");
@@ -235,8 +235,8 @@ void ControllerXMLTranslator::TranslateConnectedHardwareLibraries(
     writer.EndElement();
 }
 
-void ControllerXMLTranslator::TranslateConnectedApplications(XMLTextWriter& writer,
-                                                             const ConnectedApplicationsData& applications) {
+void ControllerXMLTranslator::WriteConnectedApplications(XMLTextWriter& writer,
+                                                         const ConnectedApplicationsData& applications) {
     writer.StartElement("ConnectedApplications");
     WriteDateAndTime(writer, "ApplicationListTS", applications.ApplicationListTS);
     for (const ConnectedApplicationData& application : applications.Applications) {
@@ -251,8 +251,8 @@ void ControllerXMLTranslator::TranslateConnectedApplications(XMLTextWriter& writ
     writer.EndElement();
 }
 
-void ControllerXMLTranslator::TranslateHardwareUnits(XMLTextWriter& writer, const HWUnitRefData& unit,
-                                                     bool omitReference) {
+void ControllerXMLTranslator::WriteHardwareUnits(XMLTextWriter& writer, const HWUnitRefData& unit,
+                                                 bool omitReference) {
     writer.StartElement("HardwareUnits");
     if (unit.Guid != GUID{} && !omitReference) {
         writer.StartElement("HWUnitRef");
@@ -263,7 +263,7 @@ void ControllerXMLTranslator::TranslateHardwareUnits(XMLTextWriter& writer, cons
     writer.EndElement();
 }
 
-void ControllerXMLTranslator::TranslateTasks(XMLTextWriter& writer, const TasksData& tasks) {
+void ControllerXMLTranslator::WriteTasks(XMLTextWriter& writer, const TasksData& tasks) {
     writer.StartElement("Tasks");
     WriteDateAndTime(writer, "TaskStructureTS", tasks.TaskStructureTS);
     for (const TaskRefData& task : tasks.Tasks) {
@@ -275,21 +275,21 @@ void ControllerXMLTranslator::TranslateTasks(XMLTextWriter& writer, const TasksD
     writer.EndElement();
 }
 
-void ControllerXMLTranslator::TranslateAccessVariables(XMLTextWriter& writer, const GUID& accessVariables) {
+void ControllerXMLTranslator::WriteAccessVariables(XMLTextWriter& writer, const GUID& accessVariables) {
     writer.StartElement("AccessVariablesRef");
     writer.AddAttribute("Name", kAccessVariablesName);
     writer.AddAttributeGuid("Guid", accessVariables);
     writer.EndElement();
 }
 
-void ControllerXMLTranslator::TranslateControllerProperties(XMLTextWriter& writer, bool hwSimulation) {
+void ControllerXMLTranslator::WriteControllerProperties(XMLTextWriter& writer, bool hwSimulation) {
     writer.StartElement("ControllerProperties");
     writer.AddAttribute("HWSimulation", hwSimulation ? "1" : "0");
     writer.EndElement();
 }
 
-void ControllerXMLTranslator::TranslateDistributedApplications(XMLTextWriter& writer,
-                                                               const DistributedAppsData& applications) {
+void ControllerXMLTranslator::WriteDistributedApplications(XMLTextWriter& writer,
+                                                           const DistributedAppsData& applications) {
     writer.StartElement("DistributedApps");
     WriteDateAndTime(writer, "DistributedAppsTS", applications.DistributedAppsTS);
     for (const DistributedApplicationData& application : applications.Applications) {

@@ -36,19 +36,18 @@ public:
     bool TranslateDistributedApplications(const XMLNode& element, DistributedAppsData& applications);
 
     // ---- Writing: attributes in the document's order ----
-    void TranslateRootProperties(XMLTextWriter& writer, const ControllerRootProperties& properties);
-    void TranslateAdminInfo(XMLTextWriter& writer);
+    void WriteRootProperties(XMLTextWriter& writer, const ControllerRootProperties& properties);
+    void WriteAdminInfo(XMLTextWriter& writer);
     void TranslateVersionInfo(XMLTextWriter& writer, const CVersion& version);
     void TranslateAccessInfo(XMLTextWriter& writer, const ControllerAccessInfo& access);
-    void TranslateConnectedHardwareLibraries(XMLTextWriter& writer,
-                                             const std::vector<FOUProperties>& libraries);
-    void TranslateConnectedApplications(XMLTextWriter& writer, const ConnectedApplicationsData& applications);
+    void WriteConnectedHardwareLibraries(XMLTextWriter& writer, const std::vector<FOUProperties>& libraries);
+    void WriteConnectedApplications(XMLTextWriter& writer, const ConnectedApplicationsData& applications);
     // The HWUnitRef only for a hardware description identity, and unless it is to be left out.
-    void TranslateHardwareUnits(XMLTextWriter& writer, const HWUnitRefData& unit, bool omitReference);
-    void TranslateTasks(XMLTextWriter& writer, const TasksData& tasks);
-    void TranslateAccessVariables(XMLTextWriter& writer, const GUID& accessVariables);
-    void TranslateControllerProperties(XMLTextWriter& writer, bool hwSimulation);
-    void TranslateDistributedApplications(XMLTextWriter& writer, const DistributedAppsData& applications);
+    void WriteHardwareUnits(XMLTextWriter& writer, const HWUnitRefData& unit, bool omitReference);
+    void WriteTasks(XMLTextWriter& writer, const TasksData& tasks);
+    void WriteAccessVariables(XMLTextWriter& writer, const GUID& accessVariables);
+    void WriteControllerProperties(XMLTextWriter& writer, bool hwSimulation);
+    void WriteDistributedApplications(XMLTextWriter& writer, const DistributedAppsData& applications);
 };
 
 } // namespace TavSourceCodeStorage

@@ -24,6 +24,10 @@ void SetStoredTaskSource(StoredTaskSource* source) {
     gStoredTaskSource = source;
 }
 
+StoredTaskSource* GetStoredTaskSource() {
+    return gStoredTaskSource;
+}
+
 void SetRefreshModelServices(RefreshModelServices* services) {
     gRefreshServices = services;
 }

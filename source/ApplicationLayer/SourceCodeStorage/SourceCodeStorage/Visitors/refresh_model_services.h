@@ -117,6 +117,16 @@ class StoredTaskSource {
 public:
     virtual void GetTasks(ControlSystem& controller, std::vector<IStoredTask*>& tasks) = 0;
     virtual IStoredTask* GetStoredTask(Task& task) = 0;
+    // What the controller's document keeps of its task list. The stamp is a storage date (day in the
+    // low, millisecond in the high word).
+    virtual uint64_t GetTaskListStamp(ControlSystem&) { return 0; }
+    virtual void SetTaskListStamp(ControlSystem&, uint64_t) {}
+    // A new task of that name and identity at the end of the list, the list's stamp untouched; false
+    // when the list refuses it.
+    virtual bool AddTask(ControlSystem&, const CString&, const GUID&) { return false; }
+    // By name without regard to case: the task leaves the list (which is stamped) and is destroyed.
+    virtual void RemoveTask(ControlSystem&, const CString&) {}
+    virtual void MoveTaskToEnd(ControlSystem&, const CString&) {}
 
 protected:
     ~StoredTaskSource() = default;
@@ -124,6 +134,7 @@ protected:
 
 // Not owned; null: no tasks.
 void SetStoredTaskSource(StoredTaskSource* source);
+StoredTaskSource* GetStoredTaskSource();
 
 // Null goes back to the stand-in.
 void SetRefreshModelServices(RefreshModelServices* services);

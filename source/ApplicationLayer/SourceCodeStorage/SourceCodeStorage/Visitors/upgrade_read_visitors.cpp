@@ -10,6 +10,8 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Controller/controller_model_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Library/library_reader.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Project/project_upgrade_reader.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/SourceCodeReader/hw_unit_source_code_reader.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/refresh_model_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/SourceCodeReader/build_versions.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/unit_document_records.h"
 #include "source/DataLayer/AppObjects/POU/CodeBlocks/code_block.h"
@@ -160,12 +162,34 @@ void UpgradeSV60ReadVisitor::VisitControlSystem(ControlSystem* controller) {
                                       StampOfText(entry.AnalogAttributesTS));
 }
 
+// A unit of an old controller is translated from its own document alone: the old documents carry the
+// unit's sub-units, so the stored listing does not make children (what it holds beyond the model is
+// left over, see IsOk).
 bool UpgradeSV60ReadVisitor::Visit(CC_Objects::IHWUnit* visited) {
-    const bool goOn = UpgradeReadVisitor::Visit(visited);
     auto* unit = static_cast<CCO_HWUnit*>(visited);
     ControlSystem* controller = unit->GetControlSystem();
     if (controller == nullptr || UpgradeVersionNumber(controller->GetBuildVersionText()) >= 8)
-        return goOn;
+        return UpgradeReadVisitor::Visit(visited);
+    HWUnitDirtyStack.emplace_back(true, true);
+    HWUnitSourceCodeReader reader(unit);
+    reader.Read(0);
+    reader.Parse();
+    if (reader.HasDocument()) {
+        CString errorText;
+        const HRESULT hr = GetRefreshModelServices().SetHardwareUnit(*unit, reader.GetRootElement(), false,
+                                                                     errorText);
+        if (FAILED(hr)) {
+            unit->SetSourceCodeStatus(2);
+            CString block;
+            CString location;
+            IdentifyHWUnit(*unit, false, block, location);
+            throw SourceError(hr, kIdsSourceRead, "UpgradeSV60ReadVisitor",
+                              "TavSourceCodeStorage::UpgradeSV60ReadVisitor::VisitEnter", __LINE__, block,
+                              errorText + " (OpenIF::SetHardwareUnit)", true);
+        }
+        MarkContentRead();
+    }
+    unit->SetSourceCodeStatus(1);
     const auto isZero = [](const ChangeStamp& stamp) {
         return stamp.GetChangeTime().Date == 0 && stamp.GetChangeTime().Time == 0;
     };
@@ -173,7 +197,7 @@ bool UpgradeSV60ReadVisitor::Visit(CC_Objects::IHWUnit* visited) {
         unit->SetHWStructureTS(m_HWStructureTS);
     if (isZero(unit->GetHWSettingsTS()))
         unit->SetHWSettingsTS(m_HWSettingsTS);
-    return goOn;
+    return true;
 }
 
 bool UpgradeSV60ReadVisitor::IsConnectBlock(const std::string& library, const std::string& type) {
@@ -296,8 +320,10 @@ bool UpgradeSV60ReadVisitor::IsOk(CC_Objects::IHWUnit* visited) {
             stored.clear();
         }
         std::set<std::string> held;
-        for (CC_Objects::IHWUnit* child : unit->GetChildUnits())
-            held.insert(GuidKey(child->GetHWUnitGuid()));
+        const uint32_t count = unit->GetNumberOfChildUnits();
+        for (uint32_t index = 0; index < count; ++index)
+            if (CC_Objects::IHWUnit* child = unit->GetChildUnitAtIndex(index))
+                held.insert(GuidKey(child->GetHWUnitGuid()));
         for (const StoredNamedRecord& entry : stored)
             if (held.count(GuidKey(entry.guid)) == 0)
                 m_LeftOverHWUnits.emplace(GuidKey(entry.guid), controller->GetIdentityGUID());

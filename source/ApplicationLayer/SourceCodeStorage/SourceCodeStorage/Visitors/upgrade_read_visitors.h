@@ -51,7 +51,8 @@ public:
     void* VisitSingleDiagramType(SingleDiagramType* type) override;
     // The read visitor's visit, then the connected applications' stamps the old document kept.
     void VisitControlSystem(ControlSystem* controller) override;
-    // A unit of an old controller without stamps of its own takes the old configuration's.
+    // A unit of an old controller: translated from its own document, stamps it lacks from the old
+    // configuration; a translation that fails stops the upgrade.
     bool Visit(CC_Objects::IHWUnit* unit) override;
     bool IsOk(CC_Objects::IHWUnit* unit) override;
 

@@ -103,6 +103,15 @@ void TaskControlSystem::PlaceTaskInList(Task& task) {
     tasks_.insert(before, std::move(moved));
 }
 
+void TaskControlSystem::MoveTaskToEnd(Task& task) {
+    auto at = std::find_if(tasks_.begin(), tasks_.end(), [&task](const auto& t) { return t.get() == &task; });
+    if (at == tasks_.end())
+        return;
+    std::unique_ptr<Task> moved = std::move(*at);
+    tasks_.erase(at);
+    tasks_.push_back(std::move(moved));
+}
+
 void TaskControlSystem::StampTaskList() {
     changeTime_ = Now();
 }

@@ -116,7 +116,11 @@ public:
     // greater interval; to the end when there is none.
     void PlaceTaskInList(Task& task);
 
+    // To the end of the list, whatever its priority and interval (as the stored list orders it).
+    void MoveTaskToEnd(Task& task);
+
     uint64_t GetChangeTime() const { return changeTime_; }
+    void SetChangeTime(uint64_t value) { changeTime_ = value; }
     void StampTaskList();
 
 private:

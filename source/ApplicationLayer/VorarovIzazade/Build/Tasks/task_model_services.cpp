@@ -7,6 +7,8 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/controller_task_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
 
+#include <memory>
+
 namespace {
 
 class TaskModelServices final : public OITaskModel {
@@ -78,6 +80,33 @@ public:
     }
     TavSourceCodeStorage::IStoredTask* GetStoredTask(Task& task) override {
         return task.GetController() != nullptr ? &task : nullptr;
+    }
+    uint64_t GetTaskListStamp(ControlSystem& controller) override {
+        const TaskControlSystem* list = FindTaskControlSystem(controller);
+        return list != nullptr ? list->GetChangeTime() : 0;
+    }
+    void SetTaskListStamp(ControlSystem& controller, uint64_t stamp) override {
+        GetTaskControlSystem(controller).SetChangeTime(stamp);
+    }
+    // A stored task joins the list as the document lists it: no value rules, no place by priority.
+    bool AddTask(ControlSystem& controller, const CString& name, const GUID& guid) override {
+        TaskControlSystem& list = GetTaskControlSystem(controller);
+        if (name.IsEmpty() || list.FindTaskByName(name) != nullptr)
+            return false;
+        auto task = std::make_unique<Task>(name);
+        task->SetTaskGuid(guid);
+        list.AddTask(std::move(task), false);
+        return true;
+    }
+    void RemoveTask(ControlSystem& controller, const CString& name) override {
+        if (TaskControlSystem* list = FindTaskControlSystem(controller))
+            if (Task* task = list->FindTaskByName(name))
+                list->RemoveTask(task);
+    }
+    void MoveTaskToEnd(ControlSystem& controller, const CString& name) override {
+        if (TaskControlSystem* list = FindTaskControlSystem(controller))
+            if (Task* task = list->FindTaskByName(name))
+                list->MoveTaskToEnd(*task);
     }
 };
 

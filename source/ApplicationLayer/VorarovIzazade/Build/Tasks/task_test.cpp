@@ -2,6 +2,7 @@
 
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_task_model.h"
 #include "source/ApplicationLayer/OpenInterface/oi_test_support.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Controller/controller_model_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/refresh_model_services.h"
 #include "source/ApplicationLayer/VorarovIzazade/Build/Tasks/task_editor_operations.h"
 #include "source/ApplicationLayer/VorarovIzazade/Build/Tasks/task_model_services.h"
@@ -189,6 +190,51 @@ TEST(TaskStorageTest, TheStorageSeesTheTasksOfAControllersListInItsOrder) {
     auto empty = std::make_unique<ControlSystem>("C2", "");
     storage.GetTasks(*empty, stored);
     EXPECT_TRUE(stored.empty());
+    FreeTaskControlSystem(*controller);
+    TavSourceCodeStorage::SetStoredTaskSource(nullptr);
+}
+
+// The controller's document reads and writes its task list through the storage's controller services,
+// which draw on the task model: the list in order with identities and the list's stamp; a stored
+// task joins at the end without stamping the list, a removed one stamps it, a moved one goes last.
+TEST(TaskStorageTest, TheControllerDocumentsTaskListIsTheTaskModels) {
+    oitest::UseRuntimeAndEnglishTexts();
+    auto controller = std::make_unique<ControlSystem>("C1", "");
+    TavSourceCodeStorage::ControllerModelServices& services = TavSourceCodeStorage::GetControllerModelServices();
+    TavSourceCodeStorage::SetStoredTaskSource(nullptr);
+    EXPECT_FALSE(services.HasTaskConfiguration(*controller)) << "no task model, no tasks";
+    EXPECT_FALSE(services.AddTask(*controller, "Slow", GUID{1, 0, 0, {}}));
+
+    RegisterTaskModelWithStorage();
+    EXPECT_TRUE(services.HasTaskConfiguration(*controller));
+    const TavSourceCodeStorage::DateAndTime stamp{9000, 4000};
+    services.SetTaskStructureStamp(*controller, stamp);
+    ASSERT_TRUE(services.AddTask(*controller, "Slow", GUID{1, 0, 0, {}}));
+    ASSERT_TRUE(services.AddTask(*controller, "Fast", GUID{2, 0, 0, {}}));
+    EXPECT_FALSE(services.AddTask(*controller, "FAST", GUID{3, 0, 0, {}})) << "a name already used";
+    const TavSourceCodeStorage::DateAndTime kept = services.GetTaskStructureStamp(*controller);
+    EXPECT_EQ(kept.Date, stamp.Date);
+    EXPECT_EQ(kept.Time, stamp.Time);
+
+    auto listed = [&] {
+        std::vector<TavSourceCodeStorage::TaskRefData> tasks;
+        services.GetTasks(*controller, tasks);
+        std::vector<std::string> names;
+        for (const auto& task : tasks)
+            names.push_back(task.Name.str() + "/" + std::to_string(task.Guid.Data1));
+        return names;
+    };
+    EXPECT_EQ(listed(), (std::vector<std::string>{"Slow/1", "Fast/2"}));
+    EXPECT_EQ(FindTaskByName(*controller, "Fast")->GetTaskGuid(), (GUID{2, 0, 0, {}}));
+
+    services.MoveTaskToEnd(*controller, "slow");
+    EXPECT_EQ(listed(), (std::vector<std::string>{"Fast/2", "Slow/1"}));
+    services.RemoveTask(*controller, "FAST");
+    EXPECT_EQ(listed(), std::vector<std::string>{"Slow/1"});
+    EXPECT_NE(services.GetTaskStructureStamp(*controller).Date, stamp.Date) << "a removal stamps the list";
+    services.RemoveTask(*controller, "None");
+    EXPECT_EQ(listed(), std::vector<std::string>{"Slow/1"});
+
     FreeTaskControlSystem(*controller);
     TavSourceCodeStorage::SetStoredTaskSource(nullptr);
 }
