@@ -38,7 +38,7 @@
 #include "source/ApplicationLayer/Main/product.h"
 #include "source/ApplicationLayer/OnlineComm/Stack/local_node.h"
 #include "source/ApplicationLayer/OnlineComm/Stack/mms_identifier.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/file_versions.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/file_versions.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/system_library.h"
 #include "source/DataLayer/cc_objects/Base/config_file.h"
 #include "source/UILayer/ApplicationUI/ApplicationComponents/GraphicsEngine/interaction_loop.h"

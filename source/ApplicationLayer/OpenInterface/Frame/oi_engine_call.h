@@ -5,7 +5,7 @@
 #include "runtime/base/cstring.h"
 #include "runtime/base/hresult.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_raw_impl.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Services/source_storage_raw_impl.h"
 
 #include <exception>
 

@@ -8,7 +8,7 @@
 #include "source/ApplicationLayer/OpenInterface/Elements/Instances/oi_tasks.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/open_if.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/write_model_services.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/unit_document_records.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/unit_document_records.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_unit.h"
 
 namespace {

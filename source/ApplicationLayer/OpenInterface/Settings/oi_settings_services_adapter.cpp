@@ -6,9 +6,9 @@
 
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_engine_call.h"
 #include "source/ApplicationLayer/OpenInterface/Settings/oi_settings_services.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_impl.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_services.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Services/source_storage.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Services/source_storage_impl.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Services/source_storage_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/hw_library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/project.h"

@@ -15,7 +15,7 @@
 #include "source/ApplicationLayer/OpenInterface/Units/oi_unit_storage.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_unit_texts.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_xml_frame.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/instance_paths.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/instance_paths.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/project.h"
 

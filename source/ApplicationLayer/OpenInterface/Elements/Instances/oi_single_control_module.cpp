@@ -26,7 +26,7 @@
 #include "source/ApplicationLayer/OpenInterface/Operations/oi_operation_texts.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_node_helpers.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_xml_frame.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/instance_paths.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/instance_paths.h"
 #include "source/DataLayer/AppObjects/POU/Base/change_report.h"
 #include "source/DataLayer/AppObjects/POU/Base/member_list.h"
 #include "source/DataLayer/AppObjects/POU/Base/message_bucket.h"

@@ -7,7 +7,7 @@
 #include "runtime/system/objects/change_stamp.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Application/application_data_director.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Application/application_data_provider.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/fou_reader.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/fou_reader.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 #include "runtime/base/pstring.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Compiler/sat_hash_table.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Compiler/sat_record_sort.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_test_util.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Engine/engine_test_util.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Controller/controller_data_director.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Controller/controller_data_provider.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/fou_reader.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/fou_reader.h"
 
 #include <memory>
 #include <vector>

@@ -1,9 +1,9 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Controller/controller_xml_translator.h"
 
 #include "runtime/system/xml/xml_text_writer.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/document_frame.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/document_values.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/unit_document_records.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/document_frame.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/document_values.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/unit_document_records.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/version.h"
 
 #include <cctype>

@@ -6,7 +6,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/HWLibrary/hw_library_data_director.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/HWLibrary/hw_library_data_provider.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/HWLibrary/hw_library_xml_translator.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/fou_writer.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/fou_writer.h"
 
 #include <cstdint>
 #include <memory>

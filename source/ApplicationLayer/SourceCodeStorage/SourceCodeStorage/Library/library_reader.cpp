@@ -2,7 +2,7 @@
 
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/SourceCodeReader/build_versions.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/container_references.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/container_references.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/cm_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/diagram_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/fb_type.h"

@@ -6,7 +6,7 @@
 
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Library/library_data_director.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Library/library_data_provider.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/fou_reader.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/fou_reader.h"
 
 #include <memory>
 

@@ -5,7 +5,7 @@
 
 #include "runtime/base/cstring.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Application/application_records.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/fou_properties.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/fou_properties.h"
 
 #include <cstdint>
 

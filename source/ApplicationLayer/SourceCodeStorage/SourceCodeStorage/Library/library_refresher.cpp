@@ -3,7 +3,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/SourceCodeReader/source_code_reader.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/container_refresh.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/container_refresh.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/project.h"
 

@@ -2,9 +2,9 @@
 
 #include "runtime/system/xml/xml_text_writer.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/container_references.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/document_frame.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/document_values.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/container_references.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/document_frame.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/document_values.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/version.h"
 
 namespace TavSourceCodeStorage {

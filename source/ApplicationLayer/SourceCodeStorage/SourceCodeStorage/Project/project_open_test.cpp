@@ -4,7 +4,7 @@
 // read by the readers registered for their kinds; here stand-ins that read each unit's frame (and
 // write the library kinds' documents until their writers are registered).
 
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/source_storage_core.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Engine/source_storage_core.h"
 
 #include "platform/os/file_system.h"
 #include "platform/os/temp_dir_test_util.h"
@@ -20,11 +20,11 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Trackers/change_trackers.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/container_reader_table.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/container_writer_table.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_test_util.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/fou_reader.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/object_xml_services.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/sc_entity_tracker.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/storage_engine_module.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Engine/engine_test_util.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/fou_reader.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Services/object_xml_services.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Trackers/sc_entity_tracker.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Engine/storage_engine_module.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Constants/project_constant.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Constants/project_constants_xml.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"

@@ -6,7 +6,7 @@
 // read afterwards, unit by unit. The template reader keeps the project's name and directory.
 
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Project/project_data_director.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/fou_reader.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/fou_reader.h"
 
 #include <memory>
 

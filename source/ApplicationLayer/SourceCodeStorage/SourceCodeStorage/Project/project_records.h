@@ -4,7 +4,7 @@
 
 #include "runtime/base/cstring.h"
 #include "runtime/base/guid.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/fou_properties.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/fou_properties.h"
 #include "source/DataLayer/cc_objects/Base/compiler_settings.h"
 
 #include <cstdint>

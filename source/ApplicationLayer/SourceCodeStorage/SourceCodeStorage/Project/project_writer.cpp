@@ -1,7 +1,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Project/project_writer.h"
 
 #include "runtime/system/xml/xml_text_writer.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/document_frame.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/document_frame.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/project.h"
 
 namespace TavSourceCodeStorage {

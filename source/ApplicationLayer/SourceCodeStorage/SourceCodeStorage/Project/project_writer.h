@@ -6,7 +6,7 @@
 // document of its own.
 
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Project/project_data_director.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/fou_writer.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/fou_writer.h"
 
 #include <cstdint>
 

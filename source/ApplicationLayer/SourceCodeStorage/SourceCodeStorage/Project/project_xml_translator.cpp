@@ -2,7 +2,7 @@
 
 #include "runtime/system/text/color_table.h"
 #include "runtime/system/xml/xml_text_writer.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/document_frame.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/document_frame.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/SourceCodeReader/build_versions.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/container_documents.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/container_documents.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/file_organization_unit.h"
 
 namespace TavSourceCodeStorage {

@@ -1,7 +1,7 @@
 #pragma once
 // Tests only: an entity tracker that does nothing, for tests to derive the operations they watch.
 
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/sc_entity_tracker.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Trackers/sc_entity_tracker.h"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 // by every operation and released at its end; a lost connection switches the tracker off until it is
 // set up again, a failed dirty query until then too, a failed refresh until a full one was done.
 
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/sc_entity_tracker.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Trackers/sc_entity_tracker.h"
 
 #include "runtime/base/hresult.h"
 

@@ -5,7 +5,7 @@
 
 #include "platform/storage/ny_storage.h"
 #include "runtime/base/codepage_convert.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_test_util.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Engine/engine_test_util.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 
 #include "runtime/base/cstring.h"
 #include "runtime/base/guid.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/guid_less.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/guid_less.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/fou_visitor.h"
 
 #include <functional>

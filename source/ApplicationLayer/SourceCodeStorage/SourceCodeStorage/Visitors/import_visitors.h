@@ -10,7 +10,7 @@
 #include "runtime/base/guid.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/read_source_code_visitor.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/rewrite_source_code_visitor.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/guid_less.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/guid_less.h"
 
 #include <set>
 #include <vector>

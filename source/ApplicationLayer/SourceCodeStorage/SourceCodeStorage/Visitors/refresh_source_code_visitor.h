@@ -9,7 +9,7 @@
 
 #include "runtime/base/cstring.h"
 #include "runtime/system/xml/xml_utility.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/fou_properties.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/fou_properties.h"
 #include "source/DataLayer/AppObjects/POU/Base/pou_visitor.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/fou_visitor.h"
 #include "source/DataLayer/cc_objects/HWLibrary/hw_object.h"

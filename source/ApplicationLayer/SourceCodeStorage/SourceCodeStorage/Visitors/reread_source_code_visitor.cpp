@@ -2,7 +2,7 @@
 
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/container_reader_table.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/fou_reader.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/fou_reader.h"
 
 namespace TavSourceCodeStorage {
 

@@ -1,7 +1,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/write_model_services.h"
 
 #include "runtime/system/xml/xml_text_writer.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/object_xml_services.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Services/object_xml_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Constants/project_constant.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Constants/project_constants_xml.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"

@@ -1,7 +1,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Workplace/workplace_launcher_helper.h"
 
 #include "platform/os/fuzz_test_util.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/engine_test_util.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Engine/engine_test_util.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "runtime/base/cstring.h"
 #include "runtime/base/guid.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/unit_document_records.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/unit_document_records.h"
 
 #include <cstdint>
 #include <memory>
