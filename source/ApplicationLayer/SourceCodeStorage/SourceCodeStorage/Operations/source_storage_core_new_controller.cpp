@@ -1,7 +1,7 @@
 // A new controller: made from the template of its hardware type, fitted to the chosen hardware
 // (processor unit, and for a high-integrity controller its safety module and network interface),
 // given its name, identity and address, and stored with what a high-integrity controller brings into
-// the project in one transaction. Whatever fails, the project is left as it was.
+// the project (its safety defaults and its virtual-machine test) in one transaction. Whatever fails, the project is left as it was.
 
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Engine/source_storage_core.h"
 
@@ -10,6 +10,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Controller/controller_model_services.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Operations/controller_self_test.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/read_template_visitor.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/write_source_code_visitor.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Engine/engine_transactions.h"
@@ -213,10 +214,12 @@ void SourceStorageCore::NewController(const CString& name, const CString&, const
         const bool highIntegrity = controller->IsHighIntegrityController();
         bool hadSafetyLibrary = true;
         SafetyDefaults defaults;
+        ApplicationUnit* testApplication = nullptr;
         if (highIntegrity) {
             WriteSuppression suppressed(*this);
             hadSafetyLibrary = project.FindLibrary("VMTLib") != nullptr;
             defaults = controller->CreateSafetyDefaults();
+            testApplication = AddControllerSelfTest(*controller);
             UnitRuntimeServices().ShowControllerMessages(*controller);
         }
         RunInTransaction(
@@ -227,6 +230,8 @@ void SourceStorageCore::NewController(const CString& name, const CString&, const
                     defaults.library->Accept(visitor);
                 if (defaults.application != nullptr)
                     defaults.application->Accept(visitor);
+                if (testApplication != nullptr)
+                    testApplication->Accept(visitor);
                 controller->Accept(visitor);
                 if (highIntegrity && !hadSafetyLibrary) {
                     visitor.SetIncludeUnits(false);
