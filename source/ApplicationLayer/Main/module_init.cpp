@@ -126,8 +126,7 @@ const InitRow kInitOrder[] = {
     {"RegisterQuorAccessCallback", [] { RegisterQuorAccessCallback(); }}, // protocol-handler access call-back
     {"InitBatchDetection", InitBatchDetection},                           // the batch product
     {"InitBuildSingleton", RegisterTaskModelWithOpenInterface}, // build: the controllers' task model
-    {"InitBuildSingleton", RegisterTaskModelWithStorage},       //   and the tasks' stored side
-    {"InitBuildSingleton", RegisterTaskModelWithProjectModel},  //   and the project model's test task
+    {"InitBuildSingleton", RegisterTaskModelWithProjectModel},  //   and the project model's task services
     {"RegisterCRCFacade", RegisterCRCFacade},                   // CRC call-back facade
     {"InitHeapSettings", InitHeapSettings},                     // the heap's settings
     {"InitSourceCodeSchema", InitStorageModule},                // source-code storage back end

@@ -1,7 +1,8 @@
 // A new controller: made from the template of its hardware type, fitted to the chosen hardware
 // (processor unit, and for a high-integrity controller its safety module and network interface),
 // given its name, identity and address, and stored with what a high-integrity controller brings into
-// the project (its safety defaults and its virtual-machine test) in one transaction. Whatever fails, the project is left as it was.
+// the project (its safety defaults and its virtual-machine test) in one transaction. Whatever fails, the
+// project is left as it was.
 
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Engine/source_storage_core.h"
 

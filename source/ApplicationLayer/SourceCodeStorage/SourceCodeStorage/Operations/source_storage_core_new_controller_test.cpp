@@ -178,7 +178,9 @@ public:
     std::vector<std::string> calls;
 
 private:
-    void Note(const std::string& what) { calls.push_back(what + (core_.IsWriteSuppressed() ? "" : " WRITTEN")); }
+    void Note(const std::string& what) {
+        calls.push_back(what + (core_.IsWriteSuppressed() ? "" : " WRITTEN"));
+    }
     static FakeTask& At(void* task) { return *static_cast<FakeTask*>(task); }
 
     SourceStorageCore& core_;
@@ -549,8 +551,8 @@ TEST_F(NewControllerTest, AHighIntegrityControllerGetsItsVirtualMachineTestStore
         const int32_t applications = project->GetApplicationCount();
         const std::string log = Quietly([&] {
             if (!c.insert) {
-                core.NewController(c.name, "", GUID{}, "", c.highIntegrity ? highIntegrityType : controllerType,
-                                   nullptr);
+                core.NewController(c.name, "", GUID{}, "",
+                                   c.highIntegrity ? highIntegrityType : controllerType, nullptr);
                 return;
             }
             // A stored ordinary controller, out of the model, comes back of the case's type.
