@@ -2,7 +2,9 @@
 
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_task_model.h"
 #include "source/ApplicationLayer/OpenInterface/oi_test_support.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/UnitDocuments/unit_documents.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Controller/controller_model_services.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/unit_document_records.h"
 #include "source/ApplicationLayer/VorarovIzazade/Build/Tasks/task_editor_operations.h"
 #include "source/ApplicationLayer/VorarovIzazade/Build/Tasks/task_model_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/controller_task_services.h"
@@ -180,6 +182,12 @@ TEST(TaskStorageTest, TheStorageSeesTheTasksOfAControllersListInItsOrder) {
     EXPECT_EQ(storage.GetTaskGuid(view), (GUID{7, 0, 0, {}}));
     storage.SetTaskSourceCodeStatus(view, 2);
     EXPECT_EQ(fast->GetSourceCodeStatus(), 2);
+    // The storage's record of the task's document is made from those answers.
+    controller->SetIdentityGUID(GUID{8, 0, 0, {}});
+    const TaskListDocument document = TavSourceCodeStorage::DescribeTask(view);
+    EXPECT_EQ(document.name, CString("Faster"));
+    EXPECT_EQ(document.taskList, (GUID{7, 0, 0, {}}));
+    EXPECT_EQ(document.controller, (GUID{8, 0, 0, {}}));
 
     Task loose("Loose");
     EXPECT_EQ(storage.GetTaskController(&loose), nullptr);
