@@ -469,6 +469,24 @@ TEST_F(OIConnectionLinesTest, AGraphicalConnectionDrawsItsLineToTheTerminalItNam
     }
 }
 
+TEST_F(OIConnectionLinesTest, TheDocumentFileDrawsItsLine) {
+    ASSERT_EQ(SetCMConnection(&scope, "Lib.Plant.V1.Open", oitest::ReadTestData("cm_connection.xml").c_str(),
+                              &messages),
+              S_OK)
+        << scope.GetMessage().GetString();
+    ASSERT_EQ(gDrawn.size(), 1u);
+    // The schema's default gives the missing coordinate.
+    EXPECT_EQ(gDrawn[0].points, (std::vector<std::pair<double, double>>{{12.5, -3}, {20, 0}}));
+    EXPECT_EQ(gDrawn[0].terminal, "Level");
+    gDrawn.clear();
+    AddDiagramBlock("Logic", oitest::ReadTestData("fd_connections/before.xml"));
+    ASSERT_EQ(SetFDConnection(&scope, "Lib.Dia.Inst1.Gain", oitest::ReadTestData("fd_connection.xml").c_str(),
+                              &messages),
+              S_OK)
+        << scope.GetMessage().GetString();
+    EXPECT_EQ(TextOf(BlockNamed("Logic")), oitest::ReadTestData("fd_connections/after_gain.xml"));
+}
+
 TEST_F(OIConnectionLinesTest, NoLineWithoutAConnectionOrOutsideAModuleDiagram) {
     ASSERT_EQ(SetCMConnection(&scope, "Lib.Plant.V1.Open", Content("true", "Level").c_str(), &messages), S_OK);
     gDrawn.clear();
@@ -518,6 +536,68 @@ TEST_F(OIConnectionsTest, BothWorkersReportTheOwnersChange) {
                               &messages),
               OI_E_XML);
     EXPECT_TRUE(diagramReports.codes.empty()) << "a refused document reports nothing";
+}
+
+TEST_F(OIConnectionLinesTest, ADamagedDocumentChangesNothing) {
+    ASSERT_EQ(SetCMConnection(&scope, "Lib.Plant.V1.Open", Content("0", "a.b").c_str(), &messages), S_OK);
+    const char* damaged[] = {
+        "",
+        "<CMConnection xmlns=\"TavOpenIFSchema3_0\" Name=\"Open\" ActualParameter=\"Level\"",
+        "<CMConnection xmlns=\"Elsewhere\" Name=\"Open\" ActualParameter=\"Level\" GraphicalConnection=\"1\"/>",
+        "<CMConnection Name=\"Open\" ActualParameter=\"Level\" GraphicalConnection=\"1\"/>",
+        // The name is required, though the worker does not read it.
+        "<CMConnection xmlns=\"TavOpenIFSchema3_0\" ActualParameter=\"Level\" GraphicalConnection=\"1\"/>",
+        "<CMConnection xmlns=\"TavOpenIFSchema3_0\" Name=\"Open\" ActualParameter=\"Level\" "
+        "GraphicalConnection=\"1\"><Point X=\"1\" Z=\"2\"/></CMConnection>",
+        "<CMConnection xmlns=\"TavOpenIFSchema3_0\" Name=\"Open\" ActualParameter=\"Level\" "
+        "GraphicalConnection=\"1\"><Point X=\"1\"></CMConnection>",
+        "<FDConnection xmlns=\"TavOpenIFSchema3_0\" Name=\"Open\" ActualParameter=\"Level\"/>",
+    };
+    for (const char* content : damaged) {
+        EXPECT_EQ(SetCMConnection(&scope, "Lib.Plant.V1.Open", content, &messages), OI_E_XML) << content;
+        EXPECT_EQ(AliasText(v1, "Open"), "a.b") << content;
+        EXPECT_TRUE(gDrawn.empty()) << content;
+    }
+}
+
+TEST_F(OIConnectionLinesTest, FuzzedModuleConnectionDocumentsChangeNothingWhenRefused) {
+    platform::os::testing::MutationFuzzer fuzzer(
+        {Content("true", "Level", "<Point X=\"1.5\" Y=\"2\"/><Point X=\"-3\" Y=\"4.25\"/>"),
+         Content("1", "V2.Speed"), Content("true", "")},
+        {"<Point", "X=\"", "Y=\"", "GraphicalConnection=\"", "ActualParameter=\"", "true", "1", "/>",
+         "</CMConnection>", "xmlns=\"TavOpenIFSchema3_0\"", "&amp;", "<!--", "V2.", "Level"});
+    fuzzer.MaxSize(2048).Run([&](std::string_view input) {
+        const CString before = AliasText(v1, "Open");
+        gDrawn.clear();
+        const HRESULT r = SetCMConnection(&scope, "Lib.Plant.V1.Open", std::string(input).c_str(), &messages);
+        EXPECT_TRUE(r == S_OK || r == OI_E_XML || r == OI_E_NAME) << std::hex << r;
+        if (r != S_OK) {
+            EXPECT_EQ(AliasText(v1, "Open"), before);
+            EXPECT_TRUE(gDrawn.empty());
+        }
+        EXPECT_LE(gDrawn.size(), 1u);
+    });
+}
+
+TEST_F(OIConnectionsTest, FuzzedDiagramConnectionDocumentsChangeNothingWhenRefused) {
+    AddDiagramBlock("Logic", oitest::ReadTestData("fd_connections/before.xml"));
+    platform::os::testing::MutationFuzzer fuzzer(
+        {"<FDConnection xmlns=\"TavOpenIFSchema3_0\" Name=\"Gain\" ActualParameter=\"Tank.Level\"/>",
+         "<FDConnection xmlns=\"TavOpenIFSchema3_0\" Name=\"Gain\" ActualParameter=\"Sel.Out\"/>"},
+        {"ActualParameter=\"", "Name=\"", "Sel", "Inst1", ".", "\"", "&quot;", "&lt;", "/>", "<FDConnection",
+         "xmlns=\"TavOpenIFSchema3_0\""});
+    fuzzer.MaxSize(1024).Run([&](std::string_view input) {
+        const std::string before = TextOf(BlockNamed("Logic"));
+        const HRESULT r = SetFDConnection(&scope, "Lib.Dia.Inst1.Gain", std::string(input).c_str(), &messages);
+        EXPECT_TRUE(r == S_OK || r == OI_E_XML || r == OI_E_PATH) << std::hex << r;
+        const std::string after = TextOf(BlockNamed("Logic"));
+        if (r != S_OK) {
+            EXPECT_EQ(after, before);
+        } else {
+            platform::xml::Document parsed;
+            EXPECT_TRUE(parsed.LoadXml(after)) << "whatever the actual parameter, the diagram stays well-formed";
+        }
+    });
 }
 
 } // namespace
