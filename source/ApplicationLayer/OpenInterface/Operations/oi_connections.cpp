@@ -60,6 +60,8 @@ struct ConnectionTarget {
     ObjType* owner = nullptr;
     Parameter* parameter = nullptr;
     CString instanceName;
+    // The path named an instance (the checks after the look-up may still have refused it).
+    bool found = false;
 };
 
 HRESULT FindConnectionTarget(OIComponent& component, const CString& connectionPath, bool diagram,
@@ -69,6 +71,7 @@ HRESULT FindConnectionTarget(OIComponent& component, const CString& connectionPa
     ObjInst* instance = component.FindInstanceByPath(instancePath, kOIInstAny);
     if (instance == nullptr)
         return component.GetResult() != S_OK ? component.GetResult() : OI_E_DOESNTEXIST;
+    target.found = true;
     if (!diagram && !instance->IsCMInst()) {
         component.SetErrorWithText(OI_E_DOESNTEXIST, instancePath, kOIMsgNotControlModule);
         return OI_E_DOESNTEXIST;
@@ -330,7 +333,9 @@ HRESULT SetCMConnection(OpenIF* scope, const CString& connectionPath, const CStr
             OIResult refused;
             if (!OISetConnectionValues(target.instance, &name, &actual, 1, refused)) {
                 *messages = OIMessageDocument(bucket, component.GetNamespace());
-                return ModelRefusal(component, refused);
+                // The one parameter is the path's last item already; the text stands alone.
+                component.SetError(static_cast<uint32_t>(refused.text));
+                return refused.code;
             }
             std::string graphical;
             root.GetAttribute("GraphicalConnection", graphical);
@@ -355,9 +360,11 @@ HRESULT SetFDConnection(OpenIF* scope, const CString& connectionPath, const CStr
         HRESULT result = component.CheckMessagesArgument(messages);
         if (FAILED(result))
             return result;
-        messages->clear();
+        // A path that names no instance leaves messages as the caller gave it.
         ConnectionTarget target;
         result = FindConnectionTarget(component, connectionPath, true, target);
+        if (target.found)
+            messages->clear();
         if (FAILED(result))
             return result;
         return UnderXmlCatch(component, [&]() -> HRESULT {

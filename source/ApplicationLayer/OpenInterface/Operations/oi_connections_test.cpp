@@ -261,6 +261,7 @@ TEST_F(OIConnectionsTest, AModuleConnectionIsSetReplacedAndRemoved) {
                         "<CMConnection xmlns=\"TavOpenIFSchema3_0\" Name=\"x\" ActualParameter=\"1 2\"/>",
                         &messages),
         OI_E_NAME);
+    EXPECT_EQ(scope.GetMessage(), oitest::Text(21029));
     EXPECT_EQ(AliasText(v1, "Open"), "a.b") << "a refused text keeps the connection";
     ASSERT_EQ(SetCMConnection(
                   &scope, "Lib.Plant.V1.Open",
@@ -362,6 +363,12 @@ TEST_F(OIConnectionsTest, RefusedDiagramConnectionsChangeNothing) {
         }
     }
     EXPECT_EQ(TextOf(BlockNamed("Page1")), holding);
+    // Only a path that names an instance empties messages.
+    messages = u"before";
+    EXPECT_TRUE(FAILED(SetFDConnection(&scope, "Lib.Dia.Nope.Gain", good, &messages)));
+    EXPECT_EQ(messages, u"before");
+    EXPECT_EQ(SetFDConnection(&scope, "Lib.Dia.Inst1.Nope", good, &messages), OI_E_DOESNTEXIST);
+    EXPECT_EQ(messages, u"");
     AddDiagramBlock("Empty", "");
     EXPECT_EQ(SetFDConnection(&scope, "Lib.Dia.M1.Open", good, &messages), S_OK)
         << "no block holds the instance: nothing to change";
