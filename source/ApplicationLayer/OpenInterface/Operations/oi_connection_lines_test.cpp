@@ -17,8 +17,8 @@ TEST(OIConnectionLineTest, OnlyTheTwoExactTextsMakeAConnectionGraphical) {
     const struct {
         const char* text;
         bool graphical;
-    } cases[] = {{"1", true}, {"true", true}, {"True", false}, {"TRUE", false}, {"0", false},
-                 {"false", false}, {"", false}, {" 1", false}, {"true ", false}, {"yes", false}};
+    } cases[] = {{"1", true},      {"true", true}, {"True", false}, {"TRUE", false},  {"0", false},
+                 {"false", false}, {"", false},    {" 1", false},   {"true ", false}, {"yes", false}};
     for (const auto& c : cases)
         EXPECT_EQ(IsGraphicalConnectionText(c.text), c.graphical) << '"' << c.text << '"';
 }
@@ -32,8 +32,8 @@ TEST(OIConnectionLineTest, CoordinatesAreReadWithAFullStopWhateverTheLocale) {
     const struct {
         const char* text;
         double value;
-    } cases[] = {{"12.5", 12.5}, {"-0.25", -0.25}, {"0.00", 0}, {"3", 3}, {"1e2", 100},
-                 {"1,5", 1}, {"7.5mm", 7.5}, {"abc", 0}, {"", 0}, {".5", 0.5}, {"-", 0}};
+    } cases[] = {{"12.5", 12.5}, {"-0.25", -0.25}, {"0.00", 0}, {"3", 3},    {"1e2", 100}, {"1,5", 1},
+                 {"7.5mm", 7.5}, {"abc", 0},       {"", 0},     {".5", 0.5}, {"-", 0}};
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(ReadCoordinate(c.text), c.value) << '"' << c.text << '"';
     std::locale::global(before);

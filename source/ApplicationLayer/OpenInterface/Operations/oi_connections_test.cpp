@@ -388,8 +388,8 @@ struct DrawnLine {
 std::vector<DrawnLine> gDrawn;
 
 void RecordLine(OIConnectionLine& line) {
-    DrawnLine drawn{line.diagram, line.instance, line.formalName.str(), line.sibling, line.owner,
-                    line.terminal.str(), {}};
+    DrawnLine drawn{line.diagram, line.instance, line.formalName.str(), line.sibling, line.owner, {}, {}};
+    drawn.terminal = line.terminal.str();
     for (const OIBendPoint& point : line.points)
         drawn.points.emplace_back(point.x, point.y);
     gDrawn.push_back(std::move(drawn));
@@ -495,7 +495,8 @@ TEST_F(OIConnectionLinesTest, TheDocumentFileDrawsItsLine) {
 }
 
 TEST_F(OIConnectionLinesTest, NoLineWithoutAConnectionOrOutsideAModuleDiagram) {
-    ASSERT_EQ(SetCMConnection(&scope, "Lib.Plant.V1.Open", Content("true", "Level").c_str(), &messages), S_OK);
+    ASSERT_EQ(SetCMConnection(&scope, "Lib.Plant.V1.Open", Content("true", "Level").c_str(), &messages),
+              S_OK);
     gDrawn.clear();
     // An empty actual parameter removes the connection and draws nothing.
     ASSERT_EQ(SetCMConnection(&scope, "Lib.Plant.V1.Open", Content("true", "").c_str(), &messages), S_OK);
@@ -550,7 +551,8 @@ TEST_F(OIConnectionLinesTest, ADamagedDocumentChangesNothing) {
     const char* damaged[] = {
         "",
         "<CMConnection xmlns=\"TavOpenIFSchema3_0\" Name=\"Open\" ActualParameter=\"Level\"",
-        "<CMConnection xmlns=\"Elsewhere\" Name=\"Open\" ActualParameter=\"Level\" GraphicalConnection=\"1\"/>",
+        "<CMConnection xmlns=\"Elsewhere\" Name=\"Open\" ActualParameter=\"Level\" "
+        "GraphicalConnection=\"1\"/>",
         "<CMConnection Name=\"Open\" ActualParameter=\"Level\" GraphicalConnection=\"1\"/>",
         // The name is required, though the worker does not read it.
         "<CMConnection xmlns=\"TavOpenIFSchema3_0\" ActualParameter=\"Level\" GraphicalConnection=\"1\"/>",
@@ -595,14 +597,16 @@ TEST_F(OIConnectionsTest, FuzzedDiagramConnectionDocumentsChangeNothingWhenRefus
          "xmlns=\"TavOpenIFSchema3_0\""});
     fuzzer.MaxSize(1024).Run([&](std::string_view input) {
         const std::string before = TextOf(BlockNamed("Logic"));
-        const HRESULT r = SetFDConnection(&scope, "Lib.Dia.Inst1.Gain", std::string(input).c_str(), &messages);
+        const HRESULT r =
+            SetFDConnection(&scope, "Lib.Dia.Inst1.Gain", std::string(input).c_str(), &messages);
         EXPECT_TRUE(r == S_OK || r == OI_E_XML || r == OI_E_PATH) << std::hex << r;
         const std::string after = TextOf(BlockNamed("Logic"));
         if (r != S_OK) {
             EXPECT_EQ(after, before);
         } else {
             platform::xml::Document parsed;
-            EXPECT_TRUE(parsed.LoadXml(after)) << "whatever the actual parameter, the diagram stays well-formed";
+            EXPECT_TRUE(parsed.LoadXml(after))
+                << "whatever the actual parameter, the diagram stays well-formed";
         }
     });
 }
