@@ -267,13 +267,17 @@ HRESULT InsertClash(Unit* byName, const std::function<Unit*(const GUID&)>& byGui
 }
 
 // Stores the inserted application or controller with the objects made for it, the project document
-// and the order of its folder; a refusal takes the unit out of the project again.
+// and the order of its folder; a refusal takes the unit and what was made for it out of the project
+// again.
 void StoreInsertedUnit(Project& project, FileOrganizationUnit* unit, ApplicationFolder* folder,
                        const std::vector<FileOrganizationUnit*>& created, const char* method,
                        const CString& requestedName) {
     CStorageInterface& storage = CStorageInterface::Instance();
     const GUID guid = unit->GetIdentityGUID();
     auto removeUnit = [&] {
+        for (auto made = created.rbegin(); made != created.rend(); ++made)
+            if (*made != unit)
+                ProjectDocumentServices().RemoveUnit(project, *made);
         FileOrganizationUnit* inProject =
             unit->IsControlSystem()
                 ? static_cast<FileOrganizationUnit*>(project.FindControlSystemByGUID(guid))

@@ -12,6 +12,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Controller/controller_model_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Operations/controller_self_test.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Project/project_document_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/read_template_visitor.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/write_source_code_visitor.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Engine/engine_transactions.h"
@@ -179,6 +180,8 @@ void SourceStorageCore::NewController(const CString& name, const CString&, const
     auto* controller = new ControlSystem(name.GetString(), project.GetDirectory().GetString());
     controller->CreateTaskAndAccessObjects();
     bool added = false;
+    SafetyDefaults defaults;
+    ApplicationUnit* testApplication = nullptr;
     try {
         controller->MarkChanged();
         if (hwType != nullptr)
@@ -215,8 +218,6 @@ void SourceStorageCore::NewController(const CString& name, const CString&, const
 
         const bool highIntegrity = controller->IsHighIntegrityController();
         bool hadSafetyLibrary = true;
-        SafetyDefaults defaults;
-        ApplicationUnit* testApplication = nullptr;
         if (highIntegrity) {
             WriteSuppression suppressed(*this);
             hadSafetyLibrary = project.FindLibrary("VMTLib") != nullptr;
@@ -244,6 +245,12 @@ void SourceStorageCore::NewController(const CString& name, const CString&, const
             },
             kNewControllerMethod, __LINE__, name);
     } catch (...) {
+        // What the controller brought into the project goes with it, the units that use others first.
+        for (FileOrganizationUnit* unit : {static_cast<FileOrganizationUnit*>(testApplication),
+                                           static_cast<FileOrganizationUnit*>(defaults.application),
+                                           static_cast<FileOrganizationUnit*>(defaults.library)})
+            if (unit != nullptr)
+                ProjectDocumentServices().RemoveUnit(project, unit);
         if (added && InList(controller))
             TakeOut(controller);
         delete controller;

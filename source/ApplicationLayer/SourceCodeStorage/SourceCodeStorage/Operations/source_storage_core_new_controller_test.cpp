@@ -20,6 +20,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Engine/engine_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Trackers/sc_entity_tracker.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/container_reader_table.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/write_model_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Engine/storage_engine_module.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/controller_task_services.h"
@@ -328,6 +329,27 @@ protected:
         CurrentProject = project.get();
     }
 
+    // An ordinary controller stored with its hardware tree's top unit (which the storage lists beside
+    // it), then taken out of the model; its identity.
+    GUID StoreOrdinaryControllerOutsideTheModel(const char* name) {
+        core.NewController(name, "", GUID{}, "", controllerType, nullptr);
+        ControlSystem* stored = project->GetControlSystem(name);
+        const GUID guid = stored->GetIdentityGUID();
+        CStorageInterface& storage = CStorageInterface::Instance();
+        EXPECT_EQ(storage.CreateTransaction(), S_OK);
+        HWUnitDocument top;
+        top.parent = top.controller = guid;
+        top.unit = backend_testing::Id(83);
+        top.fileName = "HW.hwu";
+        CString text = "<?xml version=\"1.0\"?><HWUnit xmlns=\"TavSourceCodeSchema3_0\"/>";
+        storage.WriteHWUnit(top, text, 0);
+        EXPECT_EQ(storage.CommitTransaction(), S_OK);
+        TakeOut(stored);
+        delete stored->GetHWConfiguration();
+        delete stored;
+        return guid;
+    }
+
     // The applications the storage lists for the project, by name.
     std::vector<std::string> StoredApplications() {
         std::list<StoredUnitRecord> applications;
@@ -556,22 +578,7 @@ TEST_F(NewControllerTest, AHighIntegrityControllerGetsItsVirtualMachineTestStore
                 return;
             }
             // A stored ordinary controller, out of the model, comes back of the case's type.
-            core.NewController(c.name, "", GUID{}, "", controllerType, nullptr);
-            ControlSystem* stored = project->GetControlSystem(c.name);
-            const GUID guid = stored->GetIdentityGUID();
-            // Its hardware tree's top unit, which the storage lists beside it.
-            CStorageInterface& storage = CStorageInterface::Instance();
-            ASSERT_EQ(storage.CreateTransaction(), S_OK);
-            HWUnitDocument top;
-            top.parent = top.controller = guid;
-            top.unit = backend_testing::Id(83);
-            top.fileName = "HW.hwu";
-            CString text = "<?xml version=\"1.0\"?><HWUnit xmlns=\"TavSourceCodeSchema3_0\"/>";
-            storage.WriteHWUnit(top, text, 0);
-            ASSERT_EQ(storage.CommitTransaction(), S_OK);
-            TakeOut(stored);
-            delete stored->GetHWConfiguration();
-            delete stored;
+            const GUID guid = StoreOrdinaryControllerOutsideTheModel(c.name);
             ASSERT_TRUE(model.calls.empty());
             hardware.configuredId = c.highIntegrity ? kHighIntegrityType : kStandardType;
             core.InsertController(c.name, "", guid);
@@ -602,6 +609,54 @@ TEST_F(NewControllerTest, AHighIntegrityControllerGetsItsVirtualMachineTestStore
         EXPECT_EQ(std::count(stored.begin(), stored.end(), testName), 1);
         const std::string document = StoredDocument(c.name, made->GetIdentityGUID());
         EXPECT_NE(document.find(testName), std::string::npos) << document;
+    }
+}
+
+// The task translation refuses every task document.
+class RefusedTaskDocuments final : public WriteModelServices {
+public:
+    RefusedTaskDocuments() { SetWriteModelServices(this); }
+    ~RefusedTaskDocuments() { SetWriteModelServices(nullptr); }
+    HRESULT GetTask(void*, ControlSystem&, const WriteTranslationOptions&, XMLTextWriter&,
+                    CString& errorText) override {
+        errorText = "The task is refused";
+        return E_FAIL;
+    }
+};
+
+// When the controller's store fails, the virtual-machine test made for it leaves the project with the
+// controller, and the storage keeps nothing of it.
+TEST_F(NewControllerTest, AFailedStoreTakesTheVirtualMachineTestOutWithTheController) {
+    MakeTemplate(kHighIntegrityType);
+    MakeTemplate(kStandardType);
+    MakeTestApplicationTemplate();
+    SelfTestModel model(core);
+    PlainControllerReader reader;
+    struct Case {
+        const char* name;
+        bool insert;
+    };
+    const Case cases[] = {{"H1", false}, {"H2", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hardware.configuredId = kStandardType;
+        GUID guid{};
+        if (c.insert)
+            Quietly([&] { guid = StoreOrdinaryControllerOutsideTheModel(c.name); });
+        const int32_t applications = project->GetApplicationCount();
+        RefusedTaskDocuments refused;
+        hardware.configuredId = kHighIntegrityType;
+        testing::internal::CaptureStdout();
+        EXPECT_THROW(c.insert ? core.InsertController(c.name, "", guid)
+                              : core.NewController(c.name, "", GUID{}, "", highIntegrityType, nullptr),
+                     SourceError);
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(project->GetControlSystem(c.name), nullptr) << log;
+        const std::string testName = std::string("VMT_") + c.name;
+        EXPECT_EQ(project->GetApplication(testName.c_str()), nullptr);
+        EXPECT_EQ(project->GetApplicationCount(), applications);
+        const std::vector<std::string> stored = StoredApplications();
+        EXPECT_EQ(std::count(stored.begin(), stored.end(), testName), 0);
     }
 }
 
