@@ -68,10 +68,12 @@ HRESULT DeleteStoredOnlyType(OIComponent& component, const CString& path) {
     if (FAILED(result) || component.IsSourceCodeForm())
         return result;
     const int dot = path.Find('.');
-    char ident[kIdentLength];
-    CStringToIdent(dot >= 0 ? path.Mid(dot + 1) : CString(), ident);
+    // The rebuild reads its request as text.
+    char request[kIdentLength + 1];
+    CStringToIdent(dot >= 0 ? path.Mid(dot + 1) : CString(), request);
+    request[kIdentLength] = '\0';
     GetOIStoredUnits().StartTypeTracking();
-    model.RebuildObjectStructWithUsers(unit, ident);
+    model.RebuildObjectStructWithUsers(unit, request);
     return FinishTypeTracking(component, S_OK);
 }
 

@@ -170,9 +170,31 @@ HRESULT RenameInstanceOfKind(OIComponent& component, const CString& path, const 
         component.SetErrorCode(OI_E_ALREADYEXIST, kOIMsgNameInUse);
         return OI_E_ALREADYEXIST;
     }
+    // Hardware connections and link tables name the instance's variables by their path in the unit. The
+    // controllers that hold them are collected, checked and read again from the storage before the model
+    // changes; the references follow the new name after it.
     OIProjectModel& model = GetOIProjectModel();
+    OIStoredUnits& stored = GetOIStoredUnits();
+    CString text;
     const CString oldName = instance->GetName();
     const CString oldPath = owner != nullptr ? model.GetFullTypePath(owner) + "." + oldName : CString();
+    CString unitName, oldRest;
+    std::vector<CString> references;
+    const bool referenced = SplitUnitPath(oldPath, unitName, oldRest);
+    if (referenced) {
+        if (!GetOIHardwareModel().CollectVariableReferences(unitName, oldRest, references)) {
+            component.SetErrorCode(E_FAIL, kOIMsgReferencesNotCollected);
+            return E_FAIL;
+        }
+        if (model.IsReadOnlyIfNotReserved()) {
+            result = CheckReferencedControllersReserved(component, references);
+            if (FAILED(result))
+                return result;
+        }
+        result = references.empty() ? S_OK : stored.RefreshControllers(references, text);
+        if (FAILED(result))
+            return OIStorageFailure(component, result, text);
+    }
     if (!RenameChecked(*instance, newName.GetString())) {
         component.SetErrorCode(OI_E_ALREADYEXIST, kOIMsgNameInUse);
         return OI_E_ALREADYEXIST;
@@ -189,30 +211,10 @@ HRESULT RenameInstanceOfKind(OIComponent& component, const CString& path, const 
     const bool storedByName = instance->IsProgInst() || (instance->IsDiagramInst() && single);
     if (!storedByName && owner != nullptr)
         ReportChange(owner, kChangeEdit);
-    // Hardware connections and link tables name the instance's variables by their path in the unit; the
-    // controllers holding them are read again before the rename and written after it.
-    CString unitName, oldRest;
-    std::vector<CString> references;
-    const bool referenced = SplitUnitPath(oldPath, unitName, oldRest);
-    OIStoredUnits& stored = GetOIStoredUnits();
-    CString text;
     if (referenced) {
-        OIHardwareModel& hardware = GetOIHardwareModel();
-        if (!hardware.CollectVariableReferences(unitName, oldRest, references)) {
-            component.SetErrorCode(E_FAIL, kOIMsgReferencesNotCollected);
-            return E_FAIL;
-        }
-        if (model.IsReadOnlyIfNotReserved()) {
-            result = CheckReferencedControllersReserved(component, references);
-            if (FAILED(result))
-                return result;
-        }
-        result = stored.RefreshControllers(references, text);
-        if (FAILED(result))
-            return OIStorageFailure(component, result, text);
         CString newUnit, newRest;
         if (SplitUnitPath(model.GetFullTypePath(owner) + "." + instance->GetName(), newUnit, newRest))
-            hardware.RenameVariableReferences(unitName, oldRest + ".", newRest + ".");
+            GetOIHardwareModel().RenameVariableReferences(unitName, oldRest + ".", newRest + ".");
     }
     // The application's initial values of an instance held directly by its single or root type follow
     // the instance to its new name.
