@@ -124,7 +124,7 @@ public:
     void RenameVariableReferences(const CString& unitName, const CString& oldPrefix,
                                   const CString& newPrefix) override {
         CC_Objects::IHWApplicationList::getInstance()->RenameVariablePrefix(unitName.str(), oldPrefix.str(),
-                                                                           newPrefix.str());
+                                                                            newPrefix.str());
         RenameLinkReferences(unitName, oldPrefix, newPrefix);
     }
 };
@@ -135,7 +135,7 @@ public:
 bool HardwareConnectionReferences(const char* name, const char* prefix, int32_t first, int32_t second,
                                   uint32_t size, char* buffer) {
     return CC_Objects::IHWApplicationList::getInstance()->GetConnectedChannels(name, prefix, first != 0,
-                                                                              second != 0, size, buffer);
+                                                                               second != 0, size, buffer);
 }
 
 bool AccessVariableReferences(const char* name, const char* prefix, int32_t first, int32_t second,

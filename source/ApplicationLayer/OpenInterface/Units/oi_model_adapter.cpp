@@ -131,7 +131,7 @@ public:
         if (CurrentProject == nullptr || library == nullptr || !library->IsLibraryUnit())
             return users;
         TavSourceCodeStorage::CollectUnitsWithLibraryReference(*CurrentProject,
-                                                              static_cast<LibraryUnit*>(library), users);
+                                                               static_cast<LibraryUnit*>(library), users);
         std::erase_if(users, [](SourceCodeUnit* unit) { return !unit->IsContentLoaded(); });
         return users;
     }
