@@ -12,17 +12,6 @@ namespace {
 
 class ControllerConfigServices final : public IHardwareServices {
 public:
-    void* GetTaskConf(CCO_ControllerConfig* config) override {
-        return config != nullptr ? config->GetTaskConfiguration() : nullptr;
-    }
-    void* GetAccessVariables(CCO_ControllerConfig* config) override {
-        return config != nullptr ? config->GetAccessVariables() : nullptr;
-    }
-    void DeleteHWConfiguration(CCO_ControllerConfig* config) override {
-        if (config != nullptr)
-            ::DeleteHWConfiguration(*config);
-    }
-
     // ---- The hardware units, their channels and the controller's variable connections ----
     void* GetTopHWUnit(CCO_ControllerConfig* config) override {
         return UnitChannelServices::GetTopUnit(config);
@@ -56,6 +45,17 @@ public:
     }
     int32_t SetChannelInverted(void* unit, int32_t channel, bool inverted) override {
         return UnitChannelServices::SetChannelInverted(unit, channel, inverted);
+    }
+
+    void* GetTaskConf(CCO_ControllerConfig* config) override {
+        return config != nullptr ? config->GetTaskConfiguration() : nullptr;
+    }
+    void* GetAccessVariables(CCO_ControllerConfig* config) override {
+        return config != nullptr ? config->GetAccessVariables() : nullptr;
+    }
+    void DeleteHWConfiguration(CCO_ControllerConfig* config) override {
+        if (config != nullptr)
+            ::DeleteHWConfiguration(*config);
     }
 };
 
