@@ -330,6 +330,8 @@ TEST_F(OIStorageTranslationTest, AnApplicationIsSavedAndReadBackWithItsInstances
     // The program's own document, read as the storage's type reader reads it.
     ProgInst* fill = again->GetRootModType()->FirstProgram();
     ASSERT_NE(fill, nullptr);
+    ASSERT_NE(static_cast<POUType*>(fill->GetType())->FirstFBInst(), nullptr)
+        << "the program's document is read with its application";
     OpenIF storageScope(true);
     std::u16string messages;
     ASSERT_EQ(SetProgramFromStorage(&storageScope, *fill, CString(Stored(*program->GetType()).c_str()),

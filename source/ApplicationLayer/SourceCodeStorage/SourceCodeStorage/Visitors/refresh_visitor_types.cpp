@@ -7,10 +7,12 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/SourceCodeReader/obj_type_source_code_reader.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/refresh_model_services.h"
+#include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/cm_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/diagram_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/fb_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/prog_type.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/root_mod_type.h"
 #include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
 #include "source/DataLayer/AppObjects/POU/Types/struct_type.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
@@ -54,11 +56,14 @@ void RefreshSourceCodeVisitor::RunTypes(FileOrganizationUnit* unit, bool dataTyp
 
 void RefreshSourceCodeVisitor::RunApplication(ApplicationUnit* application, bool x, bool y) {
     RunTypes(application, x, y);
-    // The programs of the application are asked for on every refresh of its content.
-    if (x) {
-        for (ObjType* type = application->FirstProgType(); type != nullptr;
-             type = static_cast<ObjType*>(SuccElem(type))) {
-            if (!type->IsSingleProgType())
+    // The programs of the application are asked for on every refresh of its content. Their types
+    // hang on the root module type's programs, where the writer finds them too, not in a type list.
+    RootModType* root = application->GetRootModType();
+    if (x && root != nullptr) {
+        for (ProgInst* program = root->FirstProgram(); program != nullptr;
+             program = static_cast<ProgInst*>(SuccElem(program))) {
+            ObjType* type = program->GetType();
+            if (type == nullptr || !type->IsSingleProgType())
                 continue;
             try {
                 type->Accept(*this);

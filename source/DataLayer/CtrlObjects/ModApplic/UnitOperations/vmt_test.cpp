@@ -117,6 +117,10 @@ bool IsTestIOUnitType(int32_t hwTypeId) {
            hwTypeId == 0x02400812;
 }
 
+const std::vector<const char*>& VMTTestVariableNames() {
+    return TestTableB();
+}
+
 bool IsInvertedTestEntry(const char* entry) {
     return std::strcmp(entry, "bool2") == 0 || std::strcmp(entry, "boolRes6") == 0 ||
            std::strcmp(entry, "boolRes8") == 0;

@@ -59,5 +59,8 @@ private:
 
 // The hardware types of the test I/O units.
 bool IsTestIOUnitType(int32_t hwTypeId);
+// The names of the longer channel table, which hold the shorter one's: the variables the test
+// application's program has to declare.
+const std::vector<const char*>& VMTTestVariableNames();
 // The Boolean channels of "bool2", "boolRes6" and "boolRes8" are inverted.
 bool IsInvertedTestEntry(const char* entry);
