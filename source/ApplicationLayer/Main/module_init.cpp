@@ -34,6 +34,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_module.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Services/source_storage_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Engine/storage_engine_module.h"
+#include "source/ApplicationLayer/VorarovIzazade/Build/Tasks/controller_objects.h"
 #include "source/ApplicationLayer/VorarovIzazade/Build/Tasks/task_model_services.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_type_info_handler.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/tagged_value.h"
@@ -128,6 +129,8 @@ const InitRow kInitOrder[] = {
     {"InitBuildSingleton", RegisterTaskModelWithOpenInterface}, // build: the controllers' task model
     {"InitBuildSingleton", RegisterTaskModelWithStorage},       //   and the tasks' stored side
     {"InitBuildSingleton", RegisterTaskModelWithProjectModel},  //   and the project model's test task
+    // and the objects the controllers' configurations keep for the build and the linker
+    {"InitBuildSingleton", RegisterControllerObjectsWithProjectModel},
     {"RegisterCRCFacade", RegisterCRCFacade},                   // CRC call-back facade
     {"InitHeapSettings", InitHeapSettings},                     // the heap's settings
     {"InitSourceCodeSchema", InitStorageModule},                // source-code storage back end

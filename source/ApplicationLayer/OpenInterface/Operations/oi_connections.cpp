@@ -10,15 +10,19 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
 #include "source/ApplicationLayer/OpenInterface/Lookups/oi_type_lookups.h"
+#include "source/ApplicationLayer/OpenInterface/Operations/oi_connection_lines.h"
 #include "source/ApplicationLayer/OpenInterface/Operations/oi_operation_checks.h"
 #include "source/ApplicationLayer/OpenInterface/Operations/oi_operation_texts.h"
 #include "source/ApplicationLayer/OpenInterface/Paths/oi_paths.h"
 #include "source/ApplicationLayer/OpenInterface/Settings/oi_settings_texts.h"
+#include "source/DataLayer/AppObjects/POU/Base/change_report.h"
 #include "source/DataLayer/AppObjects/POU/Base/message_bucket.h"
 #include "source/DataLayer/AppObjects/POU/CodeBlocks/code_block.h"
 #include "source/DataLayer/AppObjects/POU/Instances/obj_inst.h"
 #include "source/DataLayer/AppObjects/POU/Instances/parameter.h"
+#include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/OpenInterface/member_operations.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/cm_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/pou_type.h"
 #include "source/DataLayer/AppObjects/POU/Parameters/par_alias.h"
 #include "source/DataLayer/cc_objects/Base/guid_ex.h"
@@ -56,6 +60,8 @@ struct ConnectionTarget {
     ObjType* owner = nullptr;
     Parameter* parameter = nullptr;
     CString instanceName;
+    // The path named an instance (the checks after the look-up may still have refused it).
+    bool found = false;
 };
 
 HRESULT FindConnectionTarget(OIComponent& component, const CString& connectionPath, bool diagram,
@@ -65,6 +71,7 @@ HRESULT FindConnectionTarget(OIComponent& component, const CString& connectionPa
     ObjInst* instance = component.FindInstanceByPath(instancePath, kOIInstAny);
     if (instance == nullptr)
         return component.GetResult() != S_OK ? component.GetResult() : OI_E_DOESNTEXIST;
+    target.found = true;
     if (!diagram && !instance->IsCMInst()) {
         component.SetErrorWithText(OI_E_DOESNTEXIST, instancePath, kOIMsgNotControlModule);
         return OI_E_DOESNTEXIST;
@@ -163,6 +170,17 @@ std::string InvocationKey(const std::string& name) {
     return "<Invocation Name=\"" + name + "\"";
 }
 
+// The steps after the document was parsed run under one catch of what the XML layer throws.
+template <class Steps> HRESULT UnderXmlCatch(OIComponent& component, Steps&& steps) {
+    try {
+        return steps();
+    } catch (const std::exception& error) {
+        component.SetResult(E_FAIL);
+        component.SetMessage(error.what());
+        return OI_E_XML;
+    }
+}
+
 } // namespace
 
 HRESULT SetDataConnectionInText(const std::string& text, const CString& instanceName,
@@ -245,6 +263,46 @@ HRESULT SetDataConnectionInText(const std::string& text, const CString& instance
     return S_OK;
 }
 
+namespace {
+
+// The first function-diagram block of the owner that holds the instance's page gets the connection
+// and goes back to the model as a new block in the same place. S_OK also when no block held it;
+// modelRefused tells a failure of the model's replacement from a refused actual parameter.
+HRESULT ReplaceDiagramConnection(OIComponent& component, const ConnectionTarget& target,
+                                 const CString& actual, bool& modelRefused) {
+    modelRefused = false;
+    const bool output = target.parameter->GetDirection() == kParOut;
+    auto* owner = static_cast<POUType*>(target.owner);
+    for (CodeBlockType* block = owner->FirstCodeBlock(); block != nullptr;
+         block = static_cast<CodeBlockType*>(SuccElem(block))) {
+        auto* diagram = dynamic_cast<FunctionDiagramType*>(block);
+        if (diagram == nullptr)
+            continue;
+        std::string changed;
+        const HRESULT edited = SetDataConnectionInText(Utf16ToAnsi(diagram->GetXml()), target.instanceName,
+                                                       target.parameter->GetName(), output, actual, changed);
+        if (edited == S_FALSE)
+            continue;
+        if (edited == OI_E_PATH) {
+            component.SetError(kOIMsgBlockOnSamePage);
+            return OI_E_PATH;
+        }
+        CString blockName;
+        block->GetNameString(blockName);
+        OIResult refused;
+        if (OIInsertCodeBlock(owner, kFunctionDiagramBlock, blockName, CString(changed.c_str()), block,
+                              component.GetScope() != nullptr && component.GetScope()->IsNoCheck(),
+                              refused) == nullptr) {
+            modelRefused = true;
+            return ModelRefusal(component, refused);
+        }
+        return S_OK;
+    }
+    return S_OK;
+}
+
+} // namespace
+
 HRESULT SetCMConnection(OpenIF* scope, const CString& connectionPath, const CString& connectionContent,
                         std::u16string* messages) {
     return RunOIOperation<OICMConnection>(scope, [&](OICMConnection& component) -> HRESULT {
@@ -256,26 +314,43 @@ HRESULT SetCMConnection(OpenIF* scope, const CString& connectionPath, const CStr
         result = FindConnectionTarget(component, connectionPath, false, target);
         if (FAILED(result))
             return result;
-        MessageBucket bucket;
-        const px::Node root = ParseConnectionDocument(component, connectionContent, "CMConnection", result);
-        if (!root)
-            return result;
-        const CString actual = ActualParameterOf(root);
-        const CString name = target.parameter->GetName();
-        if (actual.IsEmpty()) {
-            char ident[kIdentLength];
-            CStringToIdent(name, ident);
-            RemoveParAliases(ident, target.instance);
+        return UnderXmlCatch(component, [&]() -> HRESULT {
+            MessageBucket bucket;
+            HRESULT parsed = S_OK;
+            const px::Node root =
+                ParseConnectionDocument(component, connectionContent, "CMConnection", parsed);
+            if (!root)
+                return parsed;
+            const CString actual = ActualParameterOf(root);
+            const CString name = target.parameter->GetName();
+            if (actual.IsEmpty()) {
+                char ident[kIdentLength];
+                CStringToIdent(name, ident);
+                RemoveParAliases(ident, target.instance);
+                *messages = OIMessageDocument(bucket, component.GetNamespace());
+                return S_OK;
+            }
+            OIResult refused;
+            if (!OISetConnectionValues(target.instance, &name, &actual, 1, refused)) {
+                *messages = OIMessageDocument(bucket, component.GetNamespace());
+                // The one parameter is the path's last item already; the text stands alone.
+                component.SetError(static_cast<uint32_t>(refused.text));
+                return refused.code;
+            }
+            std::string graphical;
+            root.GetAttribute("GraphicalConnection", graphical);
+            if (IsGraphicalConnectionText(graphical) && target.owner->IsCMType()) {
+                OIConnectionLine line;
+                if (ResolveConnectionLine(*static_cast<CMType*>(target.owner),
+                                          *static_cast<CMInst*>(target.instance), name, actual, line)) {
+                    line.points = ReadBendPoints(root);
+                    DrawOIConnectionLine(line);
+                }
+            }
+            ReportChange(target.owner, kChangeEdit);
             *messages = OIMessageDocument(bucket, component.GetNamespace());
             return S_OK;
-        }
-        OIResult refused;
-        if (!OISetConnectionValues(target.instance, &name, &actual, 1, refused)) {
-            *messages = OIMessageDocument(bucket, component.GetNamespace());
-            return ModelRefusal(component, refused);
-        }
-        *messages = OIMessageDocument(bucket, component.GetNamespace());
-        return S_OK;
+        });
     });
 }
 
@@ -285,45 +360,31 @@ HRESULT SetFDConnection(OpenIF* scope, const CString& connectionPath, const CStr
         HRESULT result = component.CheckMessagesArgument(messages);
         if (FAILED(result))
             return result;
-        messages->clear();
+        // A path that names no instance leaves messages as the caller gave it.
         ConnectionTarget target;
         result = FindConnectionTarget(component, connectionPath, true, target);
+        if (target.found)
+            messages->clear();
         if (FAILED(result))
             return result;
-        MessageBucket bucket;
-        const px::Node root = ParseConnectionDocument(component, connectionContent, "FDConnection", result);
-        if (!root)
-            return result;
-        const CString actual = ActualParameterOf(root);
-        const bool output = target.parameter->GetDirection() == kParOut;
-        auto* owner = static_cast<POUType*>(target.owner);
-        for (CodeBlockType* block = owner->FirstCodeBlock(); block != nullptr;
-             block = static_cast<CodeBlockType*>(SuccElem(block))) {
-            auto* diagram = dynamic_cast<FunctionDiagramType*>(block);
-            if (diagram == nullptr)
-                continue;
-            std::string changed;
+        return UnderXmlCatch(component, [&]() -> HRESULT {
+            MessageBucket bucket;
+            HRESULT parsed = S_OK;
+            const px::Node root =
+                ParseConnectionDocument(component, connectionContent, "FDConnection", parsed);
+            if (!root)
+                return parsed;
+            bool modelRefused = false;
             const HRESULT edited =
-                SetDataConnectionInText(Utf16ToAnsi(diagram->GetXml()), target.instanceName,
-                                        target.parameter->GetName(), output, actual, changed);
-            if (edited == S_FALSE)
-                continue;
-            if (edited == OI_E_PATH) {
-                component.SetError(kOIMsgBlockOnSamePage);
-                return OI_E_PATH;
-            }
-            CString blockName;
-            block->GetNameString(blockName);
-            OIResult refused;
-            if (OIInsertCodeBlock(owner, kFunctionDiagramBlock, blockName, CString(changed.c_str()), block,
-                                  component.GetScope() != nullptr && component.GetScope()->IsNoCheck(),
-                                  refused) == nullptr) {
-                *messages = OIMessageDocument(bucket, component.GetNamespace());
-                return ModelRefusal(component, refused);
-            }
-            break;
-        }
-        *messages = OIMessageDocument(bucket, component.GetNamespace());
-        return S_OK;
+                ReplaceDiagramConnection(component, target, ActualParameterOf(root), modelRefused);
+            if (FAILED(edited) && !modelRefused)
+                return edited;
+            *messages = OIMessageDocument(bucket, component.GetNamespace());
+            if (FAILED(edited))
+                return edited;
+            // Also when no block held the instance.
+            ReportChange(target.owner, kChangeEdit);
+            return S_OK;
+        });
     });
 }

@@ -57,6 +57,24 @@ public:
         if (config != nullptr)
             ::DeleteHWConfiguration(*config);
     }
+
+    // The objects the build and the linker keep in the configuration; the export communication list is
+    // the configuration's text-pair list.
+    void* GetExportComConfig(CCO_ControllerConfig* config) override {
+        return config != nullptr ? config->GetTextPairList() : nullptr;
+    }
+    void SetTaskConf(CCO_ControllerConfig* config, void* tasks) override {
+        if (config != nullptr)
+            config->SetTaskConfiguration(tasks);
+    }
+    void SetAccessVariables(CCO_ControllerConfig* config, void* element) override {
+        if (config != nullptr)
+            config->SetAccessVariables(element);
+    }
+    void SetExportComConfig(CCO_ControllerConfig* config, void* list) override {
+        if (config != nullptr)
+            config->SetTextPairList(list);
+    }
 };
 
 ControllerConfigServices gControllerConfigServices;

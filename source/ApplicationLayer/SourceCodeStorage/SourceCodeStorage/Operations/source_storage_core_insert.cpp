@@ -350,6 +350,7 @@ void SourceStorageCore::InsertController(const CString& name, const CString&, co
     if (clash != S_OK)
         ThrowInsertError(clash, kIdsUnitNotInserted, kMethod, __LINE__, subject, kIdsControllerExists);
     auto* controller = new ControlSystem(name.GetString(), project.GetDirectory().GetString());
+    controller->CreateTaskAndAccessObjects();
     controller->MarkChanged();
     if (!IsNoGuid(guid))
         controller->SetIdentityGUID(guid);

@@ -175,6 +175,7 @@ void SourceStorageCore::NewController(const CString& name, const CString&, const
     DetachedControlSysEntry detached(templateController);
 
     auto* controller = new ControlSystem(name.GetString(), project.GetDirectory().GetString());
+    controller->CreateTaskAndAccessObjects();
     bool added = false;
     try {
         controller->MarkChanged();

@@ -239,6 +239,7 @@ void ProjectReader::AddControllers(const FOUPropertiesList& controllers) {
     for (const FOUProperties& reference : controllers) {
         auto* controller =
             new ControlSystem(reference.Name.GetString(), m_project->GetDirectory().GetString());
+        controller->CreateTaskAndAccessObjects();
         controller->MarkChanged();
         controller->SetVersion(reference.Version);
         controller->SetIdentityGUID(reference.Guid);
@@ -312,6 +313,7 @@ void ProjectImportReader::AddApplications(const ApplicationPropertiesList& appli
 void ProjectImportReader::AddControllers(const FOUPropertiesList& controllers) {
     for (const FOUProperties& reference : controllers) {
         auto* controller = new ControlSystem(reference.Name.GetString(), DirectoryOf(reference).GetString());
+        controller->CreateTaskAndAccessObjects();
         controller->MarkChanged();
         controller->SetVersion(reference.Version);
         controller->SetIdentityGUID(reference.Guid);

@@ -207,6 +207,7 @@ void SourceStorageServices::PasteController(const CString& name, const GUID& gui
         throw SourceError(static_cast<HRESULT>(0x8004C3D8), 23010, "SourceStorageServices", kMethod, __LINE__,
                           name, CString("BasicHwLib not found"), true);
     auto* controller = new ControlSystem(name.GetString(), project->GetDirectory().GetString());
+    controller->CreateTaskAndAccessObjects();
     configuration->SetControlSystem(controller);
     if (CCO_ControllerConfig* config = controller->GetControllerConfig())
         config->SetHWConfiguration(configuration);

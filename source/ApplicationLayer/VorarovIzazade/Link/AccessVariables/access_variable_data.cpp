@@ -3,6 +3,7 @@
 #include "runtime/base/session_log.h"
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 
 namespace {
@@ -13,6 +14,13 @@ std::vector<std::unique_ptr<AccessVariableData>>& AllData() {
 }
 
 } // namespace
+
+uint32_t AccessNameBucket(const CString& name) {
+    uint32_t hash = 0;
+    for (const char c : name.str())
+        hash = hash * 33 + static_cast<uint32_t>(std::toupper(static_cast<unsigned char>(c)));
+    return hash % kAccessNameBuckets;
+}
 
 void AccessVariableData::CollectOfKind(int32_t kind, AccessVariableList& entries) const {
     for (const AccessVariableEntryRef& entry : m_entries)
@@ -31,6 +39,23 @@ void AccessVariableData::InstallList(int32_t kind, const AccessVariableList& lis
         entry->kind = kind;
         m_entries.push_back(entry);
     }
+    RebuildNameHash();
+}
+
+void AccessVariableData::RebuildNameHash() {
+    for (auto& bucket : m_nameHash)
+        bucket.clear();
+    for (const AccessVariableEntryRef& entry : m_entries)
+        if (entry->bound)
+            m_nameHash[AccessNameBucket(entry->accessName)].push_back(entry.get());
+}
+
+AccessVariableEntry* AccessVariableData::FindByAccessName(const CString& name) const {
+    // A binding cleared since the last install leaves the entry in its bucket.
+    for (AccessVariableEntry* entry : m_nameHash[AccessNameBucket(name)])
+        if (entry->bound && entry->accessName.CompareNoCase(name) == 0)
+            return entry;
+    return nullptr;
 }
 
 void AccessVariableData::AddIOConnection(const CString& application) {
@@ -81,6 +106,21 @@ void FreeAccessVariableData(const CString& controllerName) {
     std::erase_if(AllData(), [&](const std::unique_ptr<AccessVariableData>& data) {
         return data->GetControllerName().CompareNoCase(controllerName) == 0;
     });
+}
+
+AccessVariableData* CreateAccessVariableData(const CString& controllerName, int32_t& status) {
+    if (FindAccessVariableData(controllerName) != nullptr) {
+        status = kAccessElementExists;
+        return nullptr;
+    }
+    status = 0;
+    AllData().push_back(std::make_unique<AccessVariableData>(controllerName));
+    return AllData().back().get();
+}
+
+void FreeAccessVariableData(AccessVariableData* data) {
+    std::erase_if(AllData(),
+                  [data](const std::unique_ptr<AccessVariableData>& own) { return own.get() == data; });
 }
 
 void ClearAccessVariableBinding(AccessVariableEntry& entry) {

@@ -30,9 +30,18 @@ struct AccessVariableEntry {
 using AccessVariableEntryRef = std::shared_ptr<AccessVariableEntry>;
 using AccessVariableList = std::vector<AccessVariableEntryRef>;
 
+inline constexpr uint32_t kAccessNameBuckets = 997;
+// An element of that controller name exists already.
+inline constexpr int32_t kAccessElementExists = 5007;
+
+// The bucket of an access name: h = h x 33 + character, letters folded to one case, modulo the bucket
+// count.
+uint32_t AccessNameBucket(const CString& name);
+
 class AccessVariableData {
 public:
-    explicit AccessVariableData(const CString& controller) : m_controller(controller) {}
+    explicit AccessVariableData(const CString& controller)
+        : m_controller(controller), m_nameHash(kAccessNameBuckets) {}
 
     const CString& GetControllerName() const { return m_controller; }
     void SetControllerName(const CString& name) { m_controller = name; }
@@ -42,6 +51,9 @@ public:
     bool Contains(const AccessVariableEntry* entry) const;
     // The list becomes the table's entries of its kind, in list order, after the other kinds.
     void InstallList(int32_t kind, const AccessVariableList& list);
+    // The first bound entry of that access name (without regard to case), through the name hash; null
+    // when there is none.
+    AccessVariableEntry* FindByAccessName(const CString& name) const;
 
     // The I/O connections of the applications on the controller, in the order they were made known.
     struct IOConnection {
@@ -59,8 +71,12 @@ public:
     ChangeStamp& GetChangeStamp() { return m_changeStamp; }
 
 private:
+    void RebuildNameHash();
+
     CString m_controller;
     AccessVariableList m_entries;
+    // Bound entries by access name; rebuilt whenever a list is installed.
+    std::vector<std::vector<AccessVariableEntry*>> m_nameHash;
     std::vector<IOConnection> m_ioConnections;
     uint64_t m_saveDate = 0;
     ChangeStamp m_changeStamp;
@@ -70,6 +86,11 @@ private:
 AccessVariableData* FindAccessVariableData(const CString& controllerName);
 AccessVariableData& ProvideAccessVariableData(const CString& controllerName);
 void FreeAccessVariableData(const CString& controllerName);
+// A new controller's element, put into the process-wide list; null with status kAccessElementExists
+// when the list holds one of that name, else status 0.
+AccessVariableData* CreateAccessVariableData(const CString& controllerName, int32_t& status);
+// Takes the element out of the list and deletes it; nothing for null or an element not in the list.
+void FreeAccessVariableData(AccessVariableData* data);
 
 // The entry refers to no variable any more.
 void ClearAccessVariableBinding(AccessVariableEntry& entry);

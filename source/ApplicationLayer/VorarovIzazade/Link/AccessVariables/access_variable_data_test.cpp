@@ -57,3 +57,47 @@ TEST(AccessVariableData, ChangeTimesBelongToKnownConnectionsOnly) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(AccessVariableData, AControllerNameGetsOneElementWhateverItsCase) {
+    int32_t status = -1;
+    AccessVariableData* first = CreateAccessVariableData("Plc7", status);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(FindAccessVariableData("PLC7"), first);
+    EXPECT_EQ(CreateAccessVariableData("pLC7", status), nullptr);
+    EXPECT_EQ(status, kAccessElementExists);
+    FreeAccessVariableData(first);
+    EXPECT_EQ(FindAccessVariableData("Plc7"), nullptr);
+    AccessVariableData* again = CreateAccessVariableData("Plc7", status);
+    EXPECT_NE(again, nullptr);
+    EXPECT_EQ(status, 0);
+    FreeAccessVariableData(again);
+    FreeAccessVariableData(static_cast<AccessVariableData*>(nullptr));
+}
+
+TEST(AccessVariableData, AccessNamesAreFoundThroughTheirBucket) {
+    EXPECT_EQ(AccessNameBucket(""), 0u);
+    EXPECT_EQ(AccessNameBucket("a"), static_cast<uint32_t>('A'));
+    EXPECT_EQ(AccessNameBucket("ab"), static_cast<uint32_t>(('A' * 33 + 'B') % 997));
+    EXPECT_EQ(AccessNameBucket("Level"), AccessNameBucket("LEVEL"));
+    EXPECT_LT(AccessNameBucket(CString(std::string(40, 'z').c_str())), kAccessNameBuckets);
+
+    AccessVariableData data("C9");
+    auto level = Entry("Level", kAccessKindNamed);
+    auto flow = Entry("Flow", kAccessKindAddressed);
+    data.InstallList(kAccessKindNamed, {level});
+    data.InstallList(kAccessKindAddressed, {flow});
+    EXPECT_EQ(data.FindByAccessName("LEVEL"), level.get());
+    EXPECT_EQ(data.FindByAccessName("flow"), flow.get());
+    EXPECT_EQ(data.FindByAccessName("Lev"), nullptr);
+
+    // A replaced list leaves the hash; a cleared binding is not found until it is installed again.
+    data.InstallList(kAccessKindNamed, {});
+    EXPECT_EQ(data.FindByAccessName("Level"), nullptr);
+    ClearAccessVariableBinding(*flow);
+    EXPECT_EQ(data.FindByAccessName("Flow"), nullptr);
+}
+
+} // namespace

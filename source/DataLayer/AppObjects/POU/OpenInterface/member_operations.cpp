@@ -28,6 +28,7 @@
 #include "source/DataLayer/AppObjects/POU/Types/member_lookups.h"
 #include "source/DataLayer/AppObjects/POU/Types/struct_type.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -378,7 +379,21 @@ bool OISetConnectionValues(ObjInst* instance, const CString* names, const CStrin
         }
     }
     for (ParAlias* alias : parsed) {
-        RemoveParAliases(alias->name, instance);
+        // An existing connection keeps its place in the list and takes the new value; further ones
+        // of the same name go.
+        if (ParAlias* existing = FindParAlias(instance, alias->name)) {
+            std::swap(existing->origin, alias->origin);
+            std::swap(existing->kind, alias->kind);
+            std::swap(existing->value, alias->value);
+            DeleteParAlias(alias);
+            for (void* e = SuccElem(existing); e != nullptr;) {
+                void* next = SuccElem(e);
+                if (ParAliasNameEqual(static_cast<ParAlias*>(e)->name, existing->name))
+                    DeleteParAlias(static_cast<ParAlias*>(e));
+                e = next;
+            }
+            continue;
+        }
         if (instance->IsModInst())
             static_cast<ModInst*>(instance)->AppendParAlias(alias);
         else if (instance->IsFBInst() || instance->IsProgInst())

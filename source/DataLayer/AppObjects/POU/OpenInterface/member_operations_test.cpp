@@ -210,6 +210,22 @@ TEST_F(OpenInterfaceMembers, ConnectionValuesAreReplacedOnlyWhenAllParse) {
     CString text;
     GetParAliasValueText(FindParAlias(v1, Id("Open")), text);
     EXPECT_EQ(text, "a.b");
+
+    // A changed connection keeps its place, its value changes and a second one of its name goes; a
+    // kind-changing value (tagged to text) is freed by its own kind.
+    auto* duplicate = NewParAlias(Id("open"));
+    v1->AppendParAlias(duplicate);
+    const CString swapped[] = {"Speed", "Open"};
+    const CString values[] = {"e.f", "7"};
+    ASSERT_TRUE(OISetConnectionValues(v1, swapped, values, 2, result));
+    std::vector<std::string> order;
+    for (void* e = First(GetParAliasList(v1)); e != nullptr; e = SuccElem(e)) {
+        CString name;
+        IdentToCString(static_cast<ParAlias*>(e)->name, name);
+        GetParAliasValueText(static_cast<ParAlias*>(e), text);
+        order.push_back(name.str() + "=" + text.str());
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"Open=7", "Speed=e.f"}));
 }
 
 TEST_F(OpenInterfaceMembers, ApplicationsGetProgramsDiagramsAndModulesWithSingleTypes) {

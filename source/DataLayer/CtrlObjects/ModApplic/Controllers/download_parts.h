@@ -48,6 +48,11 @@ public:
     // The configuration record, hardware data, variable-access data, further part and task
     // configuration of a controller that goes.
     virtual void ReleaseParts(DownloadParts&) {}
+    // The task configuration, the variable-access data and the further part alone; each clears the
+    // pointer.
+    virtual void ReleaseTaskConfiguration(void*& part) { part = nullptr; }
+    virtual void ReleaseVariableAccess(void*& part) { part = nullptr; }
+    virtual void ReleaseFurtherPart(void*& part) { part = nullptr; }
 };
 void SetDownloadPartServices(IDownloadPartServices* services);
 IDownloadPartServices& DownloadPartServices();

@@ -28,6 +28,16 @@ public:
     virtual void* GetExportComConfig(CCO_ControllerConfig*) { return nullptr; }
     // Detaches the hardware configuration from the configuration object and deletes it.
     virtual void DeleteHWConfiguration(CCO_ControllerConfig*) {}
+    // The configuration object takes the task control-system object, the access-variable element and
+    // the export communication list; it only stores them (whoever replaces one releases the old).
+    virtual void SetTaskConf(CCO_ControllerConfig*, void*) {}
+    virtual void SetAccessVariables(CCO_ControllerConfig*, void*) {}
+    virtual void SetExportComConfig(CCO_ControllerConfig*, void*) {}
+    // The data bytes of the record of that kind in the unit's hardware type information; false when it
+    // holds none.
+    virtual bool GetHWTypeDataRecord(void* /*unit*/, int32_t /*kind*/, std::vector<uint8_t>& /*data*/) {
+        return false;
+    }
     // The controller hardware type id of a hardware configuration and of a runtime element; 0 none.
     virtual int32_t GetConfigurationHWTypeId(void*) { return 0; }
     virtual int32_t GetRuntimeElementHWTypeId(void*) { return 0; }

@@ -164,6 +164,18 @@ public:
     void* GetFetchedTaskObject() const { return fetched_.taskObject; }
     // The hardware configuration leaves the configuration object and is deleted.
     void DeleteHWConfiguration();
+    // A controller the storage made gets its task control-system object and its access-variable element,
+    // both handed to the configuration object; a name that has an element already gets none.
+    void CreateTaskAndAccessObjects();
+    // The configuration object's export communication list is replaced by a new, empty one owned by the
+    // controller, which is returned (null without a configuration object).
+    void* RecreateExportComConfig();
+    // The task configuration, variable access and export communication list of the last download go.
+    void ReleaseConfigObjects();
+    // The common controller settings and the hardware record go, and the checksum made from them.
+    void ClearBuildObjects();
+    // The type data (records of kind 1) of the linked hardware units, a unit before its children.
+    void CollectHWTypeData(std::vector<uint8_t>& data) const;
     void* GetCommonControllerSettings() const { return commonSettings_; }
     void SetCommonControllerSettings(void* settings) { commonSettings_ = settings; }
     // The element of the common controller settings (the controller settings' own type), owned here and

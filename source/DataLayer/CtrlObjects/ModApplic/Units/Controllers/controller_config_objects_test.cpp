@@ -1,11 +1,17 @@
+#include "source/DataLayer/CtrlObjects/ModApplic/Controllers/download_parts.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Services/controller_object_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/hardware_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/UnitOperations/unit_operation_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/project_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <map>
+#include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 using project_test::ProjectFixture;
 
@@ -30,9 +36,78 @@ public:
         deleted.insert(parts[c].hardware);
         parts[c].hardware = nullptr;
     }
+    void SetTaskConf(CCO_ControllerConfig* c, void* p) override {
+        handed.push_back("task");
+        parts[c].task = p;
+    }
+    void SetAccessVariables(CCO_ControllerConfig* c, void* p) override {
+        handed.push_back("access");
+        parts[c].accessVariables = p;
+    }
+    void SetExportComConfig(CCO_ControllerConfig* c, void* p) override { parts[c].exportComConfig = p; }
+
+    // A hardware tree of named units: children in index order, a type link and type data records.
+    struct Unit {
+        std::vector<Unit*> children;
+        Unit* parent = nullptr;
+        bool linked = true;
+        std::map<int32_t, std::string> records;
+    };
+    void* GetTopHWUnit(CCO_ControllerConfig*) override { return top; }
+    void* FirstChildUnit(void* u) override {
+        auto& children = static_cast<Unit*>(u)->children;
+        return children.empty() ? nullptr : children.front();
+    }
+    void* NextSiblingUnit(void* u) override {
+        const Unit* unit = static_cast<Unit*>(u);
+        auto& siblings = unit->parent->children;
+        for (size_t i = 0; i + 1 < siblings.size(); ++i)
+            if (siblings[i] == unit)
+                return siblings[i + 1];
+        return nullptr;
+    }
+    bool IsLinkedToHWType(void* u) override { return static_cast<Unit*>(u)->linked; }
+    bool GetHWTypeDataRecord(void* u, int32_t kind, std::vector<uint8_t>& data) override {
+        const auto& records = static_cast<Unit*>(u)->records;
+        const auto found = records.find(kind);
+        if (found == records.end())
+            return false;
+        data.assign(found->second.begin(), found->second.end());
+        return true;
+    }
 
     std::map<CCO_ControllerConfig*, Parts> parts;
     std::set<void*> deleted;
+    std::vector<std::string> handed;
+    Unit* top = nullptr;
+};
+
+// The layers above: objects made by name, access elements refused for names already taken.
+class LayerObjects final : public IControllerObjectServices {
+public:
+    LayerObjects() { SetControllerObjectServices(this); }
+    ~LayerObjects() override { SetControllerObjectServices(nullptr); }
+    void* CreateTaskControlSys(ControlSystem& c) override { return Make("tasks " + c.GetName().str()); }
+    void* CreateAccessVariableElement(const CString& name, int32_t& status) override {
+        if (taken.count(name.str()) != 0) {
+            status = 5007;
+            return nullptr;
+        }
+        status = 0;
+        return Make("access " + name.str());
+    }
+    void* CreateExportComConfig(ControlSystem& c) override { return Make("export " + c.GetName().str()); }
+    void Release(ControllerObjectKind kind, void* object) override {
+        released.push_back(std::to_string(static_cast<int>(kind)) + " " + *static_cast<std::string*>(object));
+    }
+    void* Make(const std::string& name) { return &made.emplace_back(name); }
+    static std::string Name(const void* object) {
+        return object != nullptr ? *static_cast<const std::string*>(object) : "";
+    }
+
+    std::set<std::string> taken;
+    std::deque<std::string> made;
+    std::vector<std::string> released;
 };
 
 class ControllerConfigObjects : public ProjectFixture {
@@ -72,6 +147,158 @@ TEST_F(ControllerConfigObjects, DeletingTheHardwareConfigurationClearsTheControl
     controller->DeleteHWConfiguration();
     EXPECT_EQ(hardware.deleted.count(configuration), 1u);
     EXPECT_EQ(controller->GetHWConfiguration(), nullptr);
+}
+
+TEST_F(ControllerConfigObjects, TheTaskListGoesFirstAndATakenNameGetsNoAccessElement) {
+    const struct {
+        const char* name;
+        bool taken;
+        const char* access;
+    } cases[] = {{"C1", false, "access C1"}, {"C2", true, ""}};
+    for (const auto& c : cases) {
+        LayerObjects layers;
+        if (c.taken)
+            layers.taken.insert(c.name);
+        hardware.handed.clear();
+        ControlSystem* controller = AddController(c.name);
+        controller->CreateTaskAndAccessObjects();
+        const ConfigParts::Parts& parts = hardware.parts[controller->GetControllerConfig()];
+        EXPECT_EQ(LayerObjects::Name(parts.task), std::string("tasks ") + c.name);
+        EXPECT_EQ(LayerObjects::Name(parts.accessVariables), c.access) << c.name;
+        EXPECT_EQ(hardware.handed, (std::vector<std::string>{"task", "access"})) << c.name;
+        EXPECT_TRUE(layers.released.empty());
+        hardware.parts.clear();
+    }
+}
+
+TEST_F(ControllerConfigObjects, WithoutAConfigurationObjectTheAccessElementIsLetGo) {
+    LayerObjects layers;
+    SetControllerServices(nullptr);
+    {
+        auto controller = std::make_unique<ControlSystem>("Lone", "");
+        controller->CreateTaskAndAccessObjects();
+        EXPECT_TRUE(hardware.handed.empty());
+        EXPECT_EQ(layers.released, (std::vector<std::string>{"1 access Lone"}));
+        EXPECT_EQ(controller->RecreateExportComConfig(), nullptr);
+        EXPECT_EQ(layers.made.size(), 2u) << "no export list without a configuration";
+    }
+    SetControllerServices(&controllers);
+}
+
+TEST_F(ControllerConfigObjects, RecreatingTheExportListReleasesTheOldOneAndForgetsItsReference) {
+    LayerObjects layers;
+    ControlSystem* controller = AddController("C1");
+    ConfigParts::Parts& parts = hardware.parts[controller->GetControllerConfig()];
+
+    void* first = controller->RecreateExportComConfig();
+    EXPECT_EQ(LayerObjects::Name(first), "export C1");
+    EXPECT_EQ(parts.exportComConfig, first);
+    EXPECT_TRUE(layers.released.empty()) << "nothing to release the first time";
+
+    controller->FetchConfigObjects();
+    void* second = controller->RecreateExportComConfig();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(parts.exportComConfig, second);
+    EXPECT_EQ(layers.released, (std::vector<std::string>{"2 export C1"}));
+    EXPECT_EQ(controller->GetFetchedExportComConfig(), nullptr);
+}
+
+// The download part services release the parts they are asked for, by name.
+class ReleasedParts final : public IDownloadPartServices {
+public:
+    ReleasedParts() { SetDownloadPartServices(this); }
+    ~ReleasedParts() override { SetDownloadPartServices(nullptr); }
+    void ReleaseTaskConfiguration(void*& part) override { Release("tasks", part); }
+    void ReleaseVariableAccess(void*& part) override { Release("access", part); }
+    void ReleaseFurtherPart(void*& part) override { Release("export", part); }
+    void Release(const char* what, void*& part) {
+        released.push_back(what);
+        part = nullptr;
+    }
+    std::vector<std::string> released;
+};
+
+TEST_F(ControllerConfigObjects, TheRuntimeRecordReleasesOnlyTheObjectsItHolds) {
+    ControlSystem* controller = AddController("C1");
+    int record = 0, tasks = 0, access = 0, further = 0;
+    const struct {
+        bool tasks, access, further;
+        std::vector<std::string> released;
+    } cases[] = {
+        {true, true, true, {"tasks", "access", "export"}},
+        {false, true, false, {"access"}},
+        {false, false, false, {}},
+    };
+    for (const auto& c : cases) {
+        ReleasedParts services;
+        DownloadParts& parts = controller->GetDownloadParts();
+        parts.configurationRecord = &record;
+        parts.taskConfiguration = c.tasks ? &tasks : nullptr;
+        parts.variableAccess = c.access ? &access : nullptr;
+        parts.furtherPart = c.further ? &further : nullptr;
+        controller->ReleaseConfigObjects();
+        EXPECT_EQ(services.released, c.released);
+        EXPECT_EQ(parts.taskConfiguration, nullptr);
+        EXPECT_EQ(parts.variableAccess, nullptr);
+        EXPECT_EQ(parts.furtherPart, nullptr);
+        EXPECT_EQ(parts.configurationRecord, &record) << "the record itself stays";
+    }
+    controller->GetDownloadParts().configurationRecord = nullptr;
+}
+
+TEST_F(ControllerConfigObjects, ClearingTheBuildObjectsReleasesWhatIsThere) {
+    LayerObjects layers;
+    ControlSystem* controller = AddController("C1");
+    controller->SetCommonControllerSettings(layers.Make("settings"));
+    controller->SetHWRecord(layers.Make("hw"));
+    controller->SetExtConfigCRC(0x1234);
+    controller->ClearBuildObjects();
+    EXPECT_EQ(layers.released, (std::vector<std::string>{"3 settings", "4 hw"}));
+    EXPECT_EQ(controller->GetCommonControllerSettings(), nullptr);
+    EXPECT_EQ(controller->GetHWRecord(), nullptr);
+    EXPECT_EQ(controller->GetExtConfigCRC(), 0);
+
+    layers.released.clear();
+    controller->ClearBuildObjects();
+    EXPECT_TRUE(layers.released.empty());
+}
+
+TEST_F(ControllerConfigObjects, TypeDataIsCollectedDepthFirstFromLinkedUnitsWithAKind1Record) {
+    using Unit = ConfigParts::Unit;
+    Unit top, a, b, c, d, e, f;
+    const auto adopt = [](Unit& parent, std::vector<Unit*> children) {
+        parent.children = children;
+        for (Unit* child : children)
+            child->parent = &parent;
+    };
+    adopt(top, {&a, &b, &c, &e});
+    adopt(c, {&d});
+    top.records = {{1, "T"}};
+    a.records = {{1, "A1"}, {2, "x"}};
+    b.records = {{1, "B"}};
+    b.linked = false; // unlinked: skipped, but its children are not
+    adopt(b, {&f});
+    f.records = {{1, "F"}};
+    c.records = {{2, "y"}}; // no kind-1 record
+    d.records = {{1, "D"}};
+    e.records = {{1, ""}, {3, "z"}}; // an empty record adds nothing
+
+    ControlSystem* controller = AddController("C1");
+    std::vector<uint8_t> data{'o', 'l', 'd'};
+    controller->CollectHWTypeData(data);
+    EXPECT_EQ(std::string(data.begin(), data.end()), "");
+    hardware.top = &top;
+    controller->CollectHWTypeData(data);
+    EXPECT_EQ(std::string(data.begin(), data.end()), "TA1FD");
+
+    SetControllerServices(nullptr);
+    {
+        auto lone = std::make_unique<ControlSystem>("Lone", "");
+        lone->CollectHWTypeData(data);
+        EXPECT_TRUE(data.empty()) << "no configuration, no units";
+    }
+    SetControllerServices(&controllers);
+    hardware.top = nullptr;
 }
 
 // The distribution's pending actions by unit.
