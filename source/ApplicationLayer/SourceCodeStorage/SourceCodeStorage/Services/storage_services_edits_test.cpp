@@ -803,8 +803,9 @@ TEST_F(StorageEdits, DamagedProjectFilesArePeekedIntoWithoutHarm) {
     fuzzer.Run([&](std::string_view input) {
         std::ofstream(file.GetString(), std::ios::binary | std::ios::trunc) << input;
         std::list<TavSourceCodeStorage::FOUProperties> libraries, hardwareLibraries;
-        if (FAILED(SourceStorageServices::ReadProjectFileLibraries(file, libraries, hardwareLibraries)))
+        if (FAILED(SourceStorageServices::ReadProjectFileLibraries(file, libraries, hardwareLibraries))) {
             EXPECT_TRUE(libraries.empty() && hardwareLibraries.empty());
+        }
         TavSourceCodeStorage::ProjectIdentity identity{"before", GUID{}};
         try {
             SourceStorageServices::ReadProjectIdentityFromFile(file, base, identity);
