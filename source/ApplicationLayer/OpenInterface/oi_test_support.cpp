@@ -188,6 +188,24 @@ ObjType* FakeProjectModel::ResolveObjectPath(const CString& path, SourceCodeUnit
     return type;
 }
 
+namespace {
+
+std::string RebuildRecord(SourceCodeUnit* unit, const char* request, const char* suffix) {
+    std::string text = request != nullptr ? request : "";
+    text.erase(text.find_last_not_of(' ') + 1);
+    return reinterpret_cast<FakeUnit*>(unit)->name.str() + ":" + text + suffix;
+}
+
+} // namespace
+
+void FakeProjectModel::RebuildObjectStruct(SourceCodeUnit* unit, const char* request) {
+    rebuilds.push_back(RebuildRecord(unit, request, ""));
+}
+
+void FakeProjectModel::RebuildObjectStructWithUsers(SourceCodeUnit* unit, const char* request) {
+    rebuilds.push_back(RebuildRecord(unit, request, "+users"));
+}
+
 CString FakeProjectModel::GetFullTypePath(const ObjType* type) {
     SourceCodeUnit* unit = type != nullptr ? type->GetSourceCodeUnit() : nullptr;
     if (unit == nullptr)

@@ -108,6 +108,16 @@ public:
                                HRESULT& code) override;
     // The unit's name and the type's full name, or the unit's name alone for its root module type.
     CString GetFullTypePath(const ObjType* type) override;
+
+    // What was bound again, as "unit:request" with the request's padding dropped ("+users" when the
+    // library's users were asked too), and the users a library is given.
+    std::vector<std::string> rebuilds;
+    std::map<SourceCodeUnit*, std::vector<SourceCodeUnit*>> libraryUsers;
+    std::vector<SourceCodeUnit*> GetLibraryUsers(SourceCodeUnit* library) override {
+        return libraryUsers[library];
+    }
+    void RebuildObjectStruct(SourceCodeUnit* unit, const char* request) override;
+    void RebuildObjectStructWithUsers(SourceCodeUnit* unit, const char* request) override;
 };
 
 class FakeStorage : public OIStorageServices {

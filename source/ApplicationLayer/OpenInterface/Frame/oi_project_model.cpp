@@ -54,6 +54,14 @@ CString OIProjectModel::GetFullTypePath(const ObjType*) {
     return CString();
 }
 
+std::vector<SourceCodeUnit*> OIProjectModel::GetLibraryUsers(SourceCodeUnit*) {
+    return {};
+}
+
+void OIProjectModel::RebuildObjectStruct(SourceCodeUnit*, const char*) {}
+
+void OIProjectModel::RebuildObjectStructWithUsers(SourceCodeUnit*, const char*) {}
+
 void SetOIProjectModel(OIProjectModel* model) {
     gModel.Set(model);
 }

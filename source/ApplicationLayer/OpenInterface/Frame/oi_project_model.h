@@ -8,6 +8,7 @@
 #include "runtime/base/hresult.h"
 
 #include <cstdint>
+#include <vector>
 
 class FileOrganizationUnit; // any unit of the project, the project itself included
 class SourceCodeUnit;       // an application or a library
@@ -73,6 +74,15 @@ public:
     // The type's path across the project as instances name it ("App1.Motor", "Lib1 1.0-0.PID"; an
     // application's root module type is the application's name); empty for a type outside a unit.
     virtual CString GetFullTypePath(const ObjType* type);
+
+    // ---- Binding instances to their types again after types changed (none without a project) ----
+    // The loaded applications and other libraries that reference the library, applications first; none
+    // for another kind of unit.
+    virtual std::vector<SourceCodeUnit*> GetLibraryUsers(SourceCodeUnit* library);
+    // The unit's instances bound again to the types the request names ("*" and blanks: all).
+    virtual void RebuildObjectStruct(SourceCodeUnit* unit, const char* request);
+    // The same for the unit and, for a library, every loaded unit that may use it.
+    virtual void RebuildObjectStructWithUsers(SourceCodeUnit* unit, const char* request);
 };
 
 // The registered model (not owned); null restores the built-in one.

@@ -2,6 +2,22 @@
 
 OIStoredUnits::~OIStoredUnits() = default;
 
+void OIStoredUnits::StartTypeTracking() {}
+
+HRESULT OIStoredUnits::FinishTypeTracking(CString&) {
+    return S_OK;
+}
+
+void OIStoredUnits::CancelTypeTracking() {}
+
+HRESULT OIStoredUnits::RefreshControllers(const std::vector<CString>&, CString&) {
+    return S_OK;
+}
+
+HRESULT OIStoredUnits::WriteReferencedUnits(const std::vector<CString>&, CString&) {
+    return S_OK;
+}
+
 namespace {
 
 class NoPlatformStorage : public OIStoredUnits {

@@ -11,6 +11,7 @@
 #include "runtime/base/hresult.h"
 
 #include <cstdint>
+#include <vector>
 
 class FileOrganizationUnit;
 class ObjInst;
@@ -36,6 +37,17 @@ public:
     virtual HRESULT RenameStoredType(ObjType* type, const CString& oldName, CString& errorText) = 0;
     // The type's document written again (a type that holds a renamed instance).
     virtual HRESULT WriteStoredType(ObjType* type, CString& errorText) = 0;
+
+    // The storage's type change tracker around a change that binds types again: started before the
+    // change, then finished (what it recorded is written) or cancelled. A failed finish returns the
+    // tracker's code with its text. Without a platform storage nothing is tracked.
+    virtual void StartTypeTracking();
+    virtual HRESULT FinishTypeTracking(CString& errorText);
+    virtual void CancelTypeTracking();
+    // The named controllers read again from their stored documents, and the named controllers and
+    // hardware units written (names as the hardware references list them).
+    virtual HRESULT RefreshControllers(const std::vector<CString>& names, CString& errorText);
+    virtual HRESULT WriteReferencedUnits(const std::vector<CString>& names, CString& errorText);
 };
 
 // The registered implementation (not owned); null restores the built-in one.

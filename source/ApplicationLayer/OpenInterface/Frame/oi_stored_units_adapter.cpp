@@ -6,6 +6,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Services/source_storage.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Services/source_storage_impl.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Services/source_storage_services.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Trackers/change_trackers.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/pou_type.h"
 #include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
@@ -77,6 +78,29 @@ public:
     }
     HRESULT WriteStoredType(ObjType* type, CString& error) override {
         return StorageResultWithText(Storage().WriteType(type), error);
+    }
+    void StartTypeTracking() override { SCTypeChangeTracker::Instance().Start(); }
+    // The client holds the operation's transaction; the tracker writes what it recorded and stops. Its
+    // text is taken before the stop clears it.
+    HRESULT FinishTypeTracking(CString& error) override {
+        SCTypeChangeTracker& tracker = SCTypeChangeTracker::Instance();
+        const HRESULT result = tracker.WriteChangedAsked();
+        if (FAILED(result)) {
+            error = tracker.GetMessage();
+            if (error.IsEmpty())
+                StorageResultWithText(result, error);
+        }
+        tracker.Stop();
+        return result;
+    }
+    void CancelTypeTracking() override { SCTypeChangeTracker::Instance().Stop(); }
+    HRESULT RefreshControllers(const std::vector<CString>& names, CString& error) override {
+        return StorageResultWithText(Storage().RefreshControllersByName(NameList(names.begin(), names.end())),
+                                     error);
+    }
+    HRESULT WriteReferencedUnits(const std::vector<CString>& names, CString& error) override {
+        return StorageResultWithText(Storage().WriteControllersByName(NameList(names.begin(), names.end())),
+                                     error);
     }
 
 private:

@@ -35,6 +35,13 @@ OIRegistered<OIHardwareModel> gHardware(gNoHardware);
 
 OIHardwareModel::~OIHardwareModel() = default;
 
+bool OIHardwareModel::CollectVariableReferences(const CString&, const CString&, std::vector<CString>& names) {
+    names.clear();
+    return true;
+}
+
+void OIHardwareModel::RenameVariableReferences(const CString&, const CString&, const CString&) {}
+
 void SetOIHardwareModel(OIHardwareModel* model) {
     gHardware.Set(model);
 }

@@ -54,6 +54,17 @@ public:
     // ---- Access variables (the linker's data of a controller) ----
     virtual void* FindAccessVariableData(const CString& controllerName) = 0;
     virtual void CollectAccessVariablesOfKind(void* data, std::vector<void*>& entries, int32_t kind) = 0;
+
+    // ---- Variable references of a renamed instance (none without hardware) ----
+    // The controllers and hardware units whose connections or link tables refer to variables below the
+    // instance (its dotted path inside the unit), each followed by its controller's name; false when
+    // they cannot be collected.
+    virtual bool CollectVariableReferences(const CString& unitName, const CString& instancePath,
+                                           std::vector<CString>& names);
+    // The unit's hardware connections and link-table entries whose variable begins with the old prefix
+    // take the new one.
+    virtual void RenameVariableReferences(const CString& unitName, const CString& oldPrefix,
+                                          const CString& newPrefix);
 };
 
 void SetOIHardwareModel(OIHardwareModel* model);

@@ -1,17 +1,23 @@
 #include "source/ApplicationLayer/OpenInterface/Lookups/oi_model_hardware.h"
 
 #include "runtime/base/hw_address.h"
+#include "runtime/base/pstring.h"
+#include "runtime/base/string_convert.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Hardware/oi_hw_unit.h"
 #include "source/ApplicationLayer/OpenInterface/Lookups/oi_hardware_model.h"
 #include "source/ApplicationLayer/OpenInterface/Paths/oi_paths.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/Reservation/reservable.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/sc_utility.h"
 #include "source/ApplicationLayer/VorarovIzazade/Link/AccessVariables/access_variable_data.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/controller_hardware.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/project.h"
+#include "source/DataLayer/cc_objects/Connections/ihw_application_list.h"
 #include "source/DataLayer/cc_objects/Connections/ihw_var_connection.h"
 #include "source/DataLayer/cc_objects/Connections/var_connection_operations.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_unit.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_unit_result_codes.h"
+
+#include <list>
 
 namespace {
 
@@ -104,11 +110,43 @@ public:
         for (const AccessVariableEntryRef& entry : list)
             entries.push_back(entry.get());
     }
+    // Matched at the start of the variable's path: exactly the references the rename moves.
+    bool CollectVariableReferences(const CString& unitName, const CString& instancePath,
+                                   std::vector<CString>& names) override {
+        names.clear();
+        std::list<CString> found;
+        pString unit = NewStringFromCString(unitName);
+        const bool resolved = ResolveEncodedReferenceList(unit, instancePath, 1, 0, found, true);
+        DeleteString(&unit);
+        names.assign(found.begin(), found.end());
+        return resolved;
+    }
+    void RenameVariableReferences(const CString& unitName, const CString& oldPrefix,
+                                  const CString& newPrefix) override {
+        CC_Objects::IHWApplicationList::getInstance()->RenameVariablePrefix(unitName.str(), oldPrefix.str(),
+                                                                            newPrefix.str());
+        RenameLinkReferences(unitName, oldPrefix, newPrefix);
+    }
 };
+
+// The storage's lists of where a name is referenced ask the hardware connections and the link tables:
+// the name is an application, the prefix a filter on its variables, the integers match-at-start and
+// all.
+bool HardwareConnectionReferences(const char* name, const char* prefix, int32_t first, int32_t second,
+                                  uint32_t size, char* buffer) {
+    return CC_Objects::IHWApplicationList::getInstance()->GetConnectedChannels(name, prefix, first != 0,
+                                                                               second != 0, size, buffer);
+}
+
+bool AccessVariableReferences(const char* name, const char* prefix, int32_t first, int32_t second,
+                              uint32_t size, char* buffer) {
+    return ListAccessVariableReferences(name, prefix, first != 0, second != 0, size, buffer);
+}
 
 } // namespace
 
 void RegisterOIModelHardware() {
     static ModelHardware hardware;
     SetOIHardwareModel(&hardware);
+    SetReferenceProviders(HardwareConnectionReferences, AccessVariableReferences);
 }

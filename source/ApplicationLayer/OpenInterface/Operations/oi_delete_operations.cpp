@@ -1,5 +1,6 @@
 #include "source/ApplicationLayer/OpenInterface/Operations/oi_delete_operations.h"
 
+#include "runtime/base/ident.h"
 #include "runtime/base/list.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component_classes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_project_model.h"
@@ -39,8 +40,21 @@ HRESULT CheckUnitOfPath(OIComponent& component, FileOrganizationUnit* unit) {
     return FAILED(result) ? result : component.CheckReserved(GetOIProjectModel().GetReservable(unit));
 }
 
-// A type that is not loaded but may be stored: the unit's checks; the loaded users are brought up to
-// date by the storage when it reads them next.
+// The storage's tracker writes the types that the change bound again. Its failure counts only when the
+// change itself reached the storage: the client hears of the first failure.
+HRESULT FinishTypeTracking(OIComponent& component, HRESULT result) {
+    CString text;
+    const HRESULT tracked = GetOIStoredUnits().FinishTypeTracking(text);
+    if (FAILED(tracked) && SUCCEEDED(result)) {
+        component.SetResult(E_FAIL);
+        component.SetMessage(text);
+        return tracked;
+    }
+    return result;
+}
+
+// A type that is not loaded but may be stored: the unit's checks, then the unit's instances (and a
+// library's users) are bound again without the type's name.
 HRESULT DeleteStoredOnlyType(OIComponent& component, const CString& path) {
     CStringArray items;
     SplitPathItems(path, items);
@@ -50,7 +64,17 @@ HRESULT DeleteStoredOnlyType(OIComponent& component, const CString& path) {
         component.SetErrorCode(OI_E_PATH, kOIMsgBadPath);
         return OI_E_PATH;
     }
-    return CheckUnitOfPath(component, model.AsFileOrganizationUnit(unit));
+    const HRESULT result = CheckUnitOfPath(component, model.AsFileOrganizationUnit(unit));
+    if (FAILED(result) || component.IsSourceCodeForm())
+        return result;
+    const int dot = path.Find('.');
+    // The rebuild reads its request as text.
+    char request[kIdentLength + 1];
+    CStringToIdent(dot >= 0 ? path.Mid(dot + 1) : CString(), request);
+    request[kIdentLength] = '\0';
+    GetOIStoredUnits().StartTypeTracking();
+    model.RebuildObjectStructWithUsers(unit, request);
+    return FinishTypeTracking(component, S_OK);
 }
 
 HRESULT DeleteTypeOfKind(OpenIF* scope, OIComponent& component, const CString& path, int32_t kind) {
@@ -69,12 +93,16 @@ HRESULT DeleteTypeOfKind(OpenIF* scope, OIComponent& component, const CString& p
     }
     if (scope != nullptr)
         scope->SetObjectInWork(nullptr);
+    OIStoredUnits& stored = GetOIStoredUnits();
     CString text;
-    const HRESULT stored = GetOIStoredUnits().DeleteStoredType(type, text);
-    result = FAILED(stored) ? OIStorageFailure(component, stored, text) : S_OK;
+    const HRESULT deleted = stored.DeleteStoredType(type, text);
+    result = FAILED(deleted) ? OIStorageFailure(component, deleted, text) : S_OK;
+    const bool tracking = !component.IsSourceCodeForm();
+    if (tracking)
+        stored.StartTypeTracking();
     // The model follows the storage also when the storage failed: the type is gone for the client.
     ::DeleteType(type);
-    return result;
+    return tracking ? FinishTypeTracking(component, result) : result;
 }
 
 template <class Component> HRESULT RunTypeDelete(OpenIF* scope, const CString& path, int32_t kind) {

@@ -56,6 +56,7 @@ TEST_F(OIDeleteOperationsTest, ARefusedCheckChangesNeitherModelNorStorage) {
                 << "the owner's checks";
         }
         EXPECT_EQ(stored.Calls(), 0u);
+        EXPECT_TRUE(stored.tracker.empty()) << "no tracker around a refused delete";
         CString message;
         HRESULT code = S_OK;
         EXPECT_EQ(FindObjTypeOfKind("Lib.PidLoop", kIdClassFB, message, code), pid);
@@ -99,11 +100,88 @@ TEST_F(OIDeleteOperationsTest, OnlyPlainSignalsAreFound) {
 
 TEST_F(OIDeleteOperationsTest, ATypeThatIsNotLoadedIsCheckedByItsUnit) {
     EXPECT_EQ(DeleteDataType(&scope, "Lib.Stored"), S_OK);
+    EXPECT_EQ(model.rebuilds, std::vector<std::string>{"Lib:Stored+users"})
+        << "the unit and its users bound again without the name";
+    EXPECT_EQ(stored.tracker, (std::vector<std::string>{"start", "finish"}));
     library.state = OIReservationState::ReservedByOther;
     EXPECT_EQ(DeleteDataType(&scope, "Lib.Stored"), OI_E_RESERVATION);
     EXPECT_EQ(DeleteDataType(&scope, "Nowhere.Stored"), OI_E_PATH);
+    EXPECT_EQ(model.rebuilds.size(), 1u) << "a refused check binds nothing again";
+    EXPECT_EQ(stored.tracker.size(), 2u);
     SetOIStoredUnits(nullptr);
     EXPECT_EQ(DeleteDataType(&scope, "Lib.Stored"), OI_E_DOESNTEXIST) << "no platform storage";
+}
+
+// The storage's tracker writes the types the delete bound again; its failure is the result only when the
+// storage's own delete succeeded, and in source-code form nothing is tracked.
+TEST_F(OIDeleteOperationsTest, TheTypeTrackerWrapsATypeDeleteAndItsFailureIsTheResult) {
+    const HRESULT kTrackerCode = static_cast<HRESULT>(0x8004ABB5u);
+    const struct {
+        const char* what;
+        const char* path; // of a type not loaded when empty
+        HRESULT storageFailure;
+        HRESULT trackerFailure;
+        bool sourceCodeForm;
+        HRESULT result;
+        const char* message;
+        std::vector<std::string> tracker;
+    } cases[] = {
+        {"both succeed", "Lib.Gone1", S_OK, S_OK, false, S_OK, "", {"start", "finish"}},
+        {"tracker fails",
+         "Lib.Gone2",
+         S_OK,
+         kTrackerCode,
+         false,
+         kTrackerCode,
+         "Gone not written",
+         {"start", "finish"}},
+        {"storage and tracker fail",
+         "Lib.Gone3",
+         static_cast<HRESULT>(0x8004ABB1u),
+         kTrackerCode,
+         false,
+         static_cast<HRESULT>(0x8ABB45C0u),
+         "the project is corrupted",
+         {"start", "finish"}},
+        {"source-code form", "Lib.Gone4", S_OK, kTrackerCode, true, S_OK, "", {}},
+        {"not loaded, tracker fails",
+         "Lib.Stored",
+         S_OK,
+         kTrackerCode,
+         false,
+         kTrackerCode,
+         "Gone not written",
+         {"start", "finish"}},
+        {"not loaded, source-code form", "Lib.Stored", S_OK, kTrackerCode, true, S_OK, "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CString path(c.path);
+        StructType* type = nullptr;
+        if (path != "Lib.Stored") {
+            type = new StructType(oitest::Id(path.Mid(4).GetString()));
+            type->SetOwningUnit(reinterpret_cast<SourceCodeUnit*>(&library));
+            library.types.push_back(type);
+        }
+        stored.tracker.clear();
+        stored.deletedTypes.clear();
+        stored.failure = c.storageFailure;
+        stored.failText = "the project is corrupted";
+        stored.trackerFailure = c.trackerFailure;
+        stored.trackerText = "Gone not written";
+        scope.SetSourceCodeForm(c.sourceCodeForm);
+        scope.SetMessage(CString());
+        EXPECT_EQ(DeleteDataType(&scope, path), c.result);
+        if (FAILED(c.result)) {
+            EXPECT_EQ(scope.GetMessage(), c.message);
+        }
+        EXPECT_EQ(stored.tracker, c.tracker);
+        if (type != nullptr) {
+            EXPECT_EQ(stored.deletedTypes, std::vector<std::string>{path.Mid(4).str()});
+            Forget(type);
+        }
+    }
+    scope.SetSourceCodeForm(false);
 }
 
 } // namespace

@@ -61,9 +61,27 @@ public:
         text = failText;
         return failure;
     }
+    // The type tracker's steps as "start", "finish" and "cancel"; a finish fails when told.
+    void StartTypeTracking() override { tracker.push_back("start"); }
+    HRESULT FinishTypeTracking(CString& text) override {
+        tracker.push_back("finish");
+        text = trackerText;
+        return trackerFailure;
+    }
+    void CancelTypeTracking() override { tracker.push_back("cancel"); }
+    HRESULT RefreshControllers(const std::vector<CString>& names, CString&) override {
+        for (const CString& name : names)
+            refreshed.push_back(name.str());
+        return S_OK;
+    }
+    HRESULT WriteReferencedUnits(const std::vector<CString>& names, CString&) override {
+        for (const CString& name : names)
+            referencedWrites.push_back(name.str());
+        return S_OK;
+    }
     size_t Calls() const {
         return deletedTypes.size() + deletedInstances.size() + unitWrites + orderWrites + renames.size() +
-               typeWrites.size();
+               typeWrites.size() + tracker.size() + refreshed.size() + referencedWrites.size();
     }
 
     std::vector<ObjType*> inUse;
@@ -76,6 +94,11 @@ public:
     std::vector<std::string> typeWrites;
     HRESULT failure = S_OK;
     CString failText;
+    std::vector<std::string> tracker;
+    HRESULT trackerFailure = S_OK;
+    CString trackerText;
+    std::vector<std::string> refreshed;
+    std::vector<std::string> referencedWrites;
 };
 
 // The unit's state, and one state for all types with a reservation of their own.

@@ -142,9 +142,82 @@ TEST_F(OILibraryConnectionsTest, ARefusedCheckChangesNoReference) {
     storage.states[line] = OIReservationState::ReservedByOther;
     EXPECT_EQ(ConnectLibrary(&scope, pump, "Tools"), OI_E_RESERVATION);
     EXPECT_EQ(ConnectHardwareLibrary(&scope, line, "IO"), OI_E_RESERVATION);
+    pump->AddLibraryReference(tools);
+    EXPECT_EQ(DisconnectLibrary(&scope, pump, "Tools"), OI_E_RESERVATION);
+    EXPECT_NE(pump->FindLibraryReference("Tools"), nullptr);
+    delete pump->FindLibraryReference("Tools");
     EXPECT_EQ(pump->FirstLibraryReference(), nullptr);
     EXPECT_EQ(line->FirstHWLibraryRef(), nullptr);
     EXPECT_TRUE(units.writes.empty());
+    EXPECT_TRUE(platform.tracker.empty()) << "no tracker around a refused change";
+}
+
+// Binding the unit to its changed libraries runs inside the storage's type tracker: finished after the
+// unit's write, cancelled when the write failed, not started in source-code form. A failed finish is the
+// result with the tracker's text; the reference change itself stays.
+TEST_F(OILibraryConnectionsTest, TheTypeTrackerWrapsEachLibraryChange) {
+    const HRESULT kTrackerCode = static_cast<HRESULT>(0x8004ABB5u);
+    const struct {
+        const char* what;
+        bool connect;
+        HRESULT writeFailure;
+        HRESULT trackerFailure;
+        bool sourceCodeForm;
+        HRESULT result;
+        const char* message;
+        std::vector<std::string> tracker;
+    } cases[] = {
+        {"connect", true, S_OK, S_OK, false, S_OK, "", {"start", "finish"}},
+        {"disconnect", false, S_OK, S_OK, false, S_OK, "", {"start", "finish"}},
+        {"connect, tracker fails",
+         true,
+         S_OK,
+         kTrackerCode,
+         false,
+         kTrackerCode,
+         "Measure not written",
+         {"start", "finish"}},
+        {"disconnect, tracker fails",
+         false,
+         S_OK,
+         kTrackerCode,
+         false,
+         kTrackerCode,
+         "Measure not written",
+         {"start", "finish"}},
+        {"connect, write fails",
+         true,
+         oiunitchange::kStorageRefused,
+         kTrackerCode,
+         false,
+         oiunitchange::kStorageRefused,
+         "The storage refused write Pump",
+         {"start", "cancel"}},
+        {"connect, source-code form", true, S_OK, kTrackerCode, true, S_OK, "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (LibraryRef* reference = pump->FindLibraryReference("Tools"))
+            delete reference;
+        if (!c.connect)
+            pump->AddLibraryReference(tools);
+        platform.tracker.clear();
+        platform.trackerFailure = c.trackerFailure;
+        platform.trackerText = "Measure not written";
+        units.failWrites.clear();
+        if (FAILED(c.writeFailure))
+            units.failWrites["Pump"] = c.writeFailure;
+        scope.SetSourceCodeForm(c.sourceCodeForm);
+        const HRESULT result =
+            c.connect ? ConnectLibrary(&scope, pump, "Tools") : DisconnectLibrary(&scope, pump, "Tools");
+        EXPECT_EQ(result, c.result);
+        if (FAILED(c.result)) {
+            EXPECT_EQ(scope.GetMessage(), c.message);
+        }
+        EXPECT_EQ(platform.tracker, c.tracker);
+        EXPECT_EQ(pump->FindLibraryReference("Tools") != nullptr, c.connect);
+    }
+    scope.SetSourceCodeForm(false);
 }
 
 } // namespace

@@ -129,6 +129,17 @@ public:
     }
     HRESULT RenameStoredType(ObjType*, const CString&, CString&) override { return S_OK; }
     HRESULT WriteStoredType(ObjType*, CString&) override { return S_OK; }
+    // The type tracker's steps as "start", "finish" and "cancel"; a finish fails when told.
+    void StartTypeTracking() override { tracker.push_back("start"); }
+    HRESULT FinishTypeTracking(CString& text) override {
+        tracker.push_back("finish");
+        text = trackerText;
+        return trackerFailure;
+    }
+    void CancelTypeTracking() override { tracker.push_back("cancel"); }
+    std::vector<std::string> tracker;
+    HRESULT trackerFailure = S_OK;
+    CString trackerText;
 };
 
 // Task names by controller; a task in inUse survives its delete.

@@ -10,6 +10,7 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_name_checks.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_project_model.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/oi_stored_units.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_text_message.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
 #include "source/ApplicationLayer/OpenInterface/Paths/oi_paths.h"
@@ -24,8 +25,8 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/controller_hardware.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/hw_library_unit.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/project.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -157,18 +158,33 @@ void DeleteAllLibraryRefs(SourceCodeUnit& unit) {
 // After the references changed: the unit placed again, written at once and checked (outside the
 // storage's form).
 HRESULT FinishLibraryReferenceChange(OIComponent& component, SourceCodeUnit& unit) {
+    // The types that binding to the changed libraries alters are written by the storage's tracker.
+    const bool tracking = !component.IsSourceCodeForm();
+    OIStoredUnits& stored = GetOIStoredUnits();
+    if (tracking)
+        stored.StartTypeTracking();
     unit.BuildObjectStruct(1);
-    if (component.IsSourceCodeForm())
+    if (!tracking)
         return S_OK;
     HRESULT result = component.BeginOperation(false);
-    if (FAILED(result))
+    if (FAILED(result)) {
+        stored.CancelTypeTracking();
         return result;
+    }
     CString error;
     const HRESULT written = GetOIUnitStorage().WriteUnit(&unit, error);
     if (FAILED(written)) {
+        stored.CancelTypeTracking();
         component.SetResult(E_FAIL);
         component.SetMessage(error);
         result = MapStorageError(written);
+    } else {
+        const HRESULT tracked = stored.FinishTypeTracking(error);
+        if (FAILED(tracked)) {
+            component.SetResult(E_FAIL);
+            component.SetMessage(error);
+            result = tracked;
+        }
     }
     const HRESULT ended = component.EndOperation();
     if (SUCCEEDED(result))

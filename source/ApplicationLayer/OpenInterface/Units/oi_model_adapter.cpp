@@ -5,6 +5,7 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_unit_lookups.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/dependent_documents.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/instance_paths.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/OpenInterface/member_operations.h"
@@ -13,9 +14,11 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/project_model_texts.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/project_settings.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/system_operation_error.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/UnitOperations/object_structure_rebuild.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/project.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/unit_protection.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/versioned_name.h"
 
@@ -123,6 +126,22 @@ public:
         return static_cast<ObjInst*>(object)->GetType();
     }
     CString GetFullTypePath(const ObjType* type) override { return SCUtility::GetFullTypePath(type, false); }
+    std::vector<SourceCodeUnit*> GetLibraryUsers(SourceCodeUnit* library) override {
+        std::vector<SourceCodeUnit*> users;
+        if (CurrentProject == nullptr || library == nullptr || !library->IsLibraryUnit())
+            return users;
+        TavSourceCodeStorage::CollectUnitsWithLibraryReference(*CurrentProject,
+                                                               static_cast<LibraryUnit*>(library), users);
+        std::erase_if(users, [](SourceCodeUnit* unit) { return !unit->IsContentLoaded(); });
+        return users;
+    }
+    void RebuildObjectStruct(SourceCodeUnit* unit, const char* request) override {
+        if (unit != nullptr)
+            unit->RebuildObjectStruct(request);
+    }
+    void RebuildObjectStructWithUsers(SourceCodeUnit* unit, const char* request) override {
+        ::RebuildObjectStructWithUsers(unit, request);
+    }
 };
 
 } // namespace

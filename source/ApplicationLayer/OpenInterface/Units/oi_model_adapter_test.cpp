@@ -9,11 +9,13 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_storage_adapter.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_stored_units.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
+#include "source/ApplicationLayer/OpenInterface/Lookups/oi_hardware_model.h"
 #include "source/ApplicationLayer/OpenInterface/Lookups/oi_type_lookups.h"
 #include "source/ApplicationLayer/OpenInterface/Settings/oi_settings_services.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_project_operations.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_units_test_util.h"
 #include "source/ApplicationLayer/OpenInterface/Xml/oi_module.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Trackers/change_trackers.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/cm_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/diagram_type.h"
@@ -309,6 +311,19 @@ TEST_F(OIModelAdapterTest, StartUpRegistersTheStoragesSides) {
     bool used = true;
     EXPECT_EQ(stored.IsTypeUsedElsewhere(motor, used, error), S_OK);
     EXPECT_FALSE(used) << "a data type has no instances to find";
+    // The storage's type tracker runs from the start to the finish or the cancel.
+    TavSourceCodeStorage::SCTypeChangeTracker& tracker = TavSourceCodeStorage::SCTypeChangeTracker::Instance();
+    stored.StartTypeTracking();
+    EXPECT_TRUE(tracker.IsTracking());
+    EXPECT_EQ(stored.FinishTypeTracking(error), S_OK) << "nothing recorded, nothing written";
+    EXPECT_FALSE(tracker.IsTracking());
+    stored.StartTypeTracking();
+    stored.CancelTypeTracking();
+    EXPECT_FALSE(tracker.IsTracking());
+    // Nothing connected to hardware or published: no references, and the list says so.
+    std::vector<CString> references{"stale"};
+    EXPECT_TRUE(GetOIHardwareModel().CollectVariableReferences("Plant", "Valve", references));
+    EXPECT_TRUE(references.empty());
     EXPECT_EQ(GetOIUnitStorage().RenameUnitDocuments(nullptr, "Old", CVersion(), error), E_INVALIDARG);
     EXPECT_FALSE(GetOIProjectServices().IsOnline());
 

@@ -4,6 +4,7 @@
 #include "runtime/base/heap_types.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/hardware_services.h"
 #include "source/DataLayer/cc_objects/ControllerConfig/controller_config.h"
+#include "source/DataLayer/cc_objects/ControllerConfig/unit_channel_services.h"
 #include "source/DataLayer/cc_objects/HWConfiguration/hw_configuration.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_unit.h"
 
@@ -11,6 +12,41 @@ namespace {
 
 class ControllerConfigServices final : public IHardwareServices {
 public:
+    // ---- The hardware units, their channels and the controller's variable connections ----
+    void* GetTopHWUnit(CCO_ControllerConfig* config) override {
+        return UnitChannelServices::GetTopUnit(config);
+    }
+    void* FirstChildUnit(void* unit) override { return UnitChannelServices::FirstChild(unit); }
+    void* NextSiblingUnit(void* unit) override { return UnitChannelServices::NextSibling(unit); }
+    int32_t GetUnitTypeId(void* unit) override { return UnitChannelServices::GetTypeId(unit); }
+    bool IsLinkedToHWType(void* unit) override { return UnitChannelServices::IsLinkedToType(unit); }
+    bool HasHWTypeObject(void* unit) override { return UnitChannelServices::HasTypeObject(unit); }
+    bool GetUnitTypeLibraryVersion(void* unit, CVersion& version) override {
+        return UnitChannelServices::GetTypeLibraryVersion(unit, version);
+    }
+    std::vector<Channel> GetChannels(void* unit) override { return UnitChannelServices::GetChannels(unit); }
+    std::vector<VarConnection> FindVarConnections(ControlSystem& controller,
+                                                  const CString& address) override {
+        return UnitChannelServices::FindConnections(controller, address);
+    }
+    void DeleteVarConnections(ControlSystem& controller, const CString& logicalAddress) override {
+        UnitChannelServices::DeleteConnections(controller, logicalAddress);
+    }
+    void AddVarConnection(ControlSystem& controller, const CString& address,
+                          const VarConnection& connection) override {
+        UnitChannelServices::AddConnection(controller, address, connection);
+    }
+    void SetChannelRange(void* unit, int32_t channel, double high, double low,
+                         const CString& unitText) override {
+        UnitChannelServices::SetChannelRange(unit, channel, high, low, unitText);
+    }
+    bool IsChannelInverted(void* unit, int32_t channel) override {
+        return UnitChannelServices::IsChannelInverted(unit, channel);
+    }
+    int32_t SetChannelInverted(void* unit, int32_t channel, bool inverted) override {
+        return UnitChannelServices::SetChannelInverted(unit, channel, inverted);
+    }
+
     void* GetTaskConf(CCO_ControllerConfig* config) override {
         return config != nullptr ? config->GetTaskConfiguration() : nullptr;
     }

@@ -14,6 +14,8 @@ void DeleteHWConfiguration(CC_Objects::IControllerConfig& config);
 CC_Objects::IHWUnit* AsHWUnit(void* object);
 
 // Registers the configuration object's parts with the project model: the task and access-variable
-// records and the removal of the hardware configuration. The questions about hardware units and
-// types keep the project model's answers for an absent hardware model until they are answered here.
+// records and the removal of the hardware configuration; the hardware units below the top unit, their
+// types' channels and library versions, the controller's variable connections at a channel and a
+// channel's range and inversion. The other questions about hardware units and types keep the project
+// model's answers for an absent hardware model until they are answered here.
 void RegisterControllerConfigServices();

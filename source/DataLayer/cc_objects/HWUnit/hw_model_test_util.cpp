@@ -25,6 +25,7 @@ namespace {
 
 struct FakeLibrary {
     GUID guid;
+    int32_t version[3] = {0, 0, 0};
 };
 
 struct FakeType {
@@ -38,12 +39,19 @@ class FakeModel : public CCO_HWUnitTypeInfoModel {
 public:
     FakeModel() : CCO_HWUnitTypeInfoModel(HWTypeInfoModel()) {}
     GUID GetLibraryGUID(const HWLibraryUnit* library) override {
-        return reinterpret_cast<const FakeLibrary*>(library)->guid;
+        return library != nullptr ? reinterpret_cast<const FakeLibrary*>(library)->guid : GUID{};
     }
     CString GetLibraryName(const HWLibraryUnit*) override { return "Lib"; }
     GUID GetHWTypeGUID(const HWType* type) override { return reinterpret_cast<const FakeType*>(type)->guid; }
     HWLibraryUnit* GetHWLibrary(const HWType* type) override {
         return reinterpret_cast<HWLibraryUnit*>(reinterpret_cast<const FakeType*>(type)->library);
+    }
+    void GetLibraryVersion(const HWLibraryUnit* library, int32_t& major, int32_t& minor,
+                           int32_t& build) override {
+        const int32_t* version = reinterpret_cast<const FakeLibrary*>(library)->version;
+        major = version[0];
+        minor = version[1];
+        build = version[2];
     }
 
     FakeLibrary libraries[4] = {
@@ -83,8 +91,8 @@ HWUnitInfo* BuildRecord(const TypeSpec& spec) {
     if (spec.hasSiblingList)
         record->puAllowedSiblingPositions = NewHWPositions(spec.siblingPositions);
     for (const ChannelSpec& channel : spec.channels)
-        AddHWChannelInfo(record, channel.number, "Ch", nullptr, 0, 0, channel.kind, 1, 0, nullptr, 0, nullptr,
-                         0, channel.sil);
+        AddHWChannelInfo(record, channel.number, "Ch", nullptr, channel.hidden ? 1 : 0, 0, channel.kind, 1, 0,
+                         nullptr, 0, nullptr, 0, channel.sil);
     record->NrOfChannels = static_cast<uint32_t>(spec.channels.size());
     uint32_t index = 0;
     for (const ParameterSpec& parameter : spec.parameters) {
@@ -151,13 +159,20 @@ void HWModelTest::TearDown() {
 IHWTypeInfo* HWModelTest::Type(const TypeSpec& spec) {
     HWUnitInfo* record = BuildRecord(spec);
     auto* type = new CHWTypeInfo(record);
-    auto fake =
-        std::make_unique<FakeType>(FakeType{TestGuid(gModel->nextGuid++), &gModel->libraries[spec.library]});
+    FakeLibrary* library = spec.library >= 0 ? &gModel->libraries[spec.library] : nullptr;
+    auto fake = std::make_unique<FakeType>(FakeType{TestGuid(gModel->nextGuid++), library});
     type->SetHWType(reinterpret_cast<HWType*>(fake.get()));
     gModel->types.push_back(std::move(fake));
     HWTypeInfoHandler::GetInstance()->AddHWTypeInfo(type);
     types_.push_back(type);
     return type;
+}
+
+void HWModelTest::SetLibraryVersion(int library, int32_t major, int32_t minor, int32_t build) {
+    int32_t* version = gModel->libraries[library].version;
+    version[0] = major;
+    version[1] = minor;
+    version[2] = build;
 }
 
 IHWTypeInfo* HWModelTest::Undefined() {

@@ -38,11 +38,12 @@ struct SubUnitSpec {
 };
 
 struct ChannelSpec {
-    ChannelSpec(uint16_t number_, int32_t kind_, int32_t sil_ = 0)
-        : number(number_), kind(kind_), sil(sil_) {}
+    ChannelSpec(uint16_t number_, int32_t kind_, int32_t sil_ = 0, bool hidden_ = false)
+        : number(number_), kind(kind_), sil(sil_), hidden(hidden_) {}
     uint16_t number;
     int32_t kind; // the channel data type
     int32_t sil;
+    bool hidden;
 };
 
 struct ParameterSpec {
@@ -80,7 +81,7 @@ struct TypeSpec {
     GUID interfaceGuid{};
     GUID controllerClassGuid{};
     int32_t connectType = 0;
-    int library = 0; // index of the test library
+    int library = 0; // index of the test library; -1 a type object without library
     // Adds what the fields above cannot say to the record (parameters with value sets, configuration).
     std::function<void(HWUnitInfo*)> extend;
 };
@@ -96,6 +97,8 @@ protected:
     // A registered type of the spec, deleted at the end of the test (after the units).
     IHWTypeInfo* Type(const TypeSpec& spec);
     IHWTypeInfo* Undefined();
+    // The version the stand-in model answers for a test library (0.0-0 until set).
+    static void SetLibraryVersion(int library, int32_t major, int32_t minor, int32_t build);
     // A controller of the stand-in project model.
     ControlSystem* Controller(const char* name);
     // A configuration whose top unit is of the type, owned by the test.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -135,4 +136,61 @@ void SetVAVarConnChangeTime(const CString& controllerName, const CString& applic
     if (data == nullptr || !data->SetVarConnChangeTime(application, time))
         mPrint(1, "SetVAVarConnChangeTime, %s not found in %s", application.GetString(),
                controllerName.GetString());
+}
+
+namespace {
+
+std::string UpperText(const CString& text) {
+    std::string upper = text.str();
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return upper;
+}
+
+} // namespace
+
+bool ListAccessVariableReferences(const CString& application, const CString& filter, bool matchAtStart,
+                                  bool all, uint32_t size, char* buffer) {
+    if (size == 0 || buffer == nullptr)
+        return false;
+    const std::string wanted = UpperText(filter);
+    std::string answer;
+    for (const auto& data : AllData()) {
+        AccessVariableList entries;
+        for (int32_t kind : {kAccessKindNamed, kAccessKindFieldbus, kAccessKindAddressed})
+            data->CollectOfKind(kind, entries);
+        const bool refers = std::any_of(entries.begin(), entries.end(), [&](const AccessVariableEntryRef& e) {
+            if (!e->bound || e->application.CompareNoCase(application) != 0)
+                return false;
+            const size_t at = UpperText(e->variablePath).find(wanted);
+            return all || (matchAtStart ? at == 0 : at != std::string::npos && at > 0);
+        });
+        if (refers)
+            answer += data->GetControllerName().str() + '\xA3';
+    }
+    if (answer.size() >= size)
+        return false;
+    std::copy(answer.begin(), answer.end(), buffer);
+    buffer[answer.size()] = '\0';
+    return true;
+}
+
+int32_t RenameLinkReferences(const CString& unitName, const CString& oldPrefix, const CString& newPrefix) {
+    if (oldPrefix.IsEmpty())
+        return 0;
+    const std::string prefix = UpperText(oldPrefix);
+    int32_t renamed = 0;
+    for (const auto& data : AllData()) {
+        AccessVariableList entries;
+        for (int32_t kind : {kAccessKindNamed, kAccessKindFieldbus, kAccessKindAddressed})
+            data->CollectOfKind(kind, entries);
+        for (const AccessVariableEntryRef& entry : entries) {
+            if (!entry->bound || entry->application.CompareNoCase(unitName) != 0 ||
+                UpperText(entry->variablePath).compare(0, prefix.size(), prefix) != 0)
+                continue;
+            entry->variablePath = newPrefix + entry->variablePath.Mid(oldPrefix.GetLength());
+            ++renamed;
+        }
+    }
+    return renamed;
 }

@@ -99,3 +99,13 @@ void ClearAccessVariableBinding(AccessVariableEntry& entry);
 // ("SetVAVarConnChangeTime, %s not found in %s") and changes nothing.
 void SetVAVarConnChangeTime(const CString& controllerName, const CString& application,
                             const ChangeStamp::ChangeTime& time);
+
+// Where the link tables refer to an application's variables: the names of the controllers with an entry
+// of the application whose variable path holds the filter (at its start with matchAtStart, else after
+// it; every entry with all), each once and ended by the byte 0xA3, then a NUL. False when the buffer of
+// size bytes is too small.
+bool ListAccessVariableReferences(const CString& application, const CString& filter, bool matchAtStart,
+                                  bool all, uint32_t size, char* buffer);
+// The link tables' entries of the unit whose variable path begins with the old prefix (letter case
+// ignored) take the new prefix instead; the number of entries renamed.
+int32_t RenameLinkReferences(const CString& unitName, const CString& oldPrefix, const CString& newPrefix);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace {
 
 AccessVariableEntryRef Entry(const char* name, int32_t kind) {
@@ -54,6 +57,83 @@ TEST(AccessVariableData, ChangeTimesBelongToKnownConnectionsOnly) {
     EXPECT_FALSE(data.GetVarConnChangeTime("Other", time));
     EXPECT_EQ(time.Date, 0);
     FreeAccessVariableData("C2");
+}
+
+// Two controllers publishing variables of two applications.
+class LinkReferencesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ProvideAccessVariableData("PlcA").InstallList(
+            kAccessKindNamed,
+            {Bound("App1", "Tank.Level"), Bound("App1", "MyTank.Level"), Bound("App2", "Tank.Flow")});
+        ProvideAccessVariableData("PlcB").InstallList(
+            kAccessKindAddressed, {Bound("app1", "tank7.Level"), Bound("App1", "Pump.On")});
+    }
+    void TearDown() override {
+        FreeAccessVariableData("PlcA");
+        FreeAccessVariableData("PlcB");
+    }
+    static AccessVariableEntryRef Bound(const char* application, const char* path) {
+        AccessVariableEntryRef entry = Entry(path, kAccessKindNamed);
+        entry->application = application;
+        entry->variablePath = path;
+        return entry;
+    }
+    static std::string Paths(const char* controller) {
+        std::string paths;
+        for (int32_t kind : {kAccessKindNamed, kAccessKindAddressed}) {
+            AccessVariableList list;
+            FindAccessVariableData(controller)->CollectOfKind(kind, list);
+            for (const AccessVariableEntryRef& entry : list)
+                paths += entry->application.str() + ":" + entry->variablePath.str() + ";";
+        }
+        return paths;
+    }
+    static std::string Query(const char* application, const char* filter, bool atStart, bool all) {
+        char buffer[64];
+        if (!ListAccessVariableReferences(application, filter, atStart, all, sizeof buffer, buffer))
+            return "(too small)";
+        std::string text(buffer);
+        std::replace(text.begin(), text.end(), '\xA3', '|');
+        return text;
+    }
+};
+
+TEST_F(LinkReferencesTest, TheControllersReferringToAnApplicationsVariablesAreListedOnce) {
+    const struct {
+        const char* application;
+        const char* filter;
+        bool atStart;
+        bool all;
+        const char* controllers;
+    } cases[] = {
+        {"App1", "TANK", true, false, "PlcA|PlcB|"}, // letter case ignored
+        {"App1", "Tank.", true, false, "PlcA|"},     // tank7 continues the name
+        {"App1", "Tank", false, false, "PlcA|"},     // only after the start: MyTank
+        {"App1", "Nothing", false, true, "PlcA|PlcB|"},
+        {"App2", "Tank", true, false, "PlcA|"},
+        {"App3", "", false, true, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Query(c.application, c.filter, c.atStart, c.all), c.controllers)
+            << c.application << " " << c.filter;
+
+    char small[5];
+    EXPECT_FALSE(ListAccessVariableReferences("App1", "", false, true, sizeof small, small))
+        << "two names do not fit";
+    EXPECT_FALSE(ListAccessVariableReferences("App1", "", false, true, 0, small));
+}
+
+TEST_F(LinkReferencesTest, RenamingAPrefixMovesOnlyTheUnitsPathsThatBeginWithIt) {
+    EXPECT_EQ(RenameLinkReferences("APP1", "tank.", "Vessel."), 1);
+    EXPECT_EQ(Paths("PlcA"), "App1:Vessel.Level;App1:MyTank.Level;App2:Tank.Flow;");
+    EXPECT_EQ(Paths("PlcB"), "app1:tank7.Level;App1:Pump.On;");
+    EXPECT_EQ(RenameLinkReferences("App1", "", "X."), 0) << "no prefix, no rename";
+
+    AccessVariableList list;
+    FindAccessVariableData("PlcB")->CollectOfKind(kAccessKindAddressed, list);
+    ClearAccessVariableBinding(*list[1]);
+    EXPECT_EQ(RenameLinkReferences("App1", "Pump.", "Fan."), 0) << "a cleared entry refers to no variable";
 }
 
 } // namespace
