@@ -30,6 +30,10 @@ ControllerReader::ControllerReader(ControlSystem* controller)
 
 ControllerReader::~ControllerReader() = default;
 
+std::unique_ptr<FOUReader> MakeControllerReader(FileOrganizationUnit* unit) {
+    return std::make_unique<ControllerReader>(static_cast<ControlSystem*>(unit));
+}
+
 CString ControllerReader::GetUnitName() {
     return m_controller->GetName();
 }

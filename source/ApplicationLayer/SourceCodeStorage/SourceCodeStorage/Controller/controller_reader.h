@@ -60,6 +60,9 @@ protected:
     std::vector<FOUProperties> m_pendingLibraries;
 };
 
+// The plain reader of a controller never read before.
+std::unique_ptr<FOUReader> MakeControllerReader(FileOrganizationUnit* unit);
+
 // A template's controller document read into a controller being made from it: the controller takes
 // over the template's settings and references but keeps its own version, identity and state, and
 // counts as never stored. A controller that already has hardware keeps it and connects none of the

@@ -7,6 +7,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/FileStore/fsd_handler.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_code_parser.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Controller/controller_reader.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Controller/controller_refresher.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/HWLibrary/hw_library_reader.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/HWLibrary/hw_library_writer.h"
@@ -87,6 +88,7 @@ void RegisterLibraryReadersAndWriters() {
     RegisterContainerRefresher(ContainerKind::HWLibrary, MakeHWLibraryReader);
     RegisterContainerReader(ContainerKind::Application, MakeApplicationReader);
     RegisterContainerRefresher(ContainerKind::Application, MakeApplicationRefresher);
+    RegisterContainerReader(ContainerKind::Controller, MakeControllerReader);
     RegisterContainerRefresher(ContainerKind::Controller, MakeControllerRefresher);
     RegisterContainerWriter(ContainerKind::Library, LibraryWriter::Make);
     RegisterContainerWriter(ContainerKind::HWLibrary, HWLibraryWriter::Make);

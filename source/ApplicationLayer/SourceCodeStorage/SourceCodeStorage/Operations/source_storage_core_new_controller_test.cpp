@@ -13,13 +13,11 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Controller/controller_parts_test_util.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Controller/controller_reader.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Project/project_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/SourceCodeReader/fou_source_code_reader.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Trackers/entity_tracker_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Engine/engine_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Trackers/sc_entity_tracker.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/container_reader_table.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/write_model_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Engine/storage_engine_module.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
@@ -185,20 +183,6 @@ private:
     static FakeTask& At(void* task) { return *static_cast<FakeTask*>(task); }
 
     SourceStorageCore& core_;
-};
-
-// While it lives, an inserted controller's document is read by the plain controller reader.
-class PlainControllerReader {
-public:
-    PlainControllerReader() : kept_(FindContainerReader(ContainerKind::Controller)) {
-        RegisterContainerReader(ContainerKind::Controller, [](FileOrganizationUnit* unit) {
-            return std::unique_ptr<FOUReader>(new ControllerReader(static_cast<ControlSystem*>(unit)));
-        });
-    }
-    ~PlainControllerReader() { RegisterContainerReader(ContainerKind::Controller, kept_); }
-
-private:
-    ContainerReaderMaker kept_;
 };
 
 // The standard output written while f runs; an exception passes on after the capture ended.
@@ -555,7 +539,6 @@ TEST_F(NewControllerTest, AHighIntegrityControllerGetsItsVirtualMachineTestStore
     MakeTemplate(kStandardType);
     MakeTestApplicationTemplate();
     SelfTestModel model(core);
-    PlainControllerReader reader;
     struct Case {
         const char* name;
         bool insert;
@@ -631,7 +614,6 @@ TEST_F(NewControllerTest, AFailedStoreTakesTheVirtualMachineTestOutWithTheContro
     MakeTemplate(kStandardType);
     MakeTestApplicationTemplate();
     SelfTestModel model(core);
-    PlainControllerReader reader;
     struct Case {
         const char* name;
         bool insert;
