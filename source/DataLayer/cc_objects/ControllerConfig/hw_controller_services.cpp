@@ -30,8 +30,13 @@ public:
     // the common settings the build handed over.
     void ReleaseControllerObjects(ControlSystem& controller) override {
         IControllerObjectServices& objects = ControllerObjectServices();
-        if (void* tasks = controller.GetTaskControlSys())
+        if (void* tasks = controller.GetTaskControlSys()) {
+            // A configuration object still alive must not keep pointing at it.
+            if (CCO_ControllerConfig* config = controller.GetControllerConfig();
+                config != nullptr && config->GetTaskConfiguration() == tasks)
+                config->SetTaskConfiguration(nullptr);
             objects.Release(ControllerObjectKind::TaskControlSys, tasks);
+        }
         controller.SetTaskControlSys(nullptr);
         if (void* settings = controller.GetCommonControllerSettings())
             objects.Release(ControllerObjectKind::CommonControllerSettings, settings);
