@@ -127,8 +127,7 @@ const InitRow kInitOrder[] = {
     {"RegisterQuorAccessCallback", [] { RegisterQuorAccessCallback(); }}, // protocol-handler access call-back
     {"InitBatchDetection", InitBatchDetection},                           // the batch product
     {"InitBuildSingleton", RegisterTaskModelWithOpenInterface}, // build: the controllers' task model
-    {"InitBuildSingleton", RegisterTaskModelWithStorage},       //   and the tasks' stored side
-    {"InitBuildSingleton", RegisterTaskModelWithProjectModel},  //   and the project model's test task
+    {"InitBuildSingleton", RegisterTaskModelWithProjectModel},  //   and the project model's task services
     // and the objects the controllers' configurations keep for the build and the linker
     {"InitBuildSingleton", RegisterControllerObjectsWithProjectModel},
     {"RegisterCRCFacade", RegisterCRCFacade},                   // CRC call-back facade

@@ -8,7 +8,7 @@
 #include "source/ApplicationLayer/OpenInterface/Elements/Instances/oi_tasks.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/open_if.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/write_model_services.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/unit_document_records.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Services/controller_task_services.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_unit.h"
 
 namespace {
@@ -46,11 +46,12 @@ HRESULT WriteOIHWUnitDocument(CCO_HWUnit& unit, ControlSystem& controller, const
                          errorText);
 }
 
-HRESULT WriteOITaskDocument(TavSourceCodeStorage::IStoredTask& task, ControlSystem& controller,
-                            const OIWriteOptions& options, XMLTextWriter& writer, CString& errorText) {
+HRESULT WriteOITaskDocument(void* task, ControlSystem& controller, const OIWriteOptions& options,
+                            XMLTextWriter& writer, CString& errorText) {
     OpenIF scope(true);
     ApplyWriteOptions(scope, options);
-    return TakeScopeText(scope, GetTask(&scope, task.GetName(), &controller, writer), errorText);
+    return TakeScopeText(
+        scope, GetTask(&scope, ControllerTaskServices().GetTaskName(task), &controller, writer), errorText);
 }
 
 HRESULT WriteOIAccessVariablesDocument(ControlSystem& controller, const OIWriteOptions& options,
@@ -72,11 +73,13 @@ HRESULT ReadOIHWUnitDocument(CCO_HWUnit& unit, const XMLNode& root, CString& err
     return TakeScopeText(scope, ReadStoredHWUnit(&scope, &unit, root, &messages), errorText);
 }
 
-HRESULT ReadOITaskDocument(TavSourceCodeStorage::IStoredTask& task, ControlSystem& controller,
-                           const std::u16string& text, CString& errorText) {
+HRESULT ReadOITaskDocument(void* task, ControlSystem& controller, const std::u16string& text,
+                           CString& errorText) {
     OpenIF scope(true);
-    return TakeScopeText(scope, ReadStoredTask(&scope, task.GetName(), &controller, StoredText(text)),
-                         errorText);
+    return TakeScopeText(
+        scope,
+        ReadStoredTask(&scope, ControllerTaskServices().GetTaskName(task), &controller, StoredText(text)),
+        errorText);
 }
 
 HRESULT ReadOIAccessVariablesDocument(ControlSystem& controller, const std::u16string& text,

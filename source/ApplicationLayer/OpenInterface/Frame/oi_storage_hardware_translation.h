@@ -16,7 +16,6 @@ class HWType;
 class XMLTextWriter;
 
 namespace TavSourceCodeStorage {
-class IStoredTask;
 struct WriteTranslationOptions;
 } // namespace TavSourceCodeStorage
 
@@ -28,16 +27,17 @@ HRESULT WriteOIHWTypeDocument(HWType& type, const OIWriteOptions& options, XMLTe
                               CString& errorText);
 HRESULT WriteOIHWUnitDocument(CCO_HWUnit& unit, ControlSystem& controller, const OIWriteOptions& options,
                               XMLTextWriter& writer, CString& errorText);
-HRESULT WriteOITaskDocument(TavSourceCodeStorage::IStoredTask& task, ControlSystem& controller,
-                            const OIWriteOptions& options, XMLTextWriter& writer, CString& errorText);
+// A task is the build's, as the project model's task services hand it over.
+HRESULT WriteOITaskDocument(void* task, ControlSystem& controller, const OIWriteOptions& options,
+                            XMLTextWriter& writer, CString& errorText);
 HRESULT WriteOIAccessVariablesDocument(ControlSystem& controller, const OIWriteOptions& options,
                                        XMLTextWriter& writer, CString& errorText);
 
 // The readers of the stored documents.
 HRESULT ReadOIHWTypeDocument(HWType& type, const std::u16string& text, CString& errorText);
 HRESULT ReadOIHWUnitDocument(CCO_HWUnit& unit, const XMLNode& root, CString& errorText);
-HRESULT ReadOITaskDocument(TavSourceCodeStorage::IStoredTask& task, ControlSystem& controller,
-                           const std::u16string& text, CString& errorText);
+HRESULT ReadOITaskDocument(void* task, ControlSystem& controller, const std::u16string& text,
+                           CString& errorText);
 HRESULT ReadOIAccessVariablesDocument(ControlSystem& controller, const std::u16string& text,
                                       CString& errorText);
 
@@ -48,8 +48,8 @@ public:
     HRESULT SetHardwareUnit(CCO_HWUnit& unit, const XMLNode& root, bool, CString& errorText) override {
         return ReadOIHWUnitDocument(unit, root, errorText);
     }
-    HRESULT SetTask(TavSourceCodeStorage::IStoredTask& task, ControlSystem& controller,
-                    const std::u16string& text, bool, CString& errorText) override {
+    HRESULT SetTask(void* task, ControlSystem& controller, const std::u16string& text, bool,
+                    CString& errorText) override {
         return ReadOITaskDocument(task, controller, text, errorText);
     }
     HRESULT SetAccessVariables(ControlSystem& controller, const std::u16string& text, bool,

@@ -17,6 +17,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/write_model_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Services/object_xml_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/unit_document_records.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Services/controller_task_services.h"
 #include "source/ApplicationLayer/VorarovIzazade/Link/AccessVariables/access_variable_data.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/hw_library_unit.h"
@@ -73,15 +74,19 @@ public:
     void SetTaskSourceCodeStatus(Task*, int32_t) override {}
 };
 
-class StoredTask final : public TavSourceCodeStorage::IStoredTask {
+// A task of a controller; while it lives, the task services answer for it (the task is its own
+// handle).
+class StoredTask final : public IControllerTaskServices {
 public:
-    StoredTask(ControlSystem* controller, const char* name) : controller_(controller), name_(name) {}
-    CString GetName() const override { return name_; }
-    GUID GetGuid() const override { return GUID{}; }
-    ControlSystem* GetController() const override { return controller_; }
-    uint64_t GetSaveDate() const override { return 0; }
-    int32_t GetSourceCodeStatus() const override { return 1; }
-    void SetSourceCodeStatus(int32_t) override {}
+    StoredTask(ControlSystem* controller, const char* name) : controller_(controller), name_(name) {
+        SetControllerTaskServices(this);
+    }
+    ~StoredTask() override { SetControllerTaskServices(nullptr); }
+    CString GetTaskName(void* task) override { return static_cast<StoredTask*>(task)->name_; }
+    ControlSystem* GetTaskController(void* task) override {
+        return static_cast<StoredTask*>(task)->controller_;
+    }
+    int32_t GetTaskSourceCodeStatus(void*) override { return 1; }
 
 private:
     ControlSystem* controller_;
@@ -193,7 +198,7 @@ TEST_F(OIStorageHardwareTranslationTest, TaskIsStoredAndReadBack) {
     taskModel.tasks["Fast"] = fast;
     StoredTask task(controller, "Fast");
     auto write = [&](const WriteTranslationOptions& options, XMLTextWriter& text, CString& error) {
-        return GetWriteModelServices().GetTask(task, *controller, options, text, error);
+        return GetWriteModelServices().GetTask(&task, *controller, options, text, error);
     };
     const std::string stored = Stored(write);
     EXPECT_NE(stored.find("<Task xmlns=\"TavSourceCodeSchema3_0\" Name=\"Fast\" IntervalTime=\"250\""),
@@ -202,14 +207,14 @@ TEST_F(OIStorageHardwareTranslationTest, TaskIsStoredAndReadBack) {
 
     taskModel.tasks["Fast"] = OITaskValues{};
     CString error;
-    ASSERT_EQ(GetRefreshModelServices().SetTask(task, *controller, AnsiToUtf16(stored), false, error), S_OK)
+    ASSERT_EQ(GetRefreshModelServices().SetTask(&task, *controller, AnsiToUtf16(stored), false, error), S_OK)
         << error.GetString();
     EXPECT_EQ(taskModel.tasks["Fast"].intervalTime, 250);
     EXPECT_EQ(Stored(write), stored);
 
     // A document the reader refuses leaves its text with the storage and the task as it was.
     error.Empty();
-    EXPECT_LT(GetRefreshModelServices().SetTask(task, *controller, u"<Tsk/>", false, error), 0);
+    EXPECT_LT(GetRefreshModelServices().SetTask(&task, *controller, u"<Tsk/>", false, error), 0);
     EXPECT_FALSE(error.IsEmpty());
     EXPECT_EQ(taskModel.tasks["Fast"].intervalTime, 250);
 }

@@ -62,9 +62,8 @@ public:
                             CString& errorText) override {
         return WriteOIHWUnitDocument(unit, controller, options, writer, errorText);
     }
-    HRESULT GetTask(TavSourceCodeStorage::IStoredTask& task, ControlSystem& controller,
-                    const WriteTranslationOptions& options, XMLTextWriter& writer,
-                    CString& errorText) override {
+    HRESULT GetTask(void* task, ControlSystem& controller, const WriteTranslationOptions& options,
+                    XMLTextWriter& writer, CString& errorText) override {
         return WriteOITaskDocument(task, controller, options, writer, errorText);
     }
     HRESULT GetAccessVariables(ControlSystem& controller, const WriteTranslationOptions& options,

@@ -1,8 +1,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Controller/controller_model_services.h"
 
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/refresh_model_services.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/unit_document_records.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/Accessors/hwd_unit_info.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Services/controller_task_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
 #include "source/DataLayer/cc_objects/Base/hw_type_identifier.h"
 #include "source/DataLayer/cc_objects/Connections/ihw_control_sys_list.h"
@@ -43,32 +42,27 @@ public:
     int32_t RenameAccessVariableTable(ControlSystem&, const CString&) override {
         return kNoAccessVariableTable;
     }
-    // The tasks are the task model's, when it has registered.
-    bool HasTaskConfiguration(ControlSystem&) override { return GetStoredTaskSource() != nullptr; }
+    // The tasks are the build's, through the project model's task services.
+    bool HasTaskConfiguration(ControlSystem& controller) override {
+        return ControllerTaskServices().HasTaskConfiguration(controller);
+    }
     void GetTasks(ControlSystem& controller, std::vector<TaskRefData>& tasks) override {
         tasks.clear();
-        StoredTaskSource* source = GetStoredTaskSource();
-        if (source == nullptr)
-            return;
-        std::vector<IStoredTask*> stored;
-        source->GetTasks(controller, stored);
-        for (IStoredTask* task : stored)
-            tasks.push_back({task->GetName(), task->GetGuid()});
+        IControllerTaskServices& services = ControllerTaskServices();
+        for (void* task : services.GetTasks(controller))
+            tasks.push_back({services.GetTaskName(task), services.GetTaskGuid(task)});
     }
     bool AddTask(ControlSystem& controller, const CString& name, const GUID& guid) override {
-        StoredTaskSource* source = GetStoredTaskSource();
-        return source != nullptr && source->AddTask(controller, name, guid);
+        return ControllerTaskServices().AddStoredTask(controller, name, guid);
     }
     DateAndTime GetTaskStructureStamp(ControlSystem& controller) override {
-        StoredTaskSource* source = GetStoredTaskSource();
-        const uint64_t stamp = source != nullptr ? source->GetTaskListStamp(controller) : 0;
+        const uint64_t stamp = ControllerTaskServices().GetTaskListStamp(controller);
         return {static_cast<int32_t>(static_cast<uint32_t>(stamp)), static_cast<int32_t>(stamp >> 32)};
     }
     void SetTaskStructureStamp(ControlSystem& controller, const DateAndTime& stamp) override {
-        if (StoredTaskSource* source = GetStoredTaskSource())
-            source->SetTaskListStamp(controller, static_cast<uint32_t>(stamp.Date) |
-                                                     (static_cast<uint64_t>(static_cast<uint32_t>(stamp.Time))
-                                                      << 32));
+        ControllerTaskServices().SetTaskListStamp(
+            controller, static_cast<uint32_t>(stamp.Date) |
+                            (static_cast<uint64_t>(static_cast<uint32_t>(stamp.Time)) << 32));
     }
     bool HasDistributionSettings(ControlSystem&) override { return false; }
     DateAndTime GetDistributionStamp(ControlSystem&) override { return {0, 0}; }
@@ -86,13 +80,11 @@ ControllerModelServices* gControllerServices = nullptr;
 void ControllerModelServices::RenameController(ControlSystem&, const CString&, const CString&) {}
 
 void ControllerModelServices::RemoveTask(ControlSystem& controller, const CString& name) {
-    if (StoredTaskSource* source = GetStoredTaskSource())
-        source->RemoveTask(controller, name);
+    ControllerTaskServices().RemoveTaskByName(controller, name);
 }
 
 void ControllerModelServices::MoveTaskToEnd(ControlSystem& controller, const CString& name) {
-    if (StoredTaskSource* source = GetStoredTaskSource())
-        source->MoveTaskToEnd(controller, name);
+    ControllerTaskServices().MoveTaskToEnd(controller, name);
 }
 
 int32_t ControllerModelServices::GetHWTypeId(HWType& type) {

@@ -7,6 +7,7 @@
 #include "source/DataLayer/AppObjects/POU/Instances/obj_inst.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/pou_type.h"
 #include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Services/controller_task_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/hw_library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/source_code_unit.h"
@@ -119,14 +120,15 @@ HWTypeDocument DescribeHWType(const IStoredHWType& type) {
     return document;
 }
 
-TaskListDocument DescribeTask(const IStoredTask& task) {
+TaskListDocument DescribeTask(void* task) {
+    IControllerTaskServices& tasks = ControllerTaskServices();
     TaskListDocument document;
-    if (const ControlSystem* controller = task.GetController()) {
+    if (const ControlSystem* controller = tasks.GetTaskController(task)) {
         document.controllerDirectory = controller->GetSourceCodePath();
         document.controller = controller->GetIdentityGUID();
     }
-    document.name = task.GetName();
-    document.taskList = task.GetGuid();
+    document.name = tasks.GetTaskName(task);
+    document.taskList = tasks.GetTaskGuid(task);
     return document;
 }
 
@@ -148,10 +150,12 @@ void IdentifyHWType(const IStoredHWType& type, bool writing, CString& name, CStr
     location = CentralStorage(writing) ? UpperGuidText(type.GetGuid()) : HWTypeFileName(type.GetName());
 }
 
-void IdentifyTask(const IStoredTask& task, bool writing, CString& name, CString& location) {
-    const ControlSystem* controller = task.GetController();
-    name = (controller != nullptr ? controller->GetName() : CString()) + "." + task.GetName();
-    location = CentralStorage(writing) ? UpperGuidText(task.GetGuid()) : TaskFileName(task.GetName());
+void IdentifyTask(void* task, bool writing, CString& name, CString& location) {
+    IControllerTaskServices& tasks = ControllerTaskServices();
+    const ControlSystem* controller = tasks.GetTaskController(task);
+    const CString own = tasks.GetTaskName(task);
+    name = (controller != nullptr ? controller->GetName() : CString()) + "." + own;
+    location = CentralStorage(writing) ? UpperGuidText(tasks.GetTaskGuid(task)) : TaskFileName(own);
 }
 
 uint64_t SaveDateOf(uint32_t day, uint32_t millisecond) {

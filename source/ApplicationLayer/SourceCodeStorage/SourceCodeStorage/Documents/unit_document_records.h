@@ -1,8 +1,9 @@
 #pragma once
 // How the storage addresses and names the unit documents (types and POUs, hardware units, hardware
 // types, tasks): the record the storage interface reads and writes each by, its file name, and the
-// name and place that messages give it. Hardware types and tasks are objects of layers above the
-// storage, which reaches them through the small interfaces below.
+// name and place that messages give it. Hardware types are objects of a layer above the storage, which
+// reaches them through the small interface below; tasks are the build's, reached through the project
+// model's task services.
 
 #include "runtime/base/cstring.h"
 #include "runtime/base/guid.h"
@@ -34,22 +35,6 @@ protected:
     ~IStoredHWType() = default;
 };
 
-// A task of a controller's task configuration, as its documents need it.
-class IStoredTask {
-public:
-    virtual CString GetName() const = 0;
-    virtual GUID GetGuid() const = 0;
-    virtual ControlSystem* GetController() const = 0;
-    virtual uint64_t GetSaveDate() const = 0;
-    virtual int32_t GetSourceCodeStatus() const = 0;
-    virtual void SetSourceCodeStatus(int32_t status) = 0;
-    // A task model without identities of its own keeps the one it has.
-    virtual void SetGuid(const GUID&) {}
-
-protected:
-    ~IStoredTask() = default;
-};
-
 // The name, "." and the kind's extension ("Motor.fbt"); a kind without extension ends with the ".".
 CString TypeFileName(const ObjType& type);
 // The name with each of \ / : * ? & " < > | replaced by "-", then ".hwt".
@@ -62,7 +47,7 @@ CString TaskFileName(const CString& name);
 TypeDocument DescribeType(ObjType& type);
 HWUnitDocument DescribeHWUnit(CCO_HWUnit& unit);
 HWTypeDocument DescribeHWType(const IStoredHWType& type);
-TaskListDocument DescribeTask(const IStoredTask& task);
+TaskListDocument DescribeTask(void* task);
 
 // Names in messages: the object's name, and as location the identity text while the documents live
 // in the central storage (writing asks about writes, else about reads), else the file name.
@@ -73,7 +58,7 @@ void IdentifyHWUnit(CCO_HWUnit& unit, bool writing, CString& name, CString& loca
 // The library's named version, "." and the type's name.
 void IdentifyHWType(const IStoredHWType& type, bool writing, CString& name, CString& location);
 // The controller's name, "." and the task's name.
-void IdentifyTask(const IStoredTask& task, bool writing, CString& name, CString& location);
+void IdentifyTask(void* task, bool writing, CString& name, CString& location);
 
 // The controller's name and the unit's address joined by "." (the controller's name alone without an
 // address).

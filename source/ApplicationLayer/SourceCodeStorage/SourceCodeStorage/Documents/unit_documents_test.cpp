@@ -23,6 +23,7 @@
 #include "source/DataLayer/AppObjects/POU/POUTypes/fb_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/root_mod_type.h"
 #include "source/DataLayer/AppObjects/POU/TypeContainer/type_defs.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Services/controller_task_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/hw_library_unit.h"
@@ -35,19 +36,27 @@
 namespace TavSourceCodeStorage {
 namespace {
 
-class StandInTask final : public IStoredTask {
+// A task of a controller; while it lives, the task services answer for it (the task is its own
+// handle).
+class StandInTask final : public IControllerTaskServices {
 public:
-    StandInTask(ControlSystem* controller, const char* name) : controller_(controller), name_(name) {}
-    CString GetName() const override { return name_; }
-    GUID GetGuid() const override { return engine_testing::GuidOf("6a1b2c3d-4e5f-4071-8293-a4b5c6d7e8f9"); }
-    ControlSystem* GetController() const override { return controller_; }
-    uint64_t GetSaveDate() const override { return saveDate; }
-    int32_t GetSourceCodeStatus() const override { return status; }
-    void SetSourceCodeStatus(int32_t value) override { status = value; }
+    StandInTask(ControlSystem* controller, const char* name) : controller_(controller), name_(name) {
+        SetControllerTaskServices(this);
+    }
+    ~StandInTask() override { SetControllerTaskServices(nullptr); }
+    CString GetTaskName(void* task) override { return At(task).name_; }
+    GUID GetTaskGuid(void*) override {
+        return engine_testing::GuidOf("6a1b2c3d-4e5f-4071-8293-a4b5c6d7e8f9");
+    }
+    ControlSystem* GetTaskController(void* task) override { return At(task).controller_; }
+    uint64_t GetTaskSaveDate(void* task) override { return At(task).saveDate; }
+    int32_t GetTaskSourceCodeStatus(void* task) override { return At(task).status; }
+    void SetTaskSourceCodeStatus(void* task, int32_t value) override { At(task).status = value; }
     uint64_t saveDate = 0;
     int32_t status = 0;
 
 private:
+    static StandInTask& At(void* task) { return *static_cast<StandInTask*>(task); }
     ControlSystem* controller_;
     CString name_;
 };

@@ -10,6 +10,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/document_frame.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/fou_properties.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/unit_document_records.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Engine/task_services_test_util.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_unit.h"
 #include "source/DataLayer/cc_objects/HWUnit/Facades/ihw_unit_visitor.h"
 
@@ -70,15 +71,18 @@ private:
 // The hardware and task translation: records which unit documents are written, in order, and stores
 // a small document for each.
 class RecordedBodies final : public TavSourceCodeStorage::WriteModelServices,
-                             public TavSourceCodeStorage::RefreshModelServicesStandIn {
+                             public TavSourceCodeStorage::RefreshModelServicesStandIn,
+                             public OneTaskServices {
 public:
     RecordedBodies() {
         TavSourceCodeStorage::SetWriteModelServices(this);
         TavSourceCodeStorage::SetRefreshModelServices(this);
+        SetControllerTaskServices(this);
     }
-    ~RecordedBodies() {
+    ~RecordedBodies() override {
         TavSourceCodeStorage::SetWriteModelServices(nullptr);
         TavSourceCodeStorage::SetRefreshModelServices(nullptr);
+        SetControllerTaskServices(nullptr);
     }
     HRESULT GetHardwareUnit(CCO_HWUnit& unit, ControlSystem&,
                             const TavSourceCodeStorage::WriteTranslationOptions&, XMLTextWriter& writer,
@@ -97,10 +101,9 @@ public:
         writer.EndElement();
         return S_OK;
     }
-    HRESULT GetTask(TavSourceCodeStorage::IStoredTask& task, ControlSystem&,
-                    const TavSourceCodeStorage::WriteTranslationOptions&, XMLTextWriter& writer,
-                    CString&) override {
-        written.push_back(std::string("task ") + task.GetName().GetString());
+    HRESULT GetTask(void* task, ControlSystem&, const TavSourceCodeStorage::WriteTranslationOptions&,
+                    XMLTextWriter& writer, CString&) override {
+        written.push_back(std::string("task ") + GetTaskName(task).GetString());
         writer.StartElementNS("Task", kSourceCodeNamespace);
         writer.EndElement();
         return S_OK;
@@ -121,16 +124,13 @@ public:
             onRead(unit);
         return S_OK;
     }
-    HRESULT SetTask(TavSourceCodeStorage::IStoredTask& stored, ControlSystem&, const std::u16string&, bool,
-                    CString&) override {
-        read.push_back(std::string("task ") + stored.GetName().GetString());
+    HRESULT SetTask(void* stored, ControlSystem&, const std::u16string&, bool, CString&) override {
+        read.push_back(std::string("task ") + GetTaskName(stored).GetString());
         return S_OK;
     }
-    TavSourceCodeStorage::IStoredTask* GetStoredTask(Task&) override { return task; }
 
     std::vector<std::string> written;
     std::vector<std::string> read;
-    TavSourceCodeStorage::IStoredTask* task = nullptr;
     // The unit whose document the translation refuses to give.
     std::string failUnit;
     // The unit whose document the translation refuses to take.

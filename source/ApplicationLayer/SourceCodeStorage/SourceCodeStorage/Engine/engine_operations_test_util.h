@@ -8,6 +8,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/refresh_model_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Engine/engine_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Engine/source_storage_core.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Engine/task_services_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/unit_document_records.h"
 #include "source/DataLayer/AppObjects/POU/TypeContainer/type_defs.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
@@ -111,35 +112,18 @@ protected:
     TavSourceCodeStorage::SourceStorageCore& core = TavSourceCodeStorage::SourceStorageCore::Instance();
 };
 
-// A task of a controller as the task model gives it to the storage.
-class StoredTaskStandIn final : public TavSourceCodeStorage::IStoredTask {
-public:
-    StoredTaskStandIn(ControlSystem* controller, const char* name) : controller_(controller), name_(name) {}
-    CString GetName() const override { return name_; }
-    GUID GetGuid() const override { return backend_testing::Id(30); }
-    ControlSystem* GetController() const override { return controller_; }
-    uint64_t GetSaveDate() const override { return 0; }
-    int32_t GetSourceCodeStatus() const override { return 1; }
-    void SetSourceCodeStatus(int32_t) override {}
-
-private:
-    ControlSystem* controller_;
-    CString name_;
-};
-
 // While it lives, the task model answers every task with the one stored task.
-class TaskModelStandIn final : public TavSourceCodeStorage::RefreshModelServicesStandIn {
+class TaskModelStandIn final : public OneTaskServices {
 public:
-    explicit TaskModelStandIn(TavSourceCodeStorage::IStoredTask* task) : task_(task) {
-        TavSourceCodeStorage::SetRefreshModelServices(this);
+    explicit TaskModelStandIn(StoredTaskStandIn* stored) {
+        task = stored;
+        SetControllerTaskServices(this);
     }
-    ~TaskModelStandIn() { TavSourceCodeStorage::SetRefreshModelServices(nullptr); }
-    TavSourceCodeStorage::IStoredTask* GetStoredTask(Task&) override { return task_; }
+    ~TaskModelStandIn() override { SetControllerTaskServices(nullptr); }
     // The storage never looks into a task: it only hands it to the task model.
     Task* AnyTask() { return reinterpret_cast<Task*>(opaque_); }
 
 private:
-    TavSourceCodeStorage::IStoredTask* task_;
     alignas(8) char opaque_[8] = {};
 };
 

@@ -2,9 +2,9 @@
 
 #include "runtime/system/files/file_utility.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/refresh_model_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/unit_document_records.h"
 #include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Services/controller_task_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/project.h"
@@ -32,12 +32,12 @@ ControlSystem* FindControllerByName(const CString& text) {
     return controller;
 }
 
-IStoredTask& StoredTaskOrThrow(Task* task, const char* method, uint32_t messageId, int line) {
-    IStoredTask* stored = GetRefreshModelServices().GetStoredTask(*task);
-    if (stored == nullptr || stored->GetController() == nullptr)
+ControlSystem& TaskControllerOrThrow(Task* task, const char* method, uint32_t messageId, int line) {
+    ControlSystem* controller = ControllerTaskServices().GetTaskController(task);
+    if (controller == nullptr)
         throw SourceError(E_FAIL, messageId, __FILE__, method, line, CString(),
                           CString("The task belongs to no controller the storage knows"), true);
-    return *stored;
+    return *controller;
 }
 
 // Depth first, children in index order.

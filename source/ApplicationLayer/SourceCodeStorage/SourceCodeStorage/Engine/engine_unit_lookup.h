@@ -23,10 +23,9 @@ namespace TavSourceCodeStorage {
 ApplicationUnit* ApplicationOfRoot(ObjType* type);
 // A controller of the current project by name; a versioned form ("PLC1 1.0-0") by its name part.
 ControlSystem* FindControllerByName(const CString& text);
-class IStoredTask;
-// The stored side of a task of the task model, with its controller; a task that no controller
-// holds is a SourceError with the message under the method's name.
-IStoredTask& StoredTaskOrThrow(Task* task, const char* method, uint32_t messageId, int line);
+// The controller whose task list holds the build's task; a task that no controller holds is a
+// SourceError with the message under the method's name.
+ControlSystem& TaskControllerOrThrow(Task* task, const char* method, uint32_t messageId, int line);
 
 // Hardware libraries taken out of use under this name (any case) and version, or this identity,
 // give way to a new one.

@@ -91,10 +91,10 @@ bool SourceStorageCore::MayRefresh() const {
 void SourceStorageCore::RefreshTask(Task* task) {
     if (task == nullptr || !IsStorageOffline())
         return;
-    IStoredTask& stored = StoredTaskOrThrow(task, "TavSourceCodeStorage::SourceStorageCore::RefreshTask",
-                                            kIdsSourceRead, __LINE__);
+    ControlSystem& controller = TaskControllerOrThrow(
+        task, "TavSourceCodeStorage::SourceStorageCore::RefreshTask", kIdsSourceRead, __LINE__);
     RefreshSourceCodeVisitor visitor;
-    visitor.VisitTask(&stored, stored.GetController());
+    visitor.VisitTask(task, &controller);
     ReportToView(task);
 }
 

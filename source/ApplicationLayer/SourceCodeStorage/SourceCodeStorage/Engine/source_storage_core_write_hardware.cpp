@@ -115,10 +115,10 @@ void TrackHWUnitTree(CCO_HWUnit* unit) {
 void SourceStorageCore::WriteTask(Task* task) {
     if (task == nullptr || m_writeSuppressed)
         return;
-    IStoredTask& stored = StoredTaskOrThrow(task, "TavSourceCodeStorage::SourceStorageCore::WriteTask",
-                                            kIdsSourceWrite, __LINE__);
+    ControlSystem& controller = TaskControllerOrThrow(
+        task, "TavSourceCodeStorage::SourceStorageCore::WriteTask", kIdsSourceWrite, __LINE__);
     WriteSourceCodeVisitor visitor;
-    visitor.VisitTask(&stored, stored.GetController());
+    visitor.VisitTask(task, &controller);
 }
 
 void SourceStorageCore::WriteControllerAfterReplace(ControlSystem* controller, const HWUnitList& replaced,

@@ -11,7 +11,6 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/delete_source_code_visitor.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/refresh_model_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/write_source_code_visitor.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/dependent_documents.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Engine/engine_transactions.h"
@@ -19,6 +18,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/unit_document_records.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/pou_type.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Services/controller_task_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_folder.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
@@ -96,17 +96,17 @@ void DeleteLibraryOfProject(FileOrganizationUnit* library, const std::function<v
 void SourceStorageCore::Delete(Task* task) {
     if (task == nullptr)
         return;
-    IStoredTask& stored = StoredTaskOrThrow(task, kDeleteMethod, kIdsSourceDelete, __LINE__);
-    ControlSystem* controller = stored.GetController();
+    ControlSystem* controller = &TaskControllerOrThrow(task, kDeleteMethod, kIdsSourceDelete, __LINE__);
     RunInTransaction(
         [&] {
             DeleteSourceCodeVisitor remover;
-            remover.VisitTask(&stored, controller);
+            remover.VisitTask(task, controller);
             WriteSourceCodeVisitor writer;
             writer.SetIncludeUnits(false);
             controller->Accept(writer);
         },
-        kDeleteMethod, __LINE__, controller->GetName() + "." + stored.GetName(), kIdsSourceDelete);
+        kDeleteMethod, __LINE__, controller->GetName() + "." + ControllerTaskServices().GetTaskName(task),
+        kIdsSourceDelete);
 }
 
 void SourceStorageCore::Delete(CCO_HWUnit* unit) {

@@ -10,6 +10,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/sc_utility.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Operations/controller_self_test.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Project/project_document_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/insert_read_visitor.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/read_source_code_visitor.h"
@@ -30,6 +31,7 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/project_callbacks.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/States/active_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/UnitOperations/object_structure_rebuild.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/UnitOperations/unit_operation_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_folder.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
@@ -265,13 +267,17 @@ HRESULT InsertClash(Unit* byName, const std::function<Unit*(const GUID&)>& byGui
 }
 
 // Stores the inserted application or controller with the objects made for it, the project document
-// and the order of its folder; a refusal takes the unit out of the project again.
+// and the order of its folder; a refusal takes the unit and what was made for it out of the project
+// again.
 void StoreInsertedUnit(Project& project, FileOrganizationUnit* unit, ApplicationFolder* folder,
                        const std::vector<FileOrganizationUnit*>& created, const char* method,
                        const CString& requestedName) {
     CStorageInterface& storage = CStorageInterface::Instance();
     const GUID guid = unit->GetIdentityGUID();
     auto removeUnit = [&] {
+        for (auto made = created.rbegin(); made != created.rend(); ++made)
+            if (*made != unit)
+                ProjectDocumentServices().RemoveUnit(project, *made);
         FileOrganizationUnit* inProject =
             unit->IsControlSystem()
                 ? static_cast<FileOrganizationUnit*>(project.FindControlSystemByGUID(guid))
@@ -364,9 +370,15 @@ void SourceStorageCore::InsertController(const CString& name, const CString&, co
     project.InsertControlSystem(controller);
     ReportInsertedUnit(project, controller);
     std::vector<FileOrganizationUnit*> created;
-    if (GetRefreshModelServices().IsHighIntegrityController(*controller)) {
+    if (controller->IsHighIntegrityController()) {
         WriteSuppression suppressed(*this);
         ProjectDocumentServices().AddHighIntegrityDefaults(*controller, created);
+        if (ApplicationUnit* testApplication = AddControllerSelfTest(*controller))
+            created.push_back(testApplication);
+        // The test's task, connections and application reference are the controller's own: its
+        // document is written with the rest rather than by the test on its own.
+        created.push_back(controller);
+        UnitRuntimeServices().ShowControllerMessages(*controller);
     }
     StoreInsertedUnit(project, controller, project.GetRootFolder(), created, kMethod, name);
 }

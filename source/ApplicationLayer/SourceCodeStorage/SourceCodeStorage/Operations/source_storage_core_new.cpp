@@ -23,6 +23,7 @@
 #include "source/DataLayer/AppObjects/POU/POUTypes/fb_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/prog_type.h"
 #include "source/DataLayer/AppObjects/POU/Types/data_type.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Services/controller_task_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/project_callbacks.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
@@ -368,17 +369,16 @@ void SourceStorageCore::NewFolder(FileOrganizationUnit* unit, int32_t, SimpleFol
 void SourceStorageCore::New(Task* task) {
     if (task == nullptr)
         return;
-    IStoredTask& stored = StoredTaskOrThrow(task, kNewMethod, kIdsSourceWrite, __LINE__);
-    ControlSystem* controller = stored.GetController();
+    ControlSystem* controller = &TaskControllerOrThrow(task, kNewMethod, kIdsSourceWrite, __LINE__);
     RunInTransaction(
         [&] {
             WriteSourceCodeVisitor visitor;
             visitor.SetWriteDespiteBadStatus(true);
             visitor.SetIncludeUnits(false);
-            visitor.VisitTask(&stored, controller);
+            visitor.VisitTask(task, controller);
             controller->Accept(static_cast<IFOUVisitor&>(visitor));
         },
-        kNewMethod, __LINE__, controller->GetName() + "." + stored.GetName());
+        kNewMethod, __LINE__, controller->GetName() + "." + ControllerTaskServices().GetTaskName(task));
 }
 
 void SourceStorageCore::New(CCO_HWUnit* unit, bool writeController) {

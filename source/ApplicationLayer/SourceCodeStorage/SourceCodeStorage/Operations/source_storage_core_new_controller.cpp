@@ -1,7 +1,8 @@
 // A new controller: made from the template of its hardware type, fitted to the chosen hardware
 // (processor unit, and for a high-integrity controller its safety module and network interface),
 // given its name, identity and address, and stored with what a high-integrity controller brings into
-// the project in one transaction. Whatever fails, the project is left as it was.
+// the project (its safety defaults and its virtual-machine test) in one transaction. Whatever fails, the
+// project is left as it was.
 
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Engine/source_storage_core.h"
 
@@ -10,6 +11,8 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Controller/controller_model_services.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Operations/controller_self_test.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Project/project_document_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/read_template_visitor.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/write_source_code_visitor.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Engine/engine_transactions.h"
@@ -177,6 +180,8 @@ void SourceStorageCore::NewController(const CString& name, const CString&, const
     auto* controller = new ControlSystem(name.GetString(), project.GetDirectory().GetString());
     controller->CreateTaskAndAccessObjects();
     bool added = false;
+    SafetyDefaults defaults;
+    ApplicationUnit* testApplication = nullptr;
     try {
         controller->MarkChanged();
         if (hwType != nullptr)
@@ -213,11 +218,11 @@ void SourceStorageCore::NewController(const CString& name, const CString&, const
 
         const bool highIntegrity = controller->IsHighIntegrityController();
         bool hadSafetyLibrary = true;
-        SafetyDefaults defaults;
         if (highIntegrity) {
             WriteSuppression suppressed(*this);
             hadSafetyLibrary = project.FindLibrary("VMTLib") != nullptr;
             defaults = controller->CreateSafetyDefaults();
+            testApplication = AddControllerSelfTest(*controller);
             UnitRuntimeServices().ShowControllerMessages(*controller);
         }
         RunInTransaction(
@@ -228,6 +233,8 @@ void SourceStorageCore::NewController(const CString& name, const CString&, const
                     defaults.library->Accept(visitor);
                 if (defaults.application != nullptr)
                     defaults.application->Accept(visitor);
+                if (testApplication != nullptr)
+                    testApplication->Accept(visitor);
                 controller->Accept(visitor);
                 if (highIntegrity && !hadSafetyLibrary) {
                     visitor.SetIncludeUnits(false);
@@ -238,6 +245,12 @@ void SourceStorageCore::NewController(const CString& name, const CString&, const
             },
             kNewControllerMethod, __LINE__, name);
     } catch (...) {
+        // What the controller brought into the project goes with it, the units that use others first.
+        for (FileOrganizationUnit* unit : {static_cast<FileOrganizationUnit*>(testApplication),
+                                           static_cast<FileOrganizationUnit*>(defaults.application),
+                                           static_cast<FileOrganizationUnit*>(defaults.library)})
+            if (unit != nullptr)
+                ProjectDocumentServices().RemoveUnit(project, unit);
         if (added && InList(controller))
             TakeOut(controller);
         delete controller;

@@ -9,17 +9,25 @@
 #include "runtime/base/list.h"
 #include "runtime/system/files/file_utility.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/Directory/storage_records.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/UnitDocuments/unit_documents.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Controller/controller_parts_test_util.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Controller/controller_reader.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Project/project_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/SourceCodeReader/fou_source_code_reader.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Trackers/entity_tracker_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Engine/engine_test_util.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Trackers/sc_entity_tracker.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/container_reader_table.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/write_model_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Engine/storage_engine_module.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Services/controller_task_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/hardware_services.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/UnitOperations/unit_operation_services.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/UnitOperations/vmt_test.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/hw_library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/project.h"
@@ -29,9 +37,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
@@ -88,6 +98,107 @@ public:
     std::string detached;
     std::string renamedEntry;
     int32_t accessVariables = 0;
+};
+
+// The task lists the build keeps, and the storage calls of the project model's self-test software,
+// each noted with whether the engine held its writes back at the time (" WRITTEN" when it did not).
+// A new application goes to the engine, which makes it from its template.
+class SelfTestModel final : public IControllerTaskServices, public IUnitStorageServices {
+public:
+    struct FakeTask {
+        CString name;
+        int32_t kind = 1;
+        int32_t interval = 1000;
+        int32_t priority = 1;
+    };
+
+    explicit SelfTestModel(SourceStorageCore& core) : core_(core) {
+        SetControllerTaskServices(this);
+        SetUnitStorageServices(this);
+    }
+    ~SelfTestModel() override {
+        SetControllerTaskServices(nullptr);
+        SetUnitStorageServices(nullptr);
+    }
+
+    std::vector<void*> GetTasks(ControlSystem& controller) override {
+        std::vector<void*> list;
+        for (FakeTask* task : lists[&controller])
+            list.push_back(task);
+        return list;
+    }
+    CString GetTaskName(void* task) override { return At(task).name; }
+    int32_t GetTaskKind(void* task) override { return At(task).kind; }
+    int32_t GetTaskInterval(void* task) override { return At(task).interval; }
+    int32_t GetTaskPriority(void* task) override { return At(task).priority; }
+    void* CreateTask(ControlSystem& controller, const CString& name) override {
+        FakeTask* task = &owned.emplace_back();
+        task->name = name;
+        lists[&controller].push_back(task);
+        return task;
+    }
+    void SetTaskName(ControlSystem&, void* task, const CString& name) override { At(task).name = name; }
+    void SetTaskKind(void* task, int32_t kind) override { At(task).kind = kind; }
+    void SetTaskTiming(ControlSystem&, void* task, int32_t interval, int32_t priority, bool) override {
+        At(task).interval = interval;
+        At(task).priority = priority;
+    }
+    std::vector<std::string> TaskNames(ControlSystem& controller) {
+        std::vector<std::string> names;
+        for (FakeTask* task : lists[&controller])
+            names.push_back(task->name.str() + (task->kind == 2 ? "*" : "") + " " +
+                            std::to_string(task->interval));
+        return names;
+    }
+
+    HRESULT StoreController(ControlSystem& controller) override {
+        Note("store " + controller.GetName().str());
+        core_.Write(&controller, false);
+        return S_OK;
+    }
+    HRESULT WriteApplication(ApplicationUnit& application) override {
+        Note("write " + application.GetName().str());
+        core_.Write(&application, true);
+        return S_OK;
+    }
+    HRESULT StoreTask(void*) override {
+        Note("store task");
+        return S_OK;
+    }
+    HRESULT NewApplicationWithIdentity(const CString& name, const GUID& guid,
+                                       const std::vector<std::pair<CString, GUID>>& programs,
+                                       const CString& templateFolder) override {
+        Note("new " + name.str());
+        core_.NewApplicationWithProgramGUIDs(name, guid, ProgramGuidList(programs.begin(), programs.end()),
+                                             templateFolder);
+        return S_OK;
+    }
+
+    std::list<FakeTask> owned;
+    std::map<ControlSystem*, std::vector<FakeTask*>> lists;
+    std::vector<std::string> calls;
+
+private:
+    void Note(const std::string& what) {
+        calls.push_back(what + (core_.IsWriteSuppressed() ? "" : " WRITTEN"));
+    }
+    static FakeTask& At(void* task) { return *static_cast<FakeTask*>(task); }
+
+    SourceStorageCore& core_;
+};
+
+// While it lives, an inserted controller's document is read by the plain controller reader.
+class PlainControllerReader {
+public:
+    PlainControllerReader() : kept_(FindContainerReader(ContainerKind::Controller)) {
+        RegisterContainerReader(ContainerKind::Controller, [](FileOrganizationUnit* unit) {
+            return std::unique_ptr<FOUReader>(new ControllerReader(static_cast<ControlSystem*>(unit)));
+        });
+    }
+    ~PlainControllerReader() { RegisterContainerReader(ContainerKind::Controller, kept_); }
+
+private:
+    ContainerReaderMaker kept_;
 };
 
 // The standard output written while f runs; an exception passes on after the capture ended.
@@ -201,6 +312,52 @@ protected:
         }
         CurrentProject = project.get();
         return std::string(text.begin(), text.end());
+    }
+
+    // The virtual-machine test's application template: an application of type 2.
+    void MakeTestApplicationTemplate() {
+        const CString target = FileUtility::mergePaths(templates, "VexonM_HighIntegrity_TestApplications");
+        FileUtility::createDirectoryPath(target);
+        std::unique_ptr<Project> holder(new Project("Templates", target.GetString()));
+        CurrentProject = holder.get();
+        auto* application = new ApplicationUnit("VirtualMachineTest", target.GetString());
+        application->CreateContents();
+        application->SetIdentityGUID(backend_testing::Id(82));
+        application->SetAppType(kAppTypeVMTest);
+        holder->AppendApplication(application);
+        Quietly([&] { core.Export(application, target); });
+        CurrentProject = project.get();
+    }
+
+    // An ordinary controller stored with its hardware tree's top unit (which the storage lists beside
+    // it), then taken out of the model; its identity.
+    GUID StoreOrdinaryControllerOutsideTheModel(const char* name) {
+        core.NewController(name, "", GUID{}, "", controllerType, nullptr);
+        ControlSystem* stored = project->GetControlSystem(name);
+        const GUID guid = stored->GetIdentityGUID();
+        CStorageInterface& storage = CStorageInterface::Instance();
+        EXPECT_EQ(storage.CreateTransaction(), S_OK);
+        HWUnitDocument top;
+        top.parent = top.controller = guid;
+        top.unit = backend_testing::Id(83);
+        top.fileName = "HW.hwu";
+        CString text = "<?xml version=\"1.0\"?><HWUnit xmlns=\"TavSourceCodeSchema3_0\"/>";
+        storage.WriteHWUnit(top, text, 0);
+        EXPECT_EQ(storage.CommitTransaction(), S_OK);
+        TakeOut(stored);
+        delete stored->GetHWConfiguration();
+        delete stored;
+        return guid;
+    }
+
+    // The applications the storage lists for the project, by name.
+    std::vector<std::string> StoredApplications() {
+        std::list<StoredUnitRecord> applications;
+        CStorageInterface::Instance().ListApplications(project->GetIdentityGUID(), applications);
+        std::vector<std::string> names;
+        for (const StoredUnitRecord& record : applications)
+            names.push_back(record.name.str());
+        return names;
     }
 
     std::vector<std::string> HWLibraryNames(ControlSystem* controller) {
@@ -387,6 +544,119 @@ TEST_F(NewControllerTest, RefusalsLeaveTheProjectAndTheListAsTheyWere) {
         EXPECT_EQ(ControllerCount(), before);
         EXPECT_EQ(project->GetControlSystem("C9"), nullptr);
         EXPECT_EQ(hardware.entries.count("Controller_1"), 1u) << "the entry is back in the list";
+    }
+}
+
+// A high-integrity controller, new or inserted, gets its virtual-machine test (task and connected
+// application) while the engine holds its writes back; what the test made is stored once, with the
+// controller. An ordinary controller gets nothing.
+TEST_F(NewControllerTest, AHighIntegrityControllerGetsItsVirtualMachineTestStoredWithIt) {
+    MakeTemplate(kHighIntegrityType);
+    MakeTemplate(kStandardType);
+    MakeTestApplicationTemplate();
+    SelfTestModel model(core);
+    PlainControllerReader reader;
+    struct Case {
+        const char* name;
+        bool insert;
+        bool highIntegrity;
+    };
+    const Case cases[] = {
+        {"H1", false, true},
+        {"S1", false, false},
+        {"H2", true, true},
+        {"S2", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model.calls.clear();
+        const int32_t applications = project->GetApplicationCount();
+        const std::string log = Quietly([&] {
+            if (!c.insert) {
+                core.NewController(c.name, "", GUID{}, "",
+                                   c.highIntegrity ? highIntegrityType : controllerType, nullptr);
+                return;
+            }
+            // A stored ordinary controller, out of the model, comes back of the case's type.
+            const GUID guid = StoreOrdinaryControllerOutsideTheModel(c.name);
+            ASSERT_TRUE(model.calls.empty());
+            hardware.configuredId = c.highIntegrity ? kHighIntegrityType : kStandardType;
+            core.InsertController(c.name, "", guid);
+        });
+        ControlSystem* made = project->GetControlSystem(c.name);
+        ASSERT_NE(made, nullptr) << log;
+        ApplicationUnit* test = CVMTTest(made).FindApplication();
+        const std::string testName = std::string("VMT_") + c.name;
+        if (!c.highIntegrity) {
+            EXPECT_TRUE(model.TaskNames(*made).empty());
+            EXPECT_EQ(test, nullptr);
+            EXPECT_EQ(project->GetApplicationCount(), applications);
+            EXPECT_TRUE(model.calls.empty()) << model.calls.front();
+            continue;
+        }
+        EXPECT_EQ(model.TaskNames(*made), std::vector<std::string>{"VMT* 900"});
+        ASSERT_NE(test, nullptr) << log;
+        EXPECT_EQ(test->GetName().str(), testName);
+        EXPECT_EQ(test->GetAppType(), kAppTypeVMTest);
+        // Every storage call of the test came while the engine held its writes back.
+        EXPECT_NE(std::find(model.calls.begin(), model.calls.end(), "new " + testName), model.calls.end());
+        EXPECT_NE(std::find(model.calls.begin(), model.calls.end(), std::string("store ") + c.name),
+                  model.calls.end());
+        for (const std::string& call : model.calls)
+            EXPECT_EQ(call.find("WRITTEN"), std::string::npos) << call;
+        // Then the application was stored once and the controller's document refers to it.
+        const std::vector<std::string> stored = StoredApplications();
+        EXPECT_EQ(std::count(stored.begin(), stored.end(), testName), 1);
+        const std::string document = StoredDocument(c.name, made->GetIdentityGUID());
+        EXPECT_NE(document.find(testName), std::string::npos) << document;
+    }
+}
+
+// The task translation refuses every task document.
+class RefusedTaskDocuments final : public WriteModelServices {
+public:
+    RefusedTaskDocuments() { SetWriteModelServices(this); }
+    ~RefusedTaskDocuments() { SetWriteModelServices(nullptr); }
+    HRESULT GetTask(void*, ControlSystem&, const WriteTranslationOptions&, XMLTextWriter&,
+                    CString& errorText) override {
+        errorText = "The task is refused";
+        return E_FAIL;
+    }
+};
+
+// When the controller's store fails, the virtual-machine test made for it leaves the project with the
+// controller, and the storage keeps nothing of it.
+TEST_F(NewControllerTest, AFailedStoreTakesTheVirtualMachineTestOutWithTheController) {
+    MakeTemplate(kHighIntegrityType);
+    MakeTemplate(kStandardType);
+    MakeTestApplicationTemplate();
+    SelfTestModel model(core);
+    PlainControllerReader reader;
+    struct Case {
+        const char* name;
+        bool insert;
+    };
+    const Case cases[] = {{"H1", false}, {"H2", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hardware.configuredId = kStandardType;
+        GUID guid{};
+        if (c.insert)
+            Quietly([&] { guid = StoreOrdinaryControllerOutsideTheModel(c.name); });
+        const int32_t applications = project->GetApplicationCount();
+        RefusedTaskDocuments refused;
+        hardware.configuredId = kHighIntegrityType;
+        testing::internal::CaptureStdout();
+        EXPECT_THROW(c.insert ? core.InsertController(c.name, "", guid)
+                              : core.NewController(c.name, "", GUID{}, "", highIntegrityType, nullptr),
+                     SourceError);
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(project->GetControlSystem(c.name), nullptr) << log;
+        const std::string testName = std::string("VMT_") + c.name;
+        EXPECT_EQ(project->GetApplication(testName.c_str()), nullptr);
+        EXPECT_EQ(project->GetApplicationCount(), applications);
+        const std::vector<std::string> stored = StoredApplications();
+        EXPECT_EQ(std::count(stored.begin(), stored.end(), testName), 0);
     }
 }
 

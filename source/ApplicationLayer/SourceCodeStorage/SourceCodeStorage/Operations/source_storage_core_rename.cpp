@@ -18,6 +18,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/unit_document_records.h"
 #include "source/DataLayer/AppObjects/POU/Queries/type_lock.h"
 #include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Services/controller_task_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_folder.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
@@ -75,16 +76,16 @@ void WriteChangeableUnits(WriteSourceCodeVisitor& writer, const std::vector<Unit
 void SourceStorageCore::Rename(Task* task, const CString& name) {
     if (task == nullptr)
         return;
-    IStoredTask& stored = StoredTaskOrThrow(task, kRenameMethod, kIdsRenameFailed, __LINE__);
-    ControlSystem* controller = stored.GetController();
+    ControlSystem* controller = &TaskControllerOrThrow(task, kRenameMethod, kIdsRenameFailed, __LINE__);
     RunInTransaction(
         [&] {
             WriteSourceCodeVisitor writer;
             writer.SetIncludeUnits(false);
-            writer.VisitTask(&stored, controller);
+            writer.VisitTask(task, controller);
             controller->Accept(writer);
         },
-        kRenameMethod, __LINE__, controller->GetName() + "." + name + "  (->" + stored.GetName() + ")",
+        kRenameMethod, __LINE__,
+        controller->GetName() + "." + name + "  (->" + ControllerTaskServices().GetTaskName(task) + ")",
         kIdsRenameFailed);
 }
 

@@ -172,7 +172,13 @@ void IProjectDocumentServices::AfterUnitLoad(SourceCodeUnit&, bool, bool) {}
 
 void IProjectDocumentServices::UpdateTypeUsers(ObjType&, bool) {}
 
-void IProjectDocumentServices::AddHighIntegrityDefaults(ControlSystem&, std::vector<FileOrganizationUnit*>&) {
+void IProjectDocumentServices::AddHighIntegrityDefaults(ControlSystem& controller,
+                                                        std::vector<FileOrganizationUnit*>& created) {
+    const SafetyDefaults defaults = controller.CreateSafetyDefaults();
+    if (defaults.library != nullptr)
+        created.push_back(defaults.library);
+    if (defaults.application != nullptr)
+        created.push_back(defaults.application);
 }
 
 void IProjectDocumentServices::RecordHWUnitMovePaths(const CString&, const CString&) {}

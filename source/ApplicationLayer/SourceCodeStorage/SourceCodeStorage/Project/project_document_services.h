@@ -81,7 +81,7 @@ public:
     virtual void UpdateTypeUsers(ObjType& type, bool keepName);
     // An inserted high-integrity controller gets the default objects such controllers need, when
     // missing; created receives those made, the messages of their creation go to the output window
-    // (by default nothing is made).
+    // (by default the controller's own safety defaults).
     virtual void AddHighIntegrityDefaults(ControlSystem& controller,
                                           std::vector<FileOrganizationUnit*>& created);
     // ---- The search-and-navigation data around a stored move of hardware units ----

@@ -31,6 +31,7 @@
 #include "source/DataLayer/AppObjects/POU/POUTypes/root_mod_type.h"
 #include "source/DataLayer/AppObjects/POU/Types/struct_type.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Services/controller_task_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_folder.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
@@ -240,28 +241,30 @@ TEST_F(StorageEdits, TheCentralStorageTellsIdentitiesHeldElsewhere) {
 // A controller's hardware units and tasks take part: each is checked under its place in the storage,
 // clashes with what was met before, and takes the new identity when resolved.
 TEST_F(StorageEdits, HardwareUnitsAndTasksOfAControllerAreChecked) {
-    class Tasks final : public TavSourceCodeStorage::StoredTaskSource {
+    class Tasks final : public IControllerTaskServices {
     public:
-        struct Stored final : TavSourceCodeStorage::IStoredTask {
+        struct Stored {
             Stored(ControlSystem* c, const char* n, GUID g) : controller(c), name(n), guid(g) {}
-            CString GetName() const override { return name; }
-            GUID GetGuid() const override { return guid; }
-            ControlSystem* GetController() const override { return controller; }
-            uint64_t GetSaveDate() const override { return 0; }
-            int32_t GetSourceCodeStatus() const override { return 1; }
-            void SetSourceCodeStatus(int32_t) override {}
-            void SetGuid(const GUID& g) override { guid = g; }
             ControlSystem* controller;
             CString name;
             GUID guid;
         };
-        void GetTasks(ControlSystem& controller, std::vector<TavSourceCodeStorage::IStoredTask*>& out) override {
+        std::vector<void*> GetTasks(ControlSystem& controller) override {
+            std::vector<void*> out;
             for (Stored& task : tasks)
                 if (task.controller == &controller)
                     out.push_back(&task);
+            return out;
         }
-        TavSourceCodeStorage::IStoredTask* GetStoredTask(Task&) override { return nullptr; }
+        CString GetTaskName(void* task) override { return At(task).name; }
+        GUID GetTaskGuid(void* task) override { return At(task).guid; }
+        void SetTaskGuid(void* task, const GUID& g) override { At(task).guid = g; }
+        ControlSystem* GetTaskController(void* task) override { return At(task).controller; }
+        int32_t GetTaskSourceCodeStatus(void*) override { return 1; }
         std::vector<Stored> tasks;
+
+    private:
+        static Stored& At(void* task) { return *static_cast<Stored*>(task); }
     } taskModel;
 
     OpenProject project;
@@ -280,7 +283,7 @@ TEST_F(StorageEdits, HardwareUnitsAndTasksOfAControllerAreChecked) {
     controller->SetHWConfiguration(&configuration);
     configuration.SetTopHWUnit(&top);
     taskModel.tasks = {{controller, "Fast", Id(11)}, {controller, "Slow", Id(12)}};
-    TavSourceCodeStorage::SetStoredTaskSource(&taskModel);
+    SetControllerTaskServices(&taskModel);
     platform_.guidChecks[GuidToString(Id(12))] = {NY_CHECK_OTHER_PATH, Id(12), U("Projects.Other.Controllers.X.Tasks.Slow")};
     platform_.checkedPaths.clear();
 
@@ -305,7 +308,7 @@ TEST_F(StorageEdits, HardwareUnitsAndTasksOfAControllerAreChecked) {
     for (GUID renewed : {top.GetHWUnitGuid(), channel.GetHWUnitGuid(), taskModel.tasks[0].guid, taskModel.tasks[1].guid})
         EXPECT_TRUE(renewed != Id(10) && renewed != Id(11) && renewed != Id(1) && renewed != Id(12));
 
-    TavSourceCodeStorage::SetStoredTaskSource(nullptr);
+    SetControllerTaskServices(nullptr);
     configuration.SetTopHWUnit(nullptr);
     controller->SetHWConfiguration(nullptr);
 }

@@ -3,25 +3,26 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/UnitDocuments/unit_documents.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/unit_document_records.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Services/controller_task_services.h"
 
 namespace TavSourceCodeStorage {
 
 TaskSourceCodeReader::~TaskSourceCodeReader() = default;
 
 void TaskSourceCodeReader::ReadSourceCode() {
-    Read(m_object->GetSaveDate());
+    Read(ControllerTaskServices().GetTaskSaveDate(m_task));
 }
 
 void TaskSourceCodeReader::SetSourceCodeStatus(int32_t status) {
-    m_object->SetSourceCodeStatus(status);
+    ControllerTaskServices().SetTaskSourceCodeStatus(m_task, status);
 }
 
 void TaskSourceCodeReader::ReadFromStorage(uint64_t saveDate, std::u16string& text, bool& unchanged) {
-    CStorageInterface::Instance().ReadTask(DescribeTask(*m_object), &saveDate, text, unchanged);
+    CStorageInterface::Instance().ReadTask(DescribeTask(m_task), &saveDate, text, unchanged);
 }
 
 void TaskSourceCodeReader::GetUnitIdentification(CString& name, CString& location) {
-    IdentifyTask(*m_object, false, name, location);
+    IdentifyTask(m_task, false, name, location);
 }
 
 } // namespace TavSourceCodeStorage

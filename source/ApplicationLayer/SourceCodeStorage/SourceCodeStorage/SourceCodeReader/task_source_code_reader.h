@@ -5,11 +5,9 @@
 
 namespace TavSourceCodeStorage {
 
-class IStoredTask;
-
 class TaskSourceCodeReader : public SourceCodeReader {
 public:
-    explicit TaskSourceCodeReader(IStoredTask* object) : m_object(object) {}
+    explicit TaskSourceCodeReader(void* task) : m_task(task) {}
     ~TaskSourceCodeReader() override;
 
     void ReadSourceCode() override;
@@ -18,7 +16,8 @@ public:
     void GetUnitIdentification(CString& name, CString& location) override;
 
 private:
-    IStoredTask* m_object;
+    // The build's task, asked through the project model's task services.
+    void* m_task;
 };
 
 } // namespace TavSourceCodeStorage

@@ -3,25 +3,26 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/UnitDocuments/unit_documents.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/unit_document_records.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Services/controller_task_services.h"
 
 namespace TavSourceCodeStorage {
 
 TaskSourceCodeWriter::~TaskSourceCodeWriter() = default;
 
 void TaskSourceCodeWriter::WriteToStorage(CString& text, uint64_t) {
-    CStorageInterface::Instance().WriteTask(DescribeTask(*m_object), text);
+    CStorageInterface::Instance().WriteTask(DescribeTask(m_task), text);
 }
 
 void TaskSourceCodeWriter::GetUnitIdentification(CString& name, CString& location) {
-    IdentifyTask(*m_object, true, name, location);
+    IdentifyTask(m_task, true, name, location);
 }
 
 int32_t TaskSourceCodeWriter::GetSourceCodeStatus() {
-    return m_object->GetSourceCodeStatus();
+    return ControllerTaskServices().GetTaskSourceCodeStatus(m_task);
 }
 
 void TaskSourceCodeWriter::SetSourceCodeStatus(int32_t status) {
-    m_object->SetSourceCodeStatus(status);
+    ControllerTaskServices().SetTaskSourceCodeStatus(m_task, status);
 }
 
 } // namespace TavSourceCodeStorage

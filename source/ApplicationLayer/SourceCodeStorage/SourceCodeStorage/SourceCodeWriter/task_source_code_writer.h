@@ -5,11 +5,9 @@
 
 namespace TavSourceCodeStorage {
 
-class IStoredTask;
-
 class TaskSourceCodeWriter : public SourceCodeWriter {
 public:
-    explicit TaskSourceCodeWriter(IStoredTask* object) : m_object(object) {}
+    explicit TaskSourceCodeWriter(void* task) : m_task(task) {}
     ~TaskSourceCodeWriter() override;
 
     void WriteToStorage(CString& text, uint64_t expectedSaveDate) override;
@@ -18,7 +16,8 @@ public:
     void SetSourceCodeStatus(int32_t status) override;
 
 private:
-    IStoredTask* m_object;
+    // The build's task, asked through the project model's task services.
+    void* m_task;
 };
 
 } // namespace TavSourceCodeStorage

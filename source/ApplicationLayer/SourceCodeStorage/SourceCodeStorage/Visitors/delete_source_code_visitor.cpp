@@ -13,6 +13,7 @@
 #include "source/DataLayer/AppObjects/POU/POUTypes/fb_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/prog_type.h"
 #include "source/DataLayer/AppObjects/POU/Types/struct_type.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Services/controller_task_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/hw_library_unit.h"
@@ -83,9 +84,7 @@ void DeleteSourceCodeVisitor::VisitControlSystem(ControlSystem* controller) {
     // The controller's own documents below it: the hardware tree, parents first, and the tasks.
     if (CCO_HWUnit* top = TopUnitOfController(controller))
         top->Accept(static_cast<CC_Objects::IHWUnitVisitor&>(*this));
-    std::vector<IStoredTask*> tasks;
-    GetRefreshModelServices().GetTasks(*controller, tasks);
-    for (IStoredTask* task : tasks)
+    for (void* task : ControllerTaskServices().GetTasks(*controller))
         VisitTask(task, controller);
 }
 
@@ -202,8 +201,8 @@ bool DeleteSourceCodeVisitor::Visit(CC_Objects::IHWUnit* visited) {
     return true;
 }
 
-void DeleteSourceCodeVisitor::VisitTask(IStoredTask* task, ControlSystem* controller) {
-    const TaskListDocument document = DescribeTask(*task);
+void DeleteSourceCodeVisitor::VisitTask(void* task, ControlSystem* controller) {
+    const TaskListDocument document = DescribeTask(task);
     const CString name =
         CStorageInterface::Instance().UseStorageForWrite() ? document.name : document.name + ".tsk";
     SourceError failure(S_OK, 0, "", "", 0, CString(), CString(), false);
@@ -212,10 +211,10 @@ void DeleteSourceCodeVisitor::VisitTask(IStoredTask* task, ControlSystem* contro
                 CStorageInterface::Instance().Delete(document.controllerDirectory, name, document.controller,
                                                      document.taskList);
             },
-            task->GetSourceCodeStatus(), failure))
+            ControllerTaskServices().GetTaskSourceCodeStatus(task), failure))
         throw SourceError(failure.GetCode(), kIdsSourceDelete, kDeleteVisitorFile,
                           "TavSourceCodeStorage::DeleteSourceCodeVisitor::VisitTask", __LINE__,
-                          controller->GetName() + "." + task->GetName(), failure.GetNativeMessage(), true);
+                          controller->GetName() + "." + document.name, failure.GetNativeMessage(), true);
 }
 
 } // namespace TavSourceCodeStorage

@@ -18,7 +18,6 @@ class ObjType;
 
 namespace TavSourceCodeStorage {
 
-class IStoredTask;
 
 class DeleteSourceCodeVisitor : public IFOUVisitor,
                                 public IPOUVisitor,
@@ -64,7 +63,7 @@ public:
     bool Visit(CC_Objects::IHWUnit* unit) override;
     bool IsOk(CC_Objects::IHWUnit*) override { return true; }
 
-    virtual void VisitTask(IStoredTask* task, ControlSystem* controller);
+    virtual void VisitTask(void* task, ControlSystem* controller);
 
 private:
     void DeleteType(ObjType* type);

@@ -17,6 +17,7 @@
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/root_mod_type.h"
 #include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Services/controller_task_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/hw_library_unit.h"
@@ -157,9 +158,7 @@ void ExportSourceCodeVisitor::VisitControlSystem(ControlSystem* controller) {
         if (auto* top =
                 configuration != nullptr ? static_cast<CCO_HWUnit*>(configuration->GetTopHWUnit()) : nullptr)
             top->Accept(static_cast<CC_Objects::IHWUnitVisitor&>(*this));
-        std::vector<IStoredTask*> tasks;
-        GetRefreshModelServices().GetTasks(*controller, tasks);
-        for (IStoredTask* task : tasks)
+        for (void* task : ControllerTaskServices().GetTasks(*controller))
             VisitTask(task, controller);
         VisitAccessVariables(controller);
     });

@@ -16,6 +16,7 @@
 #include "source/DataLayer/AppObjects/POU/POUTypes/pou_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/root_mod_type.h"
 #include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Services/controller_task_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/hw_library_unit.h"
@@ -177,12 +178,13 @@ void GuidConflictVisitor::VisitControlSystem(ControlSystem* controller) {
         });
         top->Accept(walk);
     }
-    std::vector<IStoredTask*> tasks;
-    GetRefreshModelServices().GetTasks(*controller, tasks);
-    for (IStoredTask* task : tasks)
-        CheckGuid({controller->GetNamedVersion() + "." + task->GetName(),
-                   [task](const GUID& g) { task->SetGuid(g); }},
-                  task->GetGuid(), path + ".Tasks." + task->GetName());
+    IControllerTaskServices& tasks = ControllerTaskServices();
+    for (void* task : tasks.GetTasks(*controller)) {
+        const CString name = tasks.GetTaskName(task);
+        CheckGuid({controller->GetNamedVersion() + "." + name,
+                   [&tasks, task](const GUID& g) { tasks.SetTaskGuid(task, g); }},
+                  tasks.GetTaskGuid(task), path + ".Tasks." + name);
+    }
 }
 
 void GuidConflictVisitor::VisitTypes(SourceCodeUnit* unit) {

@@ -6,27 +6,8 @@ namespace {
 
 RefreshModelServicesStandIn gStandInRefreshServices;
 RefreshModelServices* gRefreshServices = nullptr;
-StoredTaskSource* gStoredTaskSource = nullptr;
 
 } // namespace
-
-void RefreshModelServices::GetTasks(ControlSystem& controller, std::vector<IStoredTask*>& tasks) {
-    tasks.clear();
-    if (gStoredTaskSource != nullptr)
-        gStoredTaskSource->GetTasks(controller, tasks);
-}
-
-IStoredTask* RefreshModelServices::GetStoredTask(Task& task) {
-    return gStoredTaskSource != nullptr ? gStoredTaskSource->GetStoredTask(task) : nullptr;
-}
-
-void SetStoredTaskSource(StoredTaskSource* source) {
-    gStoredTaskSource = source;
-}
-
-StoredTaskSource* GetStoredTaskSource() {
-    return gStoredTaskSource;
-}
 
 void SetRefreshModelServices(RefreshModelServices* services) {
     gRefreshServices = services;

@@ -1,9 +1,10 @@
 #pragma once
 // What the read family of visitors needs of the layers above the storage: the object XML
 // translation's setters of the unit documents (hardware units, types, tasks, access variables), the
-// controller's tasks and access-variable table, and the hardware side's view of unresolved units.
-// Those layers register the implementation; until they do, a document is taken as read without
-// changing the model, a controller has no tasks and every hardware type is resolved.
+// controller's access-variable table, and the hardware side's view of unresolved units. Those layers
+// register the implementation; until they do, a document is taken as read without changing the model
+// and every hardware type is resolved. The tasks themselves come from the project model's task
+// services.
 
 #include "runtime/base/cstring.h"
 #include "runtime/base/hresult.h"
@@ -18,11 +19,9 @@ class ControlSystem;
 class HWLibraryUnit;
 class HWType;
 class ObjType;
-class Task;
 
 namespace TavSourceCodeStorage {
 
-class IStoredTask;
 class IStoredHWType;
 
 class RefreshModelServices {
@@ -34,15 +33,12 @@ public:
                                     CString& errorText) = 0;
     virtual HRESULT SetType(ObjType& type, const char* setter, const std::u16string& text, bool reRead,
                             CString& errorText) = 0;
-    virtual HRESULT SetTask(IStoredTask& task, ControlSystem& controller, const std::u16string& text,
-                            bool reRead, CString& errorText) = 0;
+    // task: a task of the controller's list, as the project model's task services hand it over.
+    virtual HRESULT SetTask(void* task, ControlSystem& controller, const std::u16string& text, bool reRead,
+                            CString& errorText) = 0;
     virtual HRESULT SetAccessVariables(ControlSystem& controller, const std::u16string& text, bool reRead,
                                        CString& errorText) = 0;
 
-    // The controller's tasks in the order of its task configuration, and the stored side of a task
-    // (null when no controller holds it): by default the registered task source's answers.
-    virtual void GetTasks(ControlSystem& controller, std::vector<IStoredTask*>& tasks);
-    virtual IStoredTask* GetStoredTask(Task& task);
     // The access-variable table's save date and load state (0 never read, 1 loaded, 2 failed).
     virtual uint64_t GetAccessVariablesSaveDate(ControlSystem& controller) = 0;
     virtual int32_t GetAccessVariablesLoadState(ControlSystem& controller) = 0;
@@ -78,16 +74,14 @@ protected:
     ~RefreshModelServices() = default;
 };
 
-// Until a layer registers its own: every document taken as read without changing the model, the
-// tasks of the task source, every hardware type resolved. Tests derive from it to change one answer.
+// Until a layer registers its own: every document taken as read without changing the model, every
+// hardware type resolved. Tests derive from it to change one answer.
 class RefreshModelServicesStandIn : public RefreshModelServices {
 public:
     ~RefreshModelServicesStandIn() = default;
     HRESULT SetHardwareUnit(CCO_HWUnit&, const XMLNode&, bool, CString&) override { return S_OK; }
     HRESULT SetType(ObjType&, const char*, const std::u16string&, bool, CString&) override { return S_OK; }
-    HRESULT SetTask(IStoredTask&, ControlSystem&, const std::u16string&, bool, CString&) override {
-        return S_OK;
-    }
+    HRESULT SetTask(void*, ControlSystem&, const std::u16string&, bool, CString&) override { return S_OK; }
     HRESULT SetAccessVariables(ControlSystem&, const std::u16string&, bool, CString&) override {
         return S_OK;
     }
@@ -110,31 +104,6 @@ public:
     HRESULT ParseFirmwareFunctions(HWLibraryUnit&) override { return S_OK; }
     HRESULT ParseCopyRoutines(HWLibraryUnit&) override { return S_OK; }
 };
-
-// The controllers' task model as the storage sees it. The task model registers it at start-up; until
-// then no controller has tasks.
-class StoredTaskSource {
-public:
-    virtual void GetTasks(ControlSystem& controller, std::vector<IStoredTask*>& tasks) = 0;
-    virtual IStoredTask* GetStoredTask(Task& task) = 0;
-    // What the controller's document keeps of its task list. The stamp is a storage date (day in the
-    // low, millisecond in the high word).
-    virtual uint64_t GetTaskListStamp(ControlSystem&) { return 0; }
-    virtual void SetTaskListStamp(ControlSystem&, uint64_t) {}
-    // A new task of that name and identity at the end of the list, the list's stamp untouched; false
-    // when the list refuses it.
-    virtual bool AddTask(ControlSystem&, const CString&, const GUID&) { return false; }
-    // By name without regard to case: the task leaves the list (which is stamped) and is destroyed.
-    virtual void RemoveTask(ControlSystem&, const CString&) {}
-    virtual void MoveTaskToEnd(ControlSystem&, const CString&) {}
-
-protected:
-    ~StoredTaskSource() = default;
-};
-
-// Not owned; null: no tasks.
-void SetStoredTaskSource(StoredTaskSource* source);
-StoredTaskSource* GetStoredTaskSource();
 
 // Null goes back to the stand-in.
 void SetRefreshModelServices(RefreshModelServices* services);

@@ -37,7 +37,6 @@ class FOUReader;
 class ObjTypeSourceCodeReader;
 class ProjectReader;
 class SmartPerformanceMeasure;
-class IStoredTask;
 
 // A known save date that never equals a stored one: the document always comes back.
 inline constexpr uint64_t kTimeStampForceRead = 0x6FULL << 32;
@@ -114,7 +113,7 @@ public:
     bool IsOk(CC_Objects::IHWUnit* unit) override;
 
     // ---- Tasks and access variables of a controller ----
-    virtual void VisitTask(IStoredTask* task, ControlSystem* controller);
+    virtual void VisitTask(void* task, ControlSystem* controller);
     virtual void VisitAccessVariables(ControlSystem* controller);
 
     // ---- The split library and application visits (the parallel group reading uses them) ----

@@ -15,6 +15,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/refresh_model_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Trackers/sc_entity_tracker.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/unit_document_records.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Services/controller_task_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_unit.h"
 
@@ -236,23 +237,25 @@ bool RefreshSourceCodeVisitor::ListHWUnitsFromDocument(const XMLNode& element,
     return true;
 }
 
-void RefreshSourceCodeVisitor::VisitTask(IStoredTask* task, ControlSystem* controller) {
+void RefreshSourceCodeVisitor::VisitTask(void* task, ControlSystem* controller) {
+    IControllerTaskServices& tasks = ControllerTaskServices();
     const bool zeroDate =
-        ControllerIsHighIntegrity(controller) || m_bFullRead || task->GetSourceCodeStatus() != 1;
+        ControllerIsHighIntegrity(controller) || m_bFullRead || tasks.GetTaskSourceCodeStatus(task) != 1;
     TaskSourceCodeReader reader(task);
-    reader.Read(zeroDate ? 0 : task->GetSaveDate());
+    reader.Read(zeroDate ? 0 : tasks.GetTaskSaveDate(task));
     if (reader.GetText().empty())
         return;
     CString errorText;
-    const HRESULT hr = GetRefreshModelServices().SetTask(*task, *controller, reader.GetText(),
+    const HRESULT hr = GetRefreshModelServices().SetTask(task, *controller, reader.GetText(),
                                                          m_bReReadAfterWrite, errorText);
     if (FAILED(hr)) {
-        task->SetSourceCodeStatus(2);
-        throw SourceError(
-            hr, kIdsSourceRead, __FILE__, "TavSourceCodeStorage::RefreshSourceCodeVisitor::VisitTask",
-            __LINE__, controller->GetName() + "." + task->GetName(), errorText + " (OpenIF::SetTask)", true);
+        tasks.SetTaskSourceCodeStatus(task, 2);
+        throw SourceError(hr, kIdsSourceRead, __FILE__,
+                          "TavSourceCodeStorage::RefreshSourceCodeVisitor::VisitTask", __LINE__,
+                          controller->GetName() + "." + tasks.GetTaskName(task),
+                          errorText + " (OpenIF::SetTask)", true);
     }
-    task->SetSourceCodeStatus(1);
+    tasks.SetTaskSourceCodeStatus(task, 1);
     MarkContentRead();
 }
 

@@ -24,6 +24,7 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Constants/project_constants_reader.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Constants/project_constants_xml.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Services/controller_task_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/hw_library_unit.h"
@@ -372,9 +373,7 @@ void RefreshSourceCodeVisitor::VisitControlSystem(ControlSystem* controller) {
     }
     if (!dirty)
         return;
-    std::vector<IStoredTask*> tasks;
-    services.GetTasks(*controller, tasks);
-    for (IStoredTask* task : tasks) {
+    for (void* task : ControllerTaskServices().GetTasks(*controller)) {
         try {
             VisitTask(task, controller);
         } catch (const SourceError& error) {

@@ -37,8 +37,8 @@ HRESULT WriteModelServices::GetHardwareUnit(CCO_HWUnit&, ControlSystem&, const W
     return NoTranslation(errorText);
 }
 
-HRESULT WriteModelServices::GetTask(IStoredTask&, ControlSystem&, const WriteTranslationOptions&,
-                                    XMLTextWriter&, CString& errorText) {
+HRESULT WriteModelServices::GetTask(void*, ControlSystem&, const WriteTranslationOptions&, XMLTextWriter&,
+                                    CString& errorText) {
     return NoTranslation(errorText);
 }
 

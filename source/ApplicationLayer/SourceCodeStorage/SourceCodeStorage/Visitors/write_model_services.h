@@ -21,7 +21,6 @@ class XMLTextWriter;
 
 namespace TavSourceCodeStorage {
 
-class IStoredTask;
 
 // The options of one translation scope that the visitor hands to each writer.
 struct WriteTranslationOptions {
@@ -45,9 +44,9 @@ public:
     virtual HRESULT GetHardwareUnit(CCO_HWUnit& unit, ControlSystem& controller,
                                     const WriteTranslationOptions& options, XMLTextWriter& writer,
                                     CString& errorText);
-    virtual HRESULT GetTask(IStoredTask& task, ControlSystem& controller,
-                            const WriteTranslationOptions& options, XMLTextWriter& writer,
-                            CString& errorText);
+    // A task of the controller's list, as the project model's task services hand it over.
+    virtual HRESULT GetTask(void* task, ControlSystem& controller, const WriteTranslationOptions& options,
+                            XMLTextWriter& writer, CString& errorText);
     virtual HRESULT GetAccessVariables(ControlSystem& controller, const WriteTranslationOptions& options,
                                        XMLTextWriter& writer, CString& errorText);
     // The project's overrides and a library's values: the document of the project model's own writer.

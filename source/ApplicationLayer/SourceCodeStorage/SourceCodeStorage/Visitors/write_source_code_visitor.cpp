@@ -28,6 +28,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/unit_document_records.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/root_mod_type.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Services/controller_task_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/hw_library_unit.h"
@@ -324,9 +325,7 @@ void WriteSourceCodeVisitor::VisitControlSystem(ControlSystem* controller) {
         return;
     if (CCO_HWUnit* top = TopHWUnitOfController(controller))
         top->Accept(static_cast<CC_Objects::IHWUnitVisitor&>(*this));
-    std::vector<IStoredTask*> tasks;
-    GetRefreshModelServices().GetTasks(*controller, tasks);
-    for (IStoredTask* task : tasks)
+    for (void* task : ControllerTaskServices().GetTasks(*controller))
         VisitTask(task, controller);
     VisitAccessVariables(controller);
 }
@@ -579,7 +578,7 @@ bool WriteSourceCodeVisitor::IsOk(CC_Objects::IHWUnit*) {
     return true;
 }
 
-void WriteSourceCodeVisitor::VisitTask(IStoredTask* task, ControlSystem* controller) {
+void WriteSourceCodeVisitor::VisitTask(void* task, ControlSystem* controller) {
     TaskSourceCodeWriter writer(task);
     writer.SetForce(m_bForceWrite);
     XMLTextWriter& text = writer.GetTextWriter();
@@ -587,11 +586,11 @@ void WriteSourceCodeVisitor::VisitTask(IStoredTask* task, ControlSystem* control
     WriteTranslationOptions options;
     PrepareTranslation(options);
     CString errorText;
-    const HRESULT hr = GetWriteModelServices().GetTask(*task, *controller, options, text, errorText);
+    const HRESULT hr = GetWriteModelServices().GetTask(task, *controller, options, text, errorText);
     if (FAILED(hr))
         throw SourceError(hr, kIdsSourceWrite, kWriteVisitorFile, kWriteMethod, __LINE__,
-                          controller->GetName() + "." + task->GetName(), errorText + " (OpenIF::GetTask)",
-                          true);
+                          controller->GetName() + "." + ControllerTaskServices().GetTaskName(task),
+                          errorText + " (OpenIF::GetTask)", true);
     if (hr != S_FALSE)
         writer.Write(0);
 }

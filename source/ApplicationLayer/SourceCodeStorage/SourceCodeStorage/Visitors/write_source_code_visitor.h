@@ -25,7 +25,6 @@ class SourceCodeUnit;
 namespace TavSourceCodeStorage {
 
 class FOUWriter;
-class IStoredTask;
 
 class WriteSourceCodeVisitor : public IFOUVisitor,
                                public IPOUVisitor,
@@ -95,7 +94,7 @@ public:
     bool IsOk(CC_Objects::IHWUnit* unit) override;
 
     // ---- Tasks and access variables of a controller ----
-    virtual void VisitTask(IStoredTask* task, ControlSystem* controller);
+    virtual void VisitTask(void* task, ControlSystem* controller);
     virtual void VisitAccessVariables(ControlSystem* controller);
 
     // The type's own document (its kind's visit).

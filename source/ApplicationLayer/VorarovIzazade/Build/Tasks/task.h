@@ -5,7 +5,6 @@
 
 #include "runtime/base/cstring.h"
 #include "runtime/base/guid.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/unit_document_records.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,8 +20,9 @@ inline constexpr int32_t kMaximumTaskInterval = 86400000;
 
 class TaskControlSystem;
 
-// A task is stored as a document of its own: the storage sees it through its stored side.
-class Task final : public TavSourceCodeStorage::IStoredTask {
+// A task is stored as a document of its own: the storage asks for it through the project model's task
+// services.
+class Task final {
 public:
     explicit Task(const CString& name) : name_(name) {}
     ~Task() = default;
@@ -52,16 +52,10 @@ public:
     // The change time becomes the current time.
     void StampTask();
     // 0, 1, 2 as the storage's source-code readers and writers set it.
-    int32_t GetSourceCodeStatus() const override { return sourceCodeStatus_; }
-    void SetSourceCodeStatus(int32_t status) override { sourceCodeStatus_ = status; }
-
-    // ---- The stored side ----
-    CString GetName() const override { return name_; }
-    GUID GetGuid() const override { return guid_; }
-    void SetGuid(const GUID& guid) override { guid_ = guid; }
+    int32_t GetSourceCodeStatus() const { return sourceCodeStatus_; }
+    void SetSourceCodeStatus(int32_t status) { sourceCodeStatus_ = status; }
     // The controller whose task list holds the task; null for a task of no list.
-    ControlSystem* GetController() const override;
-    uint64_t GetSaveDate() const override { return saveDate_; }
+    ControlSystem* GetController() const;
 
 private:
     friend class TaskControlSystem;

@@ -1,7 +1,6 @@
 #include "source/ApplicationLayer/VorarovIzazade/Build/Tasks/task_model_services.h"
 
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_task_model.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/refresh_model_services.h"
 #include "source/ApplicationLayer/VorarovIzazade/Build/Tasks/task.h"
 #include "source/ApplicationLayer/VorarovIzazade/Build/Tasks/task_editor_operations.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/controller_task_services.h"
@@ -70,49 +69,8 @@ public:
 
 TaskModelServices gTaskModelServices;
 
-class StorageTaskSource final : public TavSourceCodeStorage::StoredTaskSource {
-public:
-    void GetTasks(ControlSystem& controller,
-                  std::vector<TavSourceCodeStorage::IStoredTask*>& tasks) override {
-        if (const TaskControlSystem* list = FindTaskControlSystem(controller))
-            for (const auto& task : list->GetTasks())
-                tasks.push_back(task.get());
-    }
-    TavSourceCodeStorage::IStoredTask* GetStoredTask(Task& task) override {
-        return task.GetController() != nullptr ? &task : nullptr;
-    }
-    uint64_t GetTaskListStamp(ControlSystem& controller) override {
-        const TaskControlSystem* list = FindTaskControlSystem(controller);
-        return list != nullptr ? list->GetChangeTime() : 0;
-    }
-    void SetTaskListStamp(ControlSystem& controller, uint64_t stamp) override {
-        GetTaskControlSystem(controller).SetChangeTime(stamp);
-    }
-    // A stored task joins the list as the document lists it: no value rules, no place by priority.
-    bool AddTask(ControlSystem& controller, const CString& name, const GUID& guid) override {
-        TaskControlSystem& list = GetTaskControlSystem(controller);
-        if (name.IsEmpty() || list.FindTaskByName(name) != nullptr)
-            return false;
-        auto task = std::make_unique<Task>(name);
-        task->SetTaskGuid(guid);
-        list.AddTask(std::move(task), false);
-        return true;
-    }
-    void RemoveTask(ControlSystem& controller, const CString& name) override {
-        if (TaskControlSystem* list = FindTaskControlSystem(controller))
-            if (Task* task = list->FindTaskByName(name))
-                list->RemoveTask(task);
-    }
-    void MoveTaskToEnd(ControlSystem& controller, const CString& name) override {
-        if (TaskControlSystem* list = FindTaskControlSystem(controller))
-            if (Task* task = list->FindTaskByName(name))
-                list->MoveTaskToEnd(*task);
-    }
-};
-
-StorageTaskSource gStorageTaskSource;
-
-// The project model's self-test software reaches the task list through its own interface.
+// The project model's self-test software and the storage reach the task list through the project
+// model's interface.
 class ProjectModelTasks final : public IControllerTaskServices {
 public:
     std::vector<void*> GetTasks(ControlSystem& controller) override {
@@ -160,6 +118,53 @@ public:
             tasks->RemoveTask(static_cast<Task*>(task));
     }
 
+    bool HasTaskConfiguration(ControlSystem&) override { return true; }
+    ControlSystem* GetTaskController(void* task) override {
+        return task != nullptr ? AsTask(task).GetController() : nullptr;
+    }
+    GUID GetTaskGuid(void* task) override { return task != nullptr ? AsTask(task).GetTaskGuid() : GUID{}; }
+    void SetTaskGuid(void* task, const GUID& guid) override {
+        if (task != nullptr)
+            AsTask(task).SetTaskGuid(guid);
+    }
+    uint64_t GetTaskSaveDate(void* task) override {
+        return task != nullptr ? AsTask(task).GetTaskSaveDate() : 0;
+    }
+    int32_t GetTaskSourceCodeStatus(void* task) override {
+        return task != nullptr ? AsTask(task).GetSourceCodeStatus() : 0;
+    }
+    void SetTaskSourceCodeStatus(void* task, int32_t status) override {
+        if (task != nullptr)
+            AsTask(task).SetSourceCodeStatus(status);
+    }
+    uint64_t GetTaskListStamp(ControlSystem& controller) override {
+        const TaskControlSystem* list = FindTaskControlSystem(controller);
+        return list != nullptr ? list->GetChangeTime() : 0;
+    }
+    void SetTaskListStamp(ControlSystem& controller, uint64_t stamp) override {
+        GetTaskControlSystem(controller).SetChangeTime(stamp);
+    }
+    // A stored task joins the list as the document lists it: no value rules, no place by priority.
+    bool AddStoredTask(ControlSystem& controller, const CString& name, const GUID& guid) override {
+        TaskControlSystem& list = GetTaskControlSystem(controller);
+        if (name.IsEmpty() || list.FindTaskByName(name) != nullptr)
+            return false;
+        auto task = std::make_unique<Task>(name);
+        task->SetTaskGuid(guid);
+        list.AddTask(std::move(task), false);
+        return true;
+    }
+    void RemoveTaskByName(ControlSystem& controller, const CString& name) override {
+        if (TaskControlSystem* list = FindTaskControlSystem(controller))
+            if (Task* task = list->FindTaskByName(name))
+                list->RemoveTask(task);
+    }
+    void MoveTaskToEnd(ControlSystem& controller, const CString& name) override {
+        if (TaskControlSystem* list = FindTaskControlSystem(controller))
+            if (Task* task = list->FindTaskByName(name))
+                list->MoveTaskToEnd(*task);
+    }
+
 private:
     static Task& AsTask(void* task) { return *static_cast<Task*>(task); }
 };
@@ -174,8 +179,4 @@ void RegisterTaskModelWithOpenInterface() {
 
 void RegisterTaskModelWithProjectModel() {
     SetControllerTaskServices(&gProjectModelTasks);
-}
-
-void RegisterTaskModelWithStorage() {
-    TavSourceCodeStorage::SetStoredTaskSource(&gStorageTaskSource);
 }

@@ -2,8 +2,9 @@
 
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_task_model.h"
 #include "source/ApplicationLayer/OpenInterface/oi_test_support.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/UnitDocuments/unit_documents.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Controller/controller_model_services.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/refresh_model_services.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/unit_document_records.h"
 #include "source/ApplicationLayer/VorarovIzazade/Build/Tasks/task_editor_operations.h"
 #include "source/ApplicationLayer/VorarovIzazade/Build/Tasks/task_model_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/controller_task_services.h"
@@ -159,39 +160,41 @@ TEST_F(TaskModelTest, DatesGuidAndTypeAreTakenOnlyWhenGiven) {
 // identity; a renamed task is stored under its new name, a task of no list not at all.
 TEST(TaskStorageTest, TheStorageSeesTheTasksOfAControllersListInItsOrder) {
     oitest::UseRuntimeAndEnglishTexts();
-    RegisterTaskModelWithStorage();
+    RegisterTaskModelWithProjectModel();
     auto controller = std::make_unique<ControlSystem>("C1", "");
     ASSERT_TRUE(CreateTask(*controller, "Slow"));
     ASSERT_TRUE(CreateTask(*controller, "Fast"));
     Task* fast = FindTaskByName(*controller, "Fast");
     fast->SetTaskGuid(GUID{7, 0, 0, {}});
 
-    TavSourceCodeStorage::RefreshModelServices& storage = TavSourceCodeStorage::GetRefreshModelServices();
-    std::vector<TavSourceCodeStorage::IStoredTask*> stored;
-    storage.GetTasks(*controller, stored);
+    IControllerTaskServices& storage = ControllerTaskServices();
     std::vector<std::string> names;
-    for (TavSourceCodeStorage::IStoredTask* task : stored) {
-        names.push_back(task->GetName().str());
-        EXPECT_EQ(task->GetController(), controller.get());
+    for (void* task : storage.GetTasks(*controller)) {
+        names.push_back(storage.GetTaskName(task).str());
+        EXPECT_EQ(storage.GetTaskController(task), controller.get());
     }
     EXPECT_EQ(names, (std::vector<std::string>{"Slow", "Fast"}));
 
-    TavSourceCodeStorage::IStoredTask* view = storage.GetStoredTask(*fast);
-    ASSERT_NE(view, nullptr);
+    void* view = fast;
+    ASSERT_NE(storage.GetTaskController(view), nullptr);
     fast->SetTaskName("Faster");
-    EXPECT_EQ(view->GetName(), CString("Faster"));
-    EXPECT_EQ(view->GetGuid(), (GUID{7, 0, 0, {}}));
-    view->SetSourceCodeStatus(2);
+    EXPECT_EQ(storage.GetTaskName(view), CString("Faster"));
+    EXPECT_EQ(storage.GetTaskGuid(view), (GUID{7, 0, 0, {}}));
+    storage.SetTaskSourceCodeStatus(view, 2);
     EXPECT_EQ(fast->GetSourceCodeStatus(), 2);
+    // The storage's record of the task's document is made from those answers.
+    controller->SetIdentityGUID(GUID{8, 0, 0, {}});
+    const TaskListDocument document = TavSourceCodeStorage::DescribeTask(view);
+    EXPECT_EQ(document.name, CString("Faster"));
+    EXPECT_EQ(document.taskList, (GUID{7, 0, 0, {}}));
+    EXPECT_EQ(document.controller, (GUID{8, 0, 0, {}}));
 
     Task loose("Loose");
-    EXPECT_EQ(storage.GetStoredTask(loose), nullptr);
-    stored.clear();
+    EXPECT_EQ(storage.GetTaskController(&loose), nullptr);
     auto empty = std::make_unique<ControlSystem>("C2", "");
-    storage.GetTasks(*empty, stored);
-    EXPECT_TRUE(stored.empty());
+    EXPECT_TRUE(storage.GetTasks(*empty).empty());
     FreeTaskControlSystem(*controller);
-    TavSourceCodeStorage::SetStoredTaskSource(nullptr);
+    SetControllerTaskServices(nullptr);
 }
 
 // The controller's document reads and writes its task list through the storage's controller services,
@@ -201,11 +204,11 @@ TEST(TaskStorageTest, TheControllerDocumentsTaskListIsTheTaskModels) {
     oitest::UseRuntimeAndEnglishTexts();
     auto controller = std::make_unique<ControlSystem>("C1", "");
     TavSourceCodeStorage::ControllerModelServices& services = TavSourceCodeStorage::GetControllerModelServices();
-    TavSourceCodeStorage::SetStoredTaskSource(nullptr);
+    SetControllerTaskServices(nullptr);
     EXPECT_FALSE(services.HasTaskConfiguration(*controller)) << "no task model, no tasks";
     EXPECT_FALSE(services.AddTask(*controller, "Slow", GUID{1, 0, 0, {}}));
 
-    RegisterTaskModelWithStorage();
+    RegisterTaskModelWithProjectModel();
     EXPECT_TRUE(services.HasTaskConfiguration(*controller));
     const TavSourceCodeStorage::DateAndTime stamp{9000, 4000};
     services.SetTaskStructureStamp(*controller, stamp);
@@ -236,7 +239,7 @@ TEST(TaskStorageTest, TheControllerDocumentsTaskListIsTheTaskModels) {
     EXPECT_EQ(listed(), std::vector<std::string>{"Slow/1"});
 
     FreeTaskControlSystem(*controller);
-    TavSourceCodeStorage::SetStoredTaskSource(nullptr);
+    SetControllerTaskServices(nullptr);
 }
 
 // The project model's self-test software keeps its test task in the controller's real list: made as an

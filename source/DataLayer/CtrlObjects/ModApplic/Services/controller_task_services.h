@@ -4,6 +4,7 @@
 // then a controller has no tasks and none can be made.
 
 #include "runtime/base/cstring.h"
+#include "runtime/base/guid.h"
 
 #include <cstdint>
 #include <vector>
@@ -32,6 +33,30 @@ public:
     virtual void StampTaskList(ControlSystem&) {}
     // Takes the task out of the controller's list and frees it.
     virtual void DisposeTask(ControlSystem&, void* /*task*/) {}
+
+    // ---- The storage's side: each task is a document of its own beside its controller's ----
+    // Until the build registers, a controller has no task configuration to store.
+    virtual bool HasTaskConfiguration(ControlSystem&) { return false; }
+    // The controller whose list holds the task; null for a task of no list.
+    virtual ControlSystem* GetTaskController(void* /*task*/) { return nullptr; }
+    virtual GUID GetTaskGuid(void* /*task*/) { return GUID{}; }
+    virtual void SetTaskGuid(void* /*task*/, const GUID& /*guid*/) {}
+    // A storage date (day in the low, millisecond in the high word).
+    virtual uint64_t GetTaskSaveDate(void* /*task*/) { return 0; }
+    // 0, 1, 2 as the storage's readers and writers set it.
+    virtual int32_t GetTaskSourceCodeStatus(void* /*task*/) { return 0; }
+    virtual void SetTaskSourceCodeStatus(void* /*task*/, int32_t /*status*/) {}
+    // The list's stamp as the controller's document keeps it (a storage date).
+    virtual uint64_t GetTaskListStamp(ControlSystem&) { return 0; }
+    virtual void SetTaskListStamp(ControlSystem&, uint64_t /*stamp*/) {}
+    // A stored task joins the end of the list as its document names it: no value rules, the list's
+    // stamp untouched; false when the list refuses it.
+    virtual bool AddStoredTask(ControlSystem&, const CString& /*name*/, const GUID& /*guid*/) {
+        return false;
+    }
+    // By name without regard to case: the task leaves the list (which is stamped) and is freed.
+    virtual void RemoveTaskByName(ControlSystem&, const CString& /*name*/) {}
+    virtual void MoveTaskToEnd(ControlSystem&, const CString& /*name*/) {}
 };
 
 // Null restores the answers of an absent build.
