@@ -9,6 +9,7 @@
 #include "source/DataLayer/cc_objects/Base/hw_model_objects.h"
 #include "source/DataLayer/cc_objects/Connections/hw_control_sys_list.h"
 #include "source/DataLayer/cc_objects/ControllerConfig/controller_config_services.h"
+#include "source/DataLayer/cc_objects/ControllerConfig/hw_controller_services.h"
 #include "source/DataLayer/cc_objects/HWLibrary/copy_routine_functions.h"
 #include "source/DataLayer/cc_objects/HWLibrary/hw_library_contents.h"
 #include "source/DataLayer/cc_objects/Safety/safety_object_operations.h"
@@ -49,6 +50,7 @@ void InitHWObjects() {
     InitSafetyObjectOperations();
     CC_Objects::InitVarConApplicationStamps();
     RegisterControllerConfigServices();
+    RegisterHWControllerServices();
     SetObjectOperationHandlers(vHWObject, vHWDFile, HWObjectOperation);
 }
 

@@ -99,8 +99,13 @@ bool ControllerModelServices::CreateHWConfiguration(ControlSystem& controller, H
     CCO_HWConfiguration* configuration = CCO_HWConfiguration::CreateHWConfiguration(&type, &controller);
     if (configuration == nullptr)
         return false;
-    if (CCO_ControllerConfig* config = controller.GetControllerConfig())
+    if (CCO_ControllerConfig* config = controller.GetControllerConfig()) {
+        // The configuration object only stores: the one it held would be lost.
+        CC_Objects::IHWConfiguration* previous = config->GetHWConfiguration();
         config->SetHWConfiguration(configuration);
+        if (previous != configuration)
+            delete previous;
+    }
     return controller.GetHWConfiguration() != nullptr;
 }
 

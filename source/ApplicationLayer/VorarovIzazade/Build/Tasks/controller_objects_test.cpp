@@ -10,6 +10,7 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
 #include "source/DataLayer/cc_objects/ControllerConfig/controller_config.h"
 #include "source/DataLayer/cc_objects/ControllerConfig/controller_config_services.h"
+#include "source/DataLayer/cc_objects/ControllerConfig/hw_controller_services.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,27 @@ TEST_F(ControllerObjectsTest, RecreatingTheExportListReplacesTheOldOneWithAnEmpt
     EXPECT_EQ(controller.GetControllerConfig()->GetTextPairList(), second);
     EXPECT_EQ(controller.GetFetchedExportComConfig(), nullptr);
     EXPECT_TRUE(Empty(second->items));
+}
+
+// What the hardware model registers at its set-up: the configuration releases its records, the
+// controller its task list, each once (the sanitizer sees a second release).
+TEST_F(ControllerObjectsTest, TheHardwareModelsServicesReleaseEveryObjectOnce) {
+    RegisterHWControllerServices();
+    auto controller = std::make_unique<ControlSystem>("PLC4", "");
+    controller->CreateTaskAndAccessObjects();
+    ASSERT_NE(controller->RecreateExportComConfig(), nullptr);
+    CCO_ControllerConfig* config = controller->GetControllerConfig();
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(config->GetTaskConfiguration(), FindTaskControlSystem(*controller));
+    EXPECT_EQ(config->GetAccessVariables(), FindAccessVariableData("PLC4"));
+
+    ControllerServices().ReleaseControllerObjects(*controller);
+    EXPECT_EQ(FindTaskControlSystem(*controller), nullptr);
+    EXPECT_EQ(config->GetTaskConfiguration(), nullptr);
+    GetTaskControlSystem(*controller); // a fresh list, freed with the controller
+    controller.reset();
+    EXPECT_EQ(FindAccessVariableData("PLC4"), nullptr);
+    SetControllerServices(&configs);
 }
 
 } // namespace
