@@ -4,6 +4,7 @@
 #include "runtime/base/heap_types.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/hardware_services.h"
 #include "source/DataLayer/cc_objects/ControllerConfig/controller_config.h"
+#include "source/DataLayer/cc_objects/ControllerConfig/hw_library_answers.h"
 #include "source/DataLayer/cc_objects/ControllerConfig/unit_channel_services.h"
 #include "source/DataLayer/cc_objects/HWConfiguration/hw_configuration.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_unit.h"
@@ -74,6 +75,35 @@ public:
     void SetExportComConfig(CCO_ControllerConfig* config, void* list) override {
         if (config != nullptr)
             config->SetTextPairList(list);
+    }
+
+    // ---- Hardware library elements, the checksum walk and the protocol-handler walk ----
+    GUID GetHWTypeGUID(const void* type) override { return HWLibraryAnswers::GetTypeGuid(type); }
+    CString GetElementName(const void* element) override { return HWLibraryAnswers::GetElementName(element); }
+    bool IsHWTypeUsedIn(const void* type, void* configuration) override {
+        return HWLibraryAnswers::IsTypeUsedIn(type, configuration);
+    }
+    void ConnectUnitsToHWTypes(ControlSystem& controller, HWLibraryUnit& library, bool,
+                               std::vector<void*>* connected) override {
+        HWLibraryAnswers::ConnectUnits(controller, library, connected);
+    }
+    bool PassesConfigurationTest(void* unit) override {
+        return HWLibraryAnswers::PassesConfigurationTest(unit);
+    }
+    bool AsksForExtConfigData(void* unit) override { return HWLibraryAnswers::AsksForExtConfigData(unit); }
+    int32_t GetComparedUnitTypeId(void* unit) override { return HWLibraryAnswers::GetComparedTypeId(unit); }
+    int32_t QueryExtConfigData(void* unit, uint32_t* value) override {
+        return HWLibraryAnswers::QueryExtConfigData(unit, value);
+    }
+    void StoreExtConfigData(void* unit, uint32_t value) override {
+        HWLibraryAnswers::StoreExtConfigData(unit, value);
+    }
+    CString GetUnitAddressText(void* unit) override { return HWLibraryAnswers::GetAddressText(unit); }
+    bool MarksForSettingsUpdate(void* unit) override {
+        return HWLibraryAnswers::MarksForSettingsUpdate(unit);
+    }
+    int32_t UpdateHandlerSettings(void* unit) override {
+        return HWLibraryAnswers::UpdateHandlerSettings(unit);
     }
 };
 
