@@ -1,6 +1,8 @@
 #include "source/DataLayer/cc_objects/ControllerConfig/controller_config_answers.h"
 
 #include "runtime/base/cstring.h"
+#include "runtime/base/heap.h"
+#include "runtime/base/heap_types.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/Accessors/hwd_unit_info.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_type_info.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
@@ -14,7 +16,10 @@
 
 namespace {
 
+// Null for anything but a hardware configuration element.
 CCO_HWConfiguration* Configuration(void* object) {
+    if (object == nullptr || ElemType(object) != vCCO_HWConfiguration)
+        return nullptr;
     return static_cast<CCO_HWConfiguration*>(object);
 }
 
@@ -47,18 +52,19 @@ void* GetHWVarConnections(CCO_ControllerConfig* config) {
     return configuration != nullptr ? configuration->GetHWControlSysElement() : nullptr;
 }
 
-int32_t GetConfigurationHWTypeId(void* configuration) {
-    return configuration != nullptr ? static_cast<int32_t>(Configuration(configuration)->GetControllerTypeId())
-                                    : 0;
+int32_t GetConfigurationHWTypeId(void* object) {
+    CCO_HWConfiguration* configuration = Configuration(object);
+    return configuration != nullptr ? static_cast<int32_t>(configuration->GetControllerTypeId()) : 0;
 }
 
-int32_t GetConfigurationStateFlag(void* configuration) {
-    return configuration != nullptr && Configuration(configuration)->GetSimulationFlag() ? 1 : 0;
+int32_t GetConfigurationStateFlag(void* object) {
+    CCO_HWConfiguration* configuration = Configuration(object);
+    return configuration != nullptr && configuration->GetSimulationFlag() ? 1 : 0;
 }
 
-void SetConfigurationAddress(void* configuration, const CString& address) {
-    if (configuration != nullptr)
-        Configuration(configuration)->SetSystemAddress(address);
+void SetConfigurationAddress(void* object, const CString& address) {
+    if (CCO_HWConfiguration* configuration = Configuration(object))
+        configuration->SetSystemAddress(address);
 }
 
 bool GetFirmwareSystemVersion(const ControlSystem& controller, CVersion& version) {

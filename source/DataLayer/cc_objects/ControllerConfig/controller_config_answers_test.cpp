@@ -148,6 +148,10 @@ TEST_F(ControllerConfigAnswersTest, AConfigurationIsFoundWhereverItIsHeldAndMiss
             EXPECT_EQ(configuration->GetSystemAddress(), CString("10.1.2.3:4"));
         }
     }
+    // A unit is no configuration.
+    ControlSystem* other = NewController("K_Other");
+    void* top = CCO_HWUnit::From(GiveConfiguration(*other, type)->GetTopHWUnit());
+    EXPECT_EQ(HardwareServices().GetConfigurationHWTypeId(top), 0);
     EXPECT_EQ(HardwareServices().GetConfigurationHWTypeId(nullptr), 0);
     EXPECT_EQ(HardwareServices().GetConfigurationStateFlag(nullptr), 0);
     EXPECT_EQ(HardwareServices().GetHWConfiguration(nullptr), nullptr);
