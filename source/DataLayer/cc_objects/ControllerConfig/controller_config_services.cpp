@@ -4,6 +4,7 @@
 #include "runtime/base/heap_types.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/hardware_services.h"
 #include "source/DataLayer/cc_objects/ControllerConfig/controller_config.h"
+#include "source/DataLayer/cc_objects/ControllerConfig/controller_config_answers.h"
 #include "source/DataLayer/cc_objects/ControllerConfig/hw_library_answers.h"
 #include "source/DataLayer/cc_objects/ControllerConfig/unit_channel_services.h"
 #include "source/DataLayer/cc_objects/HWConfiguration/hw_configuration.h"
@@ -13,6 +14,33 @@ namespace {
 
 class ControllerConfigServices final : public IHardwareServices {
 public:
+    // ---- The controller's hardware configuration as a whole, and units' reservation and marker ----
+    void* GetHWConfiguration(CCO_ControllerConfig* config) override {
+        return ControllerConfigAnswers::GetHWConfiguration(config);
+    }
+    void* GetHWVarConnections(CCO_ControllerConfig* config) override {
+        return ControllerConfigAnswers::GetHWVarConnections(config);
+    }
+    int32_t GetConfigurationHWTypeId(void* configuration) override {
+        return ControllerConfigAnswers::GetConfigurationHWTypeId(configuration);
+    }
+    int32_t GetConfigurationStateFlag(void* configuration) override {
+        return ControllerConfigAnswers::GetConfigurationStateFlag(configuration);
+    }
+    void SetConfigurationAddress(void* configuration, const CString& address) override {
+        ControllerConfigAnswers::SetConfigurationAddress(configuration, address);
+    }
+    bool GetFirmwareSystemVersion(ControlSystem& controller, CVersion& version) override {
+        return ControllerConfigAnswers::GetFirmwareSystemVersion(controller, version);
+    }
+    bool IsUnitReservedByOtherUser(void* unit) override {
+        return ControllerConfigAnswers::IsUnitReservedByOtherUser(unit);
+    }
+    bool HasTypeMarker(void* unit) override { return ControllerConfigAnswers::HasTypeMarker(unit); }
+    // The runtime element of the hardware interface keeps neither a controller nor a type id or state
+    // flag, and no settings object exists yet: GetRuntimeElementHWTypeId, GetRuntimeElementStateFlag,
+    // RegisterControllerWithElement and MoveSettingsBuffer keep the answers of an absent model.
+
     // ---- The hardware units, their channels and the controller's variable connections ----
     void* GetTopHWUnit(CCO_ControllerConfig* config) override {
         return UnitChannelServices::GetTopUnit(config);

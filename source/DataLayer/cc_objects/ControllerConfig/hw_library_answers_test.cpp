@@ -431,8 +431,9 @@ TEST_F(HWLibraryAnswersTest, TheChecksumWalkCollectsTheDataOfUnitsThatAskForIt) 
 
         EXPECT_EQ(CollectExtConfigDataCRC(*controller, controller->GetMessages(0)), c.passes) << c.what;
         ASSERT_EQ(script_.dataQueries.size(), c.queried ? 1u : 0u) << c.what;
-        if (c.queried)
+        if (c.queried) {
             EXPECT_EQ(script_.dataQueries[0].first, Element(unit)) << c.what;
+        }
         const bool stored = c.passes && c.queried;
         EXPECT_EQ(unit->GetStorageValue(), stored ? script_.data : 0u) << c.what;
         EXPECT_EQ(Top(*controller)->FindChildAtPosition(2)->GetStorageValue(), 0u) << c.what;

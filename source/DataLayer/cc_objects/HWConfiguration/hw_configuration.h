@@ -4,6 +4,7 @@
 // the controller's type id and simulation flag, and answers for the controller's hardware as a whole.
 // It is an element of the typed heap (vCCO_HWConfiguration), made by the two factories below.
 
+#include "runtime/base/cstring.h"
 #include "source/DataLayer/cc_objects/HWConfiguration/ihw_configuration.h"
 #include "source/DataLayer/cc_objects/HWUnit/Facades/ihw_unit_visitor.h"
 
@@ -54,6 +55,10 @@ public:
     void RecreateTopHWUnit() override;
     void Reserved(uint32_t, uint32_t) override {}
 
+    // The controller's system address, as the controller last handed it over.
+    const CString& GetSystemAddress() const { return m_SystemAddress; }
+    void SetSystemAddress(const CString& address) { m_SystemAddress = address; }
+
     // The configuration of a new controller of a controller type (null for a type that is no
     // controller type); without controller it has no top unit and no control-system element.
     static CCO_HWConfiguration* CreateHWConfiguration(HWType* controllerType, ControlSystem* controller);
@@ -71,6 +76,7 @@ private:
     CC_Objects::IHWControlSysElement* m_pHWControlSysElement = nullptr;
     ControlSystem* m_pControlSystem = nullptr;
     bool m_bSimulation = false;
+    CString m_SystemAddress;
 };
 
 // Finds the first unit (parent before children) whose type's interface type is the wanted one.
