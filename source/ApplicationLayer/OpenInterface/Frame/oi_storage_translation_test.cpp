@@ -15,6 +15,7 @@
 #include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_data_type.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_declarations.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_function_blocks.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Instances/oi_diagram.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Instances/oi_program.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component_classes.h"
@@ -115,6 +116,13 @@ constexpr char kFillProgram[] = R"(<Program xmlns="TavOpenIFSchema3_0" Name="Fil
   </FunctionBlocks>
 </Program>)";
 
+constexpr char kFlushDiagram[] = R"(<Diagram xmlns="TavOpenIFSchema3_0" Name="Flush">
+  <FunctionBlocks>
+    <FunctionBlock Name="Outlet" Type="Valves.Pump"><Description>the outlet loop</Description></FunctionBlock>
+  </FunctionBlocks>
+  <Description>empties the tank</Description>
+</Diagram>)";
+
 // A project "Plant" with the library "Valves" holding the data type Recipe and the function-block
 // type Pump, saved into a central storage of the test's own.
 class OIStorageTranslationTest : public oitest::OITest {
@@ -188,6 +196,23 @@ protected:
                   S_OK)
             << error.GetString();
         return writer.GetText();
+    }
+    // The application as the storage reads it into a fresh project of the same identities, which
+    // becomes the current project.
+    static ApplicationUnit* ReadIntoFreshProject(ApplicationUnit& saved, Project& savedProject,
+                                                 std::unique_ptr<Project>& fresh) {
+        fresh = std::make_unique<Project>("Plant", savedProject.GetDirectory().GetString());
+        fresh->SetIdentityGUID(savedProject.GetIdentityGUID());
+        auto* again = new ApplicationUnit(saved.GetName(), savedProject.GetDirectory().GetString());
+        again->SetIdentityGUID(saved.GetIdentityGUID());
+        again->CreateContents();
+        fresh->InsertApplication(again);
+        CurrentProject = fresh.get();
+        SourceStorageCore& core = SourceStorageCore::Instance();
+        core.SetForceRead(true);
+        core.ReadApplication(again);
+        core.SetForceRead(false);
+        return again;
     }
     static std::string Translated(ObjType& type) {
         TavSourceCodeStorage::WriteTranslationOptions options;
@@ -315,17 +340,8 @@ TEST_F(OIStorageTranslationTest, AnApplicationIsSavedAndReadBackWithItsInstances
     EXPECT_NE(root.find("<ControlModule Name=\"Feed\" Type=\"Pump\""), std::string::npos) << root;
     EXPECT_NE(root.find("<SingleControlModule Name=\"Drain\""), std::string::npos) << root;
 
-    auto fresh = std::make_unique<Project>("Plant", project->GetDirectory().GetString());
-    fresh->SetIdentityGUID(project->GetIdentityGUID());
-    auto* again = new ApplicationUnit("Boiler", project->GetDirectory().GetString());
-    again->SetIdentityGUID(boiler->GetIdentityGUID());
-    again->CreateContents();
-    fresh->InsertApplication(again);
-    CurrentProject = fresh.get();
-    SourceStorageCore& core = SourceStorageCore::Instance();
-    core.SetForceRead(true);
-    core.ReadApplication(again);
-    core.SetForceRead(false);
+    std::unique_ptr<Project> fresh;
+    ApplicationUnit* again = ReadIntoFreshProject(*boiler, *project, fresh);
     EXPECT_EQ(RootDocument(*again), root);
     // The program's own document, read as the storage's type reader reads it.
     ProgInst* fill = again->GetRootModType()->FirstProgram();
@@ -342,6 +358,39 @@ TEST_F(OIStorageTranslationTest, AnApplicationIsSavedAndReadBackWithItsInstances
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->CopyDescription(), "the level loop");
     EXPECT_EQ(Translated(*fill->GetType()), Translated(*program->GetType()));
+    CurrentProject = project.get();
+}
+
+// An application's diagram has a private type that no type list of the unit holds: saved with its
+// content, it comes back once, with that content, when its application is read into a fresh project.
+TEST_F(OIStorageTranslationTest, AnApplicationsDiagramIsReadBackWithItsContent) {
+    auto* boiler = new ApplicationUnit("Boiler", project->GetDirectory().GetString());
+    boiler->CreateContents();
+    project->InsertApplication(boiler);
+    oitest::RegisterLaxSourceCodeSchema();
+    OIResult created;
+    DiagramInst* diagram = OICreateApplicationDiagram(boiler->GetRootModType(), "Flush", created);
+    ASSERT_NE(diagram, nullptr);
+    OIDiagram diagramReader(&scope);
+    MessageBucket bucket;
+    ASSERT_EQ(ReadDiagramDocument(diagramReader, kFlushDiagram, *diagram, bucket), S_OK)
+        << diagramReader.GetMessage().GetString();
+    ASSERT_NE(static_cast<POUType*>(diagram->GetType())->FirstFBInst(), nullptr);
+    SourceStorageCore::Instance().Write(static_cast<SourceCodeUnit*>(boiler), true);
+
+    std::unique_ptr<Project> fresh;
+    ApplicationUnit* again = ReadIntoFreshProject(*boiler, *project, fresh);
+    DiagramInst* flush = again->GetRootModType()->FirstDiagramInst();
+    ASSERT_NE(flush, nullptr);
+    EXPECT_EQ(SuccElem(flush), nullptr) << "the diagram is listed once";
+    ASSERT_NE(flush->GetType(), nullptr);
+    ASSERT_TRUE(flush->GetType()->IsSingleDiagramType());
+    EXPECT_EQ(flush->GetType()->GetSourceCodeStatus(), 1);
+    const POUInst* outlet = static_cast<POUType*>(flush->GetType())->FirstFBInst();
+    ASSERT_NE(outlet, nullptr) << "the diagram's document is read with its application";
+    EXPECT_EQ(outlet->CopyDescription(), "the outlet loop");
+    EXPECT_EQ(SuccElem(outlet), nullptr);
+    EXPECT_EQ(Translated(*flush->GetType()), Translated(*diagram->GetType()));
     CurrentProject = project.get();
 }
 

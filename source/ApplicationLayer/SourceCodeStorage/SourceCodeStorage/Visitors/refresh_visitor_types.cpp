@@ -56,14 +56,18 @@ void RefreshSourceCodeVisitor::RunTypes(FileOrganizationUnit* unit, bool dataTyp
 
 void RefreshSourceCodeVisitor::RunApplication(ApplicationUnit* application, bool x, bool y) {
     RunTypes(application, x, y);
-    // The programs of the application are asked for on every refresh of its content. Their types
-    // hang on the root module type's programs, where the writer finds them too, not in a type list.
+    // The application's programs and diagrams have private types that hang on the root module type's
+    // instances, where the writer finds them too; the unit's type lists hold only reusable types, so
+    // no type is read twice. Programs are asked for on every refresh of the application's content,
+    // diagrams also when a type below it changed, as the diagram types are.
     RootModType* root = application->GetRootModType();
-    if (x && root != nullptr) {
-        for (ProgInst* program = root->FirstProgram(); program != nullptr;
-             program = static_cast<ProgInst*>(SuccElem(program))) {
-            ObjType* type = program->GetType();
-            if (type == nullptr || !type->IsSingleProgType())
+    if (root == nullptr)
+        return;
+    auto run = [this](ObjInst* first, bool (ObjType::*isSingle)() const) {
+        for (ObjInst* instance = first; instance != nullptr;
+             instance = static_cast<ObjInst*>(SuccElem(instance))) {
+            ObjType* type = instance->GetType();
+            if (type == nullptr || !(type->*isSingle)())
                 continue;
             try {
                 type->Accept(*this);
@@ -71,7 +75,11 @@ void RefreshSourceCodeVisitor::RunApplication(ApplicationUnit* application, bool
                 ReportUnitError(error);
             }
         }
-    }
+    };
+    if (x)
+        run(root->FirstProgram(), &ObjType::IsSingleProgType);
+    if (x || y)
+        run(root->FirstDiagramInst(), &ObjType::IsSingleDiagramType);
 }
 
 std::unique_ptr<ObjTypeSourceCodeReader> RefreshSourceCodeVisitor::CreateObjTypeReader(ObjType* type) {
