@@ -1,5 +1,7 @@
 #include "source/DataLayer/cc_objects/ControllerConfig/controller_config.h"
 
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
+#include "source/DataLayer/cc_objects/HWConfiguration/hw_configuration.h"
 #include "source/DataLayer/cc_objects/HWConfiguration/ihw_configuration.h"
 
 #include <cstdio>
@@ -71,4 +73,20 @@ CCO_ControllerConfig* CreateControllerConfig(const CountedString* name, const Co
     config->SetSecondText(secondText);
     config->SetControlSystem(controller);
     return config;
+}
+
+CCO_HWConfiguration* HWConfigurationOf(CCO_ControllerConfig* config) {
+    if (config == nullptr)
+        return nullptr;
+    if (CC_Objects::IHWConfiguration* configuration = config->GetHWConfiguration())
+        return static_cast<CCO_HWConfiguration*>(configuration);
+    ControlSystem* controller = config->GetControlSystem();
+    return controller != nullptr ? controller->GetHWConfiguration() : nullptr;
+}
+
+CCO_HWConfiguration* HWConfigurationOf(const ControlSystem& controller) {
+    if (CCO_ControllerConfig* config = controller.GetControllerConfig())
+        if (CC_Objects::IHWConfiguration* configuration = config->GetHWConfiguration())
+            return static_cast<CCO_HWConfiguration*>(configuration);
+    return controller.GetHWConfiguration();
 }

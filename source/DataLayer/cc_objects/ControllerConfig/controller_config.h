@@ -4,6 +4,8 @@
 
 #include "source/DataLayer/cc_objects/ControllerConfig/icontroller_config.h"
 
+class CCO_HWConfiguration;
+
 // How the subsystems that own the other records release them; each is called only for a record present.
 struct ControllerRecordReleasers {
     void (*freeAccessVariables)(void* record) = nullptr;
@@ -57,6 +59,11 @@ private:
     void* commonSettings_ = nullptr;
     uint8_t settingsRecord_[CC_Objects::kControllerSettingsRecordSize] = {};
 };
+
+// The controller's hardware configuration: its configuration object's, else the one the controller
+// holds itself; null without either.
+CCO_HWConfiguration* HWConfigurationOf(CCO_ControllerConfig* config);
+CCO_HWConfiguration* HWConfigurationOf(const ControlSystem& controller);
 
 CCO_ControllerConfig* CreateControllerConfig(const CountedString* name, const CountedString* secondText,
                                              ControlSystem* controller);

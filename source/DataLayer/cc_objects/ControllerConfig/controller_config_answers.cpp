@@ -23,20 +23,10 @@ CCO_HWConfiguration* Configuration(void* object) {
     return static_cast<CCO_HWConfiguration*>(object);
 }
 
-CCO_HWConfiguration* ConfigurationOf(CCO_ControllerConfig* config) {
-    if (config == nullptr)
-        return nullptr;
-    if (CC_Objects::IHWConfiguration* configuration = config->GetHWConfiguration())
-        return static_cast<CCO_HWConfiguration*>(configuration);
-    ControlSystem* controller = config->GetControlSystem();
-    return controller != nullptr ? controller->GetHWConfiguration() : nullptr;
-}
-
 // The type the unit is bound to, unless that is none or the undefined type.
 IHWTypeInfo* DefinedType(void* object) {
     CCO_HWUnit* unit = CCO_HWUnit::From(AsHWUnit(object));
-    IHWTypeInfo* type = unit != nullptr ? unit->GetBoundHWTypeInfo() : nullptr;
-    return type != nullptr && !type->IsUndefinedType() ? type : nullptr;
+    return unit != nullptr ? unit->GetDefinedHWTypeInfo() : nullptr;
 }
 
 } // namespace
@@ -44,11 +34,11 @@ IHWTypeInfo* DefinedType(void* object) {
 namespace ControllerConfigAnswers {
 
 void* GetHWConfiguration(CCO_ControllerConfig* config) {
-    return ConfigurationOf(config);
+    return HWConfigurationOf(config);
 }
 
 void* GetHWVarConnections(CCO_ControllerConfig* config) {
-    CCO_HWConfiguration* configuration = ConfigurationOf(config);
+    CCO_HWConfiguration* configuration = HWConfigurationOf(config);
     return configuration != nullptr ? configuration->GetHWControlSysElement() : nullptr;
 }
 
@@ -68,9 +58,7 @@ void SetConfigurationAddress(void* object, const CString& address) {
 }
 
 bool GetFirmwareSystemVersion(const ControlSystem& controller, CVersion& version) {
-    CCO_HWConfiguration* configuration = ConfigurationOf(controller.GetControllerConfig());
-    if (configuration == nullptr)
-        configuration = controller.GetHWConfiguration();
+    CCO_HWConfiguration* configuration = HWConfigurationOf(controller);
     IHWTypeInfo* type = configuration != nullptr ? DefinedType(configuration) : nullptr;
     HWType* libraryType = type != nullptr ? type->GetHWType() : nullptr;
     FWFile* firmware = libraryType != nullptr ? libraryType->GetFWFile() : nullptr;

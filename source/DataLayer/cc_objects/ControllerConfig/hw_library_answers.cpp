@@ -32,15 +32,7 @@ const HWObject* LibraryElementObject(const void* element) {
 }
 
 IHWTypeInfo* DefinedTypeOfUnit(CCO_HWUnit* unit) {
-    IHWTypeInfo* type = unit != nullptr ? unit->GetBoundHWTypeInfo() : nullptr;
-    return type != nullptr && !type->IsUndefinedType() ? type : nullptr;
-}
-
-CC_Objects::IHWConfiguration* HWConfigurationOfController(const ControlSystem& controller) {
-    if (CCO_ControllerConfig* config = controller.GetControllerConfig())
-        if (CC_Objects::IHWConfiguration* configuration = config->GetHWConfiguration())
-            return configuration;
-    return controller.GetHWConfiguration();
+    return unit != nullptr ? unit->GetDefinedHWTypeInfo() : nullptr;
 }
 
 } // namespace
@@ -65,7 +57,7 @@ bool IsTypeUsedIn(const void* type, void* configuration) {
 }
 
 void ConnectUnits(const ControlSystem& controller, HWLibraryUnit& library, std::vector<void*>* connected) {
-    CC_Objects::IHWConfiguration* configuration = HWConfigurationOfController(controller);
+    CCO_HWConfiguration* configuration = HWConfigurationOf(controller);
     // A configuration without its top unit has nothing to connect.
     if (configuration == nullptr || configuration->GetTopHWUnit() == nullptr)
         return;

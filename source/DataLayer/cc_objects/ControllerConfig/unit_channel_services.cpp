@@ -38,10 +38,8 @@ bool IsRealKind(uint32_t kind) {
     return kind == kChannelRealIn || kind == kChannelRealOut;
 }
 
-// The type the unit is bound to, unless that is none or the undefined type.
 IHWTypeInfo* DefinedType(CCO_HWUnit* unit) {
-    IHWTypeInfo* type = unit != nullptr ? unit->GetBoundHWTypeInfo() : nullptr;
-    return type != nullptr && !type->IsUndefinedType() ? type : nullptr;
+    return unit != nullptr ? unit->GetDefinedHWTypeInfo() : nullptr;
 }
 
 HWChannelInfo* ChannelRecord(CCO_HWUnit* unit, int32_t channel) {
@@ -51,16 +49,9 @@ HWChannelInfo* ChannelRecord(CCO_HWUnit* unit, int32_t channel) {
     return CHWDChannels::GetInstance()->GetChannelByNumber(type, static_cast<uint16_t>(channel));
 }
 
-CC_Objects::IHWConfiguration* ConfigurationOf(const ControlSystem& controller) {
-    if (CCO_ControllerConfig* config = controller.GetControllerConfig())
-        if (CC_Objects::IHWConfiguration* configuration = config->GetHWConfiguration())
-            return configuration;
-    return controller.GetHWConfiguration();
-}
-
 // Whether the channel the address names, on the unit the rest of it names, is a real channel.
 bool IsRealChannelAt(const ControlSystem& controller, const CString& address) {
-    CC_Objects::IHWConfiguration* configuration = ConfigurationOf(controller);
+    CCO_HWConfiguration* configuration = HWConfigurationOf(controller);
     CHWAddress unitAddress(address.str());
     if (configuration == nullptr || unitAddress.IsEmpty())
         return false;
@@ -87,11 +78,7 @@ std::vector<IHWVarConnection*> ConnectionsAt(const ControlSystem& controller, co
 namespace UnitChannelServices {
 
 void* GetTopUnit(CCO_ControllerConfig* config) {
-    if (config == nullptr)
-        return nullptr;
-    CC_Objects::IHWConfiguration* configuration = config->GetHWConfiguration();
-    if (configuration == nullptr && config->GetControlSystem() != nullptr)
-        configuration = config->GetControlSystem()->GetHWConfiguration();
+    CCO_HWConfiguration* configuration = HWConfigurationOf(config);
     return configuration != nullptr ? AsObject(configuration->GetTopHWUnit()) : nullptr;
 }
 

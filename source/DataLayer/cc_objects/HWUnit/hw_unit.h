@@ -304,6 +304,8 @@ public:
 
     // The bound type information without the trap of GetHWTypeInfo; null while none is bound.
     IHWTypeInfo* GetBoundHWTypeInfo() const { return m_pHWTypeInfo; }
+    // The bound type information unless none or the undefined type is bound.
+    IHWTypeInfo* GetDefinedHWTypeInfo() const;
     // The configuration of a top unit; null for every other unit.
     CC_Objects::IHWConfiguration* GetParentHWConfiguration() const { return m_pHWConfiguration; }
     const Facades& GetOwnFacades() const { return m_Facades; }

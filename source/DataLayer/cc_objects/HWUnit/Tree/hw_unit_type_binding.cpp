@@ -86,6 +86,10 @@ void SetHWTypeInfoLookup(HWTypeInfoLookup lookup) {
     gTypeLookup.store(lookup);
 }
 
+IHWTypeInfo* CCO_HWUnit::GetDefinedHWTypeInfo() const {
+    return m_pHWTypeInfo != nullptr && !m_pHWTypeInfo->IsUndefinedType() ? m_pHWTypeInfo : nullptr;
+}
+
 bool CCO_HWUnit::HasUndefinedType() {
     return m_pHWTypeInfo != nullptr && m_pHWTypeInfo->IsUndefinedType();
 }
