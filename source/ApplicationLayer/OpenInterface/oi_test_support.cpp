@@ -323,6 +323,7 @@ void RegisterLaxSourceCodeSchema() {
   <xs:element name="Application" type="Lax"/>
   <xs:element name="Program" type="Lax"/>
   <xs:element name="Diagram" type="Lax"/>
+  <xs:element name="SingleControlModule" type="Lax"/>
 </xs:schema>
 )";
     RegisterResourceData("XML_SCHEMA", kLaxSourceCodeSchema, lax.data(), static_cast<uint32_t>(lax.size()));
