@@ -169,7 +169,8 @@ IHWTypeInfo* HWModelTest::ParsedType(const char* fixture, int library) {
     HWDParser parser;
     HWUnitInfo* record = nullptr;
     int32_t result = 0;
-    const std::vector<std::string> lines = LogLinesOf([&] { result = parser.Parse(text.str(), true, record); });
+    const std::vector<std::string> lines =
+        LogLinesOf([&] { result = parser.Parse(text.str(), true, record); });
     if (result != kHWDParseOk) {
         ADD_FAILURE() << fixture << " does not parse (" << result << "):\n" << testing::PrintToString(lines);
         ReleaseHWUnitInfo(&record);

@@ -85,7 +85,8 @@ protected:
         for (uint32_t i = 0; i < unit->GetNumberOfUserDataValues(); ++i) {
             CC_Objects::IHWUserDataValue* value = unit->GetUserDataValue(i);
             pString text = value->GetType() == kUserValueString ? value->GetStringValue() : nullptr;
-            values.push_back({value->GetType(), value->GetType() == kUserValueString ? 0 : *value->GetValuePtr(),
+            values.push_back({value->GetType(),
+                              value->GetType() == kUserValueString ? 0 : *value->GetValuePtr(),
                               text != nullptr ? std::string(StringTextPtr(text)) : std::string()});
         }
         return values;
@@ -170,7 +171,8 @@ TEST_F(ParsedTypeTest, TheUnitStatusChannelClosesTheChannelListAndTakesNothingOv
     for (IHWTypeInfo* type : {ai4, ai8}) {
         std::vector<uint16_t> visible;
         HWChannelInfo* last = nullptr;
-        for (HWChannelInfo* c = channels->GetFirstChannel(type); c != nullptr; c = channels->GetNextChannel(c)) {
+        for (HWChannelInfo* c = channels->GetFirstChannel(type); c != nullptr;
+             c = channels->GetNextChannel(c)) {
             if (channels->IsHidden(c) == 0)
                 visible.push_back(channels->GetChannelNumber(c));
             last = c;

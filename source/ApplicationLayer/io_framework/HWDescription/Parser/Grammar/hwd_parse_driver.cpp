@@ -5,10 +5,10 @@
 #include "source/ApplicationLayer/io_framework/HWDescription/Parser/Grammar/hwd_parser.h"
 
 #include "runtime/base/cstring.h"
-#include "source/ApplicationLayer/io_framework/HWDescription/Parser/Grammar/hwd_name_index.h"
 #include "runtime/base/error_handler.h"
 #include "runtime/base/session_log.h"
 #include "runtime/system/logs/system_variables.h"
+#include "source/ApplicationLayer/io_framework/HWDescription/Parser/Grammar/hwd_name_index.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/crc_hw_unit_info.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_unit_info.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hwd_message_sink.h"
@@ -48,8 +48,8 @@ HWDParser::HWDParser(const HWDSectionProductions& sections)
       m_bRunning(false), m_bError(true), m_bUnsupportedVersion(true), m_bPostParse(false),
       m_bAutoAttachReinterpreted(false), m_bSafetyIO(false), m_pUnit(nullptr), m_pSections(&sections),
       m_pParameterNames(std::make_unique<hwd::NameIndex>()),
-      m_pVisibleChannelNames(std::make_unique<hwd::NameIndex>()), m_bOutput(true), m_bShowInformation(true), m_nWarnings(0), m_nInformation(0),
-      m_pMessageBucket(nullptr) {
+      m_pVisibleChannelNames(std::make_unique<hwd::NameIndex>()), m_bOutput(true), m_bShowInformation(true),
+      m_nWarnings(0), m_nInformation(0), m_pMessageBucket(nullptr) {
     InitSymbolSets();
 }
 

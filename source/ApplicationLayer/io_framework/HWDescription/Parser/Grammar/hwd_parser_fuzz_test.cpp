@@ -260,7 +260,8 @@ std::vector<std::string> FixedCases() {
     for (const char* value : {"5", "1.5", "TRUE", "-1", "16#FFFF"})
         cases.push_back(UnitBlock(std::string("PARAMETERS PARAMINFO NAME P DESCRIPTION \"d\" DATATYPE String "
                                               "DEFAULT ") +
-                                  value + " PARAMTYPE CIGIODATA 0 0 1 STRINGPARAM END PARAMINFO END PARAMETERS\n"));
+                                  value +
+                                  " PARAMTYPE CIGIODATA 0 0 1 STRINGPARAM END PARAMINFO END PARAMETERS\n"));
     return cases;
 }
 

@@ -171,9 +171,10 @@ void HWDParser::ChannelInfo() {
 
     if (!m_bRunning)
         return;
-    AddHWChannelInfo(m_pUnit, number, name, compatibleNames.Release(), hidden, conflictInfo, dataType, routine,
-                     nrOfCopyParameters, copyParameters, static_cast<uint16_t>(excludedChannels.size()),
-                     excludedChannels.data(), taskRestrictionGroup, sil);
+    AddHWChannelInfo(m_pUnit, number, name, compatibleNames.Release(), hidden, conflictInfo, dataType,
+                     routine, nrOfCopyParameters, copyParameters,
+                     static_cast<uint16_t>(excludedChannels.size()), excludedChannels.data(),
+                     taskRestrictionGroup, sil);
     if (hidden == 0)
         VisibleChannelNames().Add(name);
 }

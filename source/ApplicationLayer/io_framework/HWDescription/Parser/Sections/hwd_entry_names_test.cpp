@@ -25,7 +25,8 @@ std::string ParameterEntry(const std::string& name, const char* placement = "NUM
 
 std::string ChannelEntry(int number, const std::string& name, bool hidden = false) {
     return "CHANNELINFO NUMBER " + std::to_string(number) + " CHANNELNAME \"" + name + "\"" +
-           (hidden ? " HIDDEN" : "") + " DATATYPE BOOL_IN ROUTINE 100 COPYPARAMETERS 16#30001 1 2 END CHANNELINFO\n";
+           (hidden ? " HIDDEN" : "") +
+           " DATATYPE BOOL_IN ROUTINE 100 COPYPARAMETERS 16#30001 1 2 END CHANNELINFO\n";
 }
 
 class HWDEntryNamesTest : public HWDSectionTest {};
@@ -39,14 +40,23 @@ TEST_F(HWDEntryNamesTest, ARepeatedParameterNameIsReported) {
         Texts messages;
     };
     const Case cases[] = {
-        {"the same name", ParameterEntry("P") + ParameterEntry("P"), false, kHWDParseOk,
+        {"the same name",
+         ParameterEntry("P") + ParameterEntry("P"),
+         false,
+         kHWDParseOk,
          {"Warning in input file at line 6: Parameter: Name already used"}},
-        {"strict", ParameterEntry("P") + ParameterEntry("Q") + ParameterEntry("P"), true, kHWDParseErrors,
+        {"strict",
+         ParameterEntry("P") + ParameterEntry("Q") + ParameterEntry("P"),
+         true,
+         kHWDParseErrors,
          {"Error in input file at line 7: Parameter: Name already used"}},
         {"letter case counts", ParameterEntry("P") + ParameterEntry("p"), true, kHWDParseOk, {}},
         // An obsolete form is read and dropped: its name is not taken.
-        {"after a dropped entry", ParameterEntry("P", "BASICIODATA 1 2") + ParameterEntry("P"), true,
-         kHWDParseOk, {}},
+        {"after a dropped entry",
+         ParameterEntry("P", "BASICIODATA 1 2") + ParameterEntry("P"),
+         true,
+         kHWDParseOk,
+         {}},
     };
     for (const Case& c : cases) {
         LogCapture log; // the notes on obsolete forms
