@@ -18,12 +18,12 @@ namespace {
 using namespace hwd_test;
 using Texts = std::vector<std::string>;
 
-std::string ParameterEntry(const std::string& name, const char* placement = "NUMBERED 1") {
+std::string NamedParameterEntry(const std::string& name, const char* placement = "NUMBERED 1") {
     return "PARAMINFO NAME " + name + " DESCRIPTION \"d\" DATATYPE Bool DEFAULT TRUE PARAMTYPE " + placement +
            " END PARAMINFO\n";
 }
 
-std::string ChannelEntry(int number, const std::string& name, bool hidden = false) {
+std::string NamedChannelEntry(int number, const std::string& name, bool hidden = false) {
     return "CHANNELINFO NUMBER " + std::to_string(number) + " CHANNELNAME \"" + name + "\"" +
            (hidden ? " HIDDEN" : "") +
            " DATATYPE BOOL_IN ROUTINE 100 COPYPARAMETERS 16#30001 1 2 END CHANNELINFO\n";
@@ -41,19 +41,19 @@ TEST_F(HWDEntryNamesTest, ARepeatedParameterNameIsReported) {
     };
     const Case cases[] = {
         {"the same name",
-         ParameterEntry("P") + ParameterEntry("P"),
+         NamedParameterEntry("P") + NamedParameterEntry("P"),
          false,
          kHWDParseOk,
          {"Warning in input file at line 6: Parameter: Name already used"}},
         {"strict",
-         ParameterEntry("P") + ParameterEntry("Q") + ParameterEntry("P"),
+         NamedParameterEntry("P") + NamedParameterEntry("Q") + NamedParameterEntry("P"),
          true,
          kHWDParseErrors,
          {"Error in input file at line 7: Parameter: Name already used"}},
-        {"letter case counts", ParameterEntry("P") + ParameterEntry("p"), true, kHWDParseOk, {}},
+        {"letter case counts", NamedParameterEntry("P") + NamedParameterEntry("p"), true, kHWDParseOk, {}},
         // An obsolete form is read and dropped: its name is not taken.
         {"after a dropped entry",
-         ParameterEntry("P", "BASICIODATA 1 2") + ParameterEntry("P"),
+         NamedParameterEntry("P", "BASICIODATA 1 2") + NamedParameterEntry("P"),
          true,
          kHWDParseOk,
          {}},
@@ -74,13 +74,15 @@ TEST_F(HWDEntryNamesTest, ARepeatedVisibleChannelNameMakesNamesNoIdentifiers) {
         uint8_t identifiers;
     };
     const Case cases[] = {
-        {"distinct names", ChannelEntry(1, "A") + ChannelEntry(2, "B"), 1},
-        {"the same name", ChannelEntry(1, "A") + ChannelEntry(2, "B") + ChannelEntry(3, "A"), 0},
-        {"letter case counts", ChannelEntry(1, "A") + ChannelEntry(2, "a"), 1},
-        {"a hidden channel's name first", ChannelEntry(1, "A", true) + ChannelEntry(2, "A"), 1},
-        {"a hidden channel's name second", ChannelEntry(1, "A") + ChannelEntry(2, "A", true), 1},
+        {"distinct names", NamedChannelEntry(1, "A") + NamedChannelEntry(2, "B"), 1},
+        {"the same name", NamedChannelEntry(1, "A") + NamedChannelEntry(2, "B") + NamedChannelEntry(3, "A"),
+         0},
+        {"letter case counts", NamedChannelEntry(1, "A") + NamedChannelEntry(2, "a"), 1},
+        {"a hidden channel's name first", NamedChannelEntry(1, "A", true) + NamedChannelEntry(2, "A"), 1},
+        {"a hidden channel's name second", NamedChannelEntry(1, "A") + NamedChannelEntry(2, "A", true), 1},
         // Numbers in falling order are sorted in; the names are checked in the order written.
-        {"falling numbers", ChannelEntry(9, "A") + ChannelEntry(5, "B") + ChannelEntry(1, "A"), 0},
+        {"falling numbers", NamedChannelEntry(9, "A") + NamedChannelEntry(5, "B") + NamedChannelEntry(1, "A"),
+         0},
     };
     for (const Case& c : cases) {
         LogCapture log;
@@ -98,12 +100,12 @@ TEST_F(HWDEntryNamesTest, ALargeSectionCostsNLogNNameComparisons) {
     std::string parameters = "PARAMETERS\n";
     std::string channels = "CHANNELS\n";
     for (int i = 0; i < kEntries; ++i) {
-        parameters += ParameterEntry("P" + std::to_string(i), ("NUMBERED " + std::to_string(i)).c_str());
-        channels += ChannelEntry(i, "C" + std::to_string(i));
+        parameters += NamedParameterEntry("P" + std::to_string(i), ("NUMBERED " + std::to_string(i)).c_str());
+        channels += NamedChannelEntry(i, "C" + std::to_string(i));
     }
     // The last entries repeat the first names: the index holds every name from the first on.
-    parameters += ParameterEntry("P0", "NUMBERED 1") + "END PARAMETERS\n";
-    channels += ChannelEntry(kEntries, "C0") + "END CHANNELS\n";
+    parameters += NamedParameterEntry("P0", "NUMBERED 1") + "END PARAMETERS\n";
+    channels += NamedChannelEntry(kEntries, "C0") + "END CHANNELS\n";
     const std::string configuration =
         "CONFIGURATION CONFIGINFO MODULEKEY 1 INAREASIZE 2 CIGIOCONNDATA CIGIODATA 1 2 END CIGIOCONNDATA "
         "END CONFIGINFO CONFIGINFO EMPTYCONFIG MODULEKEY 1 END CONFIGINFO END CONFIGURATION\n";
