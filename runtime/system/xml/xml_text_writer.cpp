@@ -398,6 +398,12 @@ void XMLTextWriter::AddAttributeIntW(std::u16string_view name, int32_t value) {
     AddAttributeInt(Utf16ToAnsi(name), value);
 }
 
+void XMLTextWriter::AddAttributeUInt(std::string_view name, uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(value));
+    WriteAttribute(name, text, false);
+}
+
 void XMLTextWriter::AddAttributeBool(std::string_view name, bool value) {
     WriteAttribute(name, value ? "1" : "0", false);
 }
@@ -427,6 +433,10 @@ void XMLTextWriter::AddAttributeTime(std::string_view name, const TimeValue& val
     TimeToString(value, text, &status);
     WriteAttribute(name, status == kTimeTextDone ? CountedText(text) : std::string_view(), false);
     DeleteString(&text);
+}
+
+void XMLTextWriter::AddAttributeDateTime(std::string_view name, uint64_t value) {
+    AddAttributeTime(name, TimeValue{static_cast<uint32_t>(value), static_cast<uint32_t>(value >> 32)});
 }
 
 std::u16string XMLTextWriter::GetBSTR() {

@@ -55,6 +55,8 @@ public:
     void AddAttributeRaw(std::string_view name, std::string_view value);
     void AddAttributeInt(std::string_view name, int32_t value);
     void AddAttributeIntW(std::u16string_view name, int32_t value);
+    // Unsigned decimal; booleans come through it as "1" and "0".
+    void AddAttributeUInt(std::string_view name, uint32_t value);
     void AddAttributeBool(std::string_view name, bool value);
     void AddAttributeBoolW(std::u16string_view name, bool value);
     // The program's real-number text, as the older modules write reals.
@@ -63,6 +65,9 @@ public:
     void AddAttributeGuidW(std::u16string_view name, const GUID& value);
     // "YYYY-MM-DD-HH:MI:SS.TTT"; an invalid time gives an empty value, which no reader takes for a time.
     void AddAttributeTime(std::string_view name, const TimeValue& value);
+    // A stored save date: the day in the low word, the millisecond of the day in the high word; the
+    // text as AddAttributeTime gives it.
+    void AddAttributeDateTime(std::string_view name, uint64_t value);
 
     std::string GetText() const { return m_buffer.substr(0, static_cast<size_t>(m_position)); }
     std::string_view GetTextView() const { return {m_buffer.data(), static_cast<size_t>(m_position)}; }

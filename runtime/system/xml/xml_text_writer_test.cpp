@@ -70,6 +70,15 @@ TEST(XMLTextWriter, WritesElementsAttributesAndTextExactly) {
              w.EndElement();
          },
          "<A x=\"1\" n=\"-5\" t=\"1\" f=\"0\"/>"},
+        {"unsigned numbers past the signed range",
+         [](XMLTextWriter& w) {
+             w.StartElement("A");
+             w.AddAttributeUInt("u", 4294967295u);
+             w.AddAttributeUInt("h", 2147483648u);
+             w.AddAttributeUInt("b", true);
+             w.EndElement();
+         },
+         "<A u=\"4294967295\" h=\"2147483648\" b=\"1\"/>"},
         {"attribute escaping",
          [](XMLTextWriter& w) {
              w.StartElement("A");
@@ -154,6 +163,14 @@ TEST(XMLTextWriter, WritesElementsAttributesAndTextExactly) {
              w.EndElement();
          },
          "<A t=\"1980-02-29-12:34:56.789\" z=\"1980-01-01-00:00:00.000\" bad=\"\"/>"},
+        {"a save date carries the millisecond of the day in its high word",
+         [](XMLTextWriter& w) {
+             w.StartElement("A");
+             w.AddAttributeDateTime("d", uint64_t{45296789} << 32 | 60);
+             w.AddAttributeDateTime("bad", uint64_t{kMsPerDay} << 32 | 1);
+             w.EndElement();
+         },
+         "<A d=\"1980-02-29-12:34:56.789\" bad=\"\"/>"},
         {"UTF-16 names in the code page",
          [](XMLTextWriter& w) {
              w.StartElementW(u"N\u00e4");

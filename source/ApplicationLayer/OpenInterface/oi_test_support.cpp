@@ -218,6 +218,41 @@ CString FakeProjectModel::GetFullTypePath(const ObjType* type) {
     return fake->name + "." + name;
 }
 
+namespace {
+
+std::set<const void*>& LiveFakeUnits() {
+    static std::set<const void*> units;
+    return units;
+}
+
+} // namespace
+
+FakeUnit::FakeUnit(const FakeUnit& other) : FakeUnit(other.name.GetString()) {
+    *this = other;
+}
+
+FakeUnit::~FakeUnit() {
+    LiveFakeUnits().erase(this);
+}
+
+void FakeUnit::Register() {
+    LiveFakeUnits().insert(this);
+}
+
+FakeUnit* FindFake(Reservable* owner) {
+    return LiveFakeUnits().count(owner) != 0 ? reinterpret_cast<FakeUnit*>(owner) : nullptr;
+}
+
+OIReservationState FakeStorage::GetReservationState(Reservable* owner) {
+    const FakeUnit* unit = FindFake(owner);
+    return unit != nullptr ? unit->state : OIReservationState::NotReserved;
+}
+
+CString FakeStorage::GetReservationHolder(Reservable* owner) {
+    const FakeUnit* unit = FindFake(owner);
+    return unit != nullptr ? unit->holder : CString();
+}
+
 void FakeStorage::SetOpenIFOperationActive(bool active) {
     if (active != operationActive)
         ++operationActiveChanges;
@@ -288,6 +323,7 @@ void RegisterLaxSourceCodeSchema() {
   <xs:element name="Application" type="Lax"/>
   <xs:element name="Program" type="Lax"/>
   <xs:element name="Diagram" type="Lax"/>
+  <xs:element name="SingleControlModule" type="Lax"/>
 </xs:schema>
 )";
     RegisterResourceData("XML_SCHEMA", kLaxSourceCodeSchema, lax.data(), static_cast<uint32_t>(lax.size()));

@@ -28,8 +28,13 @@ struct Id {
 };
 
 // A unit of the fake project: any unit for the checks, an application or library for the look-ups.
+// Every live fake unit is known by its address, so that the fake storage can tell a fake unit from
+// any other reservable object it is handed (a type can be its own reservation owner).
 struct FakeUnit {
-    explicit FakeUnit(const char* unitName = "") : name(unitName) {}
+    explicit FakeUnit(const char* unitName = "") : name(unitName) { Register(); }
+    FakeUnit(const FakeUnit& other);
+    FakeUnit& operator=(const FakeUnit& other) = default;
+    ~FakeUnit();
 
     CString name;
     bool open = true;
@@ -46,6 +51,9 @@ struct FakeUnit {
     ObjInst* rootMod = nullptr;
     // Where new data types of the unit go.
     TypeDefs* typeDefs = nullptr;
+
+private:
+    void Register();
 };
 
 inline FileOrganizationUnit* Unit(FakeUnit& unit) {
@@ -54,9 +62,8 @@ inline FileOrganizationUnit* Unit(FakeUnit& unit) {
 inline FakeUnit* Fake(FileOrganizationUnit* unit) {
     return reinterpret_cast<FakeUnit*>(unit);
 }
-inline FakeUnit* Fake(Reservable* owner) {
-    return reinterpret_cast<FakeUnit*>(owner);
-}
+// The fake unit behind a reservable object; null for any other object, which is never read.
+FakeUnit* FindFake(Reservable* owner);
 
 class FakeProjectModel : public OIProjectModel {
 public:
@@ -144,8 +151,9 @@ public:
         batchRefreshes.push_back(units.size());
     }
     void ReserveUnit(FileOrganizationUnit* unit) override;
-    OIReservationState GetReservationState(Reservable* owner) override { return Fake(owner)->state; }
-    CString GetReservationHolder(Reservable* owner) override { return Fake(owner)->holder; }
+    // A reservable object that is no fake unit is held by nobody.
+    OIReservationState GetReservationState(Reservable* owner) override;
+    CString GetReservationHolder(Reservable* owner) override;
 };
 
 // Makes the unit an application of the model under its lower-cased name, with a root module (its

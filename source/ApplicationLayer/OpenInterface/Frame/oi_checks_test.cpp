@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 using oitest::FakeUnit;
@@ -178,6 +180,25 @@ TEST_F(OIChecksTest, ReservedOwnersPassByTheRules) {
     OIComponent component(nullptr);
     EXPECT_EQ(component.CheckReserved(nullptr), E_POINTER);
     EXPECT_EQ(component.GetMessage(), Text(kOIMsgNoObject));
+}
+
+// A type can be its own reservation owner: the fixture's storage answers for an object that is no
+// fake unit without reading it as one (the bytes here would read as a unit held by someone).
+TEST_F(OIChecksTest, AnOwnerThatIsNoFakeUnitIsHeldByNobody) {
+    alignas(FakeUnit) unsigned char other[sizeof(FakeUnit)];
+    std::memset(other, 0x02, sizeof other);
+    auto* owner = reinterpret_cast<Reservable*>(other);
+    EXPECT_EQ(storage.GetReservationState(owner), OIReservationState::NotReserved);
+    EXPECT_TRUE(storage.GetReservationHolder(owner).IsEmpty());
+    OpenIF scope(false);
+    EXPECT_EQ(OIComponent(&scope).CheckReserved(owner), S_OK);
+
+    unit.state = OIReservationState::ReservedByOther;
+    unit.holder = "Someone";
+    FakeUnit copy = unit;
+    EXPECT_EQ(storage.GetReservationState(reinterpret_cast<Reservable*>(&copy)),
+              OIReservationState::ReservedByOther);
+    EXPECT_EQ(storage.GetReservationHolder(reinterpret_cast<Reservable*>(&copy)), "Someone");
 }
 
 TEST_F(OIChecksTest, ReservationStatesAreRefreshedOutsideTheStorage) {

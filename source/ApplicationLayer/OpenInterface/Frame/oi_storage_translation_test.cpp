@@ -7,16 +7,19 @@
 #include "platform/xml/xml.h"
 #include "runtime/base/codepage_convert.h"
 #include "runtime/base/list.h"
+#include "runtime/base/pstring.h"
+#include "runtime/base/string_convert.h"
 #include "runtime/base/super_str.h"
 #include "runtime/system/xml/xml_text_writer.h"
 #include "source/ApplicationLayer/AppCompiler/scanner/model_scanner_bridge.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_content_builder.h"
-#include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_control_modules.h"
-#include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_data_type.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_declarations.h"
-#include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_function_blocks.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Instances/oi_diagram.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Instances/oi_program.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_control_modules.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_data_type.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_function_blocks.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_pou_type_fields.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component_classes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
@@ -30,12 +33,12 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/UnitDocuments/unit_documents.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/refresh_model_services.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/write_model_services.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Services/object_xml_services.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/unit_document_records.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Engine/source_storage_core.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Engine/storage_engine_module.h"
-#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/unit_document_records.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Services/object_xml_services.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/refresh_model_services.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/write_model_services.h"
 #include "source/DataLayer/AppObjects/POU/Base/message_bucket.h"
 #include "source/DataLayer/AppObjects/POU/Instances/components.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
@@ -47,10 +50,10 @@
 #include "source/DataLayer/AppObjects/POU/TypeContainer/type_defs.h"
 #include "source/DataLayer/AppObjects/POU/Types/struct_type.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/UnitOperations/unit_operation_services.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/project.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_folder.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/project.h"
 
 #include <gtest/gtest.h>
 
@@ -358,6 +361,46 @@ TEST_F(OIStorageTranslationTest, AnApplicationIsSavedAndReadBackWithItsInstances
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->CopyDescription(), "the level loop");
     EXPECT_EQ(Translated(*fill->GetType()), Translated(*program->GetType()));
+    CurrentProject = project.get();
+}
+
+// A single control module's interaction window and batch object are saved with its document and
+// come back when its application is read into a fresh project.
+TEST_F(OIStorageTranslationTest, ASingleControlModuleKeepsItsWindowAndBatchObject) {
+    auto* boiler = new ApplicationUnit("Boiler", project->GetDirectory().GetString());
+    boiler->CreateContents();
+    project->InsertApplication(boiler);
+    MessageBucket bucket;
+    oitest::RegisterLaxSourceCodeSchema();
+    {
+        platform::xml::Document document;
+        ASSERT_TRUE(document.LoadXml(kBoilerRoot));
+        OpenIF storageScope(true);
+        ASSERT_EQ(SetRootModType(&storageScope, *boiler, document.DocumentElement(), bucket), S_OK)
+            << storageScope.GetMessage().GetString();
+    }
+    const auto drainOf = [](ApplicationUnit& application) -> POUType* {
+        ObjInst* drain = application.GetRootModType()->FindMember(Id("Drain"));
+        return drain != nullptr ? CastToPOUType(drain->GetType()) : nullptr;
+    };
+    POUType* drain = drainOf(*boiler);
+    ASSERT_NE(drain, nullptr);
+    pString faceplate = __CreateString(0, "Faceplate");
+    drain->SetThirdText(faceplate);
+    DeleteString(&faceplate);
+    OISetBatchObjectKind(*drain, 4);
+    SourceStorageCore::Instance().Write(static_cast<SourceCodeUnit*>(boiler), true);
+
+    std::unique_ptr<Project> fresh;
+    ApplicationUnit* again = ReadIntoFreshProject(*boiler, *project, fresh);
+    POUType* read = drainOf(*again);
+    ASSERT_NE(read, nullptr);
+    ASSERT_NE(read->GetThirdText(), nullptr) << "the window is read with the module's document";
+    CString window;
+    pStringToCString(read->GetThirdText(), window);
+    EXPECT_EQ(window, "Faceplate");
+    EXPECT_EQ(OIBatchObjectKind(*read), 4);
+    EXPECT_EQ(Translated(*read), Translated(*drain));
     CurrentProject = project.get();
 }
 

@@ -10,3 +10,8 @@ OpenIFError::OpenIFError(HRESULT code, uint32_t firstId, const CString& text, ui
     : m_code(code) {
     AppendMessageTexts(firstId, text, secondId, m_message);
 }
+
+OpenIFError::OpenIFError(HRESULT code, const CString& text, uint32_t messageId) : m_code(code) {
+    LoadOIText(messageId, m_message);
+    m_message = text + m_message;
+}

@@ -14,6 +14,8 @@ public:
     // The first identifier's text, the text and the second identifier's text joined, as in the name
     // of a missing object followed by its "not found" text.
     OpenIFError(HRESULT code, uint32_t firstId, const CString& text, uint32_t secondId);
+    // The text followed by the identifier's text, as in a refused name followed by the refusal.
+    OpenIFError(HRESULT code, const CString& text, uint32_t messageId);
     OpenIFError(const OpenIFError&) = default;
     OpenIFError& operator=(const OpenIFError&) = default;
 

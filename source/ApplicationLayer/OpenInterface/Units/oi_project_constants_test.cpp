@@ -95,6 +95,40 @@ TEST_F(OIProjectConstantsTest, OneFaultyConstantChangesNoneAndIsListed) {
     EXPECT_NE(listed.find("Empty has an invalid type"), std::string::npos);
 }
 
+// Names are compared without regard to case: a name given twice in one list, as a constant or a
+// group, is a fault like any other; the same name in different groups is none.
+TEST_F(OIProjectConstantsTest, ANameGivenTwiceInOneListIsAFault) {
+    ASSERT_EQ(Set(Document(Constant("Keep", "int", "1"))), S_OK);
+    const std::string before = Get();
+    const auto group = [](const char* name, const std::string& constants) {
+        return std::string("<ProjectConstant Name=\"") + name + "\"><ProjectConstants>" + constants +
+               "</ProjectConstants></ProjectConstant>";
+    };
+    const struct {
+        std::string constants;
+        std::string fault;
+    } cases[] = {
+        {Constant("K", "int", "1") + Constant("K", "int", "2"),
+         "K is a duplicate name for a Project Constant"},
+        {Constant("Limit", "int", "1") + Constant("LIMIT", "int", "2"),
+         "LIMIT is a duplicate name for a Project Constant"},
+        {group("Area", Constant("High", "int", "1") + Constant("high", "int", "2")),
+         "high is a duplicate name for a Project Constant"},
+        {group("Area", Constant("X", "int", "1")) + Constant("area", "int", "2"),
+         "area is a duplicate name for a Project Constant"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Set(Document(c.constants)), S_OK) << c.constants;
+        EXPECT_EQ(Get(), before) << c.constants;
+        EXPECT_NE(Messages().find(c.fault), std::string::npos) << c.constants << "\n" << Messages();
+    }
+    ASSERT_EQ(Set(Document(group("A", Constant("K", "int", "1")) + group("B", Constant("K", "int", "2")) +
+                           Constant("K", "int", "3"))),
+              S_OK);
+    EXPECT_EQ(Messages().find("duplicate"), std::string::npos) << Messages();
+    EXPECT_NE(Get(), before);
+}
+
 TEST_F(OIProjectConstantsTest, RefusedDocumentsChangeNothing) {
     ASSERT_EQ(Set(Document(Constant("Keep", "int", "1"))), S_OK);
     const std::string before = Get();

@@ -23,9 +23,16 @@ void CompleteLineFeeds(CString& text) {
     text = std::move(out);
 }
 
+std::string ElementOwnText(const px::Node& node) {
+    std::string text;
+    for (px::Node child = node.FirstChild(); child; child = child.NextSibling())
+        if (child.Type() == px::NodeType::Text || child.Type() == px::NodeType::CData)
+            text += child.Value();
+    return text;
+}
+
 void GetElementText(CString& text, const px::Node& node) {
-    px::Node child = node.FirstChild();
-    text = child ? child.Value() : std::string();
+    text = ElementOwnText(node);
     CompleteLineFeeds(text);
 }
 

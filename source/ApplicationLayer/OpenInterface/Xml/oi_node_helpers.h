@@ -7,8 +7,10 @@
 
 class CString;
 
-// The value of the node's first child (its text), empty without one, with every line feed that no
-// carriage return precedes completed to CR LF.
+// The node's own text: its text and CDATA children joined in order, so that a comment or a CDATA
+// section splitting the text loses none of it; empty without such children.
+std::string ElementOwnText(const platform::xml::Node& node);
+// The node's own text with every line feed that no carriage return precedes completed to CR LF.
 void GetElementText(CString& text, const platform::xml::Node& node);
 // Inserts a carriage return before every line feed that is not already preceded by one.
 void CompleteLineFeeds(CString& text);

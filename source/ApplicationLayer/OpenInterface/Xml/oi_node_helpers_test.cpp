@@ -33,17 +33,21 @@ TEST(OINodeHelpers, LineFeedsAreCompletedToCarriageReturnLineFeed) {
     }
 }
 
-TEST(OINodeHelpers, ElementTextIsTheFirstChildsValue) {
+TEST(OINodeHelpers, ElementTextIsAllItsOwnText) {
     px::Document document;
-    px::Node root = Root(document, "<r><a>x&#10;y</a><b/><c><d/>z</c></r>");
+    px::Node root =
+        Root(document, "<r><a>x&#10;y</a><b/><c><d>w</d>z</c><e>1<!-- n -->2<![CDATA[<3>]]>4</e></r>");
     CString text = "stale";
     GetElementText(text, root.FirstChild());
     EXPECT_EQ(text, "x\r\ny");
     GetElementText(text, root.FirstChild().NextSibling());
     EXPECT_EQ(text, "");
-    // The first child is an element: its value is empty, the later text does not count.
+    // The text of a child element is not the element's own.
+    GetElementText(text, root.FirstChild().NextSibling().NextSibling());
+    EXPECT_EQ(text, "z");
+    // A comment or a CDATA section splitting the text loses none of it.
     GetElementText(text, root.LastChild());
-    EXPECT_EQ(text, "");
+    EXPECT_EQ(text, "12<3>4");
 }
 
 TEST(OINodeHelpers, NodesCompareByNameAttributesInOrderAndChildren) {

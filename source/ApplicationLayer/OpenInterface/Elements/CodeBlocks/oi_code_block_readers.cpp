@@ -35,10 +35,9 @@ constexpr uint32_t kOIMsgTooManyBlocks = 21088;
 const char* const kKindElements[] = {"STCodeBlock", "SFCCodeBlock", "FBDCodeBlock",
                                      "LDCodeBlock", "ILCodeBlock",  "FDCodeBlock"};
 
-// The text of the element's first child node, without white space at its ends.
+// The element's own text, without white space at its ends.
 std::string TrimmedText(const px::Node& element) {
-    px::Node first = element.FirstChild();
-    std::string text = first ? first.Value() : std::string();
+    const std::string text = ElementOwnText(element);
     const size_t begin = text.find_first_not_of(" \t\r\n");
     if (begin == std::string::npos)
         return std::string();

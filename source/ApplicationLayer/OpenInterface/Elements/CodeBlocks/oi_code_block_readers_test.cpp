@@ -81,6 +81,15 @@ TEST_F(OICodeBlockReadersTest, TextsOfTheLanguages) {
                                       "</STCodeBlock>")),
               "a := 1;\r\nb := 2;\r\nc := 3;");
     EXPECT_EQ(ReadTextCodeBlock(Parse("<STCodeBlock Name=\"A\"><ST_Code/></STCodeBlock>")), "");
+    // A code text split by a CDATA section or a comment is read whole.
+    EXPECT_EQ(
+        ReadTextCodeBlock(Parse("<STCodeBlock Name=\"A\"><ST_Code>a := 1;<![CDATA[ b := x < y; ]]>c := 3;"
+                                "</ST_Code></STCodeBlock>")),
+        "a := 1; b := x < y; c := 3;");
+    EXPECT_EQ(
+        ReadTextCodeBlock(Parse("<FBDCodeBlock Name=\"A\"><ST_Code>a := 1;<!-- note -->\nc := 3;</ST_Code>"
+                                "</FBDCodeBlock>")),
+        "a := 1;\r\nc := 3;");
 
     EXPECT_EQ(
         ReadILCodeBlock(Parse("<ILCodeBlock Name=\"I\">"
@@ -90,6 +99,11 @@ TEST_F(OICodeBlockReadersTest, TextsOfTheLanguages) {
                               "<ILRow><Label>(#</Label><Instruction>JMP</Instruction></ILRow>"
                               "<ILRow><ILRowComment> note </ILRowComment></ILRow></ILCodeBlock>")),
         "L1:\tLD\tx\t(*start*)\r\n\tST\ty\t\r\n(#\tJMP\t\t\r\n(*note\tcommentline\t\t*)\r\n");
+    EXPECT_EQ(
+        ReadILCodeBlock(Parse("<ILCodeBlock Name=\"I\"><ILRow><Instruction>LD</Instruction>"
+                              "<Operand>a<![CDATA[<b]]></Operand></ILRow>"
+                              "<ILRow><ILRowComment>one<!-- x --> two</ILRowComment></ILRow></ILCodeBlock>")),
+        "\tLD\ta<b\t\r\n(*one two\tcommentline\t\t*)\r\n");
     EXPECT_EQ(ReadILCodeBlock(Parse("<ILCodeBlock Name=\"I\"/>")), "\r\n");
 
     const CString diagram = ReadFDCodeBlock(

@@ -91,8 +91,7 @@ void ReadSFCNode(const px::Node& node, OISeqCursor& cursor, int depth) {
     } else if (name == "P0_Action") {
         ReadSFCAction(node, 2, cursor);
     } else if (name == "SFCTransition") {
-        const px::Node condition = node.FirstChild();
-        cursor.AddTransition(SFCAttributeOf(node, "Name"), condition ? condition.Value() : std::string(),
+        cursor.AddTransition(SFCAttributeOf(node, "Name"), ElementOwnText(node),
                              SFCAttributeOf(node, "Dest"));
     } else if (name == "SFCSelection") {
         if (cursor.AddSelection())

@@ -154,6 +154,18 @@ b := 2;</ST_Code></N_Action></SFCStep>)"
     EXPECT_EQ(block->At(9)->GetNameText(), "Subsequence3");
 }
 
+// A condition or an action split by a comment or a CDATA section is read whole.
+TEST_F(OISFCReaderTest, TextsSplitByCommentsAndCDATAAreReadWhole) {
+    auto block =
+        ReadElements(R"(<SFCStep Name="A"><N_Action><ST_Code>a := 1;<!-- why -->
+b := 2;<![CDATA[ c := x < y; ]]></ST_Code></N_Action></SFCStep>)"
+                     R"(<SFCTransition Name="T">Go<!-- note --> AND <![CDATA[x < y]]> OR z</SFCTransition>)");
+    ASSERT_EQ(block->Count(), 2u);
+    EXPECT_EQ(CodeOf(static_cast<SeqStep*>(block->At(0))->GetActiveAction()),
+              "a := 1;\r\nb := 2; c := x < y; ");
+    EXPECT_EQ(CodeOf(static_cast<SeqTrans*>(block->At(1))->GetCondition()), "Go AND x < y OR z");
+}
+
 TEST_F(OISFCReaderTest, SimultaneousBranchesMayCarryNoPriority) {
     auto block =
         ReadElements(R"(<SFCSimultaneous><SFCBranch SFCPriority="none"><SFCStep Name="A"/></SFCBranch>)"

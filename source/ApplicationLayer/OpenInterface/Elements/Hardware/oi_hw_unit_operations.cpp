@@ -46,6 +46,7 @@ constexpr int32_t kNothingCreated = 1;
 constexpr int32_t kPositionNotAllowed = 1004;
 constexpr uint32_t kRedundantState = 2;
 constexpr uint32_t kClosedUnitKind = 2;
+constexpr uint32_t kOpenUnitKind = 1;
 
 // The type's library matches a versioned library name ("Lib 1.0-0").
 bool InLibraryOfName(IHWTypeInfo* type, const CString& qualifier) {
@@ -87,6 +88,32 @@ HRESULT NoAccessToUnit(OIComponent& component, const ControlSystem* controller, 
     component.SetResult(E_FAIL);
     component.SetMessage(text);
     return E_ACCESSDENIED;
+}
+
+// Kind 1, and 0, which the model leaves on every unit that neither the storage nor the configuration
+// has given a kind of its own.
+bool IsOpenUnitKind(IHWUnit& unit) {
+    const uint32_t kind = unit.GetUnitKind();
+    return kind == kOpenUnitKind || kind == 0;
+}
+
+// The nearest open unit above makes its sub-units itself, read-only: none of them is removed here.
+bool IsRemovalLocked(IHWUnit& unit) {
+    IHWUnit* ancestor = nullptr;
+    unit.GetParentUnit(&ancestor);
+    while (ancestor != nullptr && !IsOpenUnitKind(*ancestor)) {
+        IHWUnit* above = nullptr;
+        ancestor->GetParentUnit(&above);
+        ancestor = above;
+    }
+    return ancestor != nullptr && !ancestor->HasUndefinedType() &&
+           CHWDUnitInfo::GetInstance()->IsReadOnlyCreateSubUnits(ancestor->GetHWTypeInfo());
+}
+
+// The parent's type holds the unit at its position.
+bool IsNotRemovable(IHWUnit& unit, IHWUnit& parent) {
+    return IsOpenUnitKind(unit) && !unit.HasUndefinedType() && !parent.HasUndefinedType() &&
+           unit.IsOnPrescribedPosition();
 }
 
 Reservable* ReservationOwnerOf(IHWUnit& unit) {
@@ -556,9 +583,12 @@ HRESULT DeleteHardwareUnit(OpenIF* scope, const CString& hwPath, bool removeRedu
         if (FAILED(result))
             return result;
         IHWUnit& tested = removeRedundantOnly ? *unit : *parent;
-        if (tested.GetUnitKind() == kClosedUnitKind)
+        if (!IsOpenUnitKind(tested))
             return NoAccessToUnit(component, controller, tested);
-        // No hardware definition marks a type as locking its sub-units or as not removable yet.
+        if ((scope == nullptr || !scope->IsIEC61850Conf()) && IsRemovalLocked(*unit)) {
+            component.SetError(kOIMsgHWUnitLocked);
+            return E_ACCESSDENIED;
+        }
         if (removeRedundantOnly) {
             uint32_t state = 0;
             int32_t backup = -1;
@@ -575,6 +605,10 @@ HRESULT DeleteHardwareUnit(OpenIF* scope, const CString& hwPath, bool removeRedu
                 scope->SetHWUnitInWork(CCO_HWUnit::From(unit));
             ProjectViewServices().ReportChange(CCO_HWUnit::From(unit));
             return S_OK;
+        }
+        if (IsNotRemovable(*unit, *parent)) {
+            component.SetError(kOIMsgHWUnitLocked);
+            return E_FAIL;
         }
         CC_Objects::DeleteConnectionsOfUnit(unit);
         delete CCO_HWUnit::From(unit);

@@ -59,7 +59,9 @@ HRESULT ReplaceHardwareUnitType(OpenIF* scope, const CString& hwPath, const OIHW
                                 const CString& qualifier);
 
 // DeleteHardwareUnit: the unit at hwPath with its sub-units and their variable connections; with
-// removeRedundantOnly the unit stays and is no longer one of a redundant pair.
+// removeRedundantOnly the unit stays and is no longer one of a redundant pair. A unit at a position its
+// parent's type fixes stays, and so does every sub-unit of a unit that makes its sub-units read-only
+// (unless the scope configures by IEC 61850).
 HRESULT DeleteHardwareUnit(OpenIF* scope, const CString& hwPath, bool removeRedundantOnly);
 
 // The path names a unit open to the open interface whose type is configured from outside (at download

@@ -193,13 +193,22 @@ protected:
         other.code = 0x0A000003;
         other.description = "Other";
         other.extend = [](HWUnitInfo* record) { record->puHWExtConfigInfo = NewHWExtConfigInfo(1, 0, 0, 0); };
+        // A rack makes its sub-units itself, read-only.
+        TypeSpec rack;
+        rack.code = 0x0A000005;
+        rack.description = "Rack";
+        rack.subUnits = {{0x0A000002}};
+        rack.extend = [](HWUnitInfo* record) { record->AutoCreateSubUnits = 2; };
         TypeSpec top;
         top.code = 0x0F100001;
-        top.subUnits = {
-            {0x0A000004, {1, 2, 3}}, {0x0A000003, {2, 3}}, {0x0A000001, {0, 1, 2, 3}, {}, 0, {0}}};
+        top.subUnits = {{0x0A000004, {1, 2, 3}},
+                        {0x0A000003, {2, 3}},
+                        {0x0A000001, {0, 1, 2, 3}, {}, 0, {0}},
+                        {0x0A000005, {3}}};
         otherType = Type(other);
         IHWTypeInfo* holderType = Type(holder);
-        IHWTypeInfo* subType = Type(sub);
+        subType = Type(sub);
+        rackType = Type(rack);
         CCO_HWConfiguration* configuration = Configuration(Type(top), NamedController("C2"));
         tree = configuration->GetTopHWUnit();
         ASSERT_TRUE(tree->AddHWUnit(1, holderType, 1));
@@ -220,6 +229,8 @@ protected:
 
     IHWUnit* tree = nullptr;
     IHWTypeInfo* otherType = nullptr;
+    IHWTypeInfo* subType = nullptr;
+    IHWTypeInfo* rackType = nullptr;
 };
 
 TEST_F(OIHWUnitRemovalTest, UnitsAreDeletedWithTheirSubUnits) {
@@ -259,6 +270,52 @@ TEST_F(OIHWUnitRemovalTest, RefusedDeletesLeaveTheTree) {
     EXPECT_EQ(DeleteHardwareUnit(&scope, "C2.1.0", false), E_ACCESSDENIED) << "the parent is closed";
     EXPECT_NE(scope.GetMessage().Find("C2.1"), -1) << scope.GetMessage();
     EXPECT_NE(holder->FindChildAtPosition(0), nullptr);
+}
+
+// A unit of a kind the open interface does not know is not open to it, whether it is the parent of
+// the unit to delete or, when only the redundancy goes, the unit itself.
+TEST_F(OIHWUnitRemovalTest, OnlyUnitsOpenToTheInterfaceAreChanged) {
+    IHWUnit* holder = tree->FindChildAtPosition(1);
+    IHWUnit* single = tree->FindChildAtPosition(2);
+    single->SetRedundancyState(2);
+    single->SetHWUnitBackupPosition(3);
+    for (uint32_t kind : {2u, 3u, 7u}) {
+        holder->SetUnitKind(kind);
+        EXPECT_EQ(DeleteHardwareUnit(&scope, "C2.1.0", false), E_ACCESSDENIED) << kind;
+        EXPECT_NE(scope.GetMessage().Find("C2.1"), -1) << scope.GetMessage();
+        single->SetUnitKind(kind);
+        EXPECT_EQ(DeleteHardwareUnit(&scope, "C2.2", true), E_ACCESSDENIED) << kind;
+    }
+    EXPECT_NE(holder->FindChildAtPosition(0), nullptr);
+    EXPECT_TRUE(single->IsRedundant());
+    holder->SetUnitKind(1);
+    EXPECT_EQ(DeleteHardwareUnit(&scope, "C2.1.0", false), S_OK) << scope.GetMessage();
+    single->SetUnitKind(1);
+    EXPECT_EQ(DeleteHardwareUnit(&scope, "C2.2", true), S_OK) << scope.GetMessage();
+}
+
+// A unit at a position that its parent's type fixes is not removable; below a unit whose type makes its
+// sub-units read-only none is, unless the scope configures by IEC 61850.
+TEST_F(OIHWUnitRemovalTest, FixedAndReadOnlySubUnitsStay) {
+    ASSERT_TRUE(tree->AddHWUnit(3, rackType, 3));
+    IHWUnit* rack = tree->FindChildAtPosition(3);
+    if (rack->FindChildAtPosition(0) == nullptr) {
+        ASSERT_TRUE(rack->AddHWUnit(0, subType, 0));
+    }
+
+    EXPECT_EQ(DeleteHardwareUnit(&scope, "C2.0", false), E_FAIL);
+    EXPECT_EQ(scope.GetMessage(), Text(kOIMsgHWUnitLocked));
+    EXPECT_NE(tree->FindChildAtPosition(0), nullptr);
+    EXPECT_EQ(DeleteHardwareUnit(&scope, "C2.3.0", false), E_ACCESSDENIED);
+    EXPECT_EQ(scope.GetMessage(), Text(kOIMsgHWUnitLocked));
+    EXPECT_NE(rack->FindChildAtPosition(0), nullptr);
+
+    scope.SetIEC61850Conf(true);
+    EXPECT_EQ(DeleteHardwareUnit(&scope, "C2.0", false), E_FAIL) << "fixed whatever the configuration";
+    EXPECT_EQ(DeleteHardwareUnit(&scope, "C2.3.0", false), S_OK) << scope.GetMessage();
+    EXPECT_EQ(rack->FindChildAtPosition(0), nullptr);
+    scope.SetIEC61850Conf(false);
+    EXPECT_EQ(DeleteHardwareUnit(&scope, "C2.3", false), S_OK) << "the rack itself stands in an open unit";
 }
 
 TEST_F(OIHWUnitRemovalTest, ARedundantPairTurnsBackIntoOneUnit) {

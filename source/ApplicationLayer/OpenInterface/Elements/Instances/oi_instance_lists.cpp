@@ -165,8 +165,7 @@ px::Node WalkOIModuleChildren(const px::Node& element, bool completeLineFeeds, C
         if (completeLineFeeds) {
             GetElementText(description, cursor);
         } else {
-            const px::Node text = cursor.FirstChild();
-            description = CString(text ? text.Value().c_str() : "");
+            description = CString(ElementOwnText(cursor).c_str());
         }
         description.Trim();
     }

@@ -199,6 +199,62 @@ TEST_F(OIProgramTest, FailuresLeaveTheApplicationAsItWas) {
     ASSERT_NE(static_cast<POUType*>(Program()->GetType())->FirstSignal(), nullptr);
 }
 
+// A client's document names each member and each code block once, without regard to case, and within
+// the lengths of the names; the storage's documents are taken as they stand.
+TEST_F(OIProgramTest, NamesGivenTwiceOrTooLongRefuseTheDocument) {
+    ASSERT_EQ(NewProgram(&scope, "Prog1", Application(),
+                         Document("", "<Variables><Variable Name='Kept' Type='dint'/></Variables>"),
+                         &messages),
+              S_OK);
+    const std::string before = Get();
+    const auto variable = [](const std::string& name) {
+        return "<Variable Name='" + name + "' Type='dint'/>";
+    };
+    const auto block = [](const std::string& name) {
+        return "<STCodeBlock Name='" + name + "'><ST_Code>;</ST_Code></STCodeBlock>";
+    };
+    const std::string longName(100000, 'v');
+    const struct {
+        std::string children;
+        HRESULT result;
+        uint32_t message;
+    } cases[] = {
+        {"<Variables>" + variable("V") + variable("v") + "</Variables>", OI_E_ALREADYEXIST, 21085},
+        {"<Variables>" + variable("Pump") +
+             "</Variables><FunctionBlocks><FunctionBlock Name='PUMP' Type='Unknown'/>"
+             "</FunctionBlocks>",
+         OI_E_ALREADYEXIST, 21085},
+        {"<CodeBlocks>" + block("A") + block("a") + "</CodeBlocks>", OI_E_ALREADYEXIST, 21085},
+        {"<Variables>" + variable(longName) + "</Variables>", OI_E_NAME, 21029},
+        {"<FunctionBlocks><FunctionBlock Name='" + longName + "' Type='Unknown'/></FunctionBlocks>",
+         OI_E_NAME, 21029},
+        {"<CodeBlocks>" + block(std::string(25, 'b')) + "</CodeBlocks>", OI_E_NAME, 21029},
+        {"<CodeBlocks>" + block(longName) + "</CodeBlocks>", OI_E_NAME, 21029},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SetProgram(&scope, "App1.Prog1", Document("", c.children), &messages), c.result)
+            << c.children.substr(0, 120);
+        EXPECT_NE(scope.GetMessage().Find(oitest::Text(c.message)), -1)
+            << scope.GetMessage().str().substr(0, 200);
+        EXPECT_EQ(Get(), before);
+    }
+    // 24 characters are a code block's most, 32 a member's.
+    EXPECT_EQ(
+        SetProgram(&scope, "App1.Prog1",
+                   Document("", "<Variables>" + variable(std::string(32, 'v')) + "</Variables><CodeBlocks>" +
+                                    block(std::string(24, 'b')) + "</CodeBlocks>"),
+                   &messages),
+        S_OK)
+        << scope.GetMessage().str();
+
+    OpenIF storage(true);
+    EXPECT_EQ(ReadUnchecked(storage, "<Program Name='Prog1'><Variables>" + variable("V") + variable("v") +
+                                         "</Variables><CodeBlocks>" + block("A") + block("a") +
+                                         "</CodeBlocks></Program>"),
+              S_OK);
+    EXPECT_EQ(static_cast<POUType*>(Program()->GetType())->CountCodeBlocks(), 2);
+}
+
 // Mutated documents are read or refused, never more.
 TEST_F(OIProgramTest, FuzzedProgramsAreReadOrRefused) {
     ASSERT_EQ(NewProgram(&scope, "Prog1", Application(), "", &messages), S_OK);

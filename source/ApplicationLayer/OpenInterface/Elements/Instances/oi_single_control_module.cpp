@@ -11,12 +11,16 @@
 #include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_declarations.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_element_walk.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_init_values.h"
-#include "source/ApplicationLayer/OpenInterface/Elements/Instances/oi_instance_readers.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_member_names.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_parameters.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_signals.h"
-#include "source/ApplicationLayer/OpenInterface/Elements/Instances/oi_single_pou.h"
-#include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_type_attributes.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_variables.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Instances/oi_instance_readers.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Instances/oi_single_pou.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_pou_type_fields.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_pou_type_reader.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_type_attributes.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_type_header_keeper.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component_classes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_text_message.h"
@@ -70,11 +74,17 @@ HRESULT FailXml(OIComponent& component, const std::exception& error) {
     return OI_E_XML;
 }
 
-// The type part of the element; the builder replaces every declaration list.
+// The type part of the element; the builder replaces every declaration list. A failing read leaves
+// the header as it was.
 HRESULT ReadTypePart(OIComponent& component, const px::Node& root, SingleModType& type,
                      MessageBucket& bucket) {
+    CheckOIMemberNames(component, root);
+    OITypeHeaderKeeper header(type);
     ApplyTypeGuid(component, type, OIAttributeText(root, "TypeGuid"));
-    const HRESULT protection = component.CheckEncryptedPassword(&type, root);
+    // The protection is compared only where the document carries it: the storage's writer leaves it
+    // out of modules whose unit has no password.
+    const HRESULT protection =
+        root.IsAttributeSpecified("EncPassword") ? component.CheckEncryptedPassword(&type, root) : S_OK;
     if (FAILED(protection)) {
         component.SetErrorCode(protection, kOIMsgXmlRoot);
         return protection;
@@ -86,6 +96,8 @@ HRESULT ReadTypePart(OIComponent& component, const px::Node& root, SingleModType
     const CString alarmOwner = OIAttributeText(root, "AlarmOwner");
     const bool owner = alarmOwner == "1" || alarmOwner == "true";
     type.SetPOUFlags((type.GetPOUFlags() & ~kAlarmOwnerFlag) | (owner ? kAlarmOwnerFlag : 0));
+    ReadInteractionWindow(root, type);
+    OISetBatchObjectKind(type, BatchObjectKindFromText(OIAttributeText(root, "BatchObject")));
 
     OIContentBuilder builder(type, component.IsSourceCodeForm(), &bucket);
     for (MemberList list : {MemberList::Parameters, MemberList::Variables, MemberList::ExternalVariables,
@@ -95,13 +107,9 @@ HRESULT ReadTypePart(OIComponent& component, const px::Node& root, SingleModType
 
     OIChildCursor children(root);
     CString graphics;
-    if (px::Node diagram = children.Take("CMTypeGraphics")) {
+    const px::Node diagram = children.Take("CMTypeGraphics");
+    if (diagram)
         GetElementText(graphics, diagram);
-        SetOIDiagramFromText(type, graphics);
-    }
-    if (graphics.IsEmpty())
-        if (px::Node size = root.SelectSingleNode("./tav:GraphSize"))
-            ReadOIGraphSize(type, size);
     const POUType* holder = HolderOf(type);
     const bool inApplicationRoot = holder != nullptr && holder->IsRootModType();
     if (px::Node list = children.Take("CMParameters"))
@@ -131,6 +139,12 @@ HRESULT ReadTypePart(OIComponent& component, const px::Node& root, SingleModType
         ReadCodeBlocks(component, blocks, builder);
     const px::Node description = children.Take("Description");
 
+    // The picture changes only once the content was read.
+    if (diagram)
+        SetOIDiagramFromText(type, graphics);
+    if (graphics.IsEmpty())
+        if (px::Node size = root.SelectSingleNode("./tav:GraphSize"))
+            ReadOIGraphSize(type, size);
     builder.Commit();
     PlaceOITerminals(type, terminals);
     if (functionBlocks)
@@ -146,8 +160,10 @@ HRESULT ReadTypePart(OIComponent& component, const px::Node& root, SingleModType
             AddDiscarded(bucket, "InitValues for %s was discarded", type);
     }
     ApplyTypeDescription(type, description);
-    ReadInternalChangeTime(component, root, type);
+    // The change is reported first: the stored change time then stands.
     ReportChange(&type, 1);
+    ReadInternalChangeTime(component, root, type);
+    header.Finished();
     return S_OK;
 }
 

@@ -93,6 +93,42 @@ TEST_F(OISingleControlModuleTest, ModuleRoundTrip) {
     EXPECT_EQ(Get("Boiler.Valve"), golden);
 }
 
+// The module's interaction window and batch object come back as written; an absent one clears them.
+TEST_F(OISingleControlModuleTest, InteractionWindowAndBatchObjectReadBack) {
+    ASSERT_EQ(NewSingleControlModule(&scope, "Valve", "Boiler",
+                                     Document("", "InteractionWindow='Faceplate' BatchObject='Phase'"),
+                                     &messages),
+              S_OK)
+        << scope.GetMessage().str();
+    const std::string written = Get("Boiler.Valve");
+    EXPECT_NE(written.find("InteractionWindow=\"Faceplate\""), std::string::npos) << written;
+    EXPECT_NE(written.find("BatchObject=\"Phase\""), std::string::npos) << written;
+    ASSERT_EQ(SetSingleControlModule(&scope, "Boiler.Valve", written.c_str(), &messages), S_OK);
+    EXPECT_EQ(Get("Boiler.Valve"), written);
+
+    ASSERT_EQ(SetSingleControlModule(&scope, "Boiler.Valve", Document(""), &messages), S_OK);
+    const std::string cleared = Get("Boiler.Valve");
+    EXPECT_NE(cleared.find("InteractionWindow=\"\" AlarmOwner=\"0\" BatchObject=\"\""), std::string::npos)
+        << cleared;
+}
+
+// A document refused part way leaves the module as it was, its header included.
+TEST_F(OISingleControlModuleTest, ARefusedDocumentLeavesTheModuleAsItWas) {
+    scope.SetUseGuids(true);
+    ASSERT_EQ(NewSingleControlModule(&scope, "Valve", "Boiler",
+                                     oitest::ReadTestData("single_control_module.xml").c_str(), &messages),
+              S_OK);
+    const std::string before = Get("Boiler.Valve");
+    const CString refused = Document(
+        "<Variables><Variable Name='Other' Type='dint'/></Variables>"
+        "<CodeBlocks><SFCCodeBlock Name='C'><SFCStep Name='S'/></SFCCodeBlock></CodeBlocks>",
+        "InteractionWindow='Other' AlarmOwner='0' BatchObject='Phase' SILLevel='SIL3' SimulationMark='0' "
+        "ReservedByFunction='Batch' TypeGuid='5c000000-0000-0000-0000-0000000000f2'");
+    EXPECT_EQ(SetSingleControlModule(&scope, "Boiler.Valve", refused, &messages), E_FAIL);
+    EXPECT_EQ(scope.GetMessage(), oitest::Text(21086));
+    EXPECT_EQ(Get("Boiler.Valve"), before);
+}
+
 TEST_F(OISingleControlModuleTest, NewModulesNeedANameAndAModuleTypeAsParent) {
     struct Case {
         const char* name;

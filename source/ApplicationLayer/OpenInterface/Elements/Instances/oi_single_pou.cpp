@@ -8,18 +8,19 @@
 #include "source/ApplicationLayer/OpenInterface/Elements/CodeBlocks/oi_code_block_readers.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_comm_variables.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_content_builder.h"
-#include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_control_modules.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_declarations.h"
-#include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_diagram_types.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_element_walk.h"
-#include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_function_blocks.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_init_values.h"
-#include "source/ApplicationLayer/OpenInterface/Elements/Instances/oi_instance_lists.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_member_names.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_signals.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_variables.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Instances/oi_instance_lists.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_control_modules.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_diagram_types.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_function_blocks.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_pou_type_fields.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_type_attributes.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_type_children.h"
-#include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_variables.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_name_checks.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_project_model.h"
@@ -111,6 +112,7 @@ HRESULT ReadSinglePOU(OIComponent& component, const px::Node& element, POUInst& 
     auto* type = static_cast<POUType*>(program.GetType());
     const SinglePOUHeader header(program);
     try {
+        CheckOIMemberNames(component, element);
         OIContentBuilder builder(*type, component.IsSourceCodeForm(), &bucket);
         // The content is replaced as a whole: what the element lacks ends up empty.
         builder.StartList(MemberList::Variables);

@@ -8,16 +8,17 @@
 #include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_comm_variables.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_declarations.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_element_walk.h"
-#include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_function_blocks.h"
-#include "source/ApplicationLayer/OpenInterface/Elements/Instances/oi_instance_readers.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_member_names.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_parameters.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_signals.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_variables.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Instances/oi_instance_readers.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Instances/oi_single_pou.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_function_blocks.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_pou_type_fields.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_pou_type_reader.h"
-#include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_signals.h"
-#include "source/ApplicationLayer/OpenInterface/Elements/Instances/oi_single_pou.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_type_attributes.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_type_children.h"
-#include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_variables.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component_classes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_project_model.h"
@@ -474,6 +475,7 @@ void ReadSafeP2PObject(const OIComponent& component, const platform::xml::Node& 
 HRESULT ReadControlModuleType(OIComponent& component, const platform::xml::Node& element, CMType& type,
                               MessageBucket& bucket) {
     return RunPOUTypeRead(component, [&]() -> HRESULT {
+        CheckOIMemberNames(component, element);
         std::vector<OIGraphNode> terminals;
         OIPOUTypeRead read(component, type, bucket);
         read.terminals = &terminals;
@@ -495,18 +497,17 @@ HRESULT ReadControlModuleType(OIComponent& component, const platform::xml::Node&
         if (platform::xml::Node diagram = cursor.Take("CMTypeGraphics")) {
             GetElementText(graphics, diagram);
             graphics = graphics.Trim();
-            if (!graphics.IsEmpty())
-                SetOIDiagramFromText(type, graphics);
         }
-        // Stored graphics carry their own extent.
-        if (graphics.IsEmpty())
-            if (platform::xml::Node size = element.SelectSingleNode("./tav:GraphSize"))
-                ReadOIGraphSize(type, size);
         ReadPOUTypeChildren(read, cursor,
                             {OITypeChild::CMParameters, OITypeChild::Variables,
                              OITypeChild::ExternalVariables, OITypeChild::FunctionBlocks,
                              OITypeChild::ControlModules, OITypeChild::GeneratedVariables,
                              OITypeChild::CodeBlocks, OITypeChild::Description});
+        // The picture changes only once the content was read; stored graphics carry their own extent.
+        if (!graphics.IsEmpty())
+            SetOIDiagramFromText(type, graphics);
+        else if (platform::xml::Node size = element.SelectSingleNode("./tav:GraphSize"))
+            ReadOIGraphSize(type, size);
         FinishPOUTypeRead(read, element);
         return S_OK;
     });

@@ -5,18 +5,19 @@
 #include "runtime/base/list.h"
 #include "runtime/system/xml/xml_text_writer.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/CodeBlocks/oi_code_block.h"
-#include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_control_modules.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_declarations.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_element_walk.h"
-#include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_function_blocks.h"
-#include "source/ApplicationLayer/OpenInterface/Elements/Instances/oi_instance_readers.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_member_names.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_parameters.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_variables.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Instances/oi_instance_readers.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Instances/oi_single_pou.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_control_modules.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_function_blocks.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_pou_type_fields.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_pou_type_reader.h"
-#include "source/ApplicationLayer/OpenInterface/Elements/Instances/oi_single_pou.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_type_attributes.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_type_children.h"
-#include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_variables.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component_classes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_project_model.h"
@@ -286,6 +287,7 @@ HRESULT GetFDConnection(OpenIF* scope, const CString& connectionPath, XMLTextWri
 HRESULT ReadDiagramType(OIComponent& component, const platform::xml::Node& element, DiagramType& type,
                         MessageBucket& bucket) {
     return RunPOUTypeRead(component, [&]() -> HRESULT {
+        CheckOIMemberNames(component, element);
         OIPOUTypeRead read(component, type, bucket);
         const HRESULT header = ReadPOUTypeHeader(component, element, type);
         if (FAILED(header))

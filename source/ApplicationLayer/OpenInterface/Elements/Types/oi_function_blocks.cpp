@@ -5,15 +5,16 @@
 #include "runtime/base/list.h"
 #include "runtime/system/xml/xml_text_writer.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/CodeBlocks/oi_code_block.h"
-#include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_control_modules.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_declarations.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_element_walk.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_member_names.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_parameters.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_variables.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_control_modules.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_pou_type_fields.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_pou_type_reader.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_type_attributes.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_type_children.h"
-#include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_variables.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component_classes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_project_model.h"
@@ -197,6 +198,7 @@ HRESULT GetFunctionBlockType(OpenIF* scope, const FBType& type, XMLTextWriter& w
 HRESULT ReadFunctionBlockType(OIComponent& component, const platform::xml::Node& element, FBType& type,
                               MessageBucket& bucket) {
     return RunPOUTypeRead(component, [&]() -> HRESULT {
+        CheckOIMemberNames(component, element);
         OIPOUTypeRead read(component, type, bucket);
         const HRESULT header = ReadPOUTypeHeader(component, element, type);
         if (FAILED(header))

@@ -685,6 +685,84 @@ TEST_F(OIPOUDocumentsTest, TypeChildrenAndFailures) {
     ASSERT_EQ(ReadDocument(*pid, document(" Guid=\"no guid\"", parameter)), S_OK);
 }
 
+// The members of a type share one set of names, compared without regard to case, and so do its code
+// blocks: a client's document that gives a name twice, or one too long, is refused and changes nothing.
+TEST_F(OIPOUDocumentsTest, NamesGivenTwiceOrTooLongRefuseTheTypeDocument) {
+    const std::string before =
+        Written([&](XMLTextWriter& w) { return GetFunctionBlockType(&scope, *pid, w); });
+    const auto document = [](const std::string& children) {
+        return "<FunctionBlockType xmlns=\"TavOpenIFSchema3_0\" Name=\"PidLoop\" AlarmOwner=\"1\">" +
+               children + "</FunctionBlockType>";
+    };
+    const std::string block = "<STCodeBlock Name=\"Main\"><ST_Code>;</ST_Code></STCodeBlock>";
+    const struct {
+        std::string children;
+        HRESULT result;
+    } cases[] = {
+        {"<Parameters><Parameter Name=\"Gain\" Type=\"real\" Direction=\"in\"/></Parameters>"
+         "<Variables><Variable Name=\"GAIN\" Type=\"real\"/></Variables>",
+         OI_E_ALREADYEXIST},
+        {"<ExtensibleParameters><ExtensibleParameter Name=\"Ext\" Type=\"dint\" Direction=\"in_out\"/>"
+         "</ExtensibleParameters><ControlModules><ControlModule Name=\"ext\" "
+         "Type=\"Motor\"/></ControlModules>",
+         OI_E_ALREADYEXIST},
+        {"<CodeBlocks>" + block + "<STCodeBlock Name=\"MAIN\"><ST_Code/></STCodeBlock></CodeBlocks>",
+         OI_E_ALREADYEXIST},
+        {"<Variables><Variable Name=\"" + std::string(33, 'v') + "\" Type=\"real\"/></Variables>", OI_E_NAME},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReadDocument(*pid, document(c.children)), c.result) << c.children;
+        EXPECT_EQ(Written([&](XMLTextWriter& w) { return GetFunctionBlockType(&scope, *pid, w); }), before)
+            << c.children;
+    }
+}
+
+// A document refused part way, here by a chart that is no valid sequence, leaves the whole type as it
+// was: the header and the flags read before the failing content as well as the members.
+TEST_F(OIPOUDocumentsTest, ARefusedDocumentLeavesTheHeaderAsItWas) {
+    OpenIF storage(true);
+    storage.SetUseGuids(true);
+    storage.SetVersionInfo(true);
+    const std::string header =
+        " Protected=\"1\" Hidden=\"1\" Scope=\"private\" Guid=\"5c000000-0000-0000-0000-0000000000f1\""
+        " ProductMask=\"7\" SaveDate=\"2024-01-31-13:45:10.250\" ReservedByFunction=\"Batch\""
+        " SILLevel=\"SIL3\" RestrictedSIL=\"1\" SimulationMark=\"1\" AlarmOwner=\"1\""
+        " InstantiateAsAspectObject=\"1\" EmbeddedGraphicsVisible=\"1\" CreateEventAspect=\"1\"";
+    const std::string badChart =
+        "<CodeBlocks><SFCCodeBlock Name=\"C\"><SFCStep Name=\"S\"/></SFCCodeBlock></CodeBlocks>";
+    const struct {
+        POUType* type;
+        std::string attributes;
+        std::string children;
+    } cases[] = {
+        {pid, " InteractionWindow=\"Other\" CreateSimpleEventAspect=\"1\" GetBatchObjectData=\"1\"",
+         "<Parameters><Parameter Name=\"Other\" Type=\"real\" Direction=\"in\"/></Parameters>"},
+        {valve, " InteractionWindow=\"Other\" BatchObject=\"Phase\" SafeP2PObject=\"ServerSIL3\"",
+         "<CMTypeGraphics>picture</CMTypeGraphics>"},
+        {area, " BatchObject=\"Phase\"", "<Variables><Variable Name=\"Other\" Type=\"dint\"/></Variables>"},
+    };
+    for (const auto& c : cases) {
+        const std::string root = RootOf(*c.type);
+        const auto write = [&](XMLTextWriter& w) {
+            OIComponent component(&storage);
+            if (c.type->IsReusableModType())
+                WriteControlModuleType(w, component, static_cast<CMType&>(*c.type), true, CString(), -1);
+            else if (c.type->IsDiagramType())
+                WriteDiagramType(w, component, static_cast<DiagramType&>(*c.type), true, CString(), -1);
+            else
+                WriteFunctionBlockType(w, component, static_cast<FBType&>(*c.type), true, CString(), -1);
+            return S_OK;
+        };
+        const std::string before = Written(write);
+        const std::string text = "<" + root + " xmlns=\"TavSourceCodeSchema3_0\" Name=\"Renamed\"" + header +
+                                 c.attributes + ">" + c.children + badChart + "</" + root + ">";
+        EXPECT_EQ(ReadDocument(*c.type, text, &storage), E_FAIL) << text;
+        EXPECT_EQ(readMessage, oitest::Text(21086));
+        // The internal change time is written too: no change was reported.
+        EXPECT_EQ(Written(write), before) << root;
+    }
+}
+
 TEST_F(OIPOUDocumentsTest, FuzzedTypeDocumentsAreReadOrRefused) {
     const struct {
         const char* golden;

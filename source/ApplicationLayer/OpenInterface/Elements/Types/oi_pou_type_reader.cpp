@@ -73,7 +73,7 @@ std::vector<GUID> Missing(const std::vector<GUID>& from, const std::vector<GUID>
 } // namespace
 
 OIPOUTypeRead::OIPOUTypeRead(OIComponent& readingComponent, POUType& readType, MessageBucket& readBucket)
-    : component(readingComponent), type(readType), bucket(readBucket),
+    : component(readingComponent), type(readType), bucket(readBucket), header(readType),
       builder(readType, readingComponent.IsSourceCodeForm(), &readBucket) {}
 
 HRESULT ReadPOUTypeHeader(OIComponent& component, const px::Node& element, POUType& type) {
@@ -179,6 +179,7 @@ void FinishPOUTypeRead(OIPOUTypeRead& read, const px::Node& element) {
     // The change is reported first: the stored change time then stands.
     ReportChange(&type, 1);
     ReadInternalChangeTime(read.component, element, type);
+    read.header.Finished();
 }
 
 HRESULT RunPOUTypeRead(OIComponent& component, const std::function<HRESULT()>& read) {

@@ -9,6 +9,7 @@
 #include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_content_builder.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_declarations.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_new_types.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Types/oi_type_header_keeper.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component.h"
 
 #include "platform/xml/xml.h"
@@ -40,13 +41,15 @@ enum class OITypeChild {
     Description,
 };
 
-// One read of a type element: the builder that collects its members, and what the finish applies.
+// One read of a type element: the type's header as it was before (put back unless the finish is
+// reached), the builder that collects its members, and what the finish applies.
 struct OIPOUTypeRead {
     OIPOUTypeRead(OIComponent& readingComponent, POUType& readType, MessageBucket& readBucket);
 
     OIComponent& component;
     POUType& type;
     MessageBucket& bucket;
+    OITypeHeaderKeeper header;
     OIContentBuilder builder;
     // The graphical terminals of new parameters and variables (control-module types only).
     std::vector<OIGraphNode>* terminals = nullptr;
@@ -70,7 +73,7 @@ void ReadInteractionWindow(const platform::xml::Node& element, POUType& type);
 // The rows in their order, from the cursor: a child is read when it stands at its row's turn.
 void ReadPOUTypeChildren(OIPOUTypeRead& read, OIChildCursor& cursor, std::initializer_list<OITypeChild> rows);
 // The commit, the instance lists (the single-type lists of the scope when asked), the description,
-// the change time and the change report.
+// the change time and the change report; from here on the type keeps the header it read.
 void FinishPOUTypeRead(OIPOUTypeRead& read, const platform::xml::Node& element);
 
 // Runs an element reader: an OpenIFError gives its own result and text, any other failure of the

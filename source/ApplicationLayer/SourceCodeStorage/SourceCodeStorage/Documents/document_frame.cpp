@@ -6,8 +6,6 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/fou_properties.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/version.h"
 
-#include <cstdio>
-
 namespace TavSourceCodeStorage {
 
 namespace {
@@ -47,15 +45,11 @@ void LogIncompleteAttributes(const char* method) {
 }
 
 void AddSaveDateAttribute(XMLTextWriter& writer, const char* name, uint64_t saveDate) {
-    bool ok = false;
-    CString text = DateAndTimeToCString(saveDate, ok);
-    writer.AddAttributeRaw(name, ok ? text.str() : std::string());
+    writer.AddAttributeDateTime(name, saveDate);
 }
 
 void AddUnsignedAttribute(XMLTextWriter& writer, const char* name, uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(value));
-    writer.AddAttributeRaw(name, text);
+    writer.AddAttributeUInt(name, value);
 }
 
 void WriteVersionInfo(XMLTextWriter& writer, const CVersion& version) {

@@ -32,6 +32,13 @@ CString TypeSourceBlock(ObjType* type) {
     return block + ", " + type->GetName();
 }
 
+// The single control modules that a control-module type holds are made by its document, so they are
+// read after it, in list order, also when its own document was unchanged.
+template <class Visitor> void AcceptContainedModules(const CMType& module, Visitor& visitor) {
+    for (void* owned = First(module.GetSingleModTypeList()); owned != nullptr; owned = SuccElem(owned))
+        static_cast<ObjType*>(owned)->Accept(visitor);
+}
+
 } // namespace
 
 void RefreshSourceCodeVisitor::RunTypes(FileOrganizationUnit* unit, bool dataTypes, bool otherTypes) {
@@ -56,10 +63,11 @@ void RefreshSourceCodeVisitor::RunTypes(FileOrganizationUnit* unit, bool dataTyp
 
 void RefreshSourceCodeVisitor::RunApplication(ApplicationUnit* application, bool x, bool y) {
     RunTypes(application, x, y);
-    // The application's programs and diagrams have private types that hang on the root module type's
-    // instances, where the writer finds them too; the unit's type lists hold only reusable types, so
-    // no type is read twice. Programs are asked for on every refresh of the application's content,
-    // diagrams also when a type below it changed, as the diagram types are.
+    // The application's programs, diagrams and single control modules have private types that hang on
+    // the root module type, where the writer finds them too; the unit's type lists hold only reusable
+    // types, so no type is read twice. Programs are asked for on every refresh of the application's
+    // content, diagrams and single control modules also when a type below it changed, as the diagram
+    // and control-module types are.
     RootModType* root = application->GetRootModType();
     if (root == nullptr)
         return;
@@ -80,6 +88,15 @@ void RefreshSourceCodeVisitor::RunApplication(ApplicationUnit* application, bool
         run(root->FirstProgram(), &ObjType::IsSingleProgType);
     if (x || y)
         run(root->FirstDiagramInst(), &ObjType::IsSingleDiagramType);
+    if (x || y) {
+        for (void* owned = First(root->GetSingleModTypeList()); owned != nullptr; owned = SuccElem(owned)) {
+            try {
+                static_cast<ObjType*>(owned)->Accept(*this);
+            } catch (const SourceError& error) {
+                ReportUnitError(error);
+            }
+        }
+    }
 }
 
 std::unique_ptr<ObjTypeSourceCodeReader> RefreshSourceCodeVisitor::CreateObjTypeReader(ObjType* type) {
@@ -113,11 +130,13 @@ void RefreshSourceCodeVisitor::VisitType(ObjType* type, const char* setter, bool
 
 void* RefreshSourceCodeVisitor::VisitReusableModType(ReusableModType* type) {
     VisitType(static_cast<ObjType*>(type), "SetControlModuleType", true, 1);
+    AcceptContainedModules(*type, *this);
     return nullptr;
 }
 
 void* RefreshSourceCodeVisitor::VisitSingleModType(SingleModType* type) {
     VisitType(static_cast<ObjType*>(type), "SetSingleControlModule", false, 2);
+    AcceptContainedModules(*type, *this);
     return nullptr;
 }
 

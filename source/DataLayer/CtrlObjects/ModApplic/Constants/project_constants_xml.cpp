@@ -15,7 +15,9 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 
+#include <cctype>
 #include <cstdio>
+#include <set>
 
 namespace {
 
@@ -60,8 +62,18 @@ pString NewConstantText(const CString& text) {
 bool ValidateList(const ProjConstEditNode* first, int32_t pathLength, std::vector<std::string>& errors) {
     bool ok = true;
     char line[512];
+    // Names are compared without regard to case: a second one would merge into the first.
+    std::set<std::string> names;
     for (const ProjConstEditNode* node = first; node != nullptr && node->Counts(); node = node->Next()) {
         const std::string name = node->Name().str();
+        std::string key = name;
+        for (char& c : key)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (!names.insert(key).second) {
+            std::snprintf(line, sizeof line, "%s is a duplicate name for a Project Constant", name.c_str());
+            errors.emplace_back(line);
+            ok = false;
+        }
         if (node->IsGroup()) {
             ok = ValidateList(node->FirstChild(), pathLength + static_cast<int32_t>(name.size()) + 1,
                               errors) &&

@@ -168,6 +168,34 @@ TEST_F(ConstantDocuments, TheCheckNamesEveryFault) {
     }
 }
 
+// A second constant or group of the same name in one list, whatever the case, would merge into the
+// first: it is a fault. The same name in two groups is none.
+TEST_F(ConstantDocuments, ANameGivenTwiceInOneListIsAFault) {
+    ProjConstEditNode first;
+    ProjConstEditNode* node = &first;
+    node->MakeGroup(CString("Area"));
+    node->FirstChild()->SetLeaf(CString("K"), CString("int"), CString("1"), CString(""));
+    node->FirstChild()->AppendNext();
+    node = node->AppendNext();
+    node->MakeGroup(CString("Line"));
+    node->FirstChild()->SetLeaf(CString("K"), CString("int"), CString("2"), CString(""));
+    node->FirstChild()->AppendNext();
+    node = node->AppendNext();
+    std::vector<std::string> errors;
+    EXPECT_TRUE(ValidateProjConstEditTree(&first, errors));
+    EXPECT_TRUE(errors.empty());
+
+    node->SetLeaf(CString("AREA"), CString("int"), CString("3"), CString(""));
+    node = node->AppendNext();
+    node->SetLeaf(CString("Limit"), CString("int"), CString("4"), CString(""));
+    node = node->AppendNext();
+    node->SetLeaf(CString("limit"), CString("int"), CString("5"), CString(""));
+    node->AppendNext();
+    EXPECT_FALSE(ValidateProjConstEditTree(&first, errors));
+    EXPECT_EQ(errors, (std::vector<std::string>{"AREA is a duplicate name for a Project Constant",
+                                                "limit is a duplicate name for a Project Constant"}));
+}
+
 TEST_F(ConstantDocuments, ADamagedDocumentIsRefusedAndChangesNothing) {
     FillTree();
     const std::string before = Document(nullptr);
