@@ -320,6 +320,12 @@ void CMainApp::RefuseSecondInstance() {
 }
 
 void CMainApp::ApplicationMain(int, char**) {
+    StartModules();
+    // The scheduler recorded this thread as its main thread when it was initialised.
+    InteractionMainLoop();
+}
+
+void CMainApp::StartModules() {
     gStartingUp = true;
     WriteBanner();
     WriteFileVersionSummary();
@@ -338,8 +344,6 @@ void CMainApp::ApplicationMain(int, char**) {
     StartupDialog(false);
     OpenSystemLibrary();
     ResumeAutomationClassObjects();
-    // The scheduler recorded this thread as its main thread when it was initialised.
-    InteractionMainLoop();
 }
 
 void CMainApp::WriteBanner() {

@@ -4,6 +4,8 @@
 
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/write_source_code_visitor.h"
 
+#include "platform/os/guid_source.h"
+
 #include "platform/ui/resource_library.h"
 #include "runtime/base/clock_values.h"
 #include "runtime/base/list.h"
@@ -317,6 +319,10 @@ void WriteSourceCodeVisitor::WriteApplicationTypes(ApplicationUnit* application)
 
 void WriteSourceCodeVisitor::VisitControlSystem(ControlSystem* controller) {
     StampUnitVersion(controller);
+    // A controller made without a template (a pasted one) has never had its access variables
+    // stored: their document gets its identity before the controller's document names it.
+    if (m_bRecursive && controller->GetAccessVariablesGuid() == GUID_NULL)
+        controller->SetAccessVariablesGuid(platform::os::NewGuid());
     {
         ControllerWriter writer(controller, false, true);
         WriteContainer(controller, writer);

@@ -1,0 +1,240 @@
+// The program as one. Each session of a scenario is a process of its own that starts the program as
+// its main routine does (every module's initialisation, no stand-ins) on the scenario's folders and
+// central storage, and does what a user or an automation client does; the next session finds what the
+// last one stored. The sessions are this executable's disabled tests, run by the scenarios.
+
+#include "source/ApplicationLayer/Main/started_program_test_util.h"
+
+#include "platform/storage/postgres_test_util.h"
+#include "runtime/base/hresult.h"
+#include "runtime/system/files/file_utility.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Controller/oi_controller_operations.h"
+#include "source/ApplicationLayer/OpenInterface/Elements/Hardware/oi_hw_unit_operations.h"
+#include "source/ApplicationLayer/OpenInterface/Frame/open_if.h"
+#include "source/ApplicationLayer/OpenInterface/UnitOperations/oi_hw_insert_operations.h"
+#include "source/ApplicationLayer/OpenInterface/Units/oi_library_operations.h"
+#include "source/ApplicationLayer/OpenInterface/Units/oi_project_operations.h"
+#include "source/ApplicationLayer/OpenInterface/Units/oi_unit_storage.h"
+#include "source/ApplicationLayer/io_framework/HWDescription/Accessors/hwd_unit_info.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/project.h"
+#include "source/DataLayer/cc_objects/HWConfiguration/hw_configuration.h"
+#include "source/DataLayer/cc_objects/HWUnit/hw_unit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr char kPhaseRoot[] = "TAVRIN_WIRING_ROOT";
+constexpr char kPhaseStore[] = "TAVRIN_WIRING_STORE";
+constexpr char kPhaseData[] = "TAVRIN_WIRING_DATA";
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// ---- The scenarios: each session in a process of its own ----
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+class Sessions {
+public:
+    explicit Sessions(std::string store) : store_(std::move(store)) {
+        char pattern[] = "/tmp/tavrin_wiring_XXXXXX";
+        root_ = ::mkdtemp(pattern) != nullptr ? pattern : "";
+        char self[4096] = {};
+        const ssize_t length = ::readlink("/proc/self/exe", self, sizeof(self) - 1);
+        self_ = length > 0 ? std::string(self, static_cast<size_t>(length)) : std::string();
+        data_ = TAVRIN_TESTDATA_DIR;
+    }
+    ~Sessions() {
+        const std::string command = "rm -rf '" + root_ + "'";
+        [[maybe_unused]] int rc = std::system(command.c_str());
+    }
+    const std::string& Root() const { return root_; }
+
+    // Runs the session's test in a new process; its output and the session log on failure. The
+    // program takes its standard output over into the session log, where the test's verdict lands.
+    ::testing::AssertionResult Run(const char* session) {
+        const std::string output = root_ + "/" + session + ".out";
+        const std::string log = root_ + "/work/LogFiles/Session.LOG";
+        const std::string passed = std::string("[       OK ] ProgramSession.DISABLED_") + session;
+        const size_t passedBefore = Count(ReadText(log), passed);
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::setenv(kPhaseRoot, root_.c_str(), 1);
+            ::setenv(kPhaseStore, store_.c_str(), 1);
+            ::setenv(kPhaseData, data_.c_str(), 1);
+            const std::string filter = std::string("--gtest_filter=ProgramSession.DISABLED_") + session;
+            if (std::freopen(output.c_str(), "w", stdout) == nullptr || ::dup2(1, 2) < 0)
+                ::_exit(126);
+            ::execl(self_.c_str(), self_.c_str(), filter.c_str(), "--gtest_also_run_disabled_tests",
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int status = 0;
+        while (::waitpid(child, &status, 0) < 0) {
+        }
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && Count(ReadText(log), passed) == passedBefore + 1)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "session " << session << " failed (status " << status << ")\n"
+                                             << ReadText(output) << "\nsession log:\n"
+                                             << ReadText(log);
+    }
+
+private:
+    std::string store_, root_, self_, data_;
+};
+
+enum class Store { Folder, SQLite, Server };
+
+std::string StoreName(const ::testing::TestParamInfo<Store>& info) {
+    switch (info.param) {
+    case Store::Folder:
+        return "Folder";
+    case Store::SQLite:
+        return "SQLite";
+    case Store::Server:
+        return "Server";
+    }
+    return "Unknown";
+}
+
+class ControllerRoundTripTest : public ::testing::TestWithParam<Store> {
+protected:
+    // The store's connection; empty and skipped when the server is not installed.
+    std::string Connection(const std::string& root) {
+        switch (GetParam()) {
+        case Store::Folder:
+            return "folder:" + root + "/central";
+        case Store::SQLite:
+            return "sqlite:" + root + "/central.db";
+        case Store::Server:
+            return "postgres:" + platform::storage::testing::PostgresTestServer::Get().NewStorage();
+        }
+        return {};
+    }
+};
+
+// A controller with its hardware (the top unit of its type and a unit below it) is stored, read back
+// by the next session with its hardware, and stored again; the third session finds it once more.
+TEST_P(ControllerRoundTripTest, AControllerWithItsHardwareIsStoredAndReadBack) {
+    if (GetParam() == Store::Server)
+        REQUIRE_TEST_DATABASE_SERVER();
+    char pattern[] = "/tmp/tavrin_wiring_store_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string storeRoot = pattern;
+    {
+        Sessions sessions(Connection(storeRoot));
+        ASSERT_TRUE(sessions.Run("MakeController"));
+        ASSERT_TRUE(sessions.Run("ReadAndStoreController"));
+        ASSERT_TRUE(sessions.Run("ReadAndStoreController"));
+    }
+    const std::string command = "rm -rf '" + storeRoot + "'";
+    [[maybe_unused]] int rc = std::system(command.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, ControllerRoundTripTest,
+                         ::testing::Values(Store::Folder, Store::SQLite, Store::Server), StoreName);
+
+// ---- The sessions: run only by the scenarios, each in a new process ----
+
+void StartSession() {
+    const char* root = std::getenv(kPhaseRoot);
+    const char* store = std::getenv(kPhaseStore);
+    ASSERT_NE(root, nullptr) << "a session runs only inside a scenario";
+    started_program::Start(store != nullptr ? store : "", root);
+}
+
+std::string TestData(const char* name) {
+    const char* data = std::getenv(kPhaseData);
+    return std::string(data != nullptr ? data : "") + "/" + name;
+}
+
+std::string Text(const std::u16string& text) {
+    std::string result;
+    for (char16_t c : text)
+        result.push_back(static_cast<char>(c));
+    return result;
+}
+
+CString Description(CC_Objects::IHWUnit* unit) {
+    CString description;
+    IHWTypeInfo* info = unit != nullptr ? CCO_HWUnit::From(unit)->GetBoundHWTypeInfo() : nullptr;
+    if (info != nullptr)
+        CHWDUnitInfo::GetInstance()->GetDescription(info, description);
+    return description;
+}
+
+TEST(ProgramSession, DISABLED_MakeController) {
+    ASSERT_NO_FATAL_FAILURE(StartSession());
+    CString error;
+    const CString folder = FileUtility::mergePaths(
+        FileUtility::mergePaths(FileUtility::getDefaultDirectory(), "Projects\\"), CString("Plant\\"));
+    FileUtility::createDirectory(folder);
+    ASSERT_EQ(GetOIProjectServices().CreateProject("Plant", folder, GUID{}, "EmptyProject", error), S_OK)
+        << error.str();
+
+    OpenIF scope{false};
+    ASSERT_EQ(NewHardwareLibrary(&scope, "BasicHwLib", "", ""), S_OK);
+    bool added = false;
+    std::u16string messages;
+    ASSERT_EQ(InsertHardwareDefinitionFile(&scope, "BasicHwLib 1.0-0", TestData("wiring/vx_controller.hwd").c_str(),
+                                           &added, &messages),
+              S_OK);
+    ASSERT_TRUE(added) << Text(messages);
+    {
+        // Pasted onto a configuration of its type: the path that needs no installed controller template.
+        OpenIF copy{false};
+        copy.SetCopyMode(true);
+        ASSERT_EQ(NewController(&copy, "C1", "VX 400", "", "", ""), S_OK);
+    }
+    OIHWTypeArgument type;
+    type.variantType = OIHWTypeArgument::kUInt32;
+    type.number = 0x0AB10001;
+    ASSERT_EQ(NewHardwareUnit(&scope, "C1.1", type, "", "", "", &messages), S_OK) << Text(messages);
+    ControlSystem* controller = CurrentProject->GetControlSystem("C1");
+    ASSERT_NE(controller, nullptr);
+    // Saved as a whole: the controller with its hardware tree, and the project that lists it.
+    ASSERT_EQ(GetOIUnitStorage().WriteRedefinedHWUnits(controller, error), S_OK) << error.str();
+    ASSERT_EQ(GetOIUnitStorage().WriteUnitState(CurrentProject, error), S_OK) << error.str();
+}
+
+TEST(ProgramSession, DISABLED_ReadAndStoreController) {
+    ASSERT_NO_FATAL_FAILURE(StartSession());
+    CString error;
+    ASSERT_EQ(GetOIProjectServices().ReadProject("Plant", GUID{}, error), S_OK) << error.str();
+    ControlSystem* controller = CurrentProject->GetControlSystem("C1");
+    ASSERT_NE(controller, nullptr);
+    CCO_HWConfiguration* configuration = controller->GetHWConfiguration();
+    ASSERT_NE(configuration, nullptr) << "the controller was read without its hardware";
+    CC_Objects::IHWUnit* top = configuration->GetTopHWUnit();
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(Description(top), CString("VX 400"));
+    ASSERT_EQ(top->GetNumberOfChildUnits(), 1u);
+    CC_Objects::IHWUnit* unit = top->GetChildUnitAtIndex(0);
+    EXPECT_EQ(unit->GetPosition(), 1);
+    EXPECT_EQ(Description(unit), CString("DI16 test input unit"));
+
+    ASSERT_EQ(GetOIUnitStorage().WriteRedefinedHWUnits(controller, error), S_OK) << error.str();
+    ASSERT_EQ(GetOIUnitStorage().WriteUnitState(CurrentProject, error), S_OK) << error.str();
+}
+
+} // namespace
