@@ -14,7 +14,7 @@
 #include "source/ApplicationLayer/OpenInterface/UnitOperations/oi_hw_insert_operations.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_library_operations.h"
 #include "source/ApplicationLayer/OpenInterface/Units/oi_project_operations.h"
-#include "source/ApplicationLayer/OpenInterface/Units/oi_unit_storage.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Services/source_storage_impl.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/Accessors/hwd_unit_info.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/project.h"
@@ -119,6 +119,18 @@ std::string StoreName(const ::testing::TestParamInfo<Store>& info) {
 
 class ControllerRoundTripTest : public ::testing::TestWithParam<Store> {
 protected:
+    ~ControllerRoundTripTest() override {
+        const std::string command = "rm -rf '" + storeRoot_ + "'";
+        [[maybe_unused]] int rc = std::system(command.c_str());
+    }
+    // The folder of the store's own files (the folder store, the SQLite file).
+    const std::string& StoreRoot() {
+        if (storeRoot_.empty()) {
+            char pattern[] = "/tmp/tavrin_wiring_store_XXXXXX";
+            storeRoot_ = ::mkdtemp(pattern) != nullptr ? pattern : "/nonexistent";
+        }
+        return storeRoot_;
+    }
     // The store's connection; empty and skipped when the server is not installed.
     std::string Connection(const std::string& root) {
         switch (GetParam()) {
@@ -131,6 +143,9 @@ protected:
         }
         return {};
     }
+
+private:
+    std::string storeRoot_;
 };
 
 // A controller with its hardware (the top unit of its type and a unit below it) is stored, read back
@@ -138,17 +153,10 @@ protected:
 TEST_P(ControllerRoundTripTest, AControllerWithItsHardwareIsStoredAndReadBack) {
     if (GetParam() == Store::Server)
         REQUIRE_TEST_DATABASE_SERVER();
-    char pattern[] = "/tmp/tavrin_wiring_store_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const std::string storeRoot = pattern;
-    {
-        Sessions sessions(Connection(storeRoot));
-        ASSERT_TRUE(sessions.Run("MakeController"));
-        ASSERT_TRUE(sessions.Run("ReadAndStoreController"));
-        ASSERT_TRUE(sessions.Run("ReadAndStoreController"));
-    }
-    const std::string command = "rm -rf '" + storeRoot + "'";
-    [[maybe_unused]] int rc = std::system(command.c_str());
+    Sessions sessions(Connection(StoreRoot()));
+    ASSERT_TRUE(sessions.Run("MakeController"));
+    ASSERT_TRUE(sessions.Run("ReadAndStoreController"));
+    ASSERT_TRUE(sessions.Run("ReadAndStoreController"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, ControllerRoundTripTest,
@@ -212,9 +220,8 @@ TEST(ProgramSession, DISABLED_MakeController) {
     ASSERT_EQ(NewHardwareUnit(&scope, "C1.1", type, "", "", "", &messages), S_OK) << Text(messages);
     ControlSystem* controller = CurrentProject->GetControlSystem("C1");
     ASSERT_NE(controller, nullptr);
-    // Saved as a whole: the controller with its hardware tree, and the project that lists it.
-    ASSERT_EQ(GetOIUnitStorage().WriteRedefinedHWUnits(controller, error), S_OK) << error.str();
-    ASSERT_EQ(GetOIUnitStorage().WriteUnitState(CurrentProject, error), S_OK) << error.str();
+    // The user's save: the project with everything in it.
+    ASSERT_EQ(SourceStorageImpl::Instance()->WriteUnit(CurrentProject, true), S_OK);
 }
 
 TEST(ProgramSession, DISABLED_ReadAndStoreController) {
@@ -233,8 +240,7 @@ TEST(ProgramSession, DISABLED_ReadAndStoreController) {
     EXPECT_EQ(unit->GetPosition(), 1);
     EXPECT_EQ(Description(unit), CString("DI16 test input unit"));
 
-    ASSERT_EQ(GetOIUnitStorage().WriteRedefinedHWUnits(controller, error), S_OK) << error.str();
-    ASSERT_EQ(GetOIUnitStorage().WriteUnitState(CurrentProject, error), S_OK) << error.str();
+    ASSERT_EQ(SourceStorageImpl::Instance()->WriteUnit(CurrentProject, true), S_OK);
 }
 
 } // namespace

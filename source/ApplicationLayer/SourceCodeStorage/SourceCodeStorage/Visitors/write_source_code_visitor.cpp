@@ -413,6 +413,8 @@ void WriteSourceCodeVisitor::WriteAccessVariables(ControlSystem* controller) {
     }
     XMLTextWriter text;
     text.SetIndent(true);
+    // Its readers check the checksum, as of every stored document.
+    text.SetCheckSum(true);
     text.StartDocument();
     WriteTranslationOptions options;
     PrepareTranslation(options);

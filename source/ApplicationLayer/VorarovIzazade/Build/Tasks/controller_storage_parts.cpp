@@ -89,9 +89,15 @@ public:
         }
         return HWConfigurationOf(controller) != nullptr;
     }
+    // The description is the top unit's own document: the unit takes its identity, under which the
+    // storage finds the document and the units stored below it.
     void SetHWDescriptionGuid(ControlSystem& controller, const GUID& guid) override {
-        if (CCO_HWUnit* top = TopUnitOf(controller))
-            top->SetHWDescriptionGuid(guid);
+        CCO_HWUnit* top = TopUnitOf(controller);
+        if (top == nullptr)
+            return;
+        top->SetHWDescriptionGuid(guid);
+        if (guid != GUID{})
+            top->SetHWUnitGuid(guid);
     }
     bool GetHWSimulation(ControlSystem& controller) override { return controller.GetHWConfigStateFlag() != 0; }
     bool SetHWSimulation(ControlSystem& controller, bool on) override {
