@@ -46,12 +46,6 @@ std::string ReadText(const std::string& path) {
 
 // ---- The scenarios: each session in a process of its own ----
 
-size_t Count(const std::string& text, const std::string& part) {
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
 
 class Sessions {
 public:
@@ -75,7 +69,6 @@ public:
         const std::string output = root_ + "/" + session + ".out";
         const std::string log = root_ + "/work/LogFiles/Session.LOG";
         const std::string passed = std::string("[       OK ] ProgramSession.DISABLED_") + session;
-        const size_t passedBefore = Count(ReadText(log), passed);
         std::fflush(nullptr);
         const pid_t child = ::fork();
         if (child == 0) {
@@ -92,7 +85,8 @@ public:
         int status = 0;
         while (::waitpid(child, &status, 0) < 0) {
         }
-        if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && Count(ReadText(log), passed) == passedBefore + 1)
+        // Each start begins the session log anew; a filter that matched nothing would pass too.
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && ReadText(log).find(passed) != std::string::npos)
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "session " << session << " failed (status " << status << ")\n"
                                              << ReadText(output) << "\nsession log:\n"

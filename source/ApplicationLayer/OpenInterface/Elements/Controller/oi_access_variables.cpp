@@ -265,8 +265,10 @@ void WriteAccessVariables(XMLTextWriter& writer, const OIComponent& component, C
     }
     const bool versionInfo = VersionInfoOn(component);
     StartOIDocumentElement(writer, component, "Varaccess");
+    // The document's own identity, which its reader gives the controller back (the controller's
+    // identity here made a read controller store its access variables over its own document).
     if (component.IsUseGuids())
-        writer.AddAttributeGuid("Guid", controller.GetIdentityGUID());
+        writer.AddAttributeGuid("Guid", controller.GetAccessVariablesGuid());
     if (versionInfo) {
         WriteVersionInfoAttributes(writer, component);
         const uint64_t saveDate = controller.GetSaveDate();

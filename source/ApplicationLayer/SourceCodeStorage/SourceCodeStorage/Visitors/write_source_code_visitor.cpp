@@ -18,6 +18,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Controller/controller_writer.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/hw_type_as_stored.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Project/project_writer.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/SourceCodeReader/fou_source_code_reader.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/SourceCodeWriter/hw_type_source_code_writer.h"
@@ -79,22 +80,6 @@ CCO_HWUnit* TopHWUnitOfController(ControlSystem* controller) {
     return configuration != nullptr ? static_cast<CCO_HWUnit*>(configuration->GetTopHWUnit()) : nullptr;
 }
 
-// A hardware type as its document needs it, where the hardware side gives no view of its own.
-class HWTypeAsStored final : public IStoredHWType {
-public:
-    explicit HWTypeAsStored(HWType& type) : type_(type) {}
-    CString GetName() const override { return type_.GetName(); }
-    GUID GetGuid() const override { return type_.GetGuidValue(); }
-    HWLibraryUnit* GetHWLibrary() const override { return type_.GetHWLibrary(); }
-    uint64_t GetSaveDate() const override {
-        return SaveDateOf(type_.GetSaveDate().day, type_.GetSaveDate().ms);
-    }
-    int32_t GetSourceCodeStatus() const override { return type_.GetStorageState(); }
-    void SetSourceCodeStatus(int32_t status) override { type_.SetStorageState(status); }
-
-private:
-    HWType& type_;
-};
 
 } // namespace
 
