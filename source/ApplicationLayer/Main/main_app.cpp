@@ -38,6 +38,7 @@
 #include "source/ApplicationLayer/Main/product.h"
 #include "source/ApplicationLayer/OnlineComm/Stack/local_node.h"
 #include "source/ApplicationLayer/OnlineComm/Stack/mms_identifier.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/sc_utility.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/file_versions.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/system_library.h"
 #include "source/DataLayer/cc_objects/Base/config_file.h"
@@ -156,6 +157,8 @@ void ConnectLayers() {
     systemLog.configText = &ConfigTextOf;
     systemLog.localNodeIdentifier = &LocalNodeText;
     SetSystemLogHooks(systemLog);
+    // The storage names the workplace's node in its documents and messages.
+    SetLocalNodeIdentifierQuery([] { return CString(LocalNodeText()); });
 }
 
 } // namespace

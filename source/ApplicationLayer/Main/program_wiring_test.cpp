@@ -6,6 +6,7 @@
 #include "source/ApplicationLayer/Main/started_program_test_util.h"
 
 #include "platform/storage/postgres_test_util.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/hresult.h"
 #include "runtime/system/files/file_utility.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Controller/oi_controller_operations.h"
@@ -23,7 +24,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -42,6 +47,23 @@ std::string ReadText(const std::string& path) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The slots of the program: "wired", or "waits" and the subsystem that will fill it, by slot name.
+std::map<std::string, std::string> ReadInventory(const std::string& data) {
+    std::map<std::string, std::string> inventory;
+    std::ifstream in(data + "/hook_inventory.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        std::string slot, state;
+        fields >> slot;
+        std::getline(fields >> std::ws, state);
+        inventory[slot] = state;
+    }
+    return inventory;
 }
 
 // ---- The scenarios: each session in a process of its own ----
@@ -153,6 +175,41 @@ TEST_P(ControllerRoundTripTest, AControllerWithItsHardwareIsStoredAndReadBack) {
     ASSERT_TRUE(sessions.Run("ReadAndStoreController"));
 }
 
+// After the program's start-up every call-back slot of the built subsystems holds its implementation;
+// a slot whose implementation belongs to a subsystem not built yet is listed in the inventory by name
+// with that subsystem, and is still empty (once filled it comes off the list).
+TEST(ProgramWiringTest, EverySlotIsFilledOrWaitsForItsSubsystem) {
+    Sessions sessions("");
+    ASSERT_TRUE(sessions.Run("CheckWiring"));
+}
+
+// The inventory names every slot that a setter notes, and no other.
+TEST(ProgramWiringTest, TheInventoryNamesEverySlotOfTheSource) {
+    std::set<std::string> noted;
+    for (const char* root : {"runtime", "platform", "source", "app"}) {
+        for (const auto& entry :
+             std::filesystem::recursive_directory_iterator(std::string(TAVRIN_SOURCE_ROOT) + "/" + root)) {
+            const std::string path = entry.path().string();
+            if (!entry.is_regular_file() || path.size() < 4 || path.compare(path.size() - 4, 4, ".cpp") != 0 ||
+                path.find("_test") != std::string::npos)
+                continue;
+            const std::string text = ReadText(path);
+            const std::string call = "NoteHookSlot(\"";
+            for (size_t at = text.find(call); at != std::string::npos; at = text.find(call, at + 1)) {
+                const size_t start = at + call.size();
+                const size_t end = text.find('"', start);
+                if (end != std::string::npos)
+                    noted.insert(text.substr(start, end - start));
+            }
+        }
+    }
+    const std::map<std::string, std::string> inventory = ReadInventory(TAVRIN_TESTDATA_DIR);
+    for (const std::string& slot : noted)
+        EXPECT_EQ(inventory.count(slot), 1u) << slot << " is not in the inventory";
+    for (const auto& [slot, state] : inventory)
+        EXPECT_EQ(noted.count(slot), 1u) << slot << " is in the inventory but no setter notes it";
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, ControllerRoundTripTest,
                          ::testing::Values(Store::Folder, Store::SQLite, Store::Server), StoreName);
 
@@ -235,6 +292,24 @@ TEST(ProgramSession, DISABLED_ReadAndStoreController) {
     EXPECT_EQ(Description(unit), CString("DI16 test input unit"));
 
     ASSERT_EQ(SourceStorageImpl::Instance()->WriteUnit(CurrentProject, true), S_OK);
+}
+
+TEST(ProgramSession, DISABLED_CheckWiring) {
+    ASSERT_NO_FATAL_FAILURE(StartSession());
+    const std::map<std::string, std::string> inventory = ReadInventory(TestData(""));
+    ASSERT_FALSE(inventory.empty());
+    std::map<std::string, bool> filled;
+    for (const auto& [slot, state] : NotedHookSlots()) {
+        filled[slot] = state;
+        std::printf("hook slot %s %s\n", slot.c_str(), state ? "filled" : "empty");
+    }
+    for (const auto& [slot, state] : inventory) {
+        const bool isFilled = filled.count(slot) != 0 && filled[slot];
+        if (state == "wired")
+            EXPECT_TRUE(isFilled) << slot << " is not filled at start-up";
+        else
+            EXPECT_FALSE(isFilled) << slot << " is filled now: take it off the waiting list (" << state << ")";
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/xml/xml.h"
 #include "runtime/base/guid.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/system/xml/xml_text_writer.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Controller/oi_controller.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_declaration_operations.h"
@@ -250,6 +251,7 @@ HRESULT ReadAccessVariables(OIComponent& component, ControlSystem* controller, c
 } // namespace
 
 void SetOIVariableTypeResolver(OIVariableTypeResolver resolver) {
+    NoteHookSlot("SetOIVariableTypeResolver", resolver != nullptr);
     gTypeResolver = resolver;
 }
 

@@ -25,6 +25,7 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/project.h"
 #include "source/DataLayer/cc_objects/HWLibrary/hw_file_store.h"
+#include "source/DataLayer/cc_objects/HWLibrary/hw_object.h"
 
 #include <cstring>
 #include <memory>
@@ -119,6 +120,10 @@ void InitSourceStorageEngine() {
     static TavSourceCodeStorage::EngineCallback callback;
     static TavSourceCodeStorage::HWFileStoreOfTheStorage hardwareFiles;
     SetHWFileStore(&hardwareFiles);
+    SetStorageTransferQuery([] {
+        const CStorageInterface& storage = CStorageInterface::Instance();
+        return storage.ImportInProgress || storage.ExportInProgress;
+    });
     RegisterResourceData("XML_SCHEMA", TavSourceCodeStorage::kSourceCodeSchemaResource, kSourceCodeSchemaText,
                          static_cast<uint32_t>(std::strlen(kSourceCodeSchemaText)));
     RegisterSourceCodeSchema();
