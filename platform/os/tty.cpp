@@ -1,5 +1,9 @@
 #include "platform/os/tty.h"
 
+
+
+#include "platform/os/hook_ledger.h"
+
 #include <atomic>
 #include <cctype>
 #include <cerrno>
@@ -402,6 +406,7 @@ int32_t TtyPort::Write(const void* buffer, uint32_t count, WinError& error) {
 }
 
 void SetModemLineSource(ModemLineSource source) {
+    NoteHookSlot("SetModemLineSource", source != nullptr);
     g_lineSource.store(source, std::memory_order_release);
 }
 

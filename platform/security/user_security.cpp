@@ -1,5 +1,9 @@
 #include "platform/security/user_security.h"
 
+
+
+#include "platform/os/hook_ledger.h"
+
 #include <atomic>
 #include <pwd.h>
 #include <unistd.h>
@@ -112,10 +116,12 @@ LocalLogOver gLocalLogOver;
 } // namespace
 
 void SetUserSecuritySource(UserSecuritySource source) {
+    NoteHookSlot("SetUserSecuritySource", source != nullptr);
     gSecuritySource.store(source);
 }
 
 void SetLogOverSource(LogOverSource source) {
+    NoteHookSlot("SetLogOverSource", source != nullptr);
     gLogOverSource.store(source);
 }
 

@@ -1,5 +1,9 @@
 #include "runtime/base/error_handler.h"
 
+
+
+#include "platform/os/hook_ledger.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -165,10 +169,12 @@ void vosFatalError(uint32_t code) {
 }
 
 void SetFatalExitHandler(FatalExitHandler handler) {
+    NoteHookSlot("SetFatalExitHandler", handler != nullptr);
     gFatalExitHandler.store(handler, std::memory_order_release);
 }
 
 void SetFatalMessageBox(FatalMessageBox box) {
+    NoteHookSlot("SetFatalMessageBox", box != nullptr);
     gFatalMessageBox.store(box, std::memory_order_release);
 }
 

@@ -1,5 +1,9 @@
 #include "runtime/base/heap.h"
 
+
+
+#include "platform/os/hook_ledger.h"
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -94,6 +98,7 @@ void UnlockHeap() {
 }
 
 void SetHeapFacadeRegistrar(HeapFacadeRegistrar registrar) {
+    NoteHookSlot("SetHeapFacadeRegistrar", registrar != nullptr);
     gFacadeRegistrar.store(registrar, std::memory_order_release);
 }
 

@@ -2,6 +2,7 @@
 
 #include "runtime/base/error_handler.h"
 #include "runtime/base/heap.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/list.h"
 #include "runtime/base/pool.h"
 #include "runtime/base/session_log.h"
@@ -273,6 +274,7 @@ void ReleasePooledString(pString s) {
 }
 
 void SetStringSchedulingPoint(StringSchedulingPoint point) {
+    NoteHookSlot("SetStringSchedulingPoint", point != nullptr);
     schedulingPoint.store(point, std::memory_order_release);
 }
 

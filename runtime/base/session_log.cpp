@@ -1,5 +1,9 @@
 #include "runtime/base/session_log.h"
 
+
+
+#include "platform/os/hook_ledger.h"
+
 #include <atomic>
 #include <cstdio>
 #include <mutex>
@@ -64,6 +68,7 @@ void UnlockSessionLog() {
 }
 
 void SetLogTimeStampWriter(LogTimeStampWriter writer) {
+    NoteHookSlot("SetLogTimeStampWriter", writer != nullptr);
     gStampWriter.store(writer, std::memory_order_release);
 }
 

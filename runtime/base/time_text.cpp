@@ -1,6 +1,7 @@
 #include "runtime/base/time_text.h"
 
 #include "runtime/base/cstring.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/number_text_scan.h"
 #include "runtime/base/string_convert.h"
 #include "runtime/base/string_edit.h"
@@ -623,6 +624,7 @@ int32_t ReadFixedDigits(int32_t* pos, int32_t n, bool* bad, const CountedString*
 }
 
 void SetLocalTimeSource(LocalTimeSource source) {
+    NoteHookSlot("SetLocalTimeSource", source != nullptr);
     g_localTimeSource.store(source, std::memory_order_release);
 }
 

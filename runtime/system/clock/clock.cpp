@@ -1,5 +1,9 @@
 #include "runtime/system/clock/clock.h"
 
+
+
+#include "platform/os/hook_ledger.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cmath>
@@ -80,6 +84,7 @@ void ResetClockState() {
 }
 
 void SetClockTickSource(ClockTickSource source) {
+    NoteHookSlot("SetClockTickSource", source != nullptr);
     g_tickSource.store(source, std::memory_order_release);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/os/process.h"
 #include "platform/os/win_error.h"
 #include "runtime/base/error_handler.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/thread_leaving.h"
 
 #include <sched.h>
@@ -356,6 +357,7 @@ bool WaitFor(OsHandle handle, int32_t mode) {
 }
 
 void SetWaitSchedulingCheck(WaitSchedulingCheck check) {
+    NoteHookSlot("SetWaitSchedulingCheck", check != nullptr);
     g_schedulingCheck.store(check);
 }
 
@@ -364,10 +366,12 @@ int32_t TestAndSet(int32_t* word) {
 }
 
 void SetCrashReportWriter(CrashReportWriter writer) {
+    NoteHookSlot("SetCrashReportWriter", writer != nullptr);
     g_crashReportWriter.store(writer);
 }
 
 void SetApplicationExitRoutine(ApplicationExitRoutine routine) {
+    NoteHookSlot("SetApplicationExitRoutine", routine != nullptr);
     g_applicationExit.store(routine);
 }
 

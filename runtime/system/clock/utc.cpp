@@ -1,6 +1,7 @@
 #include "runtime/system/clock/utc.h"
 
 #include "runtime/base/error_handler.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/session_log.h"
 #include "runtime/base/time_text.h"
 #include "runtime/system/clock/utc_os.h"
@@ -101,6 +102,7 @@ void UTChandl::RequestReinitialisation() {
 }
 
 void UTChandl::SetTimeChangeListener(void (*listener)()) {
+    NoteHookSlot("UTChandl::SetTimeChangeListener", listener != nullptr);
     g_timeChangeListener.store(listener);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/os/process.h"
 #include "platform/os/replacement_file.h"
 #include "runtime/base/heap.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/list.h"
 #include "runtime/base/session_log.h"
 #include "runtime/system/logs/settings.h"
@@ -984,10 +985,12 @@ FILE* ConsoleStream() {
 }
 
 void SetFileOpenSchedulingPoint(FileOpenSchedulingPoint point) {
+    NoteHookSlot("SetFileOpenSchedulingPoint", point != nullptr);
     g.schedulingPoint = point;
 }
 
 void SetCodedFileCodec(const CodedFileCodec& codec) {
+    NoteHookSlot("SetCodedFileCodec", true);
     g.codec = codec;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/os/replacement_file.h"
 #include "platform/os/win_error.h"
 #include "runtime/base/codepage.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/time_text.h"
 #include "runtime/system/logs/settings.h"
 
@@ -295,6 +296,7 @@ HRESULT HResultFromWin32(uint32_t code) {
 }
 
 void FileUtility::SetProjectDirectoryQuery(ProjectDirectoryQuery query) {
+    NoteHookSlot("FileUtility::SetProjectDirectoryQuery", query != nullptr);
     gProjectDirectoryQuery = query;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/os/win_error.h"
 #include "runtime/base/codepage.h"
 #include "runtime/base/crc_ccitt.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/session_log.h"
 #include "runtime/system/files/file_objects.h"
 
@@ -496,6 +497,7 @@ bool CanCreateNamedFile(const CountedString* name) {
 }
 
 void SetMinimumDiscSpaceQuery(MinimumDiscSpaceQuery query) {
+    NoteHookSlot("SetMinimumDiscSpaceQuery", query != nullptr);
     gMinimumDiscSpace = query;
 }
 

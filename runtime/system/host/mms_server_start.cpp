@@ -4,6 +4,7 @@
 #include "platform/os/named_mutex.h"
 #include "platform/os/win_error.h"
 #include "platform/registry/registry.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/session_log.h"
 #include "runtime/system/logs/message_box.h"
 
@@ -239,6 +240,7 @@ void SetMMSServerStartTiming(const MMSServerStartTiming& timing) {
 }
 
 void SetMMSServerActivation(MMSServerActivation activation) {
+    NoteHookSlot("SetMMSServerActivation", activation != nullptr);
     gActivation.store(activation);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/security/user_security.h"
 #include "runtime/base/codepage_convert.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/pstring.h"
 #include "runtime/base/session_log.h"
 #include "runtime/system/logs/message_box.h"
@@ -295,5 +296,6 @@ void ShutdownPermissionManager(int32_t phase) {
 }
 
 void SetPermissionManagerHooks(const PermissionManagerHooks& hooks) {
+    NoteHookSlot("SetPermissionManagerHooks", true);
     gPermissionHooks = hooks;
 }

@@ -1,5 +1,9 @@
 #include "runtime/system/host/protocol_handler_unit.h"
 
+
+
+#include "platform/os/hook_ledger.h"
+
 namespace {
 
 IPhUnitServices* gUnitServices = nullptr;
@@ -7,6 +11,7 @@ IPhUnitServices* gUnitServices = nullptr;
 } // namespace
 
 void SetPhUnitServices(IPhUnitServices* services) {
+    NoteHookSlot("SetPhUnitServices", services != nullptr);
     gUnitServices = services;
 }
 

@@ -1,5 +1,6 @@
 #include "runtime/system/interpreter/interpreter.h"
 
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/session_log.h"
 #include "runtime/system/interpreter/interpreter_code.h"
 #include "runtime/system/interpreter/interpreter_ops.h"
@@ -342,6 +343,7 @@ bool Compute(int32_t op, uint16_t aType, const char* a, uint16_t bType, const ch
 } // namespace interpreter_detail
 
 void SetInterpreterHooks(const InterpreterHooks& hooks) {
+    NoteHookSlot("SetInterpreterHooks", true);
     gHooks = hooks;
 }
 

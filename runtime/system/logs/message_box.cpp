@@ -1,5 +1,6 @@
 #include "runtime/system/logs/message_box.h"
 
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/session_log.h"
 
 #include <atomic>
@@ -9,6 +10,7 @@ std::atomic<SystemMessageBoxHandler> gHandler{nullptr};
 }
 
 void SetSystemMessageBox(SystemMessageBoxHandler handler) {
+    NoteHookSlot("SetSystemMessageBox", handler != nullptr);
     gHandler.store(handler, std::memory_order_release);
 }
 

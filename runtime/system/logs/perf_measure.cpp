@@ -1,5 +1,6 @@
 #include "runtime/system/logs/perf_measure.h"
 
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/session_log.h"
 #include "runtime/system/scheduler/scheduler_state.h"
 
@@ -33,6 +34,7 @@ PerfMeasure& PerfMeasure::Instance() {
 }
 
 void PerfMeasure::SetClock(Clock clock) {
+    NoteHookSlot("PerfMeasure::SetClock", clock != nullptr);
     clock_ = clock;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/os/file_system.h"
 #include "platform/registry/registry.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/session_log.h"
 
 #include <atomic>
@@ -282,6 +283,7 @@ const ProductIdentity& CurrentProductIdentity() {
 }
 
 void SetTerminalSessionQuery(TerminalSessionQuery query) {
+    NoteHookSlot("SetTerminalSessionQuery", query != nullptr);
     gTerminalQuery.store(query);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/os/file_system.h"
 #include "runtime/base/error_handler.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/pstring.h"
 #include "runtime/base/session_log.h"
 #include "runtime/system/clock/utc.h"
@@ -155,6 +156,7 @@ bool CategoryOn(int32_t category) {
 } // namespace
 
 void SetSystemLogHooks(const SystemLogHooks& hooks) {
+    NoteHookSlot("SetSystemLogHooks", true);
     S().hooks = hooks;
 }
 
@@ -249,6 +251,7 @@ void FillLowestPlaceholder(char* text, int32_t size, const char* value) {
 std::atomic<LocalTimePartsSource> gLocalTimeSource{nullptr};
 
 void SetLocalTimeSource(LocalTimePartsSource source) {
+    NoteHookSlot("SetLocalTimeSource", source != nullptr);
     gLocalTimeSource = source;
 }
 

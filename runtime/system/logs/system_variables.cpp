@@ -2,6 +2,7 @@
 
 #include "runtime/base/codepage.h"
 #include "runtime/base/error_handler.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/list.h"
 #include "runtime/base/session_log.h"
 #include "runtime/base/string_edit.h"
@@ -810,6 +811,7 @@ void SetSysVarServiceCodeRegister(int32_t* reg) {
     M().serviceCode = reg;
 }
 void SetSysVarAuditHook(void (*hook)(const char*, const char*, const char*)) {
+    NoteHookSlot("SetSysVarAuditHook", hook != nullptr);
     M().auditHook = hook;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/os/file_system.h"
 #include "runtime/base/error_handler.h"
 #include "runtime/base/heap.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/pstring.h"
 #include "runtime/base/session_log.h"
 #include "runtime/system/host/framework_common.h"
@@ -336,6 +337,7 @@ HRESULT CSystemUtilitiesTavCallbackFacade2::GetPHLogFilePath(char* buffer, uint3
 }
 
 void SetHWRecordStateFlagQuery(bool (*query)()) {
+    NoteHookSlot("SetHWRecordStateFlagQuery", query != nullptr);
     gStateFlagQuery = query;
 }
 

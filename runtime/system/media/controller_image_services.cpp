@@ -1,5 +1,9 @@
 #include "runtime/system/media/controller_image_services.h"
 
+
+
+#include "platform/os/hook_ledger.h"
+
 namespace {
 
 ControllerImageServices gDefault;
@@ -58,6 +62,7 @@ bool ControllerImageServices::AddMessageHW(ControlSystem* /*controller*/, int32_
 void ControllerImageServices::ShowMessagesInOutputWindow(ControlSystem* /*controller*/) {}
 
 void SetControllerImageServices(ControllerImageServices* services) {
+    NoteHookSlot("SetControllerImageServices", services != nullptr);
     gInstalled = services;
 }
 

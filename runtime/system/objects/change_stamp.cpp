@@ -1,6 +1,7 @@
 #include "runtime/system/objects/change_stamp.h"
 
 #include "runtime/base/clock_values.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/session_log.h"
 #include "runtime/system/clock/utc.h"
 
@@ -38,11 +39,13 @@ CRCResult AddTraced(CRC& crc, int32_t value, const char* name) {
 } // namespace
 
 void SetTypeChangeCounter(int32_t (*count)(), void (*applyPending)()) {
+    NoteHookSlot("SetTypeChangeCounter", count != nullptr);
     gTypeChangeCount = count;
     gApplyPendingTypeChange = applyPending;
 }
 
 void SetChangeStampTraceQuery(CRCTraceQuery query) {
+    NoteHookSlot("SetChangeStampTraceQuery", query != nullptr);
     gTraceQuery = query;
 }
 

@@ -4,6 +4,7 @@
 #include "runtime/base/error_handler.h"
 #include "runtime/base/heap.h"
 #include "runtime/base/heap_types.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/system/files/pack_stream.h"
 #include "runtime/system/files/pack_stream_objects.h"
 #include "runtime/system/scheduler/scheduler.h"
@@ -168,14 +169,17 @@ void SetObjectOperationHandlers(uint32_t firstType, uint32_t lastType, ObjectOpe
 }
 
 void SetObjectOperationBlinkTick(void (*tick)()) {
+    NoteHookSlot("SetObjectOperationBlinkTick", tick != nullptr);
     gBlinkTick = tick;
 }
 
 void SetCodeCallsExtensionPackFilter(bool (*toBePacked)(const void* extension)) {
+    NoteHookSlot("SetCodeCallsExtensionPackFilter", toBePacked != nullptr);
     gExtensionFilter = toBePacked;
 }
 
 void SetObjectOperationSchedulingPoint(void (*point)()) {
+    NoteHookSlot("SetObjectOperationSchedulingPoint", point != nullptr);
     gSchedulingPoint = point;
 }
 

@@ -1,5 +1,9 @@
 #include "runtime/system/objects/program_context.h"
 
+
+
+#include "platform/os/hook_ledger.h"
+
 namespace {
 
 struct ContextAccess {
@@ -22,10 +26,12 @@ void MakeCurrent(const ContextAccess& access, void* object) {
 } // namespace
 
 void SetProgramInstanceAccess(ProgramContextGetter get, ProgramContextSetter set) {
+    NoteHookSlot("SetProgramInstanceAccess", get != nullptr && set != nullptr);
     gInstance = {get, set};
 }
 
 void SetProgramUnitAccess(ProgramContextGetter get, ProgramContextSetter set) {
+    NoteHookSlot("SetProgramUnitAccess", get != nullptr && set != nullptr);
     gUnit = {get, set};
 }
 

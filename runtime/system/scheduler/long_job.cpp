@@ -1,6 +1,7 @@
 #include "runtime/system/scheduler/long_job.h"
 
 #include "runtime/base/error_handler.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/list.h"
 #include "runtime/base/session_log.h"
 #include "runtime/system/scheduler/scheduler_state.h"
@@ -119,6 +120,7 @@ bool PerformJob(LongJob* job) {
 } // namespace
 
 void SetLongJobHooks(const LongJobHooks& hooks) {
+    NoteHookSlot("SetLongJobHooks", true);
     Q().hooks = hooks;
 }
 

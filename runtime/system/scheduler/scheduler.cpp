@@ -2,6 +2,7 @@
 
 #include "runtime/base/error_handler.h"
 #include "runtime/base/heap.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/pstring.h"
 #include "runtime/base/session_log.h"
 #include "runtime/system/clock/clock.h"
@@ -578,6 +579,7 @@ void ResetSchedulerTimer(int32_t phase) {
 }
 
 void SetSchedulerHooks(const SchedulerHooks& hooks) {
+    NoteHookSlot("SetSchedulerHooks", true);
     Sched().hooks = hooks;
 }
 
@@ -894,6 +896,7 @@ bool IsMainThread(const SchedThreadTriple* triple) {
 // CPU-time quota
 
 void RegisterQuotaHook(bool (*hook)()) {
+    NoteHookSlot("RegisterQuotaHook", hook != nullptr);
     SchedulerState& s = Sched();
     if (s.quotaHookCount >= 10) {
         TrapAssert();

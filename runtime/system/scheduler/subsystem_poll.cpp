@@ -1,6 +1,7 @@
 #include "runtime/system/scheduler/subsystem_poll.h"
 
 #include "runtime/base/error_handler.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/session_log.h"
 #include "runtime/system/scheduler/long_job.h"
 #include "runtime/system/scheduler/scheduler_state.h"
@@ -85,6 +86,7 @@ void SetPollStep(int32_t position, PollStepFunction step) {
 }
 
 void SetTcpPoll(PollStepFunction poll) {
+    NoteHookSlot("SetTcpPoll", poll != nullptr);
     L().tcpPoll = poll;
 }
 

@@ -2,6 +2,7 @@
 
 #include "runtime/base/clock_values.h"
 #include "runtime/base/error_handler.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/list.h"
 #include "runtime/base/session_log.h"
 #include "runtime/system/scheduler/scheduler_state.h"
@@ -482,6 +483,7 @@ void FillStatus(const Entry* e, CurrentTaskStatus* st) {
 // ---------------------------------------------------------------------------------------------------
 
 void SetTaskDispatchHooks(const TaskDispatchHooks& hooks) {
+    NoteHookSlot("SetTaskDispatchHooks", true);
     D().hooks = hooks;
 }
 const TaskDispatchHooks& TaskDispatchHooksRef() {
@@ -626,6 +628,7 @@ void RestoreCurrentPeriod(uint32_t write, int32_t replaced) {
 }
 
 void SetDispatchClock(DispatchClock clock) {
+    NoteHookSlot("SetDispatchClock", clock != nullptr);
     D().clock = clock;
 }
 int32_t GetCurrentPeriod() {

@@ -2,6 +2,7 @@
 
 #include "runtime/base/error_handler.h"
 #include "runtime/base/heap.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/list.h"
 #include "runtime/base/session_log.h"
 #include "runtime/system/clock/clock.h"
@@ -549,6 +550,7 @@ void InitModemChannels() {
 void ShutdownModemChannels(int32_t /*phase*/) {}
 
 void SetModemRequestHost(const ModemRequestHost& host) {
+    NoteHookSlot("SetModemRequestHost", true);
     g_host = host;
 }
 

@@ -2,6 +2,7 @@
 
 #include "runtime/base/heap.h"
 #include "runtime/base/heap_types.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/session_log.h"
 #include "runtime/system/clock/clock.h"
 #include "runtime/system/logs/system_variables.h"
@@ -208,19 +209,23 @@ bool ReadsGreen(int32_t index, float* green) {
 } // namespace
 
 void SetPaletteServices(PaletteEntrySetter setEntry, PaletteSizeSetter setSize) {
+    NoteHookSlot("SetPaletteServices", setEntry != nullptr && setSize != nullptr);
     gSetPaletteEntry = setEntry;
     gSetPaletteSize = setSize;
 }
 
 void SetColorRedrawService(void (*redrawProjectExplorer)()) {
+    NoteHookSlot("SetColorRedrawService", redrawProjectExplorer != nullptr);
     gRedrawExplorer = redrawProjectExplorer;
 }
 
 void SetDrawingColorSource(DrawingColorSource source) {
+    NoteHookSlot("SetDrawingColorSource", source != nullptr);
     gDrawingColors = source;
 }
 
 void SetBlinkClock(BlinkClock clock) {
+    NoteHookSlot("SetBlinkClock", clock != nullptr);
     gClock = clock;
 }
 

@@ -2,6 +2,7 @@
 
 #include "runtime/base/heap.h"
 #include "runtime/base/heap_types.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/ident.h"
 #include "runtime/base/string_edit.h"
 #include "runtime/system/objects/object_operation.h"
@@ -26,6 +27,7 @@ bool IsBlank(int c) {
 } // namespace
 
 void SetConfigFileReader(ConfigFileReader* reader) {
+    NoteHookSlot("SetConfigFileReader", reader != nullptr);
     gConfigReader = reader;
 }
 
@@ -98,6 +100,7 @@ void IdentObjectOperation(void** ref, int32_t operation, uint32_t* result, void*
 }
 
 void SetProductDisplayNameSource(ProductDisplayNameSource source) {
+    NoteHookSlot("SetProductDisplayNameSource", source != nullptr);
     gProductName = source;
 }
 

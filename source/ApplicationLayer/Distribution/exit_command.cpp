@@ -2,6 +2,9 @@
 
 #include "runtime/base/error_handler.h"
 
+
+#include "platform/os/hook_ledger.h"
+
 #include <atomic>
 
 namespace {
@@ -9,6 +12,7 @@ std::atomic<OrderlyExitProcedure> gOrderlyExit{nullptr};
 }
 
 void SetOrderlyExitProcedure(OrderlyExitProcedure procedure) {
+    NoteHookSlot("SetOrderlyExitProcedure", procedure != nullptr);
     gOrderlyExit.store(procedure, std::memory_order_release);
 }
 

@@ -1,6 +1,7 @@
 #include "source/ApplicationLayer/Main/crash_handler.h"
 
 #include "platform/os/signal_safe.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/session_log.h"
 #include "runtime/system/clock/clock_os_services.h"
 #include "runtime/system/logs/message_box.h"
@@ -413,11 +414,13 @@ void SetCrashShuttingDown() {
 }
 
 void SetCrashInstanceRelease(CrashReleaseRoutine signalSafeRelease, CrashReleaseRoutine release) {
+    NoteHookSlot("SetCrashInstanceRelease", signalSafeRelease != nullptr && release != nullptr);
     gSignalSafeInstanceRelease.store(signalSafeRelease);
     gInstanceRelease.store(release);
 }
 
 void SetCrashMailboxClose(CrashReleaseRoutine close) {
+    NoteHookSlot("SetCrashMailboxClose", close != nullptr);
     gMailboxClose.store(close);
 }
 

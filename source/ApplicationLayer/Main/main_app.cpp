@@ -38,6 +38,7 @@
 #include "source/ApplicationLayer/Main/product.h"
 #include "source/ApplicationLayer/OnlineComm/Stack/local_node.h"
 #include "source/ApplicationLayer/OnlineComm/Stack/mms_identifier.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/sc_utility.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/file_versions.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/system_library.h"
 #include "source/DataLayer/cc_objects/Base/config_file.h"
@@ -156,6 +157,8 @@ void ConnectLayers() {
     systemLog.configText = &ConfigTextOf;
     systemLog.localNodeIdentifier = &LocalNodeText;
     SetSystemLogHooks(systemLog);
+    // The storage names the workplace's node in its documents and messages.
+    SetLocalNodeIdentifierQuery([] { return CString(LocalNodeText()); });
 }
 
 } // namespace
@@ -320,6 +323,12 @@ void CMainApp::RefuseSecondInstance() {
 }
 
 void CMainApp::ApplicationMain(int, char**) {
+    StartModules();
+    // The scheduler recorded this thread as its main thread when it was initialised.
+    InteractionMainLoop();
+}
+
+void CMainApp::StartModules() {
     gStartingUp = true;
     WriteBanner();
     WriteFileVersionSummary();
@@ -338,8 +347,6 @@ void CMainApp::ApplicationMain(int, char**) {
     StartupDialog(false);
     OpenSystemLibrary();
     ResumeAutomationClassObjects();
-    // The scheduler recorded this thread as its main thread when it was initialised.
-    InteractionMainLoop();
 }
 
 void CMainApp::WriteBanner() {

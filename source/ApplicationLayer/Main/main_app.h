@@ -28,8 +28,11 @@ public:
     bool InitInstance();
     // The main routine: 1 when the start is refused; otherwise the process ends inside the main body.
     int Run();
-    // The main body, called with 0 and null. Never returns.
+    // The main body, called with 0 and null: StartModules, then the main loop. Never returns.
     [[noreturn]] void ApplicationMain(int argc, char** argv);
+    // The main body up to its main loop: the banner, every module's initialisation, the session mutex,
+    // the configuration file, the system library and the automation class objects resumed.
+    void StartModules();
     int ExitInstance();
 
     // The arguments after the program's name.

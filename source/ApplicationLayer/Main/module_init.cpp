@@ -35,6 +35,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Services/source_storage_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Engine/storage_engine_module.h"
 #include "source/ApplicationLayer/VorarovIzazade/Build/Tasks/controller_objects.h"
+#include "source/ApplicationLayer/VorarovIzazade/Build/Tasks/controller_storage_parts.h"
 #include "source/ApplicationLayer/VorarovIzazade/Build/Tasks/task_model_services.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_type_info_handler.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/tagged_value.h"
@@ -130,6 +131,8 @@ const InitRow kInitOrder[] = {
     {"InitBuildSingleton", RegisterTaskModelWithProjectModel},  //   and the project model's task services
     // and the objects the controllers' configurations keep for the build and the linker
     {"InitBuildSingleton", RegisterControllerObjectsWithProjectModel},
+    //   and the controller's parts the storage reads and writes with its document
+    {"InitBuildSingleton", RegisterControllerPartsWithStorage},
     {"RegisterCRCFacade", RegisterCRCFacade},                   // CRC call-back facade
     {"InitHeapSettings", InitHeapSettings},                     // the heap's settings
     {"InitSourceCodeSchema", InitStorageModule},                // source-code storage back end
@@ -155,6 +158,7 @@ const ShutdownRow kShutdownOrder[] = {
     {"ShutdownHWDefinitions", HWTypeInfoHandler::ReleaseGlobalLists}, // hardware definitions: module lists
     {"ReleaseQuorAccessCallback", ReleaseQuorAccessCallback},         // protocol-handler access call-back
     {"ShutdownStorageQueue", ShutdownStorageModule}, // storage back end: the platform session ends
+    {"ShutdownBuild", ReleaseControllerPartsFromStorage}, // build: the controller parts leave the storage
     {"CRCFacadePhase", CRCFacadePhase},              // CRC call-back facade
 };
 

@@ -1,5 +1,6 @@
 #include "source/UILayer/ProjectUI/open_project.h"
 
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/session_log.h"
 
 namespace {
@@ -7,6 +8,7 @@ OpenProjectRoutine gOpenProject = nullptr;
 } // namespace
 
 void SetOpenProjectRoutine(OpenProjectRoutine routine) {
+    NoteHookSlot("SetOpenProjectRoutine", routine != nullptr);
     gOpenProject = routine;
 }
 

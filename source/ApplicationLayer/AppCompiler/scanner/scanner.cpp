@@ -2,6 +2,7 @@
 
 #include "runtime/base/cstring.h"
 #include "runtime/base/error_handler.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/ident.h"
 #include "runtime/base/number_text_literal.h"
 #include "runtime/base/session_log.h"
@@ -322,6 +323,7 @@ void ClearSyntaxError() {
 }
 
 void SetCompilerMessageTextSource(CompilerMessageTextSource source) {
+    NoteHookSlot("SetCompilerMessageTextSource", source != nullptr);
     State().messageTexts = source;
 }
 

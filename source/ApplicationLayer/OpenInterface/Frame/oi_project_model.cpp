@@ -1,5 +1,6 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_project_model.h"
 
+#include "platform/os/hook_ledger.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_registered.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_result_codes.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
@@ -63,6 +64,7 @@ void OIProjectModel::RebuildObjectStruct(SourceCodeUnit*, const char*) {}
 void OIProjectModel::RebuildObjectStructWithUsers(SourceCodeUnit*, const char*) {}
 
 void SetOIProjectModel(OIProjectModel* model) {
+    NoteHookSlot("SetOIProjectModel", model != nullptr);
     gModel.Set(model);
 }
 

@@ -1,5 +1,9 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_storage_calls.h"
 
+
+
+#include "platform/os/hook_ledger.h"
+
 OIStorageCalls::~OIStorageCalls() = default;
 
 namespace {
@@ -55,6 +59,7 @@ OIStorageCalls* gStorageCalls = &gNoStorageEngine;
 } // namespace
 
 void SetOIStorageCalls(OIStorageCalls* calls) {
+    NoteHookSlot("SetOIStorageCalls", calls != nullptr);
     gStorageCalls = calls != nullptr ? calls : &gNoStorageEngine;
 }
 

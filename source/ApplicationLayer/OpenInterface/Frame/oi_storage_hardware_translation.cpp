@@ -8,7 +8,9 @@
 #include "source/ApplicationLayer/OpenInterface/Elements/Instances/oi_tasks.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/open_if.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/write_model_services.h"
+#include "source/ApplicationLayer/io_framework/HWDescription/Parser/Grammar/hwd_parser_interface.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/controller_task_services.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
 #include "source/DataLayer/cc_objects/HWUnit/hw_unit.h"
 
 namespace {
@@ -88,4 +90,15 @@ HRESULT ReadOIAccessVariablesDocument(ControlSystem& controller, const std::u16s
     std::u16string messages;
     return TakeScopeText(scope, ReadStoredAccessVariables(&scope, &controller, StoredText(text), &messages),
                          errorText);
+}
+
+void OIHardwareRefreshServices::NotifyHWDGroupParsing(bool start) {
+    if (start)
+        HWDParserInterface::GetInstance()->Notify_HWDGroupParsingStart();
+    else
+        HWDParserInterface::GetInstance()->Notify_HWDGroupParsingEnd();
+}
+
+bool OIHardwareRefreshServices::IsHighIntegrityController(ControlSystem& controller) {
+    return controller.IsHighIntegrityController();
 }

@@ -59,6 +59,9 @@ public:
     HRESULT SetHWType(HWType& type, const std::u16string& text, bool, CString& errorText) override {
         return ReadOIHWTypeDocument(type, text, errorText);
     }
+    // The definition parser parses a library's definition files only inside such a group.
+    void NotifyHWDGroupParsing(bool start) override;
+    bool IsHighIntegrityController(ControlSystem& controller) override;
 
 protected:
     ~OIHardwareRefreshServices() = default;

@@ -1,5 +1,6 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_storage_services.h"
 
+#include "platform/os/hook_ledger.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_registered.h"
 
 namespace {
@@ -26,6 +27,7 @@ OIRegistered<OIStorageServices> gServices(gNoStorage);
 OIStorageServices::~OIStorageServices() = default;
 
 void SetOIStorageServices(OIStorageServices* services) {
+    NoteHookSlot("SetOIStorageServices", services != nullptr);
     gServices.Set(services);
 }
 

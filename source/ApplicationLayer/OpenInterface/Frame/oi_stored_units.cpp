@@ -1,5 +1,9 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_stored_units.h"
 
+
+
+#include "platform/os/hook_ledger.h"
+
 OIStoredUnits::~OIStoredUnits() = default;
 
 void OIStoredUnits::StartTypeTracking() {}
@@ -42,6 +46,7 @@ OIStoredUnits* gStoredUnits = &gNoPlatformStorage;
 } // namespace
 
 void SetOIStoredUnits(OIStoredUnits* storedUnits) {
+    NoteHookSlot("SetOIStoredUnits", storedUnits != nullptr);
     gStoredUnits = storedUnits != nullptr ? storedUnits : &gNoPlatformStorage;
 }
 

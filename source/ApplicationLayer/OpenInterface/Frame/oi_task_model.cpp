@@ -1,5 +1,6 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_task_model.h"
 
+#include "platform/os/hook_ledger.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_registered.h"
 
 namespace {
@@ -29,6 +30,7 @@ OITaskStorageRenamer gTaskRenamer = nullptr;
 OITaskModel::~OITaskModel() = default;
 
 void SetOITaskModel(OITaskModel* model) {
+    NoteHookSlot("SetOITaskModel", model != nullptr);
     gTaskModel.Set(model);
 }
 
@@ -37,6 +39,7 @@ OITaskModel& GetOITaskModel() {
 }
 
 void SetOITaskStorageRenamer(OITaskStorageRenamer renamer) {
+    NoteHookSlot("SetOITaskStorageRenamer", renamer != nullptr);
     gTaskRenamer = renamer;
 }
 

@@ -1,5 +1,6 @@
 #include "source/ApplicationLayer/OpenInterface/Frame/open_if.h"
 
+#include "platform/os/hook_ledger.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_storage_services.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_texts.h"
 
@@ -95,6 +96,7 @@ int32_t GetUIDisabledCount() {
 }
 
 void SetOIUserInterfaceHooks(const OIUserInterfaceHooks& hooks) {
+    NoteHookSlot("SetOIUserInterfaceHooks", true);
     gHooks = hooks;
 }
 

@@ -1,5 +1,6 @@
 #include "source/ApplicationLayer/OpenInterface/Lookups/oi_hardware_model.h"
 
+#include "platform/os/hook_ledger.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_registered.h"
 
 namespace {
@@ -43,6 +44,7 @@ bool OIHardwareModel::CollectVariableReferences(const CString&, const CString&, 
 void OIHardwareModel::RenameVariableReferences(const CString&, const CString&, const CString&) {}
 
 void SetOIHardwareModel(OIHardwareModel* model) {
+    NoteHookSlot("SetOIHardwareModel", model != nullptr);
     gHardware.Set(model);
 }
 

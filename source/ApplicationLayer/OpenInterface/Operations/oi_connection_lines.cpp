@@ -1,6 +1,7 @@
 #include "source/ApplicationLayer/OpenInterface/Operations/oi_connection_lines.h"
 
 #include "platform/xml/xml.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/ident.h"
 #include "runtime/base/list.h"
 #include "source/ApplicationLayer/OpenInterface/Paths/oi_paths.h"
@@ -96,6 +97,7 @@ bool ResolveConnectionLine(CMType& owner, CMInst& instance, const CString& forma
 }
 
 void SetOIConnectionLineDrawer(OIConnectionLineDrawer drawer) {
+    NoteHookSlot("SetOIConnectionLineDrawer", drawer != nullptr);
     gLineDrawer = drawer;
 }
 

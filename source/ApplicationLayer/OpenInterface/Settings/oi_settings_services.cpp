@@ -1,5 +1,6 @@
 #include "source/ApplicationLayer/OpenInterface/Settings/oi_settings_services.h"
 
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/session_log.h"
 
 OISettingsServices::~OISettingsServices() = default;
@@ -67,6 +68,7 @@ OISettingsServices& BuiltInOISettingsServices() {
 }
 
 void SetOISettingsServices(OISettingsServices* services) {
+    NoteHookSlot("SetOISettingsServices", services != nullptr);
     gSettingsServices = services != nullptr ? services : &gNoSettingsServices;
 }
 

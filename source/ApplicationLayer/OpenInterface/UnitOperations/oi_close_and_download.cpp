@@ -1,5 +1,6 @@
 #include "source/ApplicationLayer/OpenInterface/UnitOperations/oi_close_and_download.h"
 
+#include "platform/os/hook_ledger.h"
 #include "runtime/system/clock/utc.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_declaration_operations.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component_classes.h"
@@ -24,10 +25,12 @@ OIDownloadPermissionAudit gPermissionAudit = nullptr;
 } // namespace
 
 void SetOIDownloadAndGoOnlineCommand(OIDownloadCommand command) {
+    NoteHookSlot("SetOIDownloadAndGoOnlineCommand", command != nullptr);
     gDownloadCommand = command;
 }
 
 void SetOIDownloadPermissionAudit(OIDownloadPermissionAudit audit) {
+    NoteHookSlot("SetOIDownloadPermissionAudit", audit != nullptr);
     gPermissionAudit = audit;
 }
 

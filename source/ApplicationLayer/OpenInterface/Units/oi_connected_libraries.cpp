@@ -2,6 +2,7 @@
 
 #include "platform/xml/xml.h"
 #include "runtime/base/guid.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/list.h"
 #include "runtime/system/files/file_utility.h"
 #include "runtime/system/xml/xml_text_writer.h"
@@ -425,6 +426,7 @@ HRESULT SetConnectedHardwareLibraries(OpenIF* scope, ControlSystem* controller, 
 }
 
 void SetOIHWLibraryReplacer(OIHWLibraryReplacer replacer) {
+    NoteHookSlot("SetOIHWLibraryReplacer", replacer != nullptr);
     gHWLibraryReplacer = replacer;
 }
 

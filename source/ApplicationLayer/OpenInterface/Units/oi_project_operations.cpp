@@ -1,5 +1,6 @@
 #include "source/ApplicationLayer/OpenInterface/Units/oi_project_operations.h"
 
+#include "platform/os/hook_ledger.h"
 #include "runtime/system/files/file_utility.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_declaration_operations.h"
 #include "source/ApplicationLayer/OpenInterface/Frame/oi_component_classes.h"
@@ -94,6 +95,7 @@ bool HasEntryNamed(const SimpleFolder* folder, const CString& name) {
 OIProjectServices::~OIProjectServices() = default;
 
 void SetOIProjectServices(OIProjectServices* services) {
+    NoteHookSlot("SetOIProjectServices", services != nullptr);
     gProjectServices = services;
 }
 

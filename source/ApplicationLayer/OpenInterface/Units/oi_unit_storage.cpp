@@ -1,5 +1,6 @@
 #include "source/ApplicationLayer/OpenInterface/Units/oi_unit_storage.h"
 
+#include "platform/os/hook_ledger.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/project_callbacks.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/version.h"
 
@@ -74,6 +75,7 @@ HRESULT OIUnitStorage::PasteController(const CString&, const GUID&, HWType*, CSt
 }
 
 void SetOIUnitStorage(OIUnitStorage* storage) {
+    NoteHookSlot("SetOIUnitStorage", storage != nullptr);
     gUnitStorage = storage;
 }
 
@@ -82,6 +84,7 @@ OIUnitStorage& GetOIUnitStorage() {
 }
 
 void SetOIUnitChangeHooks(const OIUnitChangeHooks& hooks) {
+    NoteHookSlot("SetOIUnitChangeHooks", true);
     gHooks = hooks;
 }
 

@@ -1,5 +1,9 @@
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_type_model.h"
 
+
+
+#include "platform/os/hook_ledger.h"
+
 #include <atomic>
 
 namespace {
@@ -54,5 +58,6 @@ IHWTypeInfoModel& HWTypeInfoModel() {
 }
 
 void SetHWTypeInfoModel(IHWTypeInfoModel* model) {
+    NoteHookSlot("SetHWTypeInfoModel", model != nullptr);
     gModel.store(model, std::memory_order_release);
 }

@@ -1,5 +1,9 @@
 #include "source/ApplicationLayer/io_framework/HWDescription/hwd_message_sink.h"
 
+
+
+#include "platform/os/hook_ledger.h"
+
 #include <atomic>
 
 namespace {
@@ -9,6 +13,7 @@ std::atomic<HWDMessagesTabUpdater> gUpdateMessagesTab{nullptr};
 } // namespace
 
 void SetHWDMessageSectionWriter(HWDMessageSectionWriter writer) {
+    NoteHookSlot("SetHWDMessageSectionWriter", writer != nullptr);
     gWriter.store(writer, std::memory_order_release);
 }
 
@@ -19,6 +24,7 @@ void AddHWDMessageSection(MessageBucket* bucket, int32_t kind, const char* text)
 }
 
 void SetHWDMessagesWindow(HWDMessagesBucketGetter getBucket, HWDMessagesTabUpdater updateTab) {
+    NoteHookSlot("SetHWDMessagesWindow", getBucket != nullptr && updateTab != nullptr);
     gMessagesBucket.store(getBucket, std::memory_order_release);
     gUpdateMessagesTab.store(updateTab, std::memory_order_release);
 }

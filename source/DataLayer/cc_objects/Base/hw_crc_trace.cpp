@@ -1,5 +1,6 @@
 #include "source/DataLayer/cc_objects/Base/hw_crc_trace.h"
 
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/session_log.h"
 
 #include <algorithm>
@@ -18,6 +19,7 @@ unsigned Value(const CRC& crc) {
 } // namespace
 
 void SetHWCRCTraceQuery(CRCTraceQuery query) {
+    NoteHookSlot("SetHWCRCTraceQuery", query != nullptr);
     gTraceQuery.store(query);
 }
 

@@ -1,6 +1,7 @@
 #include "source/DataLayer/cc_objects/Connections/hw_control_sys_element.h"
 
 #include "runtime/base/error_handler.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/session_log.h"
 #include "source/DataLayer/cc_objects/Connections/hw_control_sys_list.h"
 #include "source/DataLayer/cc_objects/Connections/hw_var_conn_application.h"
@@ -15,6 +16,7 @@ CC_Objects::VarConnLinkRelease gVarConnLinkRelease = nullptr;
 namespace CC_Objects {
 
 void SetVarConnLinkRelease(VarConnLinkRelease release) {
+    NoteHookSlot("SetVarConnLinkRelease", release != nullptr);
     gVarConnLinkRelease = release;
 }
 

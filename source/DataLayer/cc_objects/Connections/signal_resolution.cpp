@@ -2,6 +2,7 @@
 // applications, and giving them up again.
 
 #include "runtime/base/error_handler.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/list.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/project.h"
@@ -61,6 +62,7 @@ template <class Visit> void ForEachControllerElement(ControlSystem* controller, 
 } // namespace
 
 void SetSignalPathServices(ISignalPathServices* services) {
+    NoteHookSlot("SetSignalPathServices", services != nullptr);
     gSignalPathServices = services != nullptr ? services : &gNoSignalPathServices;
 }
 

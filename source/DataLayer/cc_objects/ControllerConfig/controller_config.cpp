@@ -1,5 +1,6 @@
 #include "source/DataLayer/cc_objects/ControllerConfig/controller_config.h"
 
+#include "platform/os/hook_ledger.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
 #include "source/DataLayer/cc_objects/HWConfiguration/hw_configuration.h"
 #include "source/DataLayer/cc_objects/HWConfiguration/ihw_configuration.h"
@@ -21,6 +22,7 @@ void ReleaseControllerRecord(void (*release)(void*), void*& record) {
 } // namespace
 
 void SetControllerRecordReleasers(const ControllerRecordReleasers& releasers) {
+    NoteHookSlot("SetControllerRecordReleasers", true);
     g_controllerRecordReleasers = releasers;
 }
 

@@ -1,5 +1,6 @@
 #include "source/DataLayer/cc_objects/HWLibrary/hw_file_store.h"
 
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/session_log.h"
 #include "runtime/system/files/file_utility.h"
 #include "runtime/system/xml/xml_utility.h"
@@ -23,6 +24,7 @@ constexpr int kWritableMask = 3;
 } // namespace
 
 void SetHWFileStore(IHWFileStore* store) {
+    NoteHookSlot("SetHWFileStore", store != nullptr);
     gHWFileStore = store != nullptr ? store : &gNoHWFileStore;
 }
 

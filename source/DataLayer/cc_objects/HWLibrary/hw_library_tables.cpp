@@ -1,6 +1,7 @@
 #include "source/DataLayer/cc_objects/HWLibrary/hw_library_tables.h"
 
 #include "runtime/base/error_handler.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/session_log.h"
 #include "runtime/system/files/file_utility.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
@@ -73,6 +74,7 @@ HRESULT ExtractTableFile(HWLibraryUnit& library, const char* name) {
 } // namespace
 
 void SetHWLibraryTableServices(IHWLibraryTableServices* services) {
+    NoteHookSlot("SetHWLibraryTableServices", services != nullptr);
     gTableServices = services;
 }
 

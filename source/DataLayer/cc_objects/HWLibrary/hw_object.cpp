@@ -1,6 +1,7 @@
 #include "source/DataLayer/cc_objects/HWLibrary/hw_object.h"
 
 #include "runtime/base/heap_types.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/system/clock/utc.h"
 #include "runtime/system/files/file_utility.h"
 #include "runtime/system/objects/object_operation.h"
@@ -55,6 +56,7 @@ void InitHWObjects() {
 }
 
 void SetStorageTransferQuery(StorageTransferQuery query) {
+    NoteHookSlot("SetStorageTransferQuery", query != nullptr);
     gTransferQuery.store(query);
 }
 

@@ -1,5 +1,9 @@
 #include "source/DataLayer/cc_objects/HWUnit/hw_message_services.h"
 
+
+
+#include "platform/os/hook_ledger.h"
+
 namespace {
 
 class NoHWMessageServices : public IHWMessageServices {
@@ -15,6 +19,7 @@ IHWMessageServices* gHWMessageServices = &gNoHWMessageServices;
 } // namespace
 
 void SetHWMessageServices(IHWMessageServices* services) {
+    NoteHookSlot("SetHWMessageServices", services != nullptr);
     gHWMessageServices = services != nullptr ? services : &gNoHWMessageServices;
 }
 

@@ -1,5 +1,9 @@
 #include "source/DataLayer/cc_objects/Icons/icon_image_lists.h"
 
+
+
+#include "platform/os/hook_ledger.h"
+
 #include <array>
 #include <memory>
 
@@ -63,6 +67,7 @@ int Store(const Icon& small, const Icon& wide, const Icon& large, int target) {
 } // namespace
 
 void SetIconResourceLoader(IconResourceLoader loader) {
+    NoteHookSlot("SetIconResourceLoader", loader != nullptr);
     ListsOf().loader = std::move(loader);
 }
 

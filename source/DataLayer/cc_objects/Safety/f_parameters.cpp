@@ -3,6 +3,7 @@
 #include "runtime/base/cstring.h"
 #include "runtime/base/heap.h"
 #include "runtime/base/heap_types.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/session_log.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/Accessors/hwd_parameters.h"
 #include "source/DataLayer/cc_objects/Base/hw_type_identifier.h"
@@ -65,6 +66,7 @@ void DeleteHWFParameterBlob(HWFParameterBlob** blob) {
 }
 
 void SetFParameterErrorSink(FParameterErrorSink sink) {
+    NoteHookSlot("SetFParameterErrorSink", sink != nullptr);
     g_fParameterErrorSink = sink;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/os/file_system.h"
 #include "platform/os/process.h"
 #include "runtime/base/codepage_convert.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/session_log.h"
 #include "runtime/system/files/folder_clean.h"
 #include "runtime/system/logs/settings.h"
@@ -54,10 +55,12 @@ void EnterModalState() {
 } // namespace
 
 void SetWizardWindowHooks(const WizardWindowHooks& hooks) {
+    NoteHookSlot("SetWizardWindowHooks", true);
     WindowStateOf().hooks = hooks;
 }
 
 void SetWizardProgramStarter(WizardProgramStarter starter) {
+    NoteHookSlot("SetWizardProgramStarter", starter != nullptr);
     WindowStateOf().starter = starter != nullptr ? starter : StartDetached;
 }
 

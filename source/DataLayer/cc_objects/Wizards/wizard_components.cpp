@@ -1,5 +1,6 @@
 #include "source/DataLayer/cc_objects/Wizards/wizard_components.h"
 
+#include "platform/os/hook_ledger.h"
 #include "source/DataLayer/cc_objects/Wizards/wizard_instances.h"
 
 #include <mutex>
@@ -47,6 +48,7 @@ HRESULT GetOrCreate(std::unique_ptr<Component>& kept,
 } // namespace
 
 void SetWizardClassFactories(WizardClassFactories factories) {
+    NoteHookSlot("SetWizardClassFactories", factories.deviceImport || factories.iec61850 || factories.ethernetIO);
     Instances& state = InstancesOf();
     std::lock_guard<std::mutex> guard(state.lock);
     state.factories = std::move(factories);

@@ -2,6 +2,7 @@
 
 #include "platform/xml/xml.h"
 #include "runtime/base/guid.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/system/xml/xml_text_writer.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Controller/oi_controller.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_declaration_operations.h"
@@ -250,6 +251,7 @@ HRESULT ReadAccessVariables(OIComponent& component, ControlSystem* controller, c
 } // namespace
 
 void SetOIVariableTypeResolver(OIVariableTypeResolver resolver) {
+    NoteHookSlot("SetOIVariableTypeResolver", resolver != nullptr);
     gTypeResolver = resolver;
 }
 
@@ -265,8 +267,10 @@ void WriteAccessVariables(XMLTextWriter& writer, const OIComponent& component, C
     }
     const bool versionInfo = VersionInfoOn(component);
     StartOIDocumentElement(writer, component, "Varaccess");
+    // The document's own identity, which its reader gives the controller back (the controller's
+    // identity here made a read controller store its access variables over its own document).
     if (component.IsUseGuids())
-        writer.AddAttributeGuid("Guid", controller.GetIdentityGUID());
+        writer.AddAttributeGuid("Guid", controller.GetAccessVariablesGuid());
     if (versionInfo) {
         WriteVersionInfoAttributes(writer, component);
         const uint64_t saveDate = controller.GetSaveDate();

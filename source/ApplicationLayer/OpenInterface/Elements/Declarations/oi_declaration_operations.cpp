@@ -2,6 +2,7 @@
 
 #include "platform/xml/xml.h"
 #include "runtime/base/codepage_convert.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/ident.h"
 #include "runtime/base/list.h"
 #include "runtime/system/xml/xml_text_writer.h"
@@ -225,6 +226,7 @@ POUType* OwnerOf(const ObjInst& inst) {
 } // namespace
 
 void SetOIMessageDocumentWriter(OIMessageDocumentWriter writer) {
+    NoteHookSlot("SetOIMessageDocumentWriter", writer != nullptr);
     gMessageDocumentWriter = writer;
 }
 
@@ -239,6 +241,7 @@ void PlaceOITerminals(POUType& owner, const std::vector<OIGraphNode>& nodes) {
 }
 
 void SetOITerminalPlacer(OITerminalPlacer placer) {
+    NoteHookSlot("SetOITerminalPlacer", placer != nullptr);
     gTerminalPlacer = placer;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/xml/xml.h"
 #include "runtime/base/codepage.h"
 #include "runtime/base/guid.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/list.h"
 #include "runtime/system/xml/xml_text_writer.h"
 #include "runtime/system/xml/xml_utility.h"
@@ -101,6 +102,7 @@ void ReadHWTypeFiles(const px::Node& first, HWType& type) {
 } // namespace
 
 void SetOIBuiltInIconQuery(OIBuiltInIconQuery query) {
+    NoteHookSlot("SetOIBuiltInIconQuery", query != nullptr);
     gBuiltInIcons = query;
 }
 

@@ -1,6 +1,7 @@
 #include "source/ApplicationLayer/OpenInterface/Elements/Hardware/oi_hw_unit_status.h"
 
 #include "runtime/base/cstring.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/hw_address.h"
 #include "runtime/system/xml/xml_text_writer.h"
 #include "source/DataLayer/cc_objects/HWUnit/Facades/ihw_unit.h"
@@ -12,6 +13,7 @@ OIHWUnitStatusSource gStatusSource = nullptr;
 } // namespace
 
 void SetOIHWUnitStatusSource(OIHWUnitStatusSource source) {
+    NoteHookSlot("SetOIHWUnitStatusSource", source != nullptr);
     gStatusSource = source;
 }
 

@@ -1,5 +1,6 @@
 #include "source/ApplicationLayer/OpenInterface/Elements/Instances/oi_instance_readers.h"
 
+#include "platform/os/hook_ledger.h"
 #include "runtime/system/xml/xml_text_writer.h"
 #include "source/ApplicationLayer/OpenInterface/Elements/Declarations/oi_declarations.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
@@ -34,6 +35,7 @@ bool ReadOIInstanceList(OIInstanceList list, OIComponent& component, const platf
 }
 
 void SetOISingleModuleInstanceReader(OISingleModuleInstanceReader reader) {
+    NoteHookSlot("SetOISingleModuleInstanceReader", reader != nullptr);
     gSingleModuleInstanceReader = reader;
 }
 
@@ -44,6 +46,7 @@ void ReadOISingleModuleInstance(OIComponent& component, const platform::xml::Nod
 }
 
 void SetOIDiagramServices(const OIDiagramServices& services) {
+    NoteHookSlot("SetOIDiagramServices", true);
     gDiagramServices = services;
 }
 

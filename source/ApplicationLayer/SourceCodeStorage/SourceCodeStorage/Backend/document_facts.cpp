@@ -28,6 +28,20 @@ size_t FindRoot(std::string_view text) {
     }
 }
 
+// The value of the attribute itself, not of one whose name ends in it (as TypeName for Name).
+CString RootAttribute(std::string_view tag, std::string_view attribute) {
+    const std::string opening = std::string(attribute) + "=\"";
+    for (size_t at = tag.find(opening); at != std::string_view::npos; at = tag.find(opening, at + 1)) {
+        if (at > 0 && !IsNameEnd(tag[at - 1]))
+            continue;
+        size_t start = at + opening.size();
+        size_t close = tag.find('"', start);
+        return close != std::string_view::npos ? CString(std::string(tag.substr(start, close - start)))
+                                               : CString();
+    }
+    return CString();
+}
+
 } // namespace
 
 bool FindSaveDateText(std::string_view text, size_t limit, CString& date) {
@@ -56,17 +70,8 @@ DocumentFacts ScanDocumentFacts(std::string_view text) {
         size_t tagEnd = text.find('>', end);
         std::string_view tag =
             text.substr(end, tagEnd == std::string_view::npos ? std::string_view::npos : tagEnd - end);
-        for (size_t at = tag.find("Name=\""); at != std::string_view::npos;
-             at = tag.find("Name=\"", at + 1)) {
-            // Only the attribute Name itself, not one that ends in it (as TypeName).
-            if (at > 0 && !IsNameEnd(tag[at - 1]))
-                continue;
-            size_t start = at + 6;
-            size_t close = tag.find('"', start);
-            if (close != std::string_view::npos)
-                facts.name = CString(std::string(tag.substr(start, close - start)));
-            break;
-        }
+        facts.name = RootAttribute(tag, "Name");
+        facts.position = RootAttribute(tag, "Position");
     }
     FindSaveDateText(text, text.size(), facts.saveDate);
     return facts;

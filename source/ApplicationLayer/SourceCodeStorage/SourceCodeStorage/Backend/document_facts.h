@@ -9,6 +9,8 @@
 struct DocumentFacts {
     CString kind;
     CString name;
+    // A hardware unit's position below its parent (its root's Position), under which it is listed.
+    CString position;
     CString saveDate; // the 23 characters after the first SaveDate=", empty when they are not there
 };
 

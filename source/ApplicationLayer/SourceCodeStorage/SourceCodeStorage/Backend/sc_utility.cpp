@@ -2,6 +2,7 @@
 
 #include "platform/ui/resource_library.h"
 #include "runtime/base/clock_values.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/string_convert.h"
 #include "runtime/base/time_text.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
@@ -139,6 +140,7 @@ CString GetCompilerOutputFolder(const UnitFolderFacts& unit, bool useFilePath) {
 }
 
 void SetLocalNodeIdentifierQuery(LocalNodeIdentifierQuery query) {
+    NoteHookSlot("SetLocalNodeIdentifierQuery", query != nullptr);
     gNodeQuery = query;
 }
 
@@ -162,6 +164,7 @@ void GetWorkplaceOutputPath(const UnitFolderFacts& unit, pString& path, bool use
 // ---- Where a name is referenced ----
 
 void SetReferenceProviders(ReferenceProvider hardwareConnections, ReferenceProvider accessVariables) {
+    NoteHookSlot("SetReferenceProviders", hardwareConnections != nullptr && accessVariables != nullptr);
     gHardwareProvider = hardwareConnections;
     gAccessVariableProvider = accessVariables;
 }

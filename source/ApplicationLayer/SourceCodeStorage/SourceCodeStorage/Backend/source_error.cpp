@@ -1,6 +1,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
 
 #include "platform/ui/resource_library.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/session_log.h"
 #include "runtime/system/logs/message_box.h"
 
@@ -147,6 +148,7 @@ SourceCodeVersionError::SourceCodeVersionError(uint32_t messageId, const char* s
 SourceCodeVersionError::~SourceCodeVersionError() = default;
 
 void SetStorageOutputPane(StorageOutputPaneSink sink) {
+    NoteHookSlot("SetStorageOutputPane", sink != nullptr);
     gOutputPane = sink;
 }
 
@@ -156,5 +158,6 @@ void AddStorageOutputPaneMessage(const CString& text, const CString& detail) {
 }
 
 void SetStorageQuietQuery(StorageQuietQuery query) {
+    NoteHookSlot("SetStorageQuietQuery", query != nullptr);
     gQuietQuery = query;
 }

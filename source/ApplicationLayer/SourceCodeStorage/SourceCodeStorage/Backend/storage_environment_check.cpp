@@ -1,5 +1,9 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_environment_check.h"
 
+
+
+#include "platform/os/hook_ledger.h"
+
 #include <atomic>
 
 namespace {
@@ -9,6 +13,7 @@ std::atomic<IStorageEnvironmentHost*> gHost{nullptr};
 } // namespace
 
 void SetStorageEnvironmentHost(IStorageEnvironmentHost* host) {
+    NoteHookSlot("SetStorageEnvironmentHost", host != nullptr);
     gHost = host;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/storage/interface_table.h"
 #include "platform/storage/ny_storage.h"
 #include "runtime/base/codepage_convert.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/session_log.h"
 #include "runtime/system/logs/message_box.h"
 #include "runtime/system/xml/xml_utility.h"
@@ -40,6 +41,7 @@ std::atomic<IStorageEngineCallback*> gEngineCallback{nullptr};
 } // namespace
 
 void SetStorageEngineCallback(IStorageEngineCallback* callback) {
+    NoteHookSlot("SetStorageEngineCallback", callback != nullptr);
     gEngineCallback = callback;
     if (CStorageInterface* instance = gInstance.load())
         instance->SetEngineCallback(callback);

@@ -3,6 +3,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/resource_library.h"
 #include "runtime/base/codepage_convert.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/session_log.h"
 
 #include <atomic>
@@ -22,6 +23,7 @@ int DefaultBox(const char* text, const char* caption, uint32_t style) {
 } // namespace
 
 void SetStorageMessageBox(StorageMessageBoxHandler handler) {
+    NoteHookSlot("SetStorageMessageBox", handler != nullptr);
     gHandler = handler;
 }
 

@@ -72,13 +72,16 @@ void CStorageInterface::WriteToPlatform(StorageWriteInfo& request, HRESULT& hr, 
     // What the platform keeps beside the text comes from the plain text; the caller's text stays plain.
     const CString& text = *request.content;
     DocumentFacts scanned = ScanDocumentFacts(text.str());
-    // A library is listed under its named version, which its request names; other documents under the
-    // name they carry.
+    // A library is listed under its named version, which its request names; a hardware unit under its
+    // position, by which its parent's reader places it; other documents under the name they carry.
     const bool library = scanned.kind == "Library" || scanned.kind == "HardwareLibrary";
+    const CString& listedName = library && !request.name.IsEmpty() ? request.name
+                                : scanned.kind == "HWUnit"         ? scanned.position
+                                                                   : scanned.name;
     NyDocumentFacts facts{
         request.documentTarget != GUID{} ? request.documentTarget : request.target,
         AnsiToUtf16(scanned.kind.str()),
-        AnsiToUtf16((library && !request.name.IsEmpty() ? request.name : scanned.name).str()),
+        AnsiToUtf16(listedName.str()),
         AnsiToUtf16(scanned.saveDate.str())};
     std::u16string document = AnsiToUtf16(text.str());
     if (request.encrypt) {

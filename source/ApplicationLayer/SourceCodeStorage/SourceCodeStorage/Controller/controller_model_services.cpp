@@ -1,5 +1,6 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Controller/controller_model_services.h"
 
+#include "platform/os/hook_ledger.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/Accessors/hwd_unit_info.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/controller_task_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
@@ -137,6 +138,7 @@ void ControllerModelServices::RenameControlSysEntry(const CString& oldName, cons
 }
 
 void SetControllerModelServices(ControllerModelServices* services) {
+    NoteHookSlot("SetControllerModelServices", services != nullptr);
     gControllerServices = services;
 }
 

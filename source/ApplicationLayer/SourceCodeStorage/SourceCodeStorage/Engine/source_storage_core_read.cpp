@@ -3,6 +3,7 @@
 
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Engine/source_storage_core.h"
 
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/session_log.h"
 #include "runtime/system/files/file_utility.h"
 #include "runtime/system/logs/settings.h"
@@ -38,6 +39,7 @@ StorageOfflineQuery gOfflineQuery = nullptr;
 } // namespace
 
 void SetStorageOfflineQuery(StorageOfflineQuery query) {
+    NoteHookSlot("SetStorageOfflineQuery", query != nullptr);
     gOfflineQuery = query;
 }
 

@@ -4,6 +4,7 @@
 #include "runtime/system/xml/xml_utility.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Application/application_refresher.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/DocumentCheck/stored_document_check.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/FileStore/file_store_connection.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/FileStore/fsd_handler.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_code_parser.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
@@ -23,6 +24,8 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/hw_library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/project.h"
+#include "source/DataLayer/cc_objects/HWLibrary/hw_file_store.h"
+#include "source/DataLayer/cc_objects/HWLibrary/hw_object.h"
 
 #include <cstring>
 #include <memory>
@@ -43,6 +46,23 @@ public:
     void ForceFullProjectRefresh() override { SCEntityTracker::Instance().ForceFullProjectRefresh(); }
     void SetCleanConditionally(const CString& folder, const CString& name, uint64_t lastWriteTime) override {
         SCEntityTracker::Instance().SetCleanConditionally(folder, name, lastWriteTime);
+    }
+};
+
+// The hardware library's files (definition files, help and icons) kept in the platform's file store
+// under their owner: added at once, not queued, so that a save that reports success holds them.
+class HWFileStoreOfTheStorage final : public IHWFileStore {
+public:
+    HRESULT ExtractFile(const GUID& owner, const CString& name, const CString& folder) override {
+        return FSD2Handler::ExtractFSDFileImpl(owner, name, folder);
+    }
+    HRESULT AddFile(const GUID& owner, const CString& name, const CString& folder) override {
+        return FSD2Handler::AddFSDFileImpl(owner, name, folder, false);
+    }
+    HRESULT RemoveFile(const GUID& owner, const CString& name) override {
+        FileStoreConnection files;
+        const HRESULT connected = files.Connect(CStorageInterface::Instance());
+        return FAILED(connected) ? connected : files.Remove(owner, name);
     }
 };
 
@@ -98,6 +118,12 @@ void RegisterLibraryReadersAndWriters() {
 
 void InitSourceStorageEngine() {
     static TavSourceCodeStorage::EngineCallback callback;
+    static TavSourceCodeStorage::HWFileStoreOfTheStorage hardwareFiles;
+    SetHWFileStore(&hardwareFiles);
+    SetStorageTransferQuery([] {
+        const CStorageInterface& storage = CStorageInterface::Instance();
+        return storage.ImportInProgress || storage.ExportInProgress;
+    });
     RegisterResourceData("XML_SCHEMA", TavSourceCodeStorage::kSourceCodeSchemaResource, kSourceCodeSchemaText,
                          static_cast<uint32_t>(std::strlen(kSourceCodeSchemaText)));
     RegisterSourceCodeSchema();

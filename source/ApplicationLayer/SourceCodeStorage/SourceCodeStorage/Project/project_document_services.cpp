@@ -1,5 +1,6 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Project/project_document_services.h"
 
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/list.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Services/source_storage_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
@@ -199,6 +200,7 @@ bool IProjectDocumentServices::PlaceApplication(ApplicationUnit* application, Ap
 }
 
 void SetProjectDocumentServices(IProjectDocumentServices* services) {
+    NoteHookSlot("SetProjectDocumentServices", services != nullptr);
     gServices = services;
 }
 

@@ -1,8 +1,9 @@
 // Opening a project, the system's main road: a project with a unit of every kind is saved by the
 // engine, then opened in a fresh model through the engine, and the two models are compared object by
 // object; once from the project folder and once from the central storage. The unit documents are
-// read by the readers registered for their kinds; here stand-ins that read each unit's frame (and
-// write the library kinds' documents until their writers are registered).
+// written and read by the engine's own writers and readers; only the controller's is read by its frame,
+// since its hardware, tasks and access variables are the build's (the program's wiring test reads a
+// controller with them).
 
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Engine/source_storage_core.h"
 
@@ -65,10 +66,6 @@ class UnitFrameWriter final : public FOUWriter {
 public:
     explicit UnitFrameWriter(FileOrganizationUnit* unit, const char* root = nullptr)
         : FOUWriter(unit, true), unit_(unit), root_(root) {}
-    // The library kinds' writers until their module registers its own.
-    static std::unique_ptr<FOUWriter> Make(FileOrganizationUnit* unit, bool) {
-        return std::make_unique<UnitFrameWriter>(unit);
-    }
     const char* GetRootNodeName() override { return root_ != nullptr ? root_ : RootOfKind(unit_); }
     void WriteContent() override { project_testing::WriteUnitFrame(GetTextWriter(), *unit_); }
 
@@ -77,7 +74,7 @@ private:
     const char* root_;
 };
 
-// The stand-in of a container's reader: version, build version, save date and state from the frame.
+// The controller's reader here: version, build version, save date and state from the frame.
 class UnitFrameReader final : public FOUReader {
 public:
     explicit UnitFrameReader(FileOrganizationUnit* unit) : FOUReader(unit), unit_(unit) {}
@@ -116,10 +113,11 @@ protected:
         }
         ::setenv("BL_DEF_DIR", folder.path().c_str(), 1);
         ::setenv("HWLibraries", (folder.path() + "/HWLibraries").c_str(), 1);
-        for (ContainerKind kind : kKinds)
-            RegisterContainerReader(kind, UnitFrameReader::Make);
-        RegisterContainerWriter(ContainerKind::Library, UnitFrameWriter::Make);
-        RegisterContainerWriter(ContainerKind::HWLibrary, UnitFrameWriter::Make);
+        // The engine's own readers and writers, as the program has them; the controller's document
+        // alone is read by its frame here: its hardware, tasks and access variables are the build's,
+        // which this test does not link (the program's wiring test reads it with them).
+        RegisterLibraryReadersAndWriters();
+        RegisterContainerReader(ContainerKind::Controller, UnitFrameReader::Make);
         engine_testing::ProgramStorage().platformAnswer = 1;
         CStorageInterface& storage = CStorageInterface::Instance();
         // From and to the project folder, unless the central storage holds the project.

@@ -1,5 +1,9 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Services/object_xml_services.h"
 
+
+
+#include "platform/os/hook_ledger.h"
+
 namespace TavSourceCodeStorage {
 
 namespace {
@@ -28,6 +32,7 @@ ObjectXmlServices* gServices = nullptr;
 } // namespace
 
 void SetObjectXmlServices(ObjectXmlServices* services) {
+    NoteHookSlot("SetObjectXmlServices", services != nullptr);
     gServices = services;
 }
 

@@ -468,7 +468,26 @@ void SourceStorageRawImpl::ReadProjectInto(const CString& name, const CString& f
 }
 
 void SourceStorageRawImpl::ReadProjectByName(const CString& name, const CString& folder) {
-    ReadProjectInto(name, folder, GUID{}, name);
+    // The storage finds a project's documents by its identity: a name it does not list is no project
+    // to read (read under an identity of its own, the project would come back empty).
+    GUID system{}, environment{};
+    SourceStorageServices::GetSystemContextGuid(system);
+    SourceStorageServices::GetEnvironmentContext(environment);
+    std::vector<CString> guids, names;
+    SourceStorageServices::ListStorageProjects(system, environment, guids, names);
+    GUID guid{};
+    for (size_t i = 0; i < guids.size() && i < names.size(); ++i) {
+        if (names[i].CompareNoCase(name.GetString()) != 0)
+            continue;
+        CString text = guids[i];
+        text.Trim("{}");
+        GuidFromString(text.GetString(), &guid);
+        break;
+    }
+    if (GuidIsNull(guid))
+        throw SourceStorageError(E_INVALIDARG, 0, "SourceStorageRawImpl", "SourceStorageRawImpl::ReadProjectByName",
+                                 __LINE__, name, CString("The storage holds no project of that name."));
+    ReadProjectInto(name, folder, guid, name);
 }
 
 void SourceStorageRawImpl::ReadProject(const std::u16string& name) {

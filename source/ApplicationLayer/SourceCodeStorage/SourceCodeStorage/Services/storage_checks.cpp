@@ -9,6 +9,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/resource_library.h"
 #include "runtime/base/codepage_convert.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/list.h"
 #include "runtime/base/session_log.h"
 #include "runtime/system/files/file_utility.h"
@@ -144,6 +145,7 @@ CString ReferenceBuildVersion(const CString& folder, const char* name) {
 } // namespace
 
 void SetGuidConflictDialog(GuidConflictDialog dialog) {
+    NoteHookSlot("SetGuidConflictDialog", dialog != nullptr);
     gConflictDialog = dialog;
 }
 

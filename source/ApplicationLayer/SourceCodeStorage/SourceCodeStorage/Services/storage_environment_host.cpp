@@ -1,5 +1,6 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Services/storage_environment_host.h"
 
+#include "platform/os/hook_ledger.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_environment_check.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Services/source_storage.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Services/source_storage_impl.h"
@@ -71,6 +72,7 @@ public:
 } // namespace
 
 void SetStorageEnvironmentShellHooks(const StorageEnvironmentShellHooks& hooks) {
+    NoteHookSlot("SetStorageEnvironmentShellHooks", true);
     gShellHooks = hooks;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/storage/com_ptr.h"
 #include "platform/storage/ny_storage.h"
 #include "runtime/base/codepage_convert.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/session_log.h"
 #include "runtime/system/xml/xml_utility.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/platform_error.h"
@@ -59,10 +60,12 @@ void SplitNamed(const std::vector<NyNamedEntry>& entries, std::vector<CString>& 
 } // namespace
 
 void SetProjectEnvironmentStore(ProjectEnvironmentStore store) {
+    NoteHookSlot("SetProjectEnvironmentStore", store != nullptr);
     gEnvironmentStore = store;
 }
 
 void SetUserContextRefreshRequest(UserContextRefreshRequest request) {
+    NoteHookSlot("SetUserContextRefreshRequest", request != nullptr);
     gUserContextRefresh = request;
 }
 

@@ -1,5 +1,6 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Services/storage_folder_services.h"
 
+#include "platform/os/hook_ledger.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_folder.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/project.h"
 
@@ -39,6 +40,7 @@ IStorageFolderServices* gFolderServices = nullptr;
 } // namespace
 
 void SetStorageFolderServices(IStorageFolderServices* services) {
+    NoteHookSlot("SetStorageFolderServices", services != nullptr);
     gFolderServices = services;
 }
 

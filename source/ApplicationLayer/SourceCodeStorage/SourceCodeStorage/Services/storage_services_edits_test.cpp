@@ -905,18 +905,18 @@ TEST_F(StorageEdits, TheRawProjectReadsNameAndIdentifyTheOpenProject) {
     OpenProject project;
     platform_.named = {Entry(4, "Other"), Entry(5, "Mill")};
 
-    raw.ReadProjectByName("Plant", "/tmp/plants");
-    const GUID first = engine.readGuid;
-    raw.ReadProjectByName("Plant", "/tmp/plants");
-    EXPECT_TRUE(first != GUID{} && first != Id(900) && engine.readGuid != first) << "a new identity each time";
+    // By name: under the identity the storage lists for it (letter case aside); a name it does not
+    // list is no project, and nothing is read under an identity made up for it.
+    raw.ReadProjectByName("mill", "/tmp/plants");
+    EXPECT_EQ(engine.readGuid, Id(5));
     EXPECT_NE(engine.readFolder.Find("plants"), -1) << engine.readFolder.GetString();
+    EXPECT_THROW(raw.ReadProjectByName("Plant", "/tmp/plants"), SourceError);
 
     raw.ReadProjectByGuid(Id(5));
     EXPECT_EQ(engine.readGuid, Id(5));
     raw.ReadProjectByGuid(Id(6));
     EXPECT_EQ(engine.readGuid, Id(6));
-    EXPECT_EQ(engine.calls, (std::vector<std::string>{"ReadProject Plant notify", "ReadProject Plant notify",
-                                                      "ReadProject Mill notify",
+    EXPECT_EQ(engine.calls, (std::vector<std::string>{"ReadProject mill notify", "ReadProject Mill notify",
                                                       "ReadProject " + GuidToString(Id(6)) + " notify"}));
 
     // The raw refresh never forces.
@@ -925,14 +925,14 @@ TEST_F(StorageEdits, TheRawProjectReadsNameAndIdentifyTheOpenProject) {
     EXPECT_EQ(engine.calls, std::vector<std::string>{"RefreshProject"});
 
     engine.failRead = true;
-    EXPECT_THROW(raw.ReadProjectByName("Plant", ""), SourceError);
+    EXPECT_THROW(raw.ReadProjectByName("Mill", ""), SourceError);
     EXPECT_FALSE(TavSourceCodeStorage::SCFOUChangeTracker::Instance().IsTracking());
 
     // Without an open project there is nothing to read into: an error, not a crash.
     Project* open = CurrentProject;
     CurrentProject = nullptr;
     engine.calls.clear();
-    EXPECT_THROW(raw.ReadProjectByName("Plant", ""), SourceError);
+    EXPECT_THROW(raw.ReadProjectByName("Mill", ""), SourceError);
     EXPECT_TRUE(engine.calls.empty());
     CurrentProject = open;
 }

@@ -1,6 +1,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Trackers/change_trackers.h"
 
 #include "runtime/base/heap.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/system/logs/settings.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/Reservation/reservation_dialog.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
@@ -70,6 +71,7 @@ SCFOUChangeTracker& SCFOUChangeTracker::Instance() {
 SCFOUChangeTracker::~SCFOUChangeTracker() = default;
 
 void SCFOUChangeTracker::SetStorageCore(ISourceStorageCore* core) {
+    NoteHookSlot("SCFOUChangeTracker::SetStorageCore", core != nullptr);
     gWritingCore = core;
 }
 

@@ -1,5 +1,6 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Trackers/sc_entity_tracker.h"
 
+#include "platform/os/hook_ledger.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Trackers/tav_pro_entity_tracker.h"
 
 #include <atomic>
@@ -19,6 +20,7 @@ ISCEntityTracker& SCEntityTracker::Instance() {
 }
 
 void SCEntityTracker::SetInstance(ISCEntityTracker* tracker) {
+    NoteHookSlot("SCEntityTracker::SetInstance", tracker != nullptr);
     gTrackerInPlace = tracker;
 }
 

@@ -1,5 +1,6 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Upgrade/upgrade_state.h"
 
+#include "platform/os/hook_ledger.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Upgrade/upgrade_services.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Services/source_storage_services.h"
 
@@ -55,6 +56,7 @@ void SetUpgradeVersionText(const CString& text) {
 }
 
 void SetUpgradeServices(IUpgradeServices* services) {
+    NoteHookSlot("SetUpgradeServices", services != nullptr);
     gUpgradeServices = services;
 }
 

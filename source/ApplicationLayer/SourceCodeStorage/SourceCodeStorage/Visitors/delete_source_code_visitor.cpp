@@ -1,5 +1,6 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/delete_source_code_visitor.h"
 
+#include "platform/os/hook_ledger.h"
 #include "runtime/system/files/file_utility.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/UnitDocuments/unit_documents.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
@@ -68,6 +69,7 @@ CCO_HWUnit* TopUnitOfController(ControlSystem* controller) {
 } // namespace
 
 void SetHWUnitDeletedNotice(HWUnitDeletedNotice notice) {
+    NoteHookSlot("SetHWUnitDeletedNotice", notice != nullptr);
     gHWUnitDeletedNotice = notice;
 }
 

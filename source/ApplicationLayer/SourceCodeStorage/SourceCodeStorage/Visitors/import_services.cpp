@@ -1,5 +1,6 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/import_services.h"
 
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/session_log.h"
 
 #include <atomic>
@@ -24,6 +25,7 @@ bool ImportServices::HWDescriptionParserFailed() {
 }
 
 void SetImportServices(ImportServices* services) {
+    NoteHookSlot("SetImportServices", services != nullptr);
     gImportServices.store(services);
 }
 

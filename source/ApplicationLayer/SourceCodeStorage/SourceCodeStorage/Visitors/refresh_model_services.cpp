@@ -1,5 +1,9 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/refresh_model_services.h"
 
+
+
+#include "platform/os/hook_ledger.h"
+
 namespace TavSourceCodeStorage {
 
 namespace {
@@ -10,6 +14,7 @@ RefreshModelServices* gRefreshServices = nullptr;
 } // namespace
 
 void SetRefreshModelServices(RefreshModelServices* services) {
+    NoteHookSlot("SetRefreshModelServices", services != nullptr);
     gRefreshServices = services;
 }
 

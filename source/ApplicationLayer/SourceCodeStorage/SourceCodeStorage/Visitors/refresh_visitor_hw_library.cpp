@@ -5,6 +5,8 @@
 
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/refresh_source_code_visitor.h"
 
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/hw_type_as_stored.h"
+
 #include "runtime/base/list.h"
 #include "runtime/base/session_log.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
@@ -102,7 +104,12 @@ void RefreshSourceCodeVisitor::HandleHWFileObject(HWFileObject* file) {
 void RefreshSourceCodeVisitor::VisitHWType(HWType* type) {
     const char* method = "TavSourceCodeStorage::RefreshSourceCodeVisitor::VisitHWType";
     RefreshModelServices& services = GetRefreshModelServices();
-    if (IStoredHWType* stored = services.GetStoredHWType(*type)) {
+    // Without a view of the layers above, the type's own: its document is read all the same.
+    HWTypeAsStored own(*type);
+    IStoredHWType* stored = services.GetStoredHWType(*type);
+    if (stored == nullptr)
+        stored = &own;
+    {
         HWTypeSourceCodeReader reader(stored);
         const bool loaded = stored->GetSourceCodeStatus() == 1;
         reader.Read(loaded && !m_bFullRead ? stored->GetSaveDate() : 0);
@@ -126,10 +133,7 @@ void RefreshSourceCodeVisitor::VisitHWType(HWType* type) {
             }
         }
         stored->SetSourceCodeStatus(1);
-        return;
     }
-    for (HWFileObject* file = type->GetFirstFileObject(); file != nullptr; file = type->GetFileAfter(file))
-        file->Accept(*this);
 }
 
 void RefreshSourceCodeVisitor::VisitPHTavrinFile(PHTavrinFile* file) {

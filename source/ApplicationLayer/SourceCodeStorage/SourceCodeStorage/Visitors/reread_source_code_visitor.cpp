@@ -1,5 +1,6 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/reread_source_code_visitor.h"
 
+#include "platform/os/hook_ledger.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/container_reader_table.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/fou_reader.h"
@@ -13,6 +14,7 @@ ProjectClearHook gReReadClearHook = nullptr;
 } // namespace
 
 void SetReReadProjectClearHook(ProjectClearHook hook) {
+    NoteHookSlot("SetReReadProjectClearHook", hook != nullptr);
     gReReadClearHook = hook;
 }
 

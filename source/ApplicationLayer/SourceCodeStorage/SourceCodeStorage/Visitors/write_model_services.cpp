@@ -1,5 +1,6 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/write_model_services.h"
 
+#include "platform/os/hook_ledger.h"
 #include "runtime/system/xml/xml_text_writer.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Services/object_xml_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Constants/project_constant.h"
@@ -76,6 +77,7 @@ bool WriteModelServices::IsHardwareUnitAsEntityType(CCO_HWUnit&) {
 }
 
 void SetWriteModelServices(WriteModelServices* services) {
+    NoteHookSlot("SetWriteModelServices", services != nullptr);
     gWriteServices = services;
 }
 

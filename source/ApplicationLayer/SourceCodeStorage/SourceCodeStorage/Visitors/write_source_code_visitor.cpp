@@ -4,6 +4,8 @@
 
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/write_source_code_visitor.h"
 
+#include "platform/os/guid_source.h"
+
 #include "platform/ui/resource_library.h"
 #include "runtime/base/clock_values.h"
 #include "runtime/base/list.h"
@@ -16,6 +18,7 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Controller/controller_writer.h"
+#include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/hw_type_as_stored.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Project/project_writer.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/SourceCodeReader/fou_source_code_reader.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/SourceCodeWriter/hw_type_source_code_writer.h"
@@ -77,22 +80,6 @@ CCO_HWUnit* TopHWUnitOfController(ControlSystem* controller) {
     return configuration != nullptr ? static_cast<CCO_HWUnit*>(configuration->GetTopHWUnit()) : nullptr;
 }
 
-// A hardware type as its document needs it, where the hardware side gives no view of its own.
-class HWTypeAsStored final : public IStoredHWType {
-public:
-    explicit HWTypeAsStored(HWType& type) : type_(type) {}
-    CString GetName() const override { return type_.GetName(); }
-    GUID GetGuid() const override { return type_.GetGuidValue(); }
-    HWLibraryUnit* GetHWLibrary() const override { return type_.GetHWLibrary(); }
-    uint64_t GetSaveDate() const override {
-        return SaveDateOf(type_.GetSaveDate().day, type_.GetSaveDate().ms);
-    }
-    int32_t GetSourceCodeStatus() const override { return type_.GetStorageState(); }
-    void SetSourceCodeStatus(int32_t status) override { type_.SetStorageState(status); }
-
-private:
-    HWType& type_;
-};
 
 } // namespace
 
@@ -317,6 +304,10 @@ void WriteSourceCodeVisitor::WriteApplicationTypes(ApplicationUnit* application)
 
 void WriteSourceCodeVisitor::VisitControlSystem(ControlSystem* controller) {
     StampUnitVersion(controller);
+    // A controller made without a template (a pasted one) has never had its access variables
+    // stored: their document gets its identity before the controller's document names it.
+    if (m_bRecursive && controller->GetAccessVariablesGuid() == GUID_NULL)
+        controller->SetAccessVariablesGuid(platform::os::NewGuid());
     {
         ControllerWriter writer(controller, false, true);
         WriteContainer(controller, writer);
@@ -407,6 +398,8 @@ void WriteSourceCodeVisitor::WriteAccessVariables(ControlSystem* controller) {
     }
     XMLTextWriter text;
     text.SetIndent(true);
+    // Its readers check the checksum, as of every stored document.
+    text.SetCheckSum(true);
     text.StartDocument();
     WriteTranslationOptions options;
     PrepareTranslation(options);

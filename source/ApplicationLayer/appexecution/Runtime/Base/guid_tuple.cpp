@@ -2,6 +2,7 @@
 
 #include "platform/os/guid_source.h"
 #include "runtime/base/heap.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/session_log.h"
 
 #include <atomic>
@@ -64,5 +65,6 @@ void SetGUIDFromGUID(GUIDTuple* tuple, const GUID& guid) {
 }
 
 void SetGUIDTupleTraceQuery(CRCTraceQuery query) {
+    NoteHookSlot("SetGUIDTupleTraceQuery", query != nullptr);
     gTraceQuery.store(query);
 }

@@ -1,5 +1,9 @@
 #include "source/DataLayer/AppObjects/POU/Base/firmware_functions.h"
 
+
+
+#include "platform/os/hook_ledger.h"
+
 namespace {
 
 const IFirmwareFunctionTable* gTable = nullptr;
@@ -7,6 +11,7 @@ const IFirmwareFunctionTable* gTable = nullptr;
 } // namespace
 
 void SetFirmwareFunctionTable(const IFirmwareFunctionTable* table) {
+    NoteHookSlot("SetFirmwareFunctionTable", table != nullptr);
     gTable = table;
 }
 

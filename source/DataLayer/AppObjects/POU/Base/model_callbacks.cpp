@@ -1,5 +1,9 @@
 #include "source/DataLayer/AppObjects/POU/Base/model_callbacks.h"
 
+
+
+#include "platform/os/hook_ledger.h"
+
 #include <cstring>
 
 namespace {
@@ -68,6 +72,7 @@ bool LexicalIdentifier(const char* text) {
 } // namespace
 
 void SetModelUnitServices(IModelUnitServices* services) {
+    NoteHookSlot("SetModelUnitServices", services != nullptr);
     gUnits = services != nullptr ? services : &gNoUnits;
 }
 
@@ -76,6 +81,7 @@ IModelUnitServices& ModelUnitServices() {
 }
 
 void SetInitValueServices(IInitValueServices* services) {
+    NoteHookSlot("SetInitValueServices", services != nullptr);
     gInitValues = services != nullptr ? services : &gNoInitValues;
 }
 
@@ -84,6 +90,7 @@ IInitValueServices& InitValueServices() {
 }
 
 void SetModelPictureServices(IModelPictureServices* services) {
+    NoteHookSlot("SetModelPictureServices", services != nullptr);
     gPictures = services != nullptr ? services : &gNoPictures;
 }
 
@@ -92,6 +99,7 @@ IModelPictureServices& ModelPictureServices() {
 }
 
 void SetModelMessageServices(IModelMessageServices* services) {
+    NoteHookSlot("SetModelMessageServices", services != nullptr);
     gMessages = services != nullptr ? services : &gNoMessages;
 }
 
@@ -100,6 +108,7 @@ IModelMessageServices& ModelMessageServices() {
 }
 
 void SetIdentifierCheck(IdentifierCheck check) {
+    NoteHookSlot("SetIdentifierCheck", check != nullptr);
     gIdentifierCheck = check;
 }
 

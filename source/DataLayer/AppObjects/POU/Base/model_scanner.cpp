@@ -2,6 +2,9 @@
 
 #include "runtime/base/codepage.h"
 
+
+#include "platform/os/hook_ledger.h"
+
 namespace {
 
 IModelScanner* gModelScanner = nullptr;
@@ -9,6 +12,7 @@ IModelScanner* gModelScanner = nullptr;
 } // namespace
 
 void SetModelScanner(IModelScanner* scanner) {
+    NoteHookSlot("SetModelScanner", scanner != nullptr);
     gModelScanner = scanner;
 }
 

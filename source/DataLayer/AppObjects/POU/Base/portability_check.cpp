@@ -1,5 +1,6 @@
 #include "source/DataLayer/AppObjects/POU/Base/portability_check.h"
 
+#include "platform/os/hook_ledger.h"
 #include "source/DataLayer/AppObjects/POU/Base/message_bucket.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_scanner.h"
 
@@ -56,6 +57,7 @@ bool FindNonAsciiWord(const CString& text, int32_t& start, int32_t& end, CString
 }
 
 void SetPortabilityMessageMaker(PortabilityMessageMaker maker) {
+    NoteHookSlot("SetPortabilityMessageMaker", maker != nullptr);
     gPortabilityMessageMaker = maker != nullptr ? maker : &AddModelPortabilityMessage;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/registry/registry.h"
 #include "runtime/base/error_handler.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/ident.h"
 #include "runtime/base/pstring.h"
 #include "runtime/base/session_log.h"
@@ -126,10 +127,12 @@ bool BatchComponentFileExists() {
 } // namespace
 
 void SetSystemLibraryTypesSource(TypeDefs* (*source)()) {
+    NoteHookSlot("SetSystemLibraryTypesSource", source != nullptr);
     gSystemLibraryTypes = source;
 }
 
 void SetPlaceholderTypeCreator(void (*create)()) {
+    NoteHookSlot("SetPlaceholderTypeCreator", create != nullptr);
     gCreatePlaceholders = create;
 }
 

@@ -1,5 +1,9 @@
 #include "source/DataLayer/AppObjects/POU/Binding/content_fitting.h"
 
+
+
+#include "platform/os/hook_ledger.h"
+
 #include <cmath>
 
 namespace {
@@ -28,6 +32,7 @@ void SnapContentBoxOutward(IContentPictureServices& services) {
 } // namespace
 
 void SetContentPictureServices(IContentPictureServices* services) {
+    NoteHookSlot("SetContentPictureServices", services != nullptr);
     gContentPictureServices = services;
 }
 

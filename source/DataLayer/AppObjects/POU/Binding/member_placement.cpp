@@ -1,4 +1,5 @@
 #include "source/DataLayer/AppObjects/POU/Binding/member_placement.h"
+#include "platform/os/hook_ledger.h"
 #include "source/DataLayer/AppObjects/POU/Paths/name_stack.h"
 
 #include "runtime/base/ident.h"
@@ -78,6 +79,7 @@ void PlaceLists(POUType* type, std::initializer_list<void*> firsts, int32_t flag
 } // namespace
 
 void SetInstanceTypeLookup(InstanceTypeLookup lookup) {
+    NoteHookSlot("SetInstanceTypeLookup", lookup != nullptr);
     gInstanceTypeLookup = lookup;
 }
 
@@ -208,6 +210,7 @@ void PlaceContainerTypes(TypeDefs& container, int32_t flag) {
 }
 
 void SetContainerTypeCompiler(ContainerTypeCompiler compiler) {
+    NoteHookSlot("SetContainerTypeCompiler", compiler != nullptr);
     gContainerTypeCompiler = compiler;
 }
 

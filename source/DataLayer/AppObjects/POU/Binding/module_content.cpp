@@ -1,6 +1,7 @@
 #include "source/DataLayer/AppObjects/POU/Binding/module_content.h"
 
 #include "runtime/base/error_handler.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/list.h"
 #include "source/DataLayer/AppObjects/POU/Base/ident_equal.h"
 #include "source/DataLayer/AppObjects/POU/Base/member_list.h"
@@ -45,10 +46,12 @@ void Unbind(ObjInst& instance) {
 } // namespace
 
 void SetUnitPasswordQuery(UnitPasswordQuery query) {
+    NoteHookSlot("SetUnitPasswordQuery", query != nullptr);
     gUnitPasswordQuery = query;
 }
 
 void SetReusableModTypeCreator(ReusableModTypeCreator creator) {
+    NoteHookSlot("SetReusableModTypeCreator", creator != nullptr);
     gReusableModTypeCreator = creator;
 }
 

@@ -1,5 +1,9 @@
 #include "source/DataLayer/AppObjects/POU/Binding/module_editor_services.h"
 
+
+
+#include "platform/os/hook_ledger.h"
+
 namespace {
 
 class NoModuleEditor final : public IModuleEditorServices {
@@ -18,6 +22,7 @@ IModuleEditorServices* gModuleEditor = &gNoModuleEditor;
 } // namespace
 
 void SetModuleEditorServices(IModuleEditorServices* services) {
+    NoteHookSlot("SetModuleEditorServices", services != nullptr);
     gModuleEditor = services != nullptr ? services : &gNoModuleEditor;
 }
 

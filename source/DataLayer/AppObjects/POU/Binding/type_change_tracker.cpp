@@ -1,6 +1,7 @@
 #include "source/DataLayer/AppObjects/POU/Binding/type_change_tracker.h"
 
 #include "runtime/base/guid.h"
+#include "platform/os/hook_ledger.h"
 #include "source/DataLayer/AppObjects/POU/Instances/obj_inst.h"
 #include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
 
@@ -11,6 +12,7 @@ ITypeChangeTracker* gTypeChangeTracker = nullptr;
 } // namespace
 
 void SetTypeChangeTracker(ITypeChangeTracker* tracker) {
+    NoteHookSlot("SetTypeChangeTracker", tracker != nullptr);
     gTypeChangeTracker = tracker;
 }
 

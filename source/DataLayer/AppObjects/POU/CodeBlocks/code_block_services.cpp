@@ -1,5 +1,9 @@
 #include "source/DataLayer/AppObjects/POU/CodeBlocks/code_block_services.h"
 
+
+
+#include "platform/os/hook_ledger.h"
+
 #include <cstring>
 
 namespace {
@@ -64,6 +68,7 @@ ICodeSearchData* gSearchData = &gNoSearchData;
 } // namespace
 
 void SetCodeBlockCompilerServices(ICodeBlockCompilerServices* services) {
+    NoteHookSlot("SetCodeBlockCompilerServices", services != nullptr);
     gCompiler = services != nullptr ? services : &gNoCompiler;
 }
 
@@ -72,6 +77,7 @@ ICodeBlockCompilerServices& CodeBlockCompilerServices() {
 }
 
 void SetCodeGraphicsRegistry(ICodeGraphicsRegistry* registry) {
+    NoteHookSlot("SetCodeGraphicsRegistry", registry != nullptr);
     gGraphics = registry != nullptr ? registry : &gNoGraphics;
 }
 
@@ -80,6 +86,7 @@ ICodeGraphicsRegistry& CodeGraphicsRegistry() {
 }
 
 void SetCodeSearchData(ICodeSearchData* searchData) {
+    NoteHookSlot("SetCodeSearchData", searchData != nullptr);
     gSearchData = searchData != nullptr ? searchData : &gNoSearchData;
 }
 

@@ -1,5 +1,6 @@
 #include "source/DataLayer/AppObjects/POU/CompilerData/compiler_data_operations.h"
 
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/list.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_scope.h"
 #include "source/DataLayer/AppObjects/POU/CompilerData/inst_compiler_data.h"
@@ -54,6 +55,7 @@ ObjType* GetInstType(const ObjInst* instance) {
 }
 
 void SetCompilerItemServices(const CompilerItemServices& services) {
+    NoteHookSlot("SetCompilerItemServices", true);
     gItems = services;
 }
 
@@ -150,6 +152,7 @@ RootModTypeCompilerData::RootTableRecord* FindRootTableRecord(RootModTypeCompile
 }
 
 void SetAnyTypeValueSizeSource(AnyTypeValueSize source) {
+    NoteHookSlot("SetAnyTypeValueSizeSource", source != nullptr);
     gAnyTypeValueSize = source;
 }
 

@@ -1,6 +1,7 @@
 #include "source/DataLayer/AppObjects/POU/CompilerData/definition_comparison.h"
 
 #include "runtime/base/error_handler.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/list.h"
 #include "runtime/system/files/file_utility.h"
 #include "source/DataLayer/AppObjects/POU/CompilerData/type_compiler_data.h"
@@ -30,10 +31,12 @@ bool FiguresAgree(uint32_t figure, uint32_t field) {
 } // namespace
 
 void SetRuntimeDefinitionAccess(IRuntimeDefinitionAccess* access) {
+    NoteHookSlot("SetRuntimeDefinitionAccess", access != nullptr);
     gDefinitionAccess = access;
 }
 
 void SetDefinitionFileReader(IDefinitionFileReader* reader) {
+    NoteHookSlot("SetDefinitionFileReader", reader != nullptr);
     gDefinitionFileReader = reader;
 }
 

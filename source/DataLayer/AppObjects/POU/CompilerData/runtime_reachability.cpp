@@ -1,5 +1,6 @@
 #include "source/DataLayer/AppObjects/POU/CompilerData/runtime_reachability.h"
 
+#include "platform/os/hook_ledger.h"
 #include "source/DataLayer/AppObjects/POU/CompilerData/inst_compiler_data.h"
 #include "source/DataLayer/AppObjects/POU/Instances/components.h"
 #include "source/DataLayer/AppObjects/POU/Instances/obj_inst.h"
@@ -43,6 +44,7 @@ int32_t TypeCodeOf(const ObjInst* instance) {
 } // namespace
 
 void SetRuntimeValueAccess(IRuntimeValueAccess* access) {
+    NoteHookSlot("SetRuntimeValueAccess", access != nullptr);
     gRuntimeValueAccess = access;
 }
 

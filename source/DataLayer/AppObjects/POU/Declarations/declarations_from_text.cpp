@@ -1,5 +1,6 @@
 #include "source/DataLayer/AppObjects/POU/Declarations/declarations_from_text.h"
 
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/ident.h"
 #include "runtime/base/super_str.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_callbacks.h"
@@ -53,6 +54,7 @@ bool EqualNoCase(const CString& a, const char* b) {
 } // namespace
 
 void SetDeclarationColumnLayout(DeclarationColumnLayout layout) {
+    NoteHookSlot("SetDeclarationColumnLayout", layout != nullptr);
     gColumnLayout = layout;
 }
 

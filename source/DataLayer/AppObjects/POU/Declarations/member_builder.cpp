@@ -2,6 +2,7 @@
 
 #include "runtime/base/error_handler.h"
 #include "runtime/base/guid.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/list.h"
 #include "source/DataLayer/AppObjects/POU/Base/member_list.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
@@ -87,10 +88,12 @@ bool ModelDeclarationEntry(int32_t kind, ObjType* pou, DeclarationRow& row, Mess
 } // namespace
 
 void SetDeclarationEntry(DeclarationEntry entry) {
+    NoteHookSlot("SetDeclarationEntry", entry != nullptr);
     gDeclarationEntry = entry;
 }
 
 void SetPictureVisibilitySetter(PictureVisibilitySetter setter) {
+    NoteHookSlot("SetPictureVisibilitySetter", setter != nullptr);
     gVisibilitySetter = setter;
 }
 

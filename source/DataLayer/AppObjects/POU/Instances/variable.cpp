@@ -1,6 +1,7 @@
 #include "source/DataLayer/AppObjects/POU/Instances/variable.h"
 
 #include "runtime/base/error_handler.h"
+#include "platform/os/hook_ledger.h"
 #include "source/DataLayer/AppObjects/POU/Base/pou_visitor.h"
 #include "source/DataLayer/AppObjects/POU/CompilerData/inst_compiler_data.h"
 
@@ -64,6 +65,7 @@ CString IdentPart(const char* ident) {
 } // namespace
 
 void SetProjectConstantNameLookup(ProjectConstantNameLookup lookup) {
+    NoteHookSlot("SetProjectConstantNameLookup", lookup != nullptr);
     gConstantNames = lookup;
 }
 

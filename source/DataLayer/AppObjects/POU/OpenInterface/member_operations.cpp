@@ -2,6 +2,7 @@
 
 #include "runtime/base/error_handler.h"
 #include "runtime/base/guid.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/ident.h"
 #include "runtime/base/list.h"
 #include "runtime/base/super_str.h"
@@ -327,6 +328,7 @@ int32_t ParameterTypeCode(const ObjInst* instance, const CString& name) {
 } // namespace
 
 void SetOpenInterfaceNotices(IOpenInterfaceNotices* notices) {
+    NoteHookSlot("SetOpenInterfaceNotices", notices != nullptr);
     gOINotices = notices;
 }
 

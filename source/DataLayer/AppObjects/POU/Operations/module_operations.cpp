@@ -2,6 +2,7 @@
 
 #include "runtime/base/error_handler.h"
 #include "runtime/base/heap.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/list.h"
 #include "runtime/system/files/pack_stream.h"
 #include "runtime/system/objects/object_operation.h"
@@ -136,6 +137,7 @@ void SetNavigationKind(int32_t kind) {
 }
 
 void SetPastedContentFitter(PastedContentFitter fitter) {
+    NoteHookSlot("SetPastedContentFitter", fitter != nullptr);
     gContentFitter = fitter;
 }
 

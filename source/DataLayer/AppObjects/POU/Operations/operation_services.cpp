@@ -1,5 +1,9 @@
 #include "source/DataLayer/AppObjects/POU/Operations/operation_services.h"
 
+
+
+#include "platform/os/hook_ledger.h"
+
 namespace {
 
 IModulePictureOperations* gPictureOperations = nullptr;
@@ -26,6 +30,7 @@ OfflineHandles gOfflineHandles;
 } // namespace
 
 void SetModulePictureOperations(IModulePictureOperations* operations) {
+    NoteHookSlot("SetModulePictureOperations", operations != nullptr);
     gPictureOperations = operations;
 }
 
@@ -34,6 +39,7 @@ IModulePictureOperations* ModulePictureOperations() {
 }
 
 void SetOnlineHandleServices(IOnlineHandleServices* services) {
+    NoteHookSlot("SetOnlineHandleServices", services != nullptr);
     gOnlineServices = services;
 }
 
@@ -42,6 +48,7 @@ IOnlineHandleServices& OnlineHandleServices() {
 }
 
 void SetModelUnitContext(IModelUnitContext* context) {
+    NoteHookSlot("SetModelUnitContext", context != nullptr);
     gUnitContext = context;
 }
 

@@ -1,6 +1,7 @@
 #include "source/DataLayer/AppObjects/POU/Parameters/online_value_entry.h"
 
 #include "runtime/base/clock_values.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/pstring.h"
 #include "runtime/base/session_log.h"
 #include "runtime/base/string_convert.h"
@@ -198,6 +199,7 @@ bool TakeAnswer(const ValueDialogRequest& request, TaggedValue& value) {
 } // namespace
 
 void SetOnlineValueEntry(IOnlineValueEntry* entry) {
+    NoteHookSlot("SetOnlineValueEntry", entry != nullptr);
     gOnlineValueEntry = entry;
 }
 

@@ -2,6 +2,7 @@
 
 #include "runtime/base/error_handler.h"
 #include "runtime/base/heap.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/list.h"
 #include "runtime/base/session_log.h"
 #include "runtime/system/objects/object_operation.h"
@@ -394,6 +395,7 @@ void CheckParChangesOnBinding(ObjInst* instance) {
 }
 
 void SetParAliasSearch(IParAliasSearch* search) {
+    NoteHookSlot("SetParAliasSearch", search != nullptr);
     gParAliasSearch = search;
 }
 

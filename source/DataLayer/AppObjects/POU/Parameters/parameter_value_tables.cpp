@@ -1,5 +1,6 @@
 #include "source/DataLayer/AppObjects/POU/Parameters/parameter_value_tables.h"
 
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/ident.h"
 #include "runtime/base/list.h"
 #include "runtime/base/string_convert.h"
@@ -93,10 +94,12 @@ ParameterValueRow RowOf(const CConnectionEditorCall* table) {
 } // namespace
 
 void SetParameterTableServices(IParameterTableServices* services) {
+    NoteHookSlot("SetParameterTableServices", services != nullptr);
     gTableServices = services;
 }
 
 void SetConnectionApplier(IConnectionApplier* applier) {
+    NoteHookSlot("SetConnectionApplier", applier != nullptr);
     gConnectionApplier = applier;
 }
 

@@ -1,5 +1,6 @@
 #include "source/DataLayer/AppObjects/POU/Parameters/silent_check.h"
 
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/session_log.h"
 #include "runtime/system/objects/object_operation.h"
 #include "source/DataLayer/AppObjects/POU/Base/active_unit_scope.h"
@@ -56,6 +57,7 @@ bool IModelCheckServices::CompileForCheckResult(ObjType* type) {
 }
 
 void SetModelCheckServices(IModelCheckServices* services) {
+    NoteHookSlot("SetModelCheckServices", services != nullptr);
     gCheckServices = services;
 }
 

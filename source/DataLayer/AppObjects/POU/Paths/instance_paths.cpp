@@ -1,5 +1,6 @@
 #include "source/DataLayer/AppObjects/POU/Paths/instance_paths.h"
 
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/ident.h"
 #include "runtime/base/list.h"
 #include "source/DataLayer/AppObjects/POU/Base/element_family.h"
@@ -179,6 +180,7 @@ ObjInst* FindInstanceByPathEx(uint64_t key, CString& text) {
 }
 
 void SetDataInstContextResolver(IDataInstContextResolver* resolver) {
+    NoteHookSlot("SetDataInstContextResolver", resolver != nullptr);
     gContextResolver = resolver;
 }
 

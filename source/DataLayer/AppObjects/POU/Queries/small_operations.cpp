@@ -1,5 +1,6 @@
 #include "source/DataLayer/AppObjects/POU/Queries/small_operations.h"
 
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/ident.h"
 #include "runtime/base/list.h"
 #include "source/DataLayer/AppObjects/POU/Base/change_report.h"
@@ -128,6 +129,7 @@ void FillMemberReference(MemberReference& reference, const ObjType& holder, cons
 }
 
 void SetSFCStructureCheck(SFCStructureCheck check) {
+    NoteHookSlot("SetSFCStructureCheck", check != nullptr);
     gSFCStructureCheck = check;
 }
 

@@ -1,5 +1,6 @@
 #include "source/DataLayer/AppObjects/POU/Queries/type_lock.h"
 
+#include "platform/os/hook_ledger.h"
 #include "source/DataLayer/AppObjects/POU/Binding/member_placement.h"
 #include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
 
@@ -10,6 +11,7 @@ ITypeLockServices* gLockServices = nullptr;
 } // namespace
 
 void SetTypeLockServices(ITypeLockServices* services) {
+    NoteHookSlot("SetTypeLockServices", services != nullptr);
     gLockServices = services;
 }
 

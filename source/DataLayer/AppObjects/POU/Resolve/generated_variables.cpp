@@ -2,6 +2,7 @@
 
 #include "runtime/base/error_handler.h"
 #include "runtime/base/heap.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/ident.h"
 #include "runtime/base/list.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_callbacks.h"
@@ -119,6 +120,7 @@ SysGenVar* CreateReported(ObjType* dataType, ObjType* scopeType, const char* nam
 } // namespace
 
 void SetPOUModelTextSource(POUModelTextSource source) {
+    NoteHookSlot("SetPOUModelTextSource", source != nullptr);
     gTextSource = source;
 }
 

@@ -1,5 +1,6 @@
 #include "source/DataLayer/AppObjects/POU/Resolve/resolve_reports.h"
 
+#include "platform/os/hook_ledger.h"
 #include "runtime/system/logs/message_box.h"
 #include "runtime/system/logs/start_log.h"
 #include "source/DataLayer/AppObjects/POU/Base/element_family.h"
@@ -89,6 +90,7 @@ const char* ResolveLevelText(int32_t level) {
 }
 
 void SetResolveHeaderText(ResolveHeaderText source) {
+    NoteHookSlot("SetResolveHeaderText", source != nullptr);
     gHeaderText = source;
 }
 

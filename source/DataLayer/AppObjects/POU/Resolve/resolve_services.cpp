@@ -1,5 +1,9 @@
 #include "source/DataLayer/AppObjects/POU/Resolve/resolve_services.h"
 
+
+
+#include "platform/os/hook_ledger.h"
+
 namespace {
 
 IModelResolveServices* gResolveServices = nullptr;
@@ -11,6 +15,7 @@ ReferenceMessageMaker gReferenceMessageMaker = nullptr;
 } // namespace
 
 void SetModelResolveServices(IModelResolveServices* services) {
+    NoteHookSlot("SetModelResolveServices", services != nullptr);
     gResolveServices = services;
 }
 
@@ -19,6 +24,7 @@ IModelResolveServices* ModelResolveServices() {
 }
 
 void SetCompiledPOUSource(CompiledPOUSource source) {
+    NoteHookSlot("SetCompiledPOUSource", source != nullptr);
     gCompiledPOU = source;
 }
 
@@ -27,6 +33,7 @@ ObjType* CompiledPOU() {
 }
 
 void SetAutomationActiveQuery(AutomationActiveQuery query) {
+    NoteHookSlot("SetAutomationActiveQuery", query != nullptr);
     gAutomationActive = query;
 }
 
@@ -35,6 +42,7 @@ bool IsAutomationActive() {
 }
 
 void SetResolveProblemDialog(IResolveProblemDialog* dialog) {
+    NoteHookSlot("SetResolveProblemDialog", dialog != nullptr);
     gResolveDialog = dialog;
 }
 
@@ -43,6 +51,7 @@ IResolveProblemDialog* ResolveProblemDialog() {
 }
 
 void SetReferenceMessageMaker(ReferenceMessageMaker maker) {
+    NoteHookSlot("SetReferenceMessageMaker", maker != nullptr);
     gReferenceMessageMaker = maker;
 }
 

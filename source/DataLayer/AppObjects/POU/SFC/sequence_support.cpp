@@ -1,6 +1,7 @@
 #include "source/DataLayer/AppObjects/POU/SFC/sequence_support.h"
 
 #include "runtime/base/error_handler.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/list.h"
 #include "source/DataLayer/AppObjects/POU/Base/ident_equal.h"
 #include "source/DataLayer/AppObjects/POU/Base/member_list.h"
@@ -179,6 +180,7 @@ void CheckStepActions(SeqNode& node, bool& ok) {
 }
 
 void SetSFCEditorServices(ISFCEditorServices* services) {
+    NoteHookSlot("SetSFCEditorServices", services != nullptr);
     gSFCEditor = services;
 }
 
@@ -192,6 +194,7 @@ void GetFirstLayoutPair(SeqNode& node, int32_t& x, int32_t& y) {
 }
 
 void SetOnlineVariableImage(IOnlineVariableImage* image) {
+    NoteHookSlot("SetOnlineVariableImage", image != nullptr);
     gOnlineImage = image;
 }
 

@@ -1,5 +1,6 @@
 #include "source/DataLayer/AppObjects/POU/SFC/sequence_visitors.h"
 
+#include "platform/os/hook_ledger.h"
 #include "source/DataLayer/AppObjects/POU/CodeBlocks/code_block.h"
 #include "source/DataLayer/AppObjects/POU/SFC/sequence_support.h"
 
@@ -156,6 +157,7 @@ void SeqRefsVisitor::VisitTransition(SeqTrans& transition) {
 }
 
 void SetSeqUniqueNamer(SeqUniqueNamer namer) {
+    NoteHookSlot("SetSeqUniqueNamer", namer != nullptr);
     gSeqUniqueNamer = namer;
 }
 

@@ -1,5 +1,6 @@
 #include "source/DataLayer/AppObjects/POU/SFC/sfc_viewer_declarations.h"
 
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/list.h"
 #include "runtime/base/pstring.h"
 #include "runtime/system/objects/value_type.h"
@@ -156,10 +157,12 @@ constexpr int32_t kMaxExpressionDepth = 1000;
 } // namespace
 
 void SetMemberAttributeText(MemberAttributeText text) {
+    NoteHookSlot("SetMemberAttributeText", text != nullptr);
     gMemberAttributeText = text;
 }
 
 void SetViewerProjectServices(IViewerProjectServices* services) {
+    NoteHookSlot("SetViewerProjectServices", services != nullptr);
     gViewerProject = services;
 }
 

@@ -1,4 +1,5 @@
 #include "source/DataLayer/AppObjects/POU/Traversal/application_traversal.h"
+#include "platform/os/hook_ledger.h"
 #include "source/DataLayer/AppObjects/POU/Traversal/model_statics.h"
 
 #include "runtime/base/error_handler.h"
@@ -82,6 +83,7 @@ bool IsReferenceParameter(const DataInst* inst) {
 } // namespace
 
 void SetRTReferenceLocator(RTReferenceLocator locator) {
+    NoteHookSlot("SetRTReferenceLocator", locator != nullptr);
     gReferenceLocator = locator;
 }
 

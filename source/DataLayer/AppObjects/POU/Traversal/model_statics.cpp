@@ -1,6 +1,7 @@
 #include "source/DataLayer/AppObjects/POU/Traversal/model_statics.h"
 
 #include "runtime/base/error_handler.h"
+#include "platform/os/hook_ledger.h"
 #include "source/DataLayer/AppObjects/POU/Traversal/application_traversal.h"
 
 namespace {
@@ -24,6 +25,7 @@ ModelStatics& GetModelStatics() {
 }
 
 void SetAlarmCollectorFactory(AlarmCollectorFactory create) {
+    NoteHookSlot("SetAlarmCollectorFactory", create != nullptr);
     gCreateCollector = create;
 }
 

@@ -1,6 +1,7 @@
 #include "source/DataLayer/AppObjects/POU/Traversal/object_type_collector.h"
 
 #include "runtime/base/error_handler.h"
+#include "platform/os/hook_ledger.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_callbacks.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_scope.h"
 #include "source/DataLayer/AppObjects/POU/Instances/obj_inst.h"
@@ -13,6 +14,7 @@ UnitIsApplication gUnitIsApplication = nullptr;
 } // namespace
 
 void SetUnitIsApplication(UnitIsApplication test) {
+    NoteHookSlot("SetUnitIsApplication", test != nullptr);
     gUnitIsApplication = test;
 }
 

@@ -1,6 +1,7 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/BuiltInTypes/built_in_type_loading.h"
 
 #include "runtime/base/codepage_convert.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/ident.h"
 #include "runtime/base/list.h"
 #include "runtime/base/session_log.h"
@@ -66,6 +67,7 @@ void BindLaterTypes(TypeDefs& container) {
 } // namespace
 
 void SetBuiltInTypeCreator(IBuiltInTypeCreator* creator) {
+    NoteHookSlot("SetBuiltInTypeCreator", creator != nullptr);
     gCreator = creator;
 }
 

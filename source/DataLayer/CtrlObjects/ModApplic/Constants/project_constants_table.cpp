@@ -1,5 +1,6 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Constants/project_constants_table.h"
 
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/list.h"
 #include "runtime/base/string_convert.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Constants/project_constant.h"
@@ -49,6 +50,7 @@ void AppendTableRow(CString& text, const CString& separator, const CString& path
 } // namespace
 
 void SetConstantTableTextSource(ConstantTableTextSource source) {
+    NoteHookSlot("SetConstantTableTextSource", source != nullptr);
     gTableTexts = source;
 }
 

@@ -1,5 +1,6 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Controllers/control_system_element.h"
 
+#include "platform/os/hook_ledger.h"
 #include "runtime/system/xml/xml_text_writer.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
 
@@ -22,6 +23,7 @@ std::string_view PrefixedText(const unsigned char* lengthAndText, size_t room) {
 } // namespace
 
 void SetControlSystemElementParts(IControlSystemElementParts* parts) {
+    NoteHookSlot("SetControlSystemElementParts", parts != nullptr);
     gParts = parts != nullptr ? parts : &gNoParts;
 }
 

@@ -1,5 +1,6 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Controllers/controller_address.h"
 
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/session_log.h"
 #include "source/DataLayer/AppObjects/POU/Base/message_bucket.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/hardware_services.h"
@@ -57,6 +58,7 @@ int32_t UpdateUnit(void* unit, bool isTop, MessageBucket& bucket) {
 } // namespace
 
 void SetControllerNetworkServices(IControllerNetworkServices* services) {
+    NoteHookSlot("SetControllerNetworkServices", services != nullptr);
     gNetwork = services != nullptr ? services : &gNoNetwork;
 }
 

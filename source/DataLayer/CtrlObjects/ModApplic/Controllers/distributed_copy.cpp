@@ -1,5 +1,6 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Controllers/download_parts.h"
 
+#include "platform/os/hook_ledger.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
 
 #include <utility>
@@ -16,6 +17,7 @@ template <class T> T* Taken(T*& part) {
 } // namespace
 
 void SetDownloadPartServices(IDownloadPartServices* services) {
+    NoteHookSlot("SetDownloadPartServices", services != nullptr);
     gDownloadPartServices = services != nullptr ? services : &gNoDownloadPartServices;
 }
 

@@ -1,5 +1,6 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Controllers/var_con_application_times.h"
 
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/pstring.h"
 #include "runtime/base/time_text.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
@@ -23,6 +24,7 @@ TimeValue DateAndTimeFromText(const CString& text) {
 } // namespace
 
 void SetVarConApplicationStampWriter(VarConApplicationStampWriter writer) {
+    NoteHookSlot("SetVarConApplicationStampWriter", writer != nullptr);
     gVarConStampWriter = writer;
 }
 

@@ -1,5 +1,9 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/controller_object_services.h"
 
+
+
+#include "platform/os/hook_ledger.h"
+
 namespace {
 
 IControllerObjectServices gNoObjects;
@@ -8,6 +12,7 @@ IControllerObjectServices* gObjects = &gNoObjects;
 } // namespace
 
 void SetControllerObjectServices(IControllerObjectServices* services) {
+    NoteHookSlot("SetControllerObjectServices", services != nullptr);
     gObjects = services != nullptr ? services : &gNoObjects;
 }
 

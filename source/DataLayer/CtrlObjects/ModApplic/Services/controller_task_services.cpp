@@ -1,5 +1,9 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/controller_task_services.h"
 
+
+
+#include "platform/os/hook_ledger.h"
+
 namespace {
 
 IControllerTaskServices gNoTasks;
@@ -8,6 +12,7 @@ IControllerTaskServices* gTasks = &gNoTasks;
 } // namespace
 
 void SetControllerTaskServices(IControllerTaskServices* services) {
+    NoteHookSlot("SetControllerTaskServices", services != nullptr);
     gTasks = services != nullptr ? services : &gNoTasks;
 }
 

@@ -1,5 +1,6 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/project_callbacks.h"
 
+#include "platform/os/hook_ledger.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Constants/project_constant.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_folder.h"
 
@@ -45,6 +46,7 @@ IProjectMemberServices* gMembers = &gNoMembers;
 } // namespace
 
 void SetControllerServices(IControllerServices* services) {
+    NoteHookSlot("SetControllerServices", services != nullptr);
     gControllers = services != nullptr ? services : &gNoControllers;
 }
 
@@ -53,6 +55,7 @@ IControllerServices& ControllerServices() {
 }
 
 void SetProjectViewServices(IProjectViewServices* services) {
+    NoteHookSlot("SetProjectViewServices", services != nullptr);
     gView = services != nullptr ? services : &gNoView;
 }
 
@@ -61,6 +64,7 @@ IProjectViewServices& ProjectViewServices() {
 }
 
 void SetProjectMemberServices(IProjectMemberServices* services) {
+    NoteHookSlot("SetProjectMemberServices", services != nullptr);
     gMembers = services != nullptr ? services : &gNoMembers;
 }
 

@@ -2,6 +2,7 @@
 
 #include "runtime/base/error_handler.h"
 #include "runtime/base/heap.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/session_log.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_state.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/project_callbacks.h"
@@ -178,5 +179,6 @@ void* GetStartValuesControl(ApplicationUnit* application) {
 }
 
 void SetRootModuleResolver(void (*resolve)(CMInst* rootModule)) {
+    NoteHookSlot("SetRootModuleResolver", resolve != nullptr);
     gRootModuleResolver = resolve;
 }

@@ -1,5 +1,6 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/UnitOperations/unit_operation_services.h"
 
+#include "platform/os/hook_ledger.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/UnitOperations/unit_walk.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
@@ -22,6 +23,7 @@ IUnitRuntimeServices* gRuntime = &gNoRuntime;
 } // namespace
 
 void SetUnitStorageServices(IUnitStorageServices* services) {
+    NoteHookSlot("SetUnitStorageServices", services != nullptr);
     gStorage = services != nullptr ? services : &gNoStorage;
 }
 
@@ -30,6 +32,7 @@ IUnitStorageServices& UnitStorageServices() {
 }
 
 void SetUnitNeighbourServices(IUnitNeighbourServices* services) {
+    NoteHookSlot("SetUnitNeighbourServices", services != nullptr);
     gNeighbours = services != nullptr ? services : &gNoNeighbours;
 }
 
@@ -38,6 +41,7 @@ IUnitNeighbourServices& UnitNeighbourServices() {
 }
 
 void SetUnitRuntimeServices(IUnitRuntimeServices* services) {
+    NoteHookSlot("SetUnitRuntimeServices", services != nullptr);
     gRuntime = services != nullptr ? services : &gNoRuntime;
 }
 
@@ -82,6 +86,7 @@ IUnitRenameDialogs* gDialogs = &gNoDialogs;
 } // namespace
 
 void SetUnitRenameDialogs(IUnitRenameDialogs* dialogs) {
+    NoteHookSlot("SetUnitRenameDialogs", dialogs != nullptr);
     gDialogs = dialogs != nullptr ? dialogs : &gNoDialogs;
 }
 

@@ -178,8 +178,9 @@ public:
     virtual void HandleFailedOutput(const CString& /*path*/, int32_t /*mode*/) {}
     // Mode 1: the file of the path goes to the runtime system.
     virtual void TransferRuntimeSystemFile(ApplicationUnit&, const CString& /*path*/) {}
-    // The latest-download files follow an application's new name; false on failure.
-    virtual bool RenameKeepFiles(ApplicationUnit&) { return true; }
+    // The latest-download files follow an application's new name; false on failure. They are the
+    // distribution's: until it registers, none is renamed, and that is said.
+    virtual bool RenameKeepFiles(ApplicationUnit&) { return false; }
     // The project's contents changed (after a rebuild of the whole project).
     virtual void SetProjectContentsChanged() {}
     // The system's online mode goes offline; the previous mode comes back with the restore.

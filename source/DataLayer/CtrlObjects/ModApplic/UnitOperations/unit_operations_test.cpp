@@ -4,6 +4,7 @@
 #include "source/DataLayer/AppObjects/POU/POUTypes/prog_type.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/States/active_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/UnitOperations/object_structure_rebuild.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/UnitOperations/unit_operation_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/UnitOperations/unit_operations_test_util.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
@@ -88,6 +89,16 @@ TEST_F(UnitOperations, TheBuildMarkSpreadsOncePerGeneration) {
 
     MarkUnitsForBuild(tank);
     EXPECT_TRUE(b->HasBuildMark());
+}
+
+// The latest-download files are the distribution's: until it registers, a rename of them is not
+// reported done.
+TEST_F(UnitOperations, WithoutTheDistributionTheKeepFilesAreNotRenamed) {
+    SetUnitRuntimeServices(nullptr);
+    uint32_t result = 0;
+    ApplyUnitOperation(tank, 14, result);
+    SetUnitRuntimeServices(&runtime);
+    EXPECT_EQ(result, kUnitOpFailed);
 }
 
 TEST_F(UnitOperations, ThePassesOverTheProjectChooseTheirUnitsByCode) {

@@ -1,6 +1,7 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/protection_actions.h"
 
 #include "runtime/base/error_handler.h"
+#include "platform/os/hook_ledger.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/pou_type.h"
 #include "source/DataLayer/AppObjects/POU/TypeContainer/type_defs.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/project_callbacks.h"
@@ -35,6 +36,7 @@ std::vector<POUType*> TypesToReserve(SourceCodeUnit& unit) {
 } // namespace
 
 void SetProtectionDialogs(IProtectionDialogs* dialogs) {
+    NoteHookSlot("SetProtectionDialogs", dialogs != nullptr);
     gProtectionDialogs = dialogs != nullptr ? dialogs : &gNoProtectionDialogs;
 }
 

@@ -1,6 +1,7 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/unit_contents.h"
 
 #include "runtime/base/error_handler.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/list.h"
 #include "source/DataLayer/AppObjects/POU/Binding/member_placement.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
@@ -54,6 +55,7 @@ void InsertWith(TypeDefs* container, ObjType* type, void (TypeDefs::*insert)(Obj
 } // namespace
 
 void SetUnitOpeningServices(IUnitOpeningServices* services) {
+    NoteHookSlot("SetUnitOpeningServices", services != nullptr);
     gOpeningServices = services != nullptr ? services : &gNoOpeningServices;
 }
 

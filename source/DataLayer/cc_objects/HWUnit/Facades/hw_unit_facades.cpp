@@ -4,6 +4,7 @@
 #include "source/DataLayer/cc_objects/HWUnit/hw_unit.h"
 
 #include "runtime/base/error_handler.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/hw_address.h"
 #include "runtime/base/session_log.h"
 #include "runtime/system/host/permission_manager.h"
@@ -30,6 +31,7 @@ template <class Facade> void ReleaseFacade(Facade*& facade) {
 } // namespace
 
 void SetHWUnitFacadeCreator(HWUnitFacadeCreator creator) {
+    NoteHookSlot("SetHWUnitFacadeCreator", creator != nullptr);
     gFacadeCreator.store(creator);
 }
 

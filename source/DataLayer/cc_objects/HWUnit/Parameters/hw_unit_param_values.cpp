@@ -7,6 +7,7 @@
 
 #include "runtime/base/error_handler.h"
 #include "runtime/base/heap.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/pstring.h"
 #include "runtime/base/session_log.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/Accessors/hwd_accessor_status.h"
@@ -61,6 +62,7 @@ CString CountedText(const CountedString* text) {
 } // namespace
 
 void SetHWConfigChangeNotifier(HWConfigChangeNotifier notifier) {
+    NoteHookSlot("SetHWConfigChangeNotifier", notifier != nullptr);
     gConfigChangeNotifier.store(notifier);
 }
 

@@ -4,6 +4,7 @@
 
 #include "source/DataLayer/cc_objects/HWUnit/hw_unit.h"
 
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/hw_address.h"
 #include "runtime/base/session_log.h"
 #include "runtime/system/clock/utc.h"
@@ -35,6 +36,7 @@ bool IsInstanceNameChar(unsigned char c, bool allowHyphen) {
 } // namespace
 
 void SetExternalConfigDataStore(ExternalConfigDataStore store) {
+    NoteHookSlot("SetExternalConfigDataStore", store != nullptr);
     gExternalConfigStore.store(store);
 }
 

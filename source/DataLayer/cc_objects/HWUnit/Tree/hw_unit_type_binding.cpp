@@ -6,6 +6,7 @@
 #include "source/DataLayer/cc_objects/HWUnit/hw_unit.h"
 
 #include "runtime/base/error_handler.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/hw_address.h"
 #include "runtime/base/pstring.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/Accessors/hwd_channels.h"
@@ -83,6 +84,7 @@ bool ChannelLayoutsDiffer(IHWTypeInfo* oldType, IHWTypeInfo* newType) {
 } // namespace
 
 void SetHWTypeInfoLookup(HWTypeInfoLookup lookup) {
+    NoteHookSlot("SetHWTypeInfoLookup", lookup != nullptr);
     gTypeLookup.store(lookup);
 }
 

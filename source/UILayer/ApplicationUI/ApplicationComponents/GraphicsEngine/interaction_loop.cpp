@@ -2,6 +2,7 @@
 
 #include "platform/ui/application.h"
 #include "platform/ui/message_queue.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/system/logs/system_variables.h"
 #include "runtime/system/scheduler/scheduler.h"
 #include "source/ApplicationLayer/Distribution/exit_command.h"
@@ -53,6 +54,7 @@ bool StorageEnvironmentCheckTimer::Due(Clock::time_point now) {
 }
 
 void SetPumpMessagesHook(PumpMessagesHook hook) {
+    NoteHookSlot("SetPumpMessagesHook", hook != nullptr);
     gPumpMessages.store(hook);
 }
 

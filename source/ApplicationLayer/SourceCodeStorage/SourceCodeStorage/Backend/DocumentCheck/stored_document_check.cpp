@@ -4,6 +4,7 @@
 #include "platform/ui/resource_library.h"
 #include "runtime/base/codepage.h"
 #include "runtime/base/codepage_convert.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/session_log.h"
 #include "runtime/system/xml/xml_utility.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
@@ -57,6 +58,7 @@ CString CallerLocation(const char* file, const char* operation) {
 } // namespace
 
 void SetCheckSumProjectClose(ProjectCloseHook hook) {
+    NoteHookSlot("SetCheckSumProjectClose", hook != nullptr);
     gCloseProject = hook;
 }
 

@@ -1,5 +1,6 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/FileStore/fsd_handler.h"
 
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/string_convert.h"
 #include "runtime/system/files/file_utility.h"
 #include "runtime/system/xml/xml_utility.h"
@@ -60,6 +61,7 @@ HRESULT Connected(FileStoreConnection& stores) {
 } // namespace
 
 void SetFileStoreProjectQuery(FileStoreProjectQuery query) {
+    NoteHookSlot("SetFileStoreProjectQuery", query != nullptr);
     gProjectQuery = query;
 }
 

@@ -1,5 +1,9 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/Reservation/reservable.h"
 
+
+
+#include "platform/os/hook_ledger.h"
+
 #include <atomic>
 #include <chrono>
 
@@ -42,6 +46,7 @@ const char* ReservationStateText(ReservationState state) {
 }
 
 void SetReservationService(IReservationService* service) {
+    NoteHookSlot("SetReservationService", service != nullptr);
     gService = service;
 }
 

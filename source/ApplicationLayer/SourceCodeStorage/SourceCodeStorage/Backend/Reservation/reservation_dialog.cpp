@@ -2,6 +2,7 @@
 
 #include "platform/ui/message_box.h"
 #include "platform/ui/resource_library.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/session_log.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/Reservation/reservable.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_message_box.h"
@@ -34,10 +35,12 @@ bool AllReservedByMe(const std::vector<IReservable*>& units, const std::vector<I
 } // namespace
 
 void SetReservationDialogMaker(ReservationDialogMaker maker) {
+    NoteHookSlot("SetReservationDialogMaker", maker != nullptr);
     gMaker = maker;
 }
 
 void SetReservationExplorerRefresh(ExplorerRefresh refresh) {
+    NoteHookSlot("SetReservationExplorerRefresh", refresh != nullptr);
     gRefresh = refresh;
 }
 

@@ -1,5 +1,6 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/UnitDocuments/latest_markers.h"
 
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/session_log.h"
 #include "runtime/system/files/file_utility.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/sc_utility.h"
@@ -69,6 +70,7 @@ bool WriteLatestCompiler(const CString& relativeFolder) {
 }
 
 void SetDomainFileNamer(DomainFileNamer namer) {
+    NoteHookSlot("SetDomainFileNamer", namer != nullptr);
     gNamer = namer;
 }
 

@@ -3,6 +3,7 @@
 
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/UnitDocuments/unit_documents.h"
 
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/session_log.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/Reservation/reservable.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/storage_interface.h"
@@ -30,6 +31,7 @@ GUID ContainerParent(const ContainerDocument& unit) {
 } // namespace
 
 void SetHWTypeIconSaver(HWTypeIconSaver saver) {
+    NoteHookSlot("SetHWTypeIconSaver", saver != nullptr);
     gIconSaver = saver;
 }
 

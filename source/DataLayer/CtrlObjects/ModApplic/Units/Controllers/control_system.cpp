@@ -1,6 +1,7 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
 
 #include "platform/os/guid_source.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/list.h"
 #include "runtime/system/clock/utc.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_lists.h"
@@ -49,6 +50,7 @@ void (*gConfigItemReleaser)(void*) = nullptr;
 } // namespace
 
 void ControlSystem::SetControllerConfigItemReleaser(void (*release)(void* item)) {
+    NoteHookSlot("ControlSystem::SetControllerConfigItemReleaser", release != nullptr);
     gConfigItemReleaser = release;
 }
 

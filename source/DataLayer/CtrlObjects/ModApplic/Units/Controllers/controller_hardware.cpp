@@ -1,6 +1,7 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/controller_hardware.h"
 
 #include "runtime/base/crc_ccitt.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/list.h"
 #include "runtime/base/session_log.h"
 #include "source/DataLayer/AppObjects/POU/Base/message_bucket.h"
@@ -57,6 +58,7 @@ bool CollectUnit(void* unit, CRC_CCITT& crc, MessageBucket& bucket) {
 } // namespace
 
 void SetHardwareServices(IHardwareServices* services) {
+    NoteHookSlot("SetHardwareServices", services != nullptr);
     gHardware = services != nullptr ? services : &gAbsentHardware;
 }
 

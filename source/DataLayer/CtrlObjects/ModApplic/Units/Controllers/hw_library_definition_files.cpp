@@ -1,5 +1,6 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/hw_library_definition_files.h"
 
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/session_log.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/Parser/Grammar/hwd_parser_interface.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/project_model_texts.h"
@@ -24,10 +25,12 @@ void IHWLibraryFileServices::ShowExclamationBox(const CString& caption, const CS
 }
 
 void SetHWLibraryFileServices(IHWLibraryFileServices* services) {
+    NoteHookSlot("SetHWLibraryFileServices", services != nullptr);
     gHWLibraryFileServices = services != nullptr ? services : &gDefaultHWLibraryFileServices;
 }
 
 void SetHWDFileParser(IHWDParser* parser) {
+    NoteHookSlot("SetHWDFileParser", parser != nullptr);
     gHWDFileParser = parser;
 }
 

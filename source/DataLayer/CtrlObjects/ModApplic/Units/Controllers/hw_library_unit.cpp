@@ -1,5 +1,6 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/hw_library_unit.h"
 
+#include "platform/os/hook_ledger.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/fou_visitor.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_folders.h"
 
@@ -10,6 +11,7 @@ HWLibraryContentCopier gHWLibraryContentCopier = nullptr;
 } // namespace
 
 void SetHWLibraryContentCopier(HWLibraryContentCopier copier) {
+    NoteHookSlot("SetHWLibraryContentCopier", copier != nullptr);
     gHWLibraryContentCopier = copier;
 }
 

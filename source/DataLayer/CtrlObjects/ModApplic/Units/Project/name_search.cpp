@@ -1,5 +1,6 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/name_search.h"
 
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/list.h"
 #include "runtime/base/session_log.h"
 #include "source/DataLayer/AppObjects/POU/CodeBlocks/code_block.h"
@@ -69,6 +70,7 @@ void SearchType(const ObjType& type, const CString& name) {
 } // namespace
 
 void SetNameSearchOutput(INameSearchOutput* output) {
+    NoteHookSlot("SetNameSearchOutput", output != nullptr);
     gSearchOutput = output;
 }
 

@@ -1,5 +1,6 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/online_selection.h"
 
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/list.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Services/project_settings.h"
@@ -14,6 +15,7 @@ StartValuesOnlineQuery gStartValuesOnline = nullptr;
 } // namespace
 
 void SetStartValuesOnlineQuery(StartValuesOnlineQuery query) {
+    NoteHookSlot("SetStartValuesOnlineQuery", query != nullptr);
     gStartValuesOnline = query;
 }
 

@@ -1,5 +1,6 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/project_portability.h"
 
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/list.h"
 #include "runtime/base/pstring.h"
 #include "runtime/base/super_str.h"
@@ -383,6 +384,7 @@ CString IPortabilityServices::GetLabelText(int32_t) {
 }
 
 void SetPortabilityServices(IPortabilityServices* services) {
+    NoteHookSlot("SetPortabilityServices", services != nullptr);
     gPortabilityServices = services != nullptr ? services : &gDefaultPortabilityServices;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/os/guid_source.h"
 #include "runtime/base/guid.h"
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/session_log.h"
 #include "runtime/system/files/file_utility.h"
 #include "runtime/system/logs/settings.h"
@@ -103,5 +104,6 @@ bool IsCompilingSystemLibrary() {
 }
 
 void SetSystemLibraryFileReader(SystemLibraryFileReader reader) {
+    NoteHookSlot("SetSystemLibraryFileReader", reader != nullptr);
     gSystemLibraryFileReader = reader;
 }

@@ -1,5 +1,6 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/workspace_file.h"
 
+#include "platform/os/hook_ledger.h"
 #include "runtime/base/list.h"
 #include "runtime/base/pstring.h"
 #include "runtime/base/session_log.h"
@@ -59,6 +60,7 @@ void IWorkspaceLayoutServices::RestorePOUEditorsOnline(ModelScan& scan) {
 }
 
 void SetWorkspaceLayoutServices(IWorkspaceLayoutServices* services) {
+    NoteHookSlot("SetWorkspaceLayoutServices", services != nullptr);
     gWorkspaceLayout = services != nullptr ? services : &gNoWorkspaceLayout;
 }
 
