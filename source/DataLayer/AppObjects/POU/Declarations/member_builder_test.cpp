@@ -1,12 +1,12 @@
 #include "runtime/base/list.h"
 #include "source/ApplicationLayer/AppCompiler/scanner/model_scanner_bridge.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_state.h"
+#include "source/DataLayer/AppObjects/POU/Binding/module_editor_services.h"
 #include "source/DataLayer/AppObjects/POU/CodeBlocks/code_block.h"
 #include "source/DataLayer/AppObjects/POU/Declarations/declarations_from_text.h"
 #include "source/DataLayer/AppObjects/POU/Declarations/member_builder.h"
 #include "source/DataLayer/AppObjects/POU/Instances/data_attributes.h"
 #include "source/DataLayer/AppObjects/POU/Instances/parameter.h"
-#include "source/DataLayer/AppObjects/POU/Binding/module_editor_services.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/Operations/model_fixture_test_util.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/cm_type.h"
@@ -201,7 +201,8 @@ TEST_F(MemberBuilderTest, AStoredPictureReplacesTheInstancesAndRedrawsTheHolders
     module->SetFromStoredTexts(texts, builder);
     ASSERT_NE(module->GetPicture(), nullptr);
     EXPECT_EQ(static_cast<model_fixture::PictureRecord*>(module->GetPicture())->tag, 1);
-    EXPECT_EQ(model_fixture::PictureLog(), (std::vector<std::string>{"50:21"})) << "the old picture is deleted";
+    EXPECT_EQ(model_fixture::PictureLog(), (std::vector<std::string>{"50:21"}))
+        << "the old picture is deleted";
     EXPECT_EQ(editor.refreshed, std::vector<void*>{typePicture});
     EXPECT_EQ(editor.activeObjects, std::vector<void*>{static_cast<ObjType*>(type_.get())});
     EXPECT_EQ(GetActiveObject(), nullptr) << "the active object is put back";

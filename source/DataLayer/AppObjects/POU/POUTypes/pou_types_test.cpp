@@ -185,8 +185,8 @@ struct IndexedModule {
 struct StaleIndexRow {
     const char* label;
     std::function<void(IndexedModule&)> change;
-    const char* gone;     // no longer a member of the module under that name
-    const char* renamed;  // a name that must now find v4, or null
+    const char* gone;    // no longer a member of the module under that name
+    const char* renamed; // a name that must now find v4, or null
 };
 
 TEST(POUTypes, MemberIndexForgetsMembersThatAreGoneRenamedOrMoved) {

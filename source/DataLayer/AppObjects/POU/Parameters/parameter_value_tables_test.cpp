@@ -181,7 +181,9 @@ TEST_F(ParameterTables, CallBacksAnswerValuesHintsAndPathMembers) {
 // The protection answers for a type: protected, unless its unit's password was given.
 class ProtectionContext : public model_fixture::FakeUnitContext {
 public:
-    bool IsProtectedAndNotOverridden(const ObjType& type) override { return type.IsProtected() && !overridden; }
+    bool IsProtectedAndNotOverridden(const ObjType& type) override {
+        return type.IsProtected() && !overridden;
+    }
     bool overridden = false;
 };
 

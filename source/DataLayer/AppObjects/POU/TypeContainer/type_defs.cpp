@@ -101,10 +101,13 @@ void TypeDefs::Forget(ObjType* type) {
         else
             cursor_ = First(lists_[cursorClass_]);
     }
-    if (lastHit_ == type)
-        lastHit_ = cursor_ != nullptr && InList(cursor_) ? PredElem(cursor_)
-                   : InList(type)                        ? PredElem(type)
-                                                         : nullptr;
+    // The element before the cursor is now the one before the type (none: the cursor is at the start).
+    if (lastHit_ == type) {
+        if (InList(type))
+            lastHit_ = PredElem(type);
+        else
+            lastHit_ = cursor_ != nullptr && InList(cursor_) ? PredElem(cursor_) : nullptr;
+    }
     index_->Remove(type->OwnIdent(), type);
     type->SetContainer(nullptr);
 }
@@ -155,6 +158,7 @@ ObjType* TypeDefs::FindNextByName(const char* ident) {
     const std::vector<ObjType*>* entries = index_->Find(cursorClass_, ident);
     if (entries == nullptr) {
         cursor_ = nullptr;
+        lastHit_ = nullptr;
         return nullptr;
     }
     for (void* e = cursor_; e != nullptr; e = SuccElem(e)) {
@@ -166,6 +170,7 @@ ObjType* TypeDefs::FindNextByName(const char* ident) {
         }
     }
     cursor_ = nullptr;
+    lastHit_ = nullptr;
     return nullptr;
 }
 

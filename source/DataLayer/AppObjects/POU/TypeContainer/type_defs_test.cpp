@@ -162,6 +162,18 @@ TEST(TypeDefsCursor, ASearchGoesOnPastATypeThatLeaves) {
     }
 }
 
+TEST_F(TypeDefsTest, TheLastHitAndTheTypeAfterItMayBothLeave) {
+    ObjType* first = Add(new FBType(Id("Twin")));
+    ObjType* between = Add(new FBType(Id("Other")));
+    Add(new FBType(Id("Third")));
+    ObjType* second = Add(new FBType(Id("TWIN")));
+    ASSERT_EQ(defs->FindObjType(Id("twin"), kIdClassFB), first);
+    delete first;
+    TakeOut(between);
+    delete between;
+    EXPECT_EQ(defs->FindNextByName(Id("twin")), second);
+}
+
 TEST_F(TypeDefsTest, ACursorAtTheStartStaysThereWhenTheFirstTypeIsTakenOut) {
     ObjType* first = Add(new FBType(Id("First")));
     ObjType* next = Add(new FBType(Id("Next")));

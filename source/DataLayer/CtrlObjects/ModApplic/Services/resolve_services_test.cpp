@@ -4,8 +4,8 @@
 #include "source/DataLayer/AppObjects/POU/Instances/variable.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/fb_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/prog_type.h"
-#include "source/DataLayer/AppObjects/POU/Queries/type_names.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/root_mod_type.h"
+#include "source/DataLayer/AppObjects/POU/Queries/type_names.h"
 #include "source/DataLayer/AppObjects/POU/Resolve/generated_variables.h"
 #include "source/DataLayer/AppObjects/POU/Resolve/resolve_reports.h"
 #include "source/DataLayer/AppObjects/POU/TypeContainer/type_defs.h"
@@ -111,12 +111,12 @@ TEST_F(ProjectResolve, ANewTypeNameIsCheckedInTheUnitAndTheSystemLibrary) {
         {"two words", nullptr, kNewTypeNameInvalid},
         {tooLong.c_str(), nullptr, kNewTypeNameInvalid},
         {"Pump", nullptr, kNewTypeNameFree},
-        {"SCOPE", nullptr, kNewTypeNameTaken},     // a function-block type of the unit
-        {"STOCK", nullptr, kNewTypeNameTaken},     // a type of the system library
-        {"Elsewhere", nullptr, kNewTypeNameFree},  // another unit's type is no clash
-        {"run", main, kNewTypeNameTaken},          // a program type only its own kind finds
+        {"SCOPE", nullptr, kNewTypeNameTaken},    // a function-block type of the unit
+        {"STOCK", nullptr, kNewTypeNameTaken},    // a type of the system library
+        {"Elsewhere", nullptr, kNewTypeNameFree}, // another unit's type is no clash
+        {"run", main, kNewTypeNameTaken},         // a program type only its own kind finds
         {"run", nullptr, kNewTypeNameFree},
-        {"MINE", renamed, kNewTypeNameFree},       // the type's own name in other letters
+        {"MINE", renamed, kNewTypeNameFree}, // the type's own name in other letters
     };
     for (const Case& c : cases) {
         char ident[kIdentLength];
