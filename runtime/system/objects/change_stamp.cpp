@@ -75,7 +75,7 @@ void ChangeStamp::UpdateDateCode() {
     m_Valid = 1;
 }
 
-void ChangeStamp::SetModelVersion(int32_t value) {
+void ChangeStamp::SetChangeCount(int32_t value) {
     if (value < 1)
         m_ModelVersion = CurrentTypeChangeCount();
     else

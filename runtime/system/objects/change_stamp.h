@@ -37,7 +37,7 @@ public:
     void UpdateDateCode();
     void SetDateCode(int32_t value) { m_DateCode = Fold(value); }
     // Below 1: the current type-change count; otherwise raised to the value, never lowered.
-    void SetModelVersion(int32_t value);
+    void SetChangeCount(int32_t value);
 
     const ChangeTime& GetChangeTime() const { return m_ChangeTime; }
     int32_t DateCode() const { return m_DateCode; }

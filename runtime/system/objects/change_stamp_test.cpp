@@ -124,12 +124,12 @@ TEST_F(ChangeStampTest, ComparisonAndModelVersion) {
     EXPECT_FALSE(a.IsLaterThan(a));
 
     ChangeStamp m;
-    m.SetModelVersion(3);
+    m.SetChangeCount(3);
     EXPECT_EQ(m.ModelVersion(), 3);
-    m.SetModelVersion(2);
+    m.SetChangeCount(2);
     EXPECT_EQ(m.ModelVersion(), 3);
     gPendingTypeChange = true;
-    m.SetModelVersion(0);
+    m.SetChangeCount(0);
     EXPECT_EQ(m.ModelVersion(), 6);
 }
 

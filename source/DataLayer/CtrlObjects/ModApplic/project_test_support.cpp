@@ -3,6 +3,7 @@
 #include "platform/security/user_security.h"
 #include "runtime/base/list.h"
 #include "runtime/system/host/permission_manager.h"
+#include "source/ApplicationLayer/AppCompiler/scanner/model_scanner_bridge.h"
 #include "source/DataLayer/AppObjects/POU/pou_test_support.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/project_model_module.h"
 
@@ -13,11 +14,13 @@ namespace project_test {
 
 namespace {
 
-// The model's modules, then the project model's.
+// The model's modules, the compilers' scanners that read the model's value texts, then the project
+// model's, as the program sets them up.
 class Environment : public pou_test::ModelEnvironment {
 public:
     void SetUp() override {
         ModelEnvironment::SetUp();
+        RegisterScannersWithModel();
         InitProjectModel();
     }
 };

@@ -33,9 +33,9 @@ void MoveStamps(ObjType* type, bool newTime, bool interfaceChange) {
     if (newTime)
         type->GetDeclarationStamp().SetNow();
     else
-        type->GetDeclarationStamp().SetModelVersion(-1);
+        type->GetDeclarationStamp().SetChangeCount(-1);
     if (interfaceChange || IsUndefinedPlaceholder(type))
-        type->GetInterfaceStamp().SetModelVersion(-1);
+        type->GetInterfaceStamp().SetChangeCount(-1);
     type->ClearCache();
 }
 

@@ -165,7 +165,7 @@ TEST_F(ChangeReports, TheTypeChangeCountOnlyGrows) {
     ReportChange(type.get(), kChangeStructural);
     expectGrowth("without tracking nothing is committed", false);
     SetChangeTracking(true);
-    type->GetDeclarationStamp().SetModelVersion(1);
+    type->GetDeclarationStamp().SetChangeCount(1);
     expectGrowth("a stamp is never set back", false);
     MarkTypeChanged(type.get(), false, false);
     expectGrowth("the editor's marking commits the step left pending", true);

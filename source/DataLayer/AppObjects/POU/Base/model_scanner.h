@@ -93,6 +93,10 @@ public:
     bool AtEnd() const { return Symbol() == model_symbol::kEnd; }
     std::string TokenText() const;
     int32_t TokenInteger() const;
+    // The integer literal's exact value (decimal, or 2#, 8#, 16# and its digits; underscores between
+    // digits); false when the token is no such literal or its value needs more than 32 bits, where
+    // TokenInteger saturates or wraps.
+    bool TokenUnsigned(uint32_t* value) const;
     int32_t TokenColumn() const;
     double TokenReal() const;
     void SyntaxError(int32_t code);

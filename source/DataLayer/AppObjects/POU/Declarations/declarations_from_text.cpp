@@ -15,8 +15,8 @@
 #include "source/DataLayer/AppObjects/POU/Instances/variable.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/pou_type.h"
 
-#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -49,6 +49,22 @@ void* MakeDescription(const CString& text) {
 
 bool EqualNoCase(const CString& a, const char* b) {
     return a.CompareNoCase(b) == 0;
+}
+
+// A declared length: a number the member holds, at most 2147483647.
+bool LengthFromDigits(const std::string& digits, int32_t& length) {
+    if (digits.empty())
+        return false;
+    int64_t value = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + (c - '0');
+        if (value > 2147483647)
+            return false;
+    }
+    length = static_cast<int32_t>(value);
+    return true;
 }
 
 } // namespace
@@ -102,11 +118,13 @@ bool CheckTypeColumn(const CString& text, const char* open, const char* close, i
     scan.Next();
     if (scan.Symbol() == model_symbol::kLeftBracket && std::strcmp(open, "[") == 0) {
         scan.Next();
-        if (scan.Symbol() != model_symbol::kInteger) {
+        // A length is a positive number the member holds; anything else is no length at all.
+        uint32_t value = 0;
+        if (scan.Symbol() != model_symbol::kInteger || !scan.TokenUnsigned(&value) || value == 0 ||
+            value > 2147483647u) {
             AddVariTabLineMessage(bucket, kMsgMissingInteger, row, column, scan.TokenColumn());
             return false;
         }
-        const int32_t value = scan.TokenInteger();
         scan.Next();
         if (scan.Symbol() != model_symbol::kRightBracket || std::strcmp(close, "]") != 0) {
             AddVariTabLineMessage(bucket, kMsgTrailingText, row, column, scan.TokenColumn());
@@ -114,7 +132,7 @@ bool CheckTypeColumn(const CString& text, const char* open, const char* close, i
         }
         scan.Next();
         lengthGiven = true;
-        length = value;
+        length = static_cast<int32_t>(value);
     }
     if (!scan.AtEnd()) {
         AddVariTabLineMessage(bucket, kMsgTrailingText, row, column, scan.TokenColumn());
@@ -135,13 +153,17 @@ void ParseTypeWithLength(const CString& text, char* ident, bool& lengthGiven, in
         return;
     }
     TextToIdent(ident, text.Left(open).GetString());
-    const CString rest = text.Mid(open + 1);
-    char* end = nullptr;
-    const long value = std::strtol(rest.GetString(), &end, 10);
-    if (end != rest.GetString() && *end == ']') {
-        lengthGiven = true;
-        length = static_cast<int32_t>(value);
-    }
+    // Only decimal digits up to "]" are a length; a sign, a blank or a number the member cannot hold
+    // leaves the type without one.
+    const std::string rest(text.Mid(open + 1).GetString());
+    const size_t close = rest.find(']');
+    if (close == std::string::npos)
+        return;
+    int32_t value = 0;
+    if (!LengthFromDigits(rest.substr(0, close), value))
+        return;
+    lengthGiven = true;
+    length = value;
 }
 
 bool CheckTypeColumnForGrid(const CString& text, char* ident, bool& lengthGiven, int32_t& length) {

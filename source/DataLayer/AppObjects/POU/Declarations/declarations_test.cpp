@@ -204,6 +204,14 @@ TEST_F(DeclarationTest, ColumnChecksReportTheirFaultAtItsPosition) {
         {"s", "string[40]", "", true, {}, "s", "string", 40},
         {"s", "string[", "", true, {{1134, kColType, 7}}, "s", "", -1},
         {"s", "string[x]", "", true, {{1134, kColType, 7}}, "s", "", -1},
+        // A length is a positive number that the member holds; the scanner's saturated value is not.
+        {"s", "string[0]", "", true, {{1134, kColType, 7}}, "s", "", -1},
+        {"s", "string[99999999999]", "", true, {{1134, kColType, 7}}, "s", "", -1},
+        {"s", "string[4294967297]", "", true, {{1134, kColType, 7}}, "s", "", -1},
+        {"s", "string[2147483648]", "", true, {{1134, kColType, 7}}, "s", "", -1},
+        {"s", "string[2147483647]", "", true, {}, "s", "string", 2147483647},
+        {"s", "string[16#28]", "", true, {}, "s", "string", 40},
+        {"s", "string[-5]", "", true, {{1134, kColType, 7}}, "s", "", -1},
         {"s", "dint x", "", true, {{1117, kColType, 5}}, "s", "", -1},
         {"a b", "dint", "", false, {{1117, kColName, 2}}, nullptr, nullptr, 0},
         {"", "dint", "", false, {{1100, kColName, 0}}, nullptr, nullptr, 0},
@@ -248,6 +256,39 @@ TEST_F(DeclarationTest, TextsAreTakenAsTheyAreWithoutTheCheck) {
     EXPECT_EQ(qualifier, "lib");
     EXPECT_EQ(Last()->GetStringLength(), 12);
     EXPECT_TRUE(bucket_.IsEmpty());
+}
+
+TEST(DeclarationTypeText, WithoutTheCheckOnlyDigitsThatFitAreALength) {
+    struct Case {
+        const char* text;
+        const char* wantType;
+        bool lengthGiven;
+        int32_t length;
+    };
+    const Case cases[] = {
+        {"string[12]", "string", true, 12},
+        {"string[0]", "string", true, 0},
+        {"string[2147483647]", "string", true, 2147483647},
+        {"string[-5]", "string", false, -1},
+        {"string[+5]", "string", false, -1},
+        {"string[ 5]", "string", false, -1},
+        {"string[99999999999]", "string", false, -1},
+        {"string[4294967297]", "string", false, -1},
+        {"string[12", "string", false, -1},
+        {"string[]", "string", false, -1},
+        {"[12]", "[12]", false, -1},
+    };
+    for (const Case& c : cases) {
+        char ident[kIdentLength];
+        bool lengthGiven = !c.lengthGiven;
+        int32_t length = 7;
+        ParseTypeWithLength(c.text, ident, lengthGiven, length);
+        CString type;
+        IdentToCString(ident, type);
+        EXPECT_EQ(type, c.wantType) << c.text;
+        EXPECT_EQ(lengthGiven, c.lengthGiven) << c.text;
+        EXPECT_EQ(length, c.length) << c.text;
+    }
 }
 
 TEST_F(DeclarationTest, DataInstancesTakeTheirOtherColumns) {

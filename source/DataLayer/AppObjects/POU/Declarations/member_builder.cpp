@@ -4,10 +4,12 @@
 #include "runtime/base/guid.h"
 #include "platform/os/hook_ledger.h"
 #include "runtime/base/list.h"
+#include "source/DataLayer/AppObjects/POU/Base/active_unit_scope.h"
 #include "source/DataLayer/AppObjects/POU/Base/member_list.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_objects.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_state.h"
 #include "source/DataLayer/AppObjects/POU/Base/vari_tab_line_message.h"
+#include "source/DataLayer/AppObjects/POU/Binding/module_editor_services.h"
 #include "source/DataLayer/AppObjects/POU/CodeBlocks/code_block_loader.h"
 #include "source/DataLayer/AppObjects/POU/Declarations/declarations_from_text.h"
 #include "source/DataLayer/AppObjects/POU/Instances/data_attributes.h"
@@ -16,6 +18,7 @@
 #include "source/DataLayer/AppObjects/POU/Instances/signal.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/cm_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/pou_type.h"
+#include "source/DataLayer/AppObjects/POU/Queries/model_collections.h"
 #include "source/DataLayer/AppObjects/POU/Resolve/resolve_services.h"
 #include "source/DataLayer/AppObjects/POU/Types/member_index.h"
 #include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
@@ -240,24 +243,36 @@ void MemberBuilder::SetCurrentCMInstance(CMInst* instance) {
     DeleteObjectList(&connections_);
 }
 
-void CMInstSetFromStoredTexts(CMInst* instance, const StoredCMInstTexts& texts, MemberBuilder& record) {
+void CMInst::SetFromStoredTexts(const StoredCMInstTexts& texts, MemberBuilder& record) {
     if (!texts.task.IsEmpty() && IsValidQualifiedName(texts.task))
-        SetTaskFromText(instance, texts.task);
+        SetTaskFromText(this, texts.task);
     if (!texts.description.IsEmpty()) {
         SuperStr description = nullptr;
         CStringToSuperString(texts.description, &description);
-        instance->SetDescription(description);
+        SetDescription(description);
+    }
+    // A drawing that does not parse leaves the picture the instance has.
+    if (!texts.picture.IsEmpty()) {
+        if (void* picture = ModuleEditorServices().ParseModuleDrawing(texts.picture.GetString())) {
+            SetCMInstPicture(*this, picture);
+            ObjType* holder = GetHoldingType();
+            if (holder != nullptr && holder->IsCMType() && !texts.noRefresh) {
+                ActiveObjectScope object(holder);
+                ActiveUnitScope unit(holder);
+                ModuleEditorServices().RefreshPicture(static_cast<CMType*>(holder)->GetPicture());
+            }
+        }
     }
     if (gVisibilitySetter != nullptr)
-        gVisibilitySetter(instance, texts.visibility == "visible", texts.visibility == "invisible");
+        gVisibilitySetter(this, texts.visibility == "visible", texts.visibility == "invisible");
     GUID guid;
     if (!texts.guid.IsEmpty() && GuidFromString(texts.guid.str(), &guid))
-        instance->SetInstGUID(guid);
-    instance->SetInstFlag(1, texts.options[0]);
-    instance->SetInstFlag(2, texts.options[1]);
-    instance->SetAccessLevel(AccessLevelFromText(texts.accessLevel));
-    instance->SetForceLevel(ForceLevelFromText(texts.force));
-    record.SetCurrentCMInstance(instance);
+        SetInstGUID(guid);
+    SetInstFlag(1, texts.options[0]);
+    SetInstFlag(2, texts.options[1]);
+    SetAccessLevel(AccessLevelFromText(texts.accessLevel));
+    SetForceLevel(ForceLevelFromText(texts.force));
+    record.SetCurrentCMInstance(this);
 }
 
 CMInst* CreateSingleControlModule(ObjType* pou, const CString& task, const CString& description,

@@ -58,23 +58,20 @@ void SetDeclarationEntry(DeclarationEntry entry);
 using PictureVisibilitySetter = void (*)(CMInst* instance, bool visible, bool hidden);
 void SetPictureVisibilitySetter(PictureVisibilitySetter setter);
 
-// The texts of a control-module instance that a reader of stored or imported applications made.
+// The texts of a control-module instance that a reader of stored or imported applications made
+// (CMInst::SetFromStoredTexts). The picture text is a module drawing; with noRefresh the holding
+// module type's picture is not drawn again (a reader that draws it once at the end).
 struct StoredCMInstTexts {
     CString task;
     CString description;
+    CString picture;
+    bool noRefresh = false;
     CString visibility;
     CString guid;
     uint8_t options[2] = {0, 0};
     CString accessLevel;
     CString force;
 };
-
-class MemberBuilder;
-
-// Sets the task (when it is a valid name), the description, the picture's visibility, the GUID (when
-// its text parses), the option bytes and the levels; the builder's current instance becomes this one,
-// with a fresh connection list.
-void CMInstSetFromStoredTexts(CMInst* instance, const StoredCMInstTexts& texts, MemberBuilder& record);
 
 // A module declared with its own single type from a row of the module editor: a new single module
 // type and its instance, named uniquely within the POU, appended to its control-module instances.

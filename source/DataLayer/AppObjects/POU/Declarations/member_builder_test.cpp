@@ -1,12 +1,14 @@
 #include "runtime/base/list.h"
 #include "source/ApplicationLayer/AppCompiler/scanner/model_scanner_bridge.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_state.h"
+#include "source/DataLayer/AppObjects/POU/Binding/module_editor_services.h"
 #include "source/DataLayer/AppObjects/POU/CodeBlocks/code_block.h"
 #include "source/DataLayer/AppObjects/POU/Declarations/declarations_from_text.h"
 #include "source/DataLayer/AppObjects/POU/Declarations/member_builder.h"
 #include "source/DataLayer/AppObjects/POU/Instances/data_attributes.h"
 #include "source/DataLayer/AppObjects/POU/Instances/parameter.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
+#include "source/DataLayer/AppObjects/POU/Operations/model_fixture_test_util.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/cm_type.h"
 #include "source/DataLayer/AppObjects/POU/pou_test_support.h"
 
@@ -139,7 +141,7 @@ TEST_F(MemberBuilderTest, StoredTextsAndSingleModulesOfTheModuleEditor) {
     texts.force = "Force";
     texts.options[0] = 7;
     const GUID before = module->GetInstGUID();
-    CMInstSetFromStoredTexts(module, texts, builder);
+    module->SetFromStoredTexts(texts, builder);
     CString task;
     IdentToCString(module->GetTaskName(), task);
     EXPECT_EQ(task, "Fast");
@@ -159,6 +161,60 @@ TEST_F(MemberBuilderTest, StoredTextsAndSingleModulesOfTheModuleEditor) {
     EXPECT_EQ(CreateSingleControlModule(type_.get(), "1bad", "", &bucket_), nullptr);
     EXPECT_EQ(bucket_.Count(), 1u);
     EXPECT_EQ(NamesIn(type_->FirstCMInst()), (std::vector<std::string>{"m", "Unnamed", "Unnamed_1"}));
+}
+
+// Drawings parse into recorded pictures; a refresh notes the picture with the active object and unit.
+class StoredDrawingEditor : public IModuleEditorServices {
+public:
+    StoredDrawingEditor() { SetModuleEditorServices(this); }
+    ~StoredDrawingEditor() override { SetModuleEditorServices(nullptr); }
+    void* ParseModuleDrawing(const char* definition) override {
+        return std::string(definition) == "bad" ? nullptr : model_fixture::NewPicture(++parsed);
+    }
+    void ReleaseDrawingState(CMInst*) override {}
+    void RefreshPicture(void* picture) override {
+        refreshed.push_back(picture);
+        activeObjects.push_back(GetActiveObject());
+    }
+    void SetPictureHidden(void*, bool) override {}
+    void BeginTypeReplacement(const CString&) override {}
+    void EndTypeReplacement(const CString&) override {}
+
+    int32_t parsed = 0;
+    std::vector<void*> refreshed;
+    std::vector<void*> activeObjects;
+};
+
+TEST_F(MemberBuilderTest, AStoredPictureReplacesTheInstancesAndRedrawsTheHoldersUnlessToldNot) {
+    model_fixture::RegisterPictureHandler();
+    model_fixture::PictureLog().clear();
+    StoredDrawingEditor editor;
+    void* typePicture = model_fixture::NewPicture(100);
+    type_->SetPicture(typePicture);
+    MemberBuilder builder(type_.get(), MemberBuilderOptions{}, &bucket_);
+    auto* module = new CMInst(pou_test::Id("m"));
+    type_->AppendCMInst(module);
+    module->SetPicture(model_fixture::NewPicture(50));
+
+    StoredCMInstTexts texts;
+    texts.picture = "drawing";
+    module->SetFromStoredTexts(texts, builder);
+    ASSERT_NE(module->GetPicture(), nullptr);
+    EXPECT_EQ(static_cast<model_fixture::PictureRecord*>(module->GetPicture())->tag, 1);
+    EXPECT_EQ(model_fixture::PictureLog(), (std::vector<std::string>{"50:21"}))
+        << "the old picture is deleted";
+    EXPECT_EQ(editor.refreshed, std::vector<void*>{typePicture});
+    EXPECT_EQ(editor.activeObjects, std::vector<void*>{static_cast<ObjType*>(type_.get())});
+    EXPECT_EQ(GetActiveObject(), nullptr) << "the active object is put back";
+
+    texts.picture = "bad";
+    module->SetFromStoredTexts(texts, builder);
+    EXPECT_EQ(static_cast<model_fixture::PictureRecord*>(module->GetPicture())->tag, 1);
+    texts.picture = "again";
+    texts.noRefresh = true;
+    module->SetFromStoredTexts(texts, builder);
+    EXPECT_EQ(static_cast<model_fixture::PictureRecord*>(module->GetPicture())->tag, 2);
+    EXPECT_EQ(editor.refreshed.size(), 1u);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "source/DataLayer/AppObjects/POU/Binding/type_change_tracker.h"
 #include "source/DataLayer/AppObjects/POU/CompilerData/inst_compiler_data.h"
 #include "source/DataLayer/AppObjects/POU/CompilerData/type_compiler_data.h"
+#include "source/DataLayer/AppObjects/POU/Types/member_index.h"
 #include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
 
 #include <cstring>
@@ -33,6 +34,7 @@ ObjInst::ObjInst(const ObjInst& other)
 }
 
 ObjInst::~ObjInst() {
+    ForgetIndexedMember(this);
     TakeOut(this);
     ObjType* single = singleType_;
     if (type_ != nullptr)
@@ -45,6 +47,12 @@ ObjInst::~ObjInst() {
     delete compilerData_;
     compilerData_ = nullptr;
     singleType_ = nullptr;
+}
+
+void ObjInst::SetHoldingType(ObjType* type) {
+    if (type != holdingType_)
+        ForgetIndexedMember(this);
+    holdingType_ = type;
 }
 
 void ObjInst::SetSingleType(ObjType* type) {
@@ -91,6 +99,7 @@ void ObjInst::GetNameString(pString text) const {
 }
 
 void ObjInst::SetIdent(const char* ident) {
+    ForgetIndexedMember(this);
     CopyIdent(ident, name_);
 }
 

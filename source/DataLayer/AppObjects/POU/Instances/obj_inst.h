@@ -85,9 +85,10 @@ public:
     // a directly bound reusable type is forgotten.
     void SetTypeName(const char* ident);
     void SetTypeUnitName(const char* ident);
-    // The type whose member list holds the instance; the list operations set it.
+    // The type whose member list holds the instance; the list operations set it. A new holding type
+    // takes the instance out of the old one's member index.
     ObjType* GetHoldingType() const { return holdingType_; }
-    void SetHoldingType(ObjType* type) { holdingType_ = type; }
+    void SetHoldingType(ObjType* type);
     ObjInst* NextInChain() const { return next_; }
     ObjInst* PrevInChain() const { return prev_; }
 

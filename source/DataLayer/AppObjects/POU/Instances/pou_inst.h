@@ -130,6 +130,9 @@ protected:
     ModInst(const ModInst& other) = default;
 };
 
+class MemberBuilder;
+struct StoredCMInstTexts;
+
 class CMInst final : public ModInst {
 public:
     MODEL_HEAP_ALLOCATION(vCMInst)
@@ -144,6 +147,12 @@ public:
     // The instance's picture, a heap object of the diagram editor that the instance owns.
     void* GetPicture() const { return picture_; }
     void SetPicture(void* picture) { picture_ = picture; }
+
+    // An instance a reader of stored or imported applications made takes its stored texts: the task
+    // (when a valid name), the description, the picture (refreshing the holding module type's own),
+    // its visibility, the GUID (when its text parses), the option bytes and the levels; the reader's
+    // record then builds the connections of this instance.
+    void SetFromStoredTexts(const StoredCMInstTexts& texts, MemberBuilder& record);
 
 private:
     CMInst(const CMInst& other);

@@ -672,6 +672,10 @@ bool DeleteType(ObjType* type) {
         gOINotices->ReleaseFromCopyPaste(type);
     if (type->IsReusable()) {
         const CString name = type->GetName();
+        // Out of the container first, so that its index and search cursor let go of the type while it
+        // is still linked.
+        if (TypeDefs* container = type->GetContainer())
+            container->Forget(type);
         TakeOut(type);
         DeleteHeapObject(type);
         if (gOINotices != nullptr)

@@ -290,6 +290,17 @@ TEST_F(OpenInterfaceMembers, TypesAreCreatedOncePerKindAndDeletedFromTheirContai
     EXPECT_EQ(notices_.deleted, std::vector<std::string>{"Motor"});
     EXPECT_GT(lib.changes, changesBefore);
     EXPECT_FALSE(DeleteType(nullptr));
+
+    // A search over names stands after its last hit; deleting the type there keeps it going.
+    auto* first = new FBType(Id("Twin"));
+    auto* between = new FBType(Id("Other"));
+    auto* second = new FBType(Id("TWIN"));
+    container->Insert(first);
+    container->Insert(between);
+    container->Insert(second);
+    ASSERT_EQ(container->FindObjType(Id("twin"), kIdClassFB), first);
+    EXPECT_TRUE(DeleteType(between));
+    EXPECT_EQ(container->FindNextByName(Id("twin")), second);
     delete container;
 }
 

@@ -173,6 +173,81 @@ TEST(POUTypes, ModuleTypeMemberIndexCountsDeclaredMembers) {
     SetSymTableMinLimitSource(nullptr);
 }
 
+// A module type past the index limit: v0..v9 and the compiler's g0..g2, indexed with change tracking
+// off, as a compile leaves it.
+struct IndexedModule {
+    Ptr<ReusableModType> cm = Make<ReusableModType>("Big");
+    Ptr<ReusableModType> other = Make<ReusableModType>("Other");
+    std::vector<UserDefVar*> vars;
+    std::vector<CompGenVar*> gens;
+};
+
+struct StaleIndexRow {
+    const char* label;
+    std::function<void(IndexedModule&)> change;
+    const char* gone;    // no longer a member of the module under that name
+    const char* renamed; // a name that must now find v4, or null
+};
+
+TEST(POUTypes, MemberIndexForgetsMembersThatAreGoneRenamedOrMoved) {
+    const StaleIndexRow rows[] = {
+        {"system-generated variables deleted", [](IndexedModule& m) { m.cm->DeleteSysGenVars(); }, "g1",
+         nullptr},
+        {"variable deleted", [](IndexedModule& m) { delete m.vars[3]; }, "v3", nullptr},
+        {"variable renamed", [](IndexedModule& m) { m.vars[4]->SetIdent(Id("w4")); }, "v4", "W4"},
+        {"variable moved to another type", [](IndexedModule& m) { m.other->AppendVariable(m.vars[5]); }, "v5",
+         nullptr},
+    };
+    int32_t limit = 12;
+    SetSymTableMinLimitSource(&limit);
+    const bool tracking = IsChangeTrackingOn();
+    SetChangeTracking(false);
+    for (const StaleIndexRow& row : rows) {
+        SCOPED_TRACE(row.label);
+        IndexedModule m;
+        for (int i = 0; i < 10; ++i) {
+            m.vars.push_back(new UserDefVar(Id(("v" + std::to_string(i)).c_str())));
+            m.cm->AppendVariable(m.vars.back());
+        }
+        for (int i = 0; i < 3; ++i) {
+            m.gens.push_back(new CompGenVar(Id(("g" + std::to_string(i)).c_str())));
+            m.cm->AppendSysGenVar(m.gens.back());
+        }
+        m.cm->BuildMemberIndex();
+        ASSERT_TRUE(m.cm->HasMemberIndex());
+        ASSERT_EQ(m.cm->FindMemberEx("g1", nullptr), m.gens[1]);
+        ASSERT_EQ(m.cm->FindMemberEx("v4", nullptr), m.vars[4]);
+
+        row.change(m);
+        EXPECT_EQ(m.cm->FindMemberEx(row.gone, nullptr), nullptr);
+        if (row.renamed != nullptr) {
+            EXPECT_EQ(m.cm->FindMemberEx(row.renamed, nullptr), m.vars[4]);
+        }
+        // The members left are still found, through the index or the lists.
+        int32_t kind = 0;
+        EXPECT_EQ(m.cm->FindMemberEx("V9", &kind), m.vars[9]);
+        EXPECT_EQ(kind, 8);
+    }
+    SetChangeTracking(tracking);
+    SetSymTableMinLimitSource(nullptr);
+}
+
+TEST(POUTypes, MemberIndexGivesTheListOfAMemberLinkedAgain) {
+    int32_t limit = 2;
+    SetSymTableMinLimitSource(&limit);
+    Ptr<FBType> fb = Make<FBType>("Fb");
+    auto* variable = new UserDefVar(Id("a"));
+    fb->AppendVariable(variable);
+    fb->AppendVariable(new UserDefVar(Id("b")));
+    fb->BuildMemberIndex();
+    ASSERT_TRUE(fb->HasMemberIndex());
+    fb->AppendExternalVariable(variable);
+    int32_t kind = 0;
+    EXPECT_EQ(fb->FindMemberEx("a", &kind), variable);
+    EXPECT_EQ(kind, 6);
+    SetSymTableMinLimitSource(nullptr);
+}
+
 TEST(POUTypes, FindMemberPrefersProgramsAndUsesTypeFollowsMembers) {
     Ptr<RootModType> root = Make<RootModType>("App");
     auto* program = new ProgInst(Id("Run"));

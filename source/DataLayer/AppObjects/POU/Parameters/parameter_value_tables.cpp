@@ -12,6 +12,7 @@
 #include "source/DataLayer/AppObjects/POU/Instances/instance_texts.h"
 #include "source/DataLayer/AppObjects/POU/Instances/parameter.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
+#include "source/DataLayer/AppObjects/POU/Operations/operation_services.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/pou_type.h"
 #include "source/DataLayer/AppObjects/POU/Parameters/par_alias.h"
 #include "source/DataLayer/AppObjects/POU/Parameters/silent_check.h"
@@ -299,7 +300,9 @@ void CollectPathMemberNames(CConnectionEditorCall* table, const CStringArray& na
         return;
     ObjType* type = GetPathPartsType(table, nameParts);
     if (type != nullptr && (type->IsStructType() || type->IsFBType())) {
-        if (type->IsProtected())
+        // A protected type shows its members once its password was given.
+        IModelUnitContext* units = ModelUnitContext();
+        if (units != nullptr ? units->IsProtectedAndNotOverridden(*type) : type->IsProtected())
             return;
         if (type->IsStructType()) {
             for (const void* e = static_cast<DataType*>(type)->FirstComponent(); e != nullptr;

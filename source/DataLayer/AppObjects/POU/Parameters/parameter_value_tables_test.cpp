@@ -6,6 +6,7 @@
 #include "source/DataLayer/AppObjects/POU/Instances/parameter.h"
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/Instances/variable.h"
+#include "source/DataLayer/AppObjects/POU/Operations/model_fixture_test_util.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/cm_type.h"
 #include "source/DataLayer/AppObjects/POU/Parameters/par_alias.h"
 #include "source/DataLayer/AppObjects/POU/Parameters/parameters_test_util.h"
@@ -174,6 +175,32 @@ TEST_F(ParameterTables, CallBacksAnswerValuesHintsAndPathMembers) {
     EXPECT_EQ(table->memberTexts.size(), 2u);
     const CStringArray none;
     EXPECT_EQ(services_.last.candidates(&none, table), &table->candidateNames);
+    r->SetType(nullptr);
+}
+
+// The protection answers for a type: protected, unless its unit's password was given.
+class ProtectionContext : public model_fixture::FakeUnitContext {
+public:
+    bool IsProtectedAndNotOverridden(const ObjType& type) override {
+        return type.IsProtected() && !overridden;
+    }
+    bool overridden = false;
+};
+
+TEST_F(ParameterTables, AProtectedTypeListsItsMembersOnlyOnceItsPasswordWasGiven) {
+    ProtectionContext protection;
+    CConnectionEditorCall* table = OpenParameterValueTable(v1_, -1, -1);
+    ASSERT_NE(table, nullptr);
+    auto record = Make<StructType>("Rec");
+    record->AppendComponent(new StructComponent(Id("a")));
+    record->SetProtected(true);
+    auto* r = new UserDefVar(Id("r"));
+    plant_->AppendVariable(r);
+    r->SetType(record.get());
+    const CStringArray parts = {"r"};
+    EXPECT_TRUE(services_.last.candidates(&parts, table)->empty());
+    protection.overridden = true;
+    EXPECT_EQ(Texts(*services_.last.candidates(&parts, table)), (std::vector<std::string>{"a"}));
     r->SetType(nullptr);
 }
 

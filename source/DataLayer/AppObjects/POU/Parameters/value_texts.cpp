@@ -237,6 +237,11 @@ bool IsLiteralStart(int32_t symbol) {
 
 // Integers of the connection value narrowed to the parameter's type code.
 void NarrowToType(TaggedValue& value, int32_t target) {
+    if (value.ValType == kValDWord && target == kValReal) {
+        value.ValType = kValReal;
+        value.Value.r = static_cast<float>(value.Value.u);
+        return;
+    }
     if (value.ValType != kValDInt)
         return;
     const int32_t i = value.Value.i;
@@ -305,9 +310,20 @@ void ParseValueSigned(ModelScan& scan, TaggedValue* value) {
         value->Value.r = static_cast<float>(negative ? -real : real);
         scan.Next();
     } else if (scan.Symbol() == value_symbol::kInteger) {
-        const int32_t integer = scan.TokenInteger();
-        value->ValType = kValDInt;
-        value->Value.i = negative ? -integer : integer;
+        // A double integer where one holds the number; an unsigned number past that range keeps its
+        // 32 bits as a double word. A number neither holds is refused, not cut.
+        uint32_t magnitude = 0;
+        if (!scan.TokenUnsigned(&magnitude) || (negative && magnitude > 0x80000000u)) {
+            scan.SyntaxError(kErrValueAfterSign);
+            return;
+        }
+        if (!negative && magnitude > 0x7FFFFFFFu) {
+            value->ValType = kValDWord;
+            value->Value.u = magnitude;
+        } else {
+            value->ValType = kValDInt;
+            value->Value.u = negative ? 0u - magnitude : magnitude;
+        }
         scan.Next();
     } else {
         scan.SyntaxError(kErrValueAfterSign);
@@ -418,10 +434,15 @@ void ParseLiteralValue(ModelScan& scan, TaggedValue* value, CString* canonical) 
             scan.SyntaxError(kErrWordInteger);
             return;
         }
-        value->ValType = symbol == value_symbol::kWordPrefix ? kValWord : kValDWord;
-        value->Value.i = scan.TokenInteger();
-        if (symbol == value_symbol::kWordPrefix)
-            value->Value.u &= 0xFFFF;
+        {
+            uint32_t bits = 0;
+            if (!scan.TokenUnsigned(&bits) || (symbol == value_symbol::kWordPrefix && bits > 0xFFFFu)) {
+                scan.SyntaxError(kErrWordInteger);
+                return;
+            }
+            value->ValType = symbol == value_symbol::kWordPrefix ? kValWord : kValDWord;
+            value->Value.u = bits;
+        }
         scan.Next();
         break;
     case value_symbol::kBoolPrefix:
@@ -511,7 +532,9 @@ bool ParseConstantValueEx(ObjType* pou, const CString& text, TaggedValue* value,
         FreeValueRecord(parsed);
         return false;
     }
-    if (parsed.ValType == kValDuration && !DurationTextValid(StringPayloadText(parsed))) {
+    TimeValue time;
+    if ((parsed.ValType == kValDuration && !DurationTextValid(StringPayloadText(parsed))) ||
+        (parsed.ValType == kValTime && !TimeTextValue(StringPayloadText(parsed), &time))) {
         FreeValueRecord(parsed);
         return false;
     }

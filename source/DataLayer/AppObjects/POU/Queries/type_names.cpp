@@ -80,6 +80,30 @@ bool IsTypeNameUsed(SourceCodeUnit* unit, const char* ident) {
     return library != nullptr && FindTypeByName(library, ident, kAnyIdClass) != nullptr;
 }
 
+int32_t CheckNewTypeName(const char* text, char* ident, SourceCodeUnit* unit, const ObjType* type) {
+    const char* name = text != nullptr ? text : "";
+    TextToIdent(ident, name);
+    if (*name == '\0')
+        return kNewTypeNameEmpty;
+    // A longer text would be cut to another name without a word.
+    if (std::strlen(name) > static_cast<size_t>(kIdentLength) || !IsValidIdentifierText(name))
+        return kNewTypeNameInvalid;
+    auto takenIn = [&](SourceCodeUnit* where) {
+        if (where == nullptr)
+            return false;
+        if (type != nullptr) {
+            ObjType* found = FindTypeByName(where, ident, type->GetIdClass());
+            if (found != nullptr && found != type)
+                return true;
+        }
+        ObjType* found = FindTypeByName(where, ident, kAnyIdClass);
+        return found != nullptr && found != type;
+    };
+    IModelUnitContext* units = ModelUnitContext();
+    SourceCodeUnit* library = units != nullptr ? units->GetSystemLibrary() : nullptr;
+    return takenIn(unit) || takenIn(library) ? kNewTypeNameTaken : kNewTypeNameFree;
+}
+
 bool IsMemberNameUsed(const char* ident, const ObjType& type) {
     if (IsBlankIdentifier(ident) || !type.IsPOUType())
         return false;

@@ -26,6 +26,15 @@ ObjType* FindTypeByName(SourceCodeUnit* unit, const char* ident, int32_t idClass
 ObjType* GetLastFoundType();
 // The name is taken in the unit or, when it is loaded, in the system library.
 bool IsTypeNameUsed(SourceCodeUnit* unit, const char* ident);
+// Answers of CheckNewTypeName.
+inline constexpr int32_t kNewTypeNameEmpty = 0;
+inline constexpr int32_t kNewTypeNameTaken = 1;
+inline constexpr int32_t kNewTypeNameInvalid = 3;
+inline constexpr int32_t kNewTypeNameFree = 4;
+// The test of a name the user gives a type: the text as an identifier into ident, then empty, not a
+// valid identifier of at most 32 characters, taken by another type in the unit or the loaded system
+// library (of the type's own id class, or of a kind IsTypeNameUsed looks at), or free.
+int32_t CheckNewTypeName(const char* text, char* ident, SourceCodeUnit* unit, const ObjType* type);
 // A member of the type (or, for a single program or diagram type, of the type holding its instance)
 // or one of its SFC references has the name; false for the blank name.
 bool IsMemberNameUsed(const char* ident, const ObjType& type);

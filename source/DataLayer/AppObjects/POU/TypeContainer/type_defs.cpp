@@ -55,6 +55,7 @@ TypeDefs::~TypeDefs() {
         DeleteObjectList(&list);
     }
     cursor_ = nullptr;
+    lastHit_ = nullptr;
 }
 
 void* TypeDefs::GetList(int32_t idClass) const {
@@ -90,8 +91,23 @@ void TypeDefs::InsertInto(ObjType* type, int32_t idClass) {
 void TypeDefs::Forget(ObjType* type) {
     if (type->GetContainer() != this)
         return;
-    if (cursor_ == type)
-        cursor_ = SuccElem(type);
+    if (cursor_ == type) {
+        // A type already unlinked has no successor of its own: the search goes on after the last hit,
+        // or from the start of the list when there was none.
+        if (InList(type))
+            cursor_ = SuccElem(type);
+        else if (lastHit_ != nullptr)
+            cursor_ = InList(lastHit_) ? SuccElem(lastHit_) : nullptr;
+        else
+            cursor_ = First(lists_[cursorClass_]);
+    }
+    // The element before the cursor is now the one before the type (none: the cursor is at the start).
+    if (lastHit_ == type) {
+        if (InList(type))
+            lastHit_ = PredElem(type);
+        else
+            lastHit_ = cursor_ != nullptr && InList(cursor_) ? PredElem(cursor_) : nullptr;
+    }
     index_->Remove(type->OwnIdent(), type);
     type->SetContainer(nullptr);
 }
@@ -131,6 +147,7 @@ ObjType* TypeDefs::FindObjType(const char* ident, int32_t idClass) {
         return nullptr;
     ObjType* hit = FirstByName(ident, idClass);
     cursor_ = hit != nullptr ? SuccElem(hit) : nullptr;
+    lastHit_ = hit;
     cursorClass_ = idClass;
     return hit;
 }
@@ -141,16 +158,19 @@ ObjType* TypeDefs::FindNextByName(const char* ident) {
     const std::vector<ObjType*>* entries = index_->Find(cursorClass_, ident);
     if (entries == nullptr) {
         cursor_ = nullptr;
+        lastHit_ = nullptr;
         return nullptr;
     }
     for (void* e = cursor_; e != nullptr; e = SuccElem(e)) {
         auto* type = static_cast<ObjType*>(e);
         if (IdentEqual(type->OwnIdent(), ident)) {
             cursor_ = SuccElem(e);
+            lastHit_ = type;
             return type;
         }
     }
     cursor_ = nullptr;
+    lastHit_ = nullptr;
     return nullptr;
 }
 
@@ -165,5 +185,6 @@ ObjType* TypeDefs::FindTypeByText(const char* text) {
 
 void TypeDefs::ResetCursor(int32_t idClass) {
     cursor_ = First(GetList(idClass));
+    lastHit_ = nullptr;
     cursorClass_ = idClass;
 }

@@ -62,6 +62,7 @@ private:
     SourceCodeUnit* unit_;
     void* lists_[kLists] = {};
     std::unique_ptr<TypeNameIndex> index_;
-    void* cursor_ = nullptr; // the element after the last hit
+    void* cursor_ = nullptr;  // the element after the last hit
+    void* lastHit_ = nullptr; // the element before the cursor; null when the cursor is at the start
     int32_t cursorClass_ = -1;
 };

@@ -130,6 +130,59 @@ TEST_F(TypeDefsTest, RenamedDeletedAndMovedTypesLeaveTheIndex) {
     EXPECT_EQ(defs->FirstOfKind(kIdClassFB), nullptr);
 }
 
+// However the type under the search cursor leaves, the search goes on with the next of the name.
+TEST(TypeDefsCursor, ASearchGoesOnPastATypeThatLeaves) {
+    struct Row {
+        const char* label;
+        void (*leave)(ObjType* type, TypeDefs* other);
+    };
+    const Row rows[] = {
+        {"deleted", [](ObjType* type, TypeDefs*) { delete type; }},
+        {"taken out of its list, then deleted",
+         [](ObjType* type, TypeDefs*) {
+             TakeOut(type);
+             delete type;
+         }},
+        {"moved to another container", [](ObjType* type, TypeDefs* other) { other->Insert(type); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        TypeDefs defs(nullptr);
+        TypeDefs other(nullptr);
+        auto* first = new FBType(Id("Twin"));
+        auto* between = new FBType(Id("Other"));
+        auto* second = new FBType(Id("TWIN"));
+        defs.Insert(first);
+        defs.Insert(between);
+        defs.Insert(second);
+        ASSERT_EQ(defs.FindObjType(Id("twin"), kIdClassFB), first);
+        row.leave(between, &other);
+        EXPECT_EQ(defs.FindNextByName(Id("twin")), second);
+        EXPECT_EQ(defs.FindNextByName(Id("twin")), nullptr);
+    }
+}
+
+TEST_F(TypeDefsTest, TheLastHitAndTheTypeAfterItMayBothLeave) {
+    ObjType* first = Add(new FBType(Id("Twin")));
+    ObjType* between = Add(new FBType(Id("Other")));
+    Add(new FBType(Id("Third")));
+    ObjType* second = Add(new FBType(Id("TWIN")));
+    ASSERT_EQ(defs->FindObjType(Id("twin"), kIdClassFB), first);
+    delete first;
+    TakeOut(between);
+    delete between;
+    EXPECT_EQ(defs->FindNextByName(Id("twin")), second);
+}
+
+TEST_F(TypeDefsTest, ACursorAtTheStartStaysThereWhenTheFirstTypeIsTakenOut) {
+    ObjType* first = Add(new FBType(Id("First")));
+    ObjType* next = Add(new FBType(Id("Next")));
+    defs->ResetCursor(kIdClassFB);
+    TakeOut(first);
+    delete first;
+    EXPECT_EQ(defs->FindNextByName(Id("next")), next);
+}
+
 TEST_F(TypeDefsTest, CopyClonesEveryTypeIntoTheNewContainer) {
     Add(new StructType(Id("S")));
     Add(new FBType(Id("F")));

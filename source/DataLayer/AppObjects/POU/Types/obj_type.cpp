@@ -359,10 +359,14 @@ int32_t ObjType::ReplaceRecursiveInList(const void* list) {
 }
 
 void ObjType::SetHoldingType(MemberList list, void* element) {
-    if (list == MemberList::Signals)
+    if (list == MemberList::Signals) {
         static_cast<Signal*>(element)->SetHoldingType(this);
-    else
-        static_cast<ObjInst*>(element)->SetHoldingType(this);
+        return;
+    }
+    // A member linked again may change its list, and with it the list number its index entry holds.
+    auto* member = static_cast<ObjInst*>(element);
+    ForgetIndexedMember(member);
+    member->SetHoldingType(this);
 }
 
 void* ObjType::FirstMember(MemberList list) const {

@@ -8,6 +8,7 @@
 #include "runtime/base/time_text.h"
 #include "runtime/system/clock/utc.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/tagged_value.h"
+#include "source/DataLayer/AppObjects/POU/Parameters/value_texts.h"
 #include "source/DataLayer/AppObjects/POU/Types/obj_type.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Constants/constant_value.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
@@ -40,7 +41,7 @@ ProjConstLibraryRef* AsLibraryValue(void* element) {
 TaggedValue ParsedValue(const CountedString* text) {
     TaggedValue value = UndefinedTaggedValue;
     if (text != nullptr)
-        ParseConstantValue(StringTextPtr(text), &value);
+        ParseConstantValue(CString(StringTextPtr(text), StringLength(text)), &value);
     return value;
 }
 
@@ -223,7 +224,7 @@ void ProjectConstant::GetValue(TaggedValue& value) {
     const bool typesAgree = !HasDifferentTypes(true);
     uint32_t tag = kValUndefined;
     if (override_ != nullptr && typesAgree) {
-        ParseConstantValue(StringTextPtr(override_), &value_);
+        ParseConstantValue(CString(StringTextPtr(override_), StringLength(override_)), &value_);
         tag = TypeTagFromName(overrideType_);
     } else if (first != nullptr && typesAgree && !HasDifferentDefaultValues()) {
         value_ = ParsedValue(first->GetText());

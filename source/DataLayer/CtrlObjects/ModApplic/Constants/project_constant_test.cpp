@@ -5,6 +5,7 @@
 #include "runtime/base/list.h"
 #include "runtime/base/pstring.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/tagged_value.h"
+#include "source/DataLayer/AppObjects/POU/Parameters/value_texts.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Constants/project_constants_test_util.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
 
@@ -105,13 +106,13 @@ TEST_F(ProjectConstants, TheEffectiveValueFollowsOverridesAndAgreeingDefaults) {
 
 TEST_F(ProjectConstants, AStringDefaultKeepsItsTextAndARealTakesAnInteger) {
     IProjectConstant* text = root->CreateChild(CString("Text"));
-    Default(text, lib1, "'a $'quote$''", "string");
+    Default(text, lib1, "'a quote'", "string");
     IProjectConstant* real = root->CreateChild(CString("Gain"));
     Default(real, lib1, "3", "real");
     TaggedValue value;
     text->GetValue(value);
     ASSERT_EQ(value.ValType, kValString);
-    EXPECT_EQ(std::string(StringTextPtr(value.Value.s), StringLength(value.Value.s)), "a 'quote'");
+    EXPECT_EQ(std::string(StringTextPtr(value.Value.s), StringLength(value.Value.s)), "a quote");
     real->GetValue(value);
     ASSERT_EQ(value.ValType, kValReal);
     EXPECT_FLOAT_EQ(value.Value.r, 3.0f);
@@ -197,41 +198,75 @@ TEST_F(ProjectConstants, MergesBuildOneTreeFromLibrariesAndOverrides) {
     EXPECT_EQ(Find("Plant.Speed"), merged); // still overridden
 }
 
+// A constant's text is read by the model's value parser, the one that reads initial values and
+// connections: the cases where a parser of the constants' own once disagreed with it are here.
 TEST(ProjectConstantLiterals, TextsParseToTheirTags) {
     struct Case {
         const char* text;
         bool ok;
         uint32_t tag;
+        uint32_t bits;
     } const cases[] = {
-        {"42", true, kValDInt},
-        {" -7 ", true, kValDInt},
-        {"16#FF", true, kValDInt},
-        {"1.5", true, kValReal},
-        {"-2.5e3", true, kValReal},
-        {"true", true, kValBool},
-        {"OFF", true, kValBool},
-        {"BOOL#on", true, kValBool},
-        {"WORD#65535", true, kValWord},
-        {"WORD#65536", false, 0},
-        {"DWORD#16#FFFFFFFF", true, kValDWord},
-        {"'abc'", true, kValString},
-        {"'a'b'", false, 0},
-        {"'open", false, 0},
-        {"", false, 0},
-        {"abc", false, 0},
-        {"1 2", false, 0},
-        {"nan", false, 0},
-        {"T#garbage", false, 0},
-        {"DT#2026-01-02-03:04:05.006", true, kValTime},
-        {"BOOL#2", false, 0},
+        {"42", true, kValDInt, 42},
+        {" -7 ", true, kValDInt, static_cast<uint32_t>(-7)},
+        {"16#FF", true, kValDInt, 255},
+        {"1.5", true, kValReal, 0},
+        {"-2.5e3", true, kValReal, 0},
+        {"true", true, kValBool, 0},
+        {"OFF", true, kValBool, 0},
+        {"BOOL#on", true, kValBool, 0},
+        {"WORD#65535", true, kValWord, 65535},
+        {"WORD#65536", false, 0, 0},
+        {"DWORD#16#FFFFFFFF", true, kValDWord, 0xFFFFFFFF},
+        {"DWORD#16#1FFFFFFFF", false, 0, 0},
+        {"'abc'", true, kValString, 0},
+        {"'a'b'", false, 0, 0},
+        {"'open", false, 0, 0},
+        {"", false, 0, 0},
+        {"abc", false, 0, 0},
+        {"1 2", false, 0, 0},
+        {"nan", false, 0, 0},
+        {"T#garbage", false, 0, 0},
+        {"T#5s", true, kValDuration, 0},
+        {"TIME#5s", true, kValDuration, 0},
+        {"DT#2026-01-02-03:04:05.006", true, kValTime, 0},
+        {"DATE_AND_TIME#2026-01-02-03:04:05.006", true, kValTime, 0},
+        {"BOOL#2", false, 0, 0},
+        {"DINT#5", false, 0, 0},
+        // Integers keep every bit: past a double integer's range as a double word, or not at all.
+        {"2147483647", true, kValDInt, 0x7FFFFFFF},
+        {"4294967295", true, kValDWord, 0xFFFFFFFF},
+        {"-2147483648", true, kValDInt, 0x80000000},
+        {"4294967296", false, 0, 0},
+        {"-2147483649", false, 0, 0},
+        {"99999999999", false, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         TaggedValue value;
-        EXPECT_EQ(ParseConstantValue(c.text, &value), c.ok);
+        EXPECT_EQ(ParseConstantValue(CString(c.text), &value), c.ok);
         EXPECT_EQ(value.ValType, c.tag);
+        if (c.ok && c.tag != kValBool && c.tag != kValReal && c.tag < kValString) {
+            EXPECT_EQ(value.Value.u, c.bits);
+        }
         ClearTaggedValue(&value);
     }
+}
+
+TEST_F(ProjectConstants, AnUnsignedNumberPastTheDoubleIntegerRangeIsADoubleWordOnly) {
+    IProjectConstant* mask = root->CreateChild(CString("Mask"));
+    Default(mask, lib1, "4294967295", "dword");
+    IProjectConstant* count = root->CreateChild(CString("Count"));
+    Default(count, lib1, "4294967295", "dint");
+    TaggedValue value;
+    mask->GetValue(value);
+    EXPECT_EQ(value.ValType, kValDWord);
+    EXPECT_EQ(value.Value.u, 0xFFFFFFFFu);
+    TaggedValue wrapped{kValDWord, {}};
+    wrapped.Value.u = 0xFFFFFFFFu;
+    EXPECT_FALSE(ConvertValueToType(kValDInt, &wrapped)) << "no double integer -1 from it";
+    count->GetValue(value);
+    EXPECT_NE(value.ValType, kValDInt);
 }
 
 TEST(ProjectConstantLiterals, ADoubleIntegerConvertsOnlyWithinTheTargetRange) {

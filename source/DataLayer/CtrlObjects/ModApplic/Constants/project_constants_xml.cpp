@@ -10,6 +10,7 @@
 #include "runtime/system/xml/xml_text_writer.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/tagged_value.h"
 #include "source/DataLayer/AppObjects/POU/Base/model_callbacks.h"
+#include "source/DataLayer/AppObjects/POU/Parameters/value_texts.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Constants/constant_value.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Constants/project_constant.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
@@ -80,7 +81,7 @@ bool ValidateList(const ProjConstEditNode* first, int32_t pathLength, std::vecto
                  ok;
         } else {
             TaggedValue value;
-            const bool parsed = ParseConstantValue(node->Value().GetString(), &value);
+            const bool parsed = ParseConstantValue(node->Value(), &value);
             char type[kIdentLength];
             CStringToIdent(node->Type(), type);
             if (!parsed || !ConvertValueToType(TypeTagFromName(type), &value)) {

@@ -12,6 +12,7 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/version.h"
 
 class ApplicationUnit;
+class ControlSystem;
 class FileOrganizationUnit;
 class HWLibraryUnit;
 class LibraryUnit;
@@ -138,6 +139,8 @@ public:
     HWLibraryUnit* GetTarget() const;
     // As the library reference's, with "HWLibraries:" and the installation flag.
     CString GetPathText(const FileOrganizationUnit* unit) const;
+    // The file path a controller's document stores for the library: the path text from the controller.
+    CString GetStoredFilePath(const ControlSystem* controller) const;
     bool EnsureResolved();
     // Among the current project's hardware libraries; no system fallback.
     HWLibraryUnit* Resolve();

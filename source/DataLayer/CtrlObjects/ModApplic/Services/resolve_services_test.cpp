@@ -3,7 +3,9 @@
 #include "source/DataLayer/AppObjects/POU/Instances/pou_inst.h"
 #include "source/DataLayer/AppObjects/POU/Instances/variable.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/fb_type.h"
+#include "source/DataLayer/AppObjects/POU/POUTypes/prog_type.h"
 #include "source/DataLayer/AppObjects/POU/POUTypes/root_mod_type.h"
+#include "source/DataLayer/AppObjects/POU/Queries/type_names.h"
 #include "source/DataLayer/AppObjects/POU/Resolve/generated_variables.h"
 #include "source/DataLayer/AppObjects/POU/Resolve/resolve_reports.h"
 #include "source/DataLayer/AppObjects/POU/TypeContainer/type_defs.h"
@@ -15,6 +17,9 @@
 #include "source/DataLayer/CtrlObjects/ModApplic/project_test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
 
 using project_test::ProjectFixture;
 
@@ -84,6 +89,47 @@ TEST_F(ProjectResolve, GeneratedVariablesReachTheirTypeThroughTheScopesUnit) {
 } // namespace
 
 namespace {
+
+TEST_F(ProjectResolve, ANewTypeNameIsCheckedInTheUnitAndTheSystemLibrary) {
+    auto* main = new ReusableProgType(TypeName("Main"));
+    app->GetTypeDefs()->Insert(main);
+    app->GetTypeDefs()->Insert(new ReusableProgType(TypeName("Run")));
+    LibraryUnit* lib = AddLibrary("Lib");
+    lib->GetTypeDefs()->Insert(new FBType(TypeName("Elsewhere")));
+    system->GetTypeDefs()->Insert(new FBType(TypeName("Stock")));
+    auto* renamed = new FBType(TypeName("Mine"));
+    app->GetTypeDefs()->Insert(renamed);
+    struct Case {
+        const char* text;
+        const ObjType* type;
+        int32_t answer;
+    };
+    const std::string tooLong(33, 'a');
+    const Case cases[] = {
+        {"", nullptr, kNewTypeNameEmpty},
+        {"1st", nullptr, kNewTypeNameInvalid},
+        {"two words", nullptr, kNewTypeNameInvalid},
+        {tooLong.c_str(), nullptr, kNewTypeNameInvalid},
+        {"Pump", nullptr, kNewTypeNameFree},
+        {"SCOPE", nullptr, kNewTypeNameTaken},    // a function-block type of the unit
+        {"STOCK", nullptr, kNewTypeNameTaken},    // a type of the system library
+        {"Elsewhere", nullptr, kNewTypeNameFree}, // another unit's type is no clash
+        {"run", main, kNewTypeNameTaken},         // a program type only its own kind finds
+        {"run", nullptr, kNewTypeNameFree},
+        {"MINE", renamed, kNewTypeNameFree}, // the type's own name in other letters
+    };
+    for (const Case& c : cases) {
+        char ident[kIdentLength];
+        std::memset(ident, 'x', sizeof ident);
+        EXPECT_EQ(CheckNewTypeName(c.text, ident, app, c.type), c.answer) << c.text;
+        char expected[kIdentLength];
+        TextToIdent(expected, c.text);
+        EXPECT_EQ(std::string(ident, kIdentLength), std::string(expected, kIdentLength)) << c.text;
+    }
+    // The program named Main is the given type itself: no clash with its own name.
+    char ident[kIdentLength];
+    EXPECT_EQ(CheckNewTypeName("Main", ident, app, main), kNewTypeNameFree);
+}
 
 TEST_F(ProjectResolve, TheBuildCollectsTheReusableLibraryTypesItsApplicationsUse) {
     LibraryUnit* lib = AddLibrary("Lib");

@@ -1,6 +1,6 @@
 // The user's rename of a unit: the user confirms, sees the units affected and has them reserved; then
-// the model is renamed (with every reference) and the storage follows. Libraries return to their old
-// name when the storage refuses; applications and controllers keep the new model name.
+// the model is renamed (with every reference) and the storage follows. A unit the storage refuses to
+// rename returns to its old name in the model, so that a cancelled rename has renamed nothing.
 
 #include "source/DataLayer/CtrlObjects/ModApplic/UnitOperations/unit_operation_services.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
@@ -53,11 +53,7 @@ void ControlSystem::ChangeName(const CString& newName, bool& cancelled) {
         cancelled = true;
         return;
     }
-    const CString oldName = GetName();
-    const CVersion version = GetVersion();
-    Rename(newName, cancelled);
-    if (!cancelled && UnitStorageServices().RenameController(*this, oldName, version) < 0)
-        cancelled = true;
+    RenameWithUndo<ControlSystem>(*this, newName, cancelled, &IUnitStorageServices::RenameController);
 }
 
 void ApplicationUnit::ChangeName(const CString& newName, bool& cancelled) {
@@ -69,11 +65,7 @@ void ApplicationUnit::ChangeName(const CString& newName, bool& cancelled) {
         cancelled = true;
         return;
     }
-    const CString oldName = GetName();
-    const CVersion version = GetVersion();
-    Rename(newName, cancelled);
-    if (!cancelled && UnitStorageServices().RenameApplication(*this, oldName, version) < 0)
-        cancelled = true;
+    RenameWithUndo<ApplicationUnit>(*this, newName, cancelled, &IUnitStorageServices::RenameApplication);
 }
 
 void LibraryUnit::ChangeName(const CString& newName, bool& cancelled) {

@@ -294,11 +294,14 @@ TEST_F(InteractiveRename, AnApplicationIsAskedForShownAndReservedBeforeItIsRenam
     EXPECT_EQ(storage.renamed, (std::vector<std::string>{"Tank->TANK"}));
     EXPECT_EQ(ApplicationRefs(*c1), (std::vector<std::string>{"TANK fixed -> TANK"}));
 
-    // The storage refuses: cancelled, the model keeps the new name.
+    // The storage refuses: cancelled, and the model and the controllers' references have the old name.
     storage.renameResult = -1;
     tank->ChangeName("Boiler", cancelled);
     EXPECT_TRUE(cancelled);
-    EXPECT_EQ(tank->GetName(), "Boiler");
+    EXPECT_EQ(tank->GetName(), "TANK");
+    EXPECT_EQ(ApplicationRefs(*c1), (std::vector<std::string>{"TANK fixed -> TANK"}));
+    EXPECT_EQ(project->FindApplicationByNameAndVersion("Boiler", tank->GetVersion()), nullptr);
+    EXPECT_EQ(project->FindApplicationByNameAndVersion("TANK", tank->GetVersion()), tank);
 }
 
 TEST_F(InteractiveRename, DecliningAnyStepLeavesEverythingAsItWas) {
@@ -348,12 +351,16 @@ TEST_F(InteractiveRename, AnUnreferencedHardwareLibraryAsksNothingAndOnlyALoaded
     EXPECT_EQ(io->GetName(), "IO"); // its content is not loaded
 }
 
-TEST_F(InteractiveRename, AControllerAsksAndKeepsTheNewNameWhenTheStorageRefuses) {
+TEST_F(InteractiveRename, AControllerAsksAndReturnsToItsOldNameWhenTheStorageRefuses) {
     storage.renameResult = -1;
     bool cancelled = false;
     c3->ChangeName("C4", cancelled);
     EXPECT_TRUE(cancelled);
-    EXPECT_EQ(c3->GetName(), "C4");
+    EXPECT_EQ(c3->GetName(), "C3");
+    EXPECT_EQ(project->FindControlSystemByNameAndVersion("C4", c3->GetVersion()), nullptr);
+    EXPECT_EQ(project->FindControlSystemByNameAndVersion("C3", c3->GetVersion()), c3);
+    EXPECT_NE(mixer->FindTargetSystemRef("C3"), nullptr);
+    EXPECT_EQ(mixer->FindTargetSystemRef("C4"), nullptr);
     EXPECT_EQ(dialogs.events, (std::vector<std::string>{"ask 10271"}));
 }
 

@@ -4,6 +4,7 @@
 #include "runtime/system/files/file_utility.h"
 #include "runtime/system/logs/settings.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/References/unit_refs.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/hw_library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Project/project.h"
@@ -269,6 +270,10 @@ CString HWLibraryRef::GetPathText(const FileOrganizationUnit* unit) const {
         if (folder.Find(CString(installed) + "\\") >= 0)
             return "HWLibraries:";
     return RelativeLibraryText(*library, *unit);
+}
+
+CString HWLibraryRef::GetStoredFilePath(const ControlSystem* controller) const {
+    return GetPathText(controller);
 }
 
 CString LibraryRef::GetPathText(const FileOrganizationUnit* unit) const {

@@ -98,11 +98,13 @@ TEST_F(ReferencePaths, LibraryReferencesGiveSymbolicOrRelativeFolders) {
     hw->SetDirectory("E:\\Inst\\HW\\IO");
     HWLibraryRef* hwReference = controller->AddHWLibraryReference(hw);
     ASSERT_NE(hwReference, nullptr);
-    EXPECT_EQ(hwReference->GetPathText(controller).str(), "HWLibraries:");
+    // What the controller's document stores for the library.
+    EXPECT_EQ(hwReference->GetStoredFilePath(controller).str(), "HWLibraries:");
     hw->SetDirectory("HW\\IO");
-    EXPECT_EQ(hwReference->GetPathText(controller).str(), "..\\HW\\IO\\");
+    EXPECT_EQ(hwReference->GetStoredFilePath(controller).str(), "..\\HW\\IO\\");
+    EXPECT_EQ(hwReference->GetStoredFilePath(nullptr), hwReference->GetSecondText());
     hw->SetInstallationLibrary(true);
-    EXPECT_EQ(hwReference->GetPathText(controller).str(), "HWLibraries:");
+    EXPECT_EQ(hwReference->GetStoredFilePath(controller).str(), "HWLibraries:");
     EXPECT_TRUE(hwReference->EnsureResolved());
 }
 
