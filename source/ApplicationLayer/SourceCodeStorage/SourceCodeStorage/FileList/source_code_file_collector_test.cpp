@@ -164,7 +164,7 @@ TEST_F(FileListFixture, EveryKindOfUnitListsItsFilesInWalkOrder) {
     ASSERT_TRUE(Collect(log)) << log;
     // The hardware type whose document is missing is reported and left out.
     EXPECT_NE(
-        log.find("Translation error when accessing " + folder_.string() + "\\HW\\H_HwLib-2-0-0\\t2\\Gone\n"),
+        log.find("Translation error when accessing " + folder_.string() + "/HW/H_HwLib-2-0-0/t2/Gone\n"),
         std::string::npos)
         << log;
 
@@ -283,6 +283,12 @@ TEST_F(FileListFixture, DocumentFaultsEndTheCollectionWithTheirMessage) {
         EXPECT_FALSE(Collect(log)) << c.what;
         EXPECT_NE(log.find(c.message), std::string::npos) << c.what << ":\n" << log;
         EXPECT_FALSE(fs::exists(folder_ / "backup.txt")) << c.what;
+        // The document is named as this system writes paths.
+        const size_t named = log.find("Translation error when ");
+        if (named != std::string::npos) {
+            const std::string line = log.substr(named, log.find('\n', named) - named);
+            EXPECT_NE(line.find((folder_ / "C-1-0-0.con").string()), std::string::npos) << line;
+        }
     }
 }
 
