@@ -4,6 +4,7 @@
 #include "runtime/base/list.h"
 #include "runtime/base/pstring.h"
 #include "runtime/system/files/file_objects.h"
+#include "source/ApplicationLayer/io_framework/HWDescription/Parser/Grammar/hwd_parser.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_type_info.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_type_info_handler.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_unit_info.h"
@@ -15,6 +16,7 @@
 #include "source/DataLayer/cc_objects/HWUnit/Facades/ihw_unit.h"
 
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 
 #include <unistd.h>
@@ -157,9 +159,29 @@ void HWModelTest::TearDown() {
 }
 
 IHWTypeInfo* HWModelTest::Type(const TypeSpec& spec) {
-    HWUnitInfo* record = BuildRecord(spec);
+    return Register(BuildRecord(spec), spec.library);
+}
+
+IHWTypeInfo* HWModelTest::ParsedType(const char* fixture, int library) {
+    std::ifstream in(std::string(TAVRIN_TESTDATA_DIR) + "/hwd/" + fixture, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    HWDParser parser;
+    HWUnitInfo* record = nullptr;
+    int32_t result = 0;
+    const std::vector<std::string> lines =
+        LogLinesOf([&] { result = parser.Parse(text.str(), true, record); });
+    if (result != kHWDParseOk) {
+        ADD_FAILURE() << fixture << " does not parse (" << result << "):\n" << testing::PrintToString(lines);
+        ReleaseHWUnitInfo(&record);
+        return nullptr;
+    }
+    return Register(record, library);
+}
+
+IHWTypeInfo* HWModelTest::Register(HWUnitInfo* record, int libraryIndex) {
     auto* type = new CHWTypeInfo(record);
-    FakeLibrary* library = spec.library >= 0 ? &gModel->libraries[spec.library] : nullptr;
+    FakeLibrary* library = libraryIndex >= 0 ? &gModel->libraries[libraryIndex] : nullptr;
     auto fake = std::make_unique<FakeType>(FakeType{TestGuid(gModel->nextGuid++), library});
     type->SetHWType(reinterpret_cast<HWType*>(fake.get()));
     gModel->types.push_back(std::move(fake));

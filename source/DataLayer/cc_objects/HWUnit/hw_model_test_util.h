@@ -96,6 +96,9 @@ protected:
 
     // A registered type of the spec, deleted at the end of the test (after the units).
     IHWTypeInfo* Type(const TypeSpec& spec);
+    // A registered type read from a definition text of testdata/hwd through the parser and the checks
+    // of the finished record, in the test library; null, with a failure, when the text does not parse.
+    IHWTypeInfo* ParsedType(const char* fixture, int library = 0);
     IHWTypeInfo* Undefined();
     // The version the stand-in model answers for a test library (0.0-0 until set).
     static void SetLibraryVersion(int library, int32_t major, int32_t minor, int32_t build);
@@ -105,6 +108,8 @@ protected:
     CCO_HWConfiguration* Configuration(IHWTypeInfo* topType, ControlSystem* controller = nullptr);
 
 private:
+    IHWTypeInfo* Register(HWUnitInfo* record, int library);
+
     std::vector<CHWTypeInfo*> types_;
     std::vector<std::unique_ptr<CCO_HWConfiguration>> configurations_;
 };

@@ -176,7 +176,7 @@ void PreAnalysisCheck::CheckRedundancy(IHWUnit* unit, IHWTypeInfo* type, IHWUnit
         return;
     }
     if (backup == expected) {
-        if (!CHWDTopology::GetInstance()->IsValidPosition(parent->GetHWTypeInfo(), backup))
+        if (!CHWDTopology::GetInstance()->IsPositionValid(parent->GetHWTypeInfo(), backup))
             Report(unit, kBackupPositionRefused, backup);
     } else {
         Report(unit, kUnexpectedBackupPosition, expected);

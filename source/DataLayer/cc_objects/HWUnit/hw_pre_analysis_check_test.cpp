@@ -167,6 +167,20 @@ TEST_F(PreAnalysisCheckTest, BackupPositionsOfPairs) {
     EXPECT_EQ(Check(top), (Messages{"9407@2:3", "9406@7:8"}));
 }
 
+// A rack whose places are numbered 20 to 29 keeps its units at positions 0 to 9: a backup position is
+// checked as a position, not as a number.
+TEST_F(PreAnalysisCheckTest, BackupPositionsUnderARackWithNumberedPlaces) {
+    TypeSpec rack;
+    rack.code = 600;
+    rack.positionNumbers = {20, 21, 22, 23, 24, 25, 26, 27, 28, 29};
+    rack.subUnits = {SubUnitSpec(kCPU, {0}), SubUnitSpec(kPairModule, {1, 2, 3, 4, 5, 6, 7, 8, 9})};
+    IHWUnit* top = Top(Type(rack));
+    IHWTypeInfo* pair = PairModule();
+    AddPair(top, pair, 5, 6);
+    AddPair(top, pair, 9, 10);
+    EXPECT_EQ(Check(top), (Messages{"9407@9:10"}));
+}
+
 TEST_F(PreAnalysisCheckTest, InstanceLimitsRequiredSubUnitsAndNames) {
     IHWUnit* top = Top(Rack(2, {8}));
     IHWTypeInfo* module = Module();

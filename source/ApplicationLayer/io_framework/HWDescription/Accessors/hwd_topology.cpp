@@ -85,6 +85,13 @@ bool CHWDTopology::IsValidPosition(IHWTypeInfo* typeInfo, uint16_t positionNumbe
     return status == kHWDOk;
 }
 
+bool CHWDTopology::IsPositionValid(IHWTypeInfo* typeInfo, uint16_t position) {
+    Assert(typeInfo != nullptr);
+    uint32_t status = kHWDOk;
+    GetPositionNumber(typeInfo, position, status);
+    return status == kHWDOk;
+}
+
 uint16_t CHWDTopology::GetPositionIndex(IHWTypeInfo* typeInfo, uint16_t positionNumber, uint32_t& status) {
     if (typeInfo->IsUndefinedType())
         return Succeed(status, positionNumber);

@@ -27,7 +27,11 @@ class IHWDTopology {
 public:
     virtual ~IHWDTopology() = default;
 
+    // Whether the type has a place with the position number.
     virtual bool IsValidPosition(IHWTypeInfo* typeInfo, uint16_t positionNumber) = 0;
+    // Whether the position, as the hardware configuration stores it, is one of the type's; an undefined
+    // type takes every position.
+    virtual bool IsPositionValid(IHWTypeInfo* typeInfo, uint16_t position) = 0;
     // The position of a position number; kHWDNoSuchPosition when the unit has no such number.
     // An undefined type takes every value unchanged.
     virtual uint16_t GetPositionIndex(IHWTypeInfo* typeInfo, uint16_t positionNumber, uint32_t& status) = 0;
@@ -75,6 +79,7 @@ public:
     ~CHWDTopology() override = default;
 
     bool IsValidPosition(IHWTypeInfo* typeInfo, uint16_t positionNumber) override;
+    bool IsPositionValid(IHWTypeInfo* typeInfo, uint16_t position) override;
     uint16_t GetPositionIndex(IHWTypeInfo* typeInfo, uint16_t positionNumber, uint32_t& status) override;
     uint8_t IsDiscreteNumbering(IHWTypeInfo* typeInfo) override;
     uint16_t GetPositionNumber(IHWTypeInfo* typeInfo, uint16_t position, uint32_t& status) override;

@@ -137,6 +137,35 @@ TEST_F(HWDTopologyTest, UndefinedTypeTakesEveryValue) {
     }
 }
 
+// A stored position is the place's index in a number list, while a position number is the number
+// itself; with discrete numbering, and without a list, the two are the same.
+TEST_F(HWDTopologyTest, StoredPositionsAndPositionNumbersAreCheckedEachInItsOwnTerms) {
+    struct Case {
+        const char* what;
+        std::unique_ptr<CHWTypeInfo> type;
+        std::vector<uint16_t> positions;
+        std::vector<uint16_t> notPositions;
+        std::vector<uint16_t> numbers;
+        std::vector<uint16_t> notNumbers;
+    };
+    Case cases[] = {
+        {"without list", Positions(4), {0, 3}, {4, 0xFFFF}, {0, 3}, {4}},
+        {"numbered by list", Positions(3, {10, 20, 30}), {0, 2}, {3, 10, 30}, {10, 30}, {0, 2, 25}},
+        {"discrete numbers", Positions(3, {1, 5, 9}, true), {1, 9}, {0, 2, 10}, {1, 9}, {0, 2, 10}},
+        {"undefined type", TypeOver(CreateUndefinedHWUnitInfo()), {0, 7, 0xFFFF}, {}, {0, 0xFFFF}, {}},
+    };
+    for (const Case& c : cases) {
+        for (uint16_t p : c.positions)
+            EXPECT_TRUE(topology->IsPositionValid(c.type.get(), p)) << c.what << " " << p;
+        for (uint16_t p : c.notPositions)
+            EXPECT_FALSE(topology->IsPositionValid(c.type.get(), p)) << c.what << " " << p;
+        for (uint16_t n : c.numbers)
+            EXPECT_TRUE(topology->IsValidPosition(c.type.get(), n)) << c.what << " " << n;
+        for (uint16_t n : c.notNumbers)
+            EXPECT_FALSE(topology->IsValidPosition(c.type.get(), n)) << c.what << " " << n;
+    }
+}
+
 TEST_F(HWDTopologyTest, AllowedSiblingPositions) {
     auto free = Positions(0);
     EXPECT_FALSE(topology->HasAllowedSiblingPositions(free.get()));

@@ -314,9 +314,7 @@ CC_Objects::IHWUnit* CCO_HWUnit::GetIOConnectUnit() {
 // ---- Position checks ----
 
 bool CCO_HWUnit::IsPositionOfType(IHWTypeInfo* type, uint16_t position) {
-    uint32_t status = kHWDOk;
-    CHWDTopology::GetInstance()->GetPositionNumber(type, position, status);
-    return status == kHWDOk;
+    return CHWDTopology::GetInstance()->IsPositionValid(type, position);
 }
 
 bool CCO_HWUnit::IsPositionAllowedByParent(uint16_t position) {

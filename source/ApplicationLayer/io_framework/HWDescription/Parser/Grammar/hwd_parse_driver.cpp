@@ -8,6 +8,7 @@
 #include "runtime/base/error_handler.h"
 #include "runtime/base/session_log.h"
 #include "runtime/system/logs/system_variables.h"
+#include "source/ApplicationLayer/io_framework/HWDescription/Parser/Grammar/hwd_name_index.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/crc_hw_unit_info.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_unit_info.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hwd_message_sink.h"
@@ -46,14 +47,19 @@ HWDParser::HWDParser(const HWDSectionProductions& sections)
       m_linePos(0), m_lineAtPos(1), m_commentRunStart(0), m_commentRunEnd(0), m_commentRunClose(0),
       m_bRunning(false), m_bError(true), m_bUnsupportedVersion(true), m_bPostParse(false),
       m_bAutoAttachReinterpreted(false), m_bSafetyIO(false), m_pUnit(nullptr), m_pSections(&sections),
-      m_bOutput(true), m_bShowInformation(true), m_nWarnings(0), m_nInformation(0),
-      m_pMessageBucket(nullptr) {
+      m_pParameterNames(std::make_unique<hwd::NameIndex>()),
+      m_pVisibleChannelNames(std::make_unique<hwd::NameIndex>()), m_bOutput(true), m_bShowInformation(true),
+      m_nWarnings(0), m_nInformation(0), m_pMessageBucket(nullptr) {
     InitSymbolSets();
 }
 
 // The record belongs to whoever the last parse handed it to.
 HWDParser::~HWDParser() {
     m_pUnit = nullptr;
+}
+
+uint64_t HWDParser::NameComparisons() const {
+    return m_pParameterNames->Comparisons() + m_pVisibleChannelNames->Comparisons();
 }
 
 void HWDParser::BeginPass(bool output) {
@@ -78,6 +84,8 @@ void HWDParser::LoadText(const std::string& text, bool strict) {
     m_bSafetyIO = false;
     m_bPostParse = false;
     m_bRunning = true;
+    m_pParameterNames->Clear();
+    m_pVisibleChannelNames->Clear();
     m_sym = EOFSym;
     m_input.clear();
     m_lineCountText.clear();

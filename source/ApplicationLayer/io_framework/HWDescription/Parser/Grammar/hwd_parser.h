@@ -15,10 +15,14 @@
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_unit_info.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class MessageBucket;
 struct HWDSectionProductions;
+namespace hwd {
+class NameIndex;
+}
 
 // Results of HWDParser::Parse.
 inline constexpr int32_t kHWDParseOk = 0;
@@ -127,6 +131,12 @@ public:
     // Deprecated Empty sub-unit slots were turned into auto-attach information.
     bool AutoAttachReinterpreted() const { return m_bAutoAttachReinterpreted; }
     void SetAutoAttachReinterpreted() { m_bAutoAttachReinterpreted = true; }
+    // The names of the parameters and of the visible channels of the unit being built, for the checks
+    // of a repeated name; empty when a unit block starts.
+    hwd::NameIndex& ParameterNames() { return *m_pParameterNames; }
+    hwd::NameIndex& VisibleChannelNames() { return *m_pVisibleChannelNames; }
+    // The comparisons of two names those checks made in the last parse.
+    uint64_t NameComparisons() const;
 
     // ---- Productions shared by several sections ----
 
@@ -209,6 +219,8 @@ private:
     bool m_bSafetyIO;
     HWUnitInfo* m_pUnit;
     const HWDSectionProductions* m_pSections;
+    std::unique_ptr<hwd::NameIndex> m_pParameterNames;
+    std::unique_ptr<hwd::NameIndex> m_pVisibleChannelNames;
 
     // Message output.
     bool m_bOutput;

@@ -1,7 +1,7 @@
 // Mutated unit texts must parse to one of the four results without crashing, hanging or reading out
 // of bounds, and a text that parses must give the same record CRC every time. The loop runs for two
-// seconds; HWD_PARSER_FUZZ_SECONDS runs it longer by hand (under the sanitizer build), and
-// HWD_PARSER_FUZZ_SEED starts it elsewhere.
+// seconds; HWD_PARSER_FUZZ_SECONDS (or TAVRIN_FUZZ_SECONDS) runs it longer by hand (under the sanitizer
+// build), and HWD_PARSER_FUZZ_SEED (or TAVRIN_FUZZ_SEED) starts it elsewhere.
 
 #include "source/ApplicationLayer/io_framework/HWDescription/Parser/Grammar/hwd_parser.h"
 
@@ -253,21 +253,70 @@ std::vector<std::string> CheckedSectionSeeds() {
     return seeds;
 }
 
-int FuzzSetting(const char* name, int byDefault) {
+// Inputs that once failed: a String parameter with a default that is no text, which was stored as a
+// text and freed as one when the refused entry was released.
+std::vector<std::string> FixedCases() {
+    std::vector<std::string> cases;
+    for (const char* value : {"5", "1.5", "TRUE", "-1", "16#FFFF"})
+        cases.push_back(UnitBlock(std::string("PARAMETERS PARAMINFO NAME P DESCRIPTION \"d\" DATATYPE String "
+                                              "DEFAULT ") +
+                                  value +
+                                  " PARAMTYPE CIGIODATA 0 0 1 STRINGPARAM END PARAMINFO END PARAMETERS\n"));
+    return cases;
+}
+
+// The parser's own setting, else the one every fuzz loop of the project takes.
+int FuzzSetting(const char* name, const char* common, int byDefault) {
     const char* value = std::getenv(name);
+    if (value == nullptr)
+        value = std::getenv(common);
     return value != nullptr ? std::atoi(value) : byDefault;
 }
 
-// Mutants of the seeds parse to one of the four results, and one that parses gives its CRC again.
+// One text parses to one of the four results, and one that parses gives its CRC again.
+void ParseOnce(HWDParser& parser, const std::string& text, bool strict, int& parsed) {
+    HWUnitInfo* record = nullptr;
+    int32_t result = parser.Parse(text, strict, record);
+    ASSERT_TRUE(result == kHWDParseOk || result == kHWDParseErrors || result == kHWDParseSyntaxError ||
+                result == kHWDParseUnsupported)
+        << result;
+    if (result == kHWDParseOk) {
+        ++parsed;
+        ASSERT_NE(record, nullptr);
+        ASSERT_NE(record->UnitInfoCRC, 0u);
+        ASSERT_EQ(record->UnitInfoCRC, CCRCHWUnitInfo(record).CalculateCRC());
+        HWUnitInfo* again = nullptr;
+        parser.BeginPass(false);
+        ASSERT_EQ(parser.Parse(text, strict, again), kHWDParseOk);
+        ASSERT_EQ(again->UnitInfoCRC, record->UnitInfoCRC);
+        ReleaseHWUnitInfo(&again);
+    }
+    ReleaseHWUnitInfo(&record);
+    gState.Reset();
+}
+
+// The fixed cases and mutants of the seeds parse to one of the four results, and one that parses gives
+// its CRC again.
 void FuzzUnitTexts(HWDParser& parser, const std::vector<std::string>& seeds, const char* what) {
-    std::mt19937 random(static_cast<uint32_t>(FuzzSetting("HWD_PARSER_FUZZ_SEED", 23)));
+    std::mt19937 random(static_cast<uint32_t>(FuzzSetting("HWD_PARSER_FUZZ_SEED", "TAVRIN_FUZZ_SEED", 23)));
     for (const std::string& seed : seeds) {
         HWUnitInfo* record = nullptr;
         ASSERT_EQ(parser.Parse(seed, true, record), kHWDParseOk) << seed;
         ReleaseHWUnitInfo(&record);
     }
+    {
+        LogCapture quiet;
+        int ignored = 0;
+        for (const std::string& text : FixedCases())
+            for (bool strict : {false, true}) {
+                ParseOnce(parser, text, strict, ignored);
+                ASSERT_FALSE(testing::Test::HasFatalFailure()) << text;
+            }
+        quiet.Text();
+    }
 
-    const auto deadline = Clock::now() + std::chrono::seconds(FuzzSetting("HWD_PARSER_FUZZ_SECONDS", 2));
+    const auto deadline =
+        Clock::now() + std::chrono::seconds(FuzzSetting("HWD_PARSER_FUZZ_SECONDS", "TAVRIN_FUZZ_SECONDS", 2));
     int tried = 0;
     int parsed = 0;
     double slowest = 0;
@@ -281,26 +330,10 @@ void FuzzUnitTexts(HWDParser& parser, const std::vector<std::string>& seeds, con
         // Most passes without output, as the second pass runs; some with, for the message texts.
         parser.BeginPass(tried % 8 == 0);
         parser.SetMessageBucket(tried % 16 == 0 ? nullptr : BucketCapture::Bucket());
-        HWUnitInfo* record = nullptr;
         auto start = Clock::now();
-        int32_t result = parser.Parse(text, strict, record);
+        ParseOnce(parser, text, strict, parsed);
+        ASSERT_FALSE(testing::Test::HasFatalFailure()) << text;
         slowest = std::max(slowest, std::chrono::duration<double>(Clock::now() - start).count());
-        ASSERT_TRUE(result == kHWDParseOk || result == kHWDParseErrors || result == kHWDParseSyntaxError ||
-                    result == kHWDParseUnsupported)
-            << result;
-        if (result == kHWDParseOk) {
-            ++parsed;
-            ASSERT_NE(record, nullptr);
-            ASSERT_NE(record->UnitInfoCRC, 0u);
-            ASSERT_EQ(record->UnitInfoCRC, CCRCHWUnitInfo(record).CalculateCRC());
-            HWUnitInfo* again = nullptr;
-            parser.BeginPass(false);
-            ASSERT_EQ(parser.Parse(text, strict, again), kHWDParseOk);
-            ASSERT_EQ(again->UnitInfoCRC, record->UnitInfoCRC);
-            ReleaseHWUnitInfo(&again);
-        }
-        ReleaseHWUnitInfo(&record);
-        gState.Reset();
         ++tried;
     }
     log.Text();

@@ -3,29 +3,14 @@
 
 #include "source/ApplicationLayer/io_framework/HWDescription/Parser/Grammar/hwd_parser.h"
 
-#include "runtime/base/list.h"
-#include "runtime/base/pstring.h"
+#include "source/ApplicationLayer/io_framework/HWDescription/Parser/Grammar/hwd_name_index.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/Parser/Grammar/hwd_production_helpers.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_unit_info.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/safety_copy_routines.h"
 
-#include <cstring>
 #include <vector>
 
 namespace {
-
-// Whether a visible channel of the unit already has the name, letter case counting.
-bool VisibleChannelNamed(const HWUnitInfo* unit, const char* name) {
-    const size_t length = std::strlen(name);
-    for (void* elem = First(unit->lChannelInfo); elem != nullptr; elem = SuccElem(elem)) {
-        const auto* channel = static_cast<const HWChannelInfo*>(elem);
-        if (channel->Hidden == 0 && channel->ChannelName != nullptr &&
-            StringLength(channel->ChannelName) == length &&
-            std::memcmp(StringTextPtr(channel->ChannelName), name, length) == 0)
-            return true;
-    }
-    return false;
-}
 
 // The SIL code stored for the SIL written; -1 for a value that has none.
 int32_t SILCode(uint8_t sil) {
@@ -92,7 +77,7 @@ void HWDParser::ChannelInfo() {
             ErrOrWarn("No ChannelName specified.");
             if (m_bRunning)
                 m_pUnit->ChannelNamesAreIdentifiers = 0;
-        } else if (VisibleChannelNamed(m_pUnit, name)) {
+        } else if (VisibleChannelNames().Contains(name)) {
             Info("ChannelName conflict.", false);
             m_pUnit->ChannelNamesAreIdentifiers = 0;
         }
@@ -184,11 +169,14 @@ void HWDParser::ChannelInfo() {
     Expect(ENDSym, "End");
     Expect(CHANNELINFOSym, "ChannelInfo");
 
-    if (m_bRunning)
-        AddHWChannelInfo(m_pUnit, number, name, compatibleNames.Release(), hidden, conflictInfo, dataType,
-                         routine, nrOfCopyParameters, copyParameters,
-                         static_cast<uint16_t>(excludedChannels.size()), excludedChannels.data(),
-                         taskRestrictionGroup, sil);
+    if (!m_bRunning)
+        return;
+    AddHWChannelInfo(m_pUnit, number, name, compatibleNames.Release(), hidden, conflictInfo, dataType,
+                     routine, nrOfCopyParameters, copyParameters,
+                     static_cast<uint16_t>(excludedChannels.size()), excludedChannels.data(),
+                     taskRestrictionGroup, sil);
+    if (hidden == 0)
+        VisibleChannelNames().Add(name);
 }
 
 void hwd::ChannelDataType(HWDParser& parser, int32_t& code) {

@@ -15,16 +15,20 @@ constexpr uint16_t kStringMaximumLimit = 65000;
 
 } // namespace
 
+// A string parameter's slot holds a text it owns: a number refused for it is never stored there,
+// where the entry's release would free it as a text.
 void HWDParser::Default(HWDefaultValue& value, int32_t dataType) {
     switch (m_sym) {
     case TRUESym:
     case FALSESym:
         if (m_bRunning) {
-            if (IsStringDataType(dataType))
+            if (IsStringDataType(dataType)) {
                 SemErr("Value is not a string");
-            else if (dataType != kParamBool)
-                ErrOrWarn("DataType Bool expected");
-            value.Value = m_sym == TRUESym ? 1 : 0;
+            } else {
+                if (dataType != kParamBool)
+                    ErrOrWarn("DataType Bool expected");
+                value.Value = m_sym == TRUESym ? 1 : 0;
+            }
         }
         Advance();
         return;
@@ -33,25 +37,29 @@ void HWDParser::Default(HWDefaultValue& value, int32_t dataType) {
             int32_t number = hw_GetLong();
             if (IsStringDataType(dataType)) {
                 SemErr("Value is not a string");
-            } else if (dataType != kParamInt && dataType != kParamEnum && dataType != kParamEnumRange &&
-                       dataType != kParamEnumControl) {
-                if (number == 0 || (number == 1 && dataType == kParamBool))
-                    Info("Unexpected Int", false);
-                else
-                    ErrOrWarn("Unexpected Int");
+            } else {
+                if (dataType != kParamInt && dataType != kParamEnum && dataType != kParamEnumRange &&
+                    dataType != kParamEnumControl) {
+                    if (number == 0 || (number == 1 && dataType == kParamBool))
+                        Info("Unexpected Int", false);
+                    else
+                        ErrOrWarn("Unexpected Int");
+                }
+                value.Value = static_cast<uint32_t>(number);
             }
-            value.Value = static_cast<uint32_t>(number);
         }
         Advance();
         return;
     case RealSym:
         if (m_bRunning) {
-            if (IsStringDataType(dataType))
+            if (IsStringDataType(dataType)) {
                 SemErr("Value is not a string");
-            else if (dataType != kParamReal)
-                ErrOrWarn("DataType Real expected");
-            float real = hw_GetReal();
-            std::memcpy(&value.Value, &real, sizeof real);
+            } else {
+                if (dataType != kParamReal)
+                    ErrOrWarn("DataType Real expected");
+                float real = hw_GetReal();
+                std::memcpy(&value.Value, &real, sizeof real);
+            }
         }
         Advance();
         return;

@@ -4,12 +4,11 @@
 #include "source/ApplicationLayer/io_framework/HWDescription/Parser/Grammar/hwd_parser.h"
 
 #include "runtime/base/heap.h"
-#include "runtime/base/list.h"
 #include "runtime/base/pstring.h"
+#include "source/ApplicationLayer/io_framework/HWDescription/Parser/Grammar/hwd_name_index.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/Parser/Grammar/hwd_production_helpers.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_unit_info.h"
 
-#include <cstring>
 #include <utility>
 
 namespace {
@@ -24,17 +23,6 @@ constexpr uint16_t kNoCorresponding = 0xFFFF;
 // first, then external-visible ones, then hidden ones.
 bool gHiddenEnumRangeSeen = false;
 bool gExternalVisibleEnumRangeSeen = false;
-
-bool ParameterNamed(const HWUnitInfo* unit, const char* name) {
-    const size_t length = std::strlen(name);
-    for (void* elem = First(unit->lParamInfo); elem != nullptr; elem = SuccElem(elem)) {
-        const pString other = static_cast<const HWParamInfo*>(elem)->Name;
-        if (other != nullptr && StringLength(other) == length &&
-            std::memcmp(StringTextPtr(other), name, length) == 0)
-            return true;
-    }
-    return false;
-}
 
 // What the parameter owns while it is read: freed unless a record takes it.
 struct ParameterParts {
@@ -84,7 +72,7 @@ void HWDParser::ParamInfo(bool first) {
     } else {
         if (m_bRunning) {
             GetTokenText(name, sizeof name);
-            if (ParameterNamed(m_pUnit, name))
+            if (ParameterNames().Contains(name))
                 ErrOrWarn("Parameter: Name already used");
         }
         Advance();
@@ -188,6 +176,8 @@ void HWDParser::ParamInfo(bool first) {
     // The obsolete I/O data forms are read for the file's sake only.
     if (kind == hwd::kObsoleteIOData)
         ReleaseHWParamInfo(&param);
+    else
+        ParameterNames().Add(name);
 }
 
 void hwd::ParamDatatype(HWDParser& parser, int32_t& code) {

@@ -606,4 +606,20 @@ TEST_F(HWDParamInfoTest, NothingOfAStoppedEntryStays) {
     EXPECT_EQ(Parameters()[0].name, "A");
 }
 
+// A String parameter takes only a text as its default: a number, a real or a truth value is refused,
+// and the refused entry is released without taking the number for a text.
+TEST_F(HWDParamInfoTest, AStringParameterRefusesADefaultThatIsNoText) {
+    for (const char* value : {"5", "1.5", "TRUE", "FALSE", "-1", "16#7FFF"}) {
+        for (bool strict : {false, true}) {
+            EXPECT_EQ(ParseParameter(
+                          std::string("DATATYPE String DEFAULT ") + value + " PARAMTYPE NUMBERED 1", strict),
+                      kHWDParseErrors)
+                << value;
+            EXPECT_EQ(bucket.Texts(), Texts{"Error in input file at line 4: Value is not a string"}) << value;
+            ASSERT_NE(record, nullptr);
+            EXPECT_TRUE(Parameters().empty()) << value;
+        }
+    }
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "runtime/base/error_handler.h"
 #include "runtime/base/guid.h"
+#include "source/ApplicationLayer/io_framework/HWDescription/Parser/Grammar/hwd_name_index.h"
 #include "source/ApplicationLayer/io_framework/HWDescription/hw_unit_info.h"
 #include "source/DataLayer/cc_objects/Base/hw_type_identifier.h"
 
@@ -136,6 +137,8 @@ void HWDParser::UnitInfo() {
         if (m_pUnit != nullptr)
             ReleaseHWUnitInfo(&m_pUnit);
         m_pUnit = unit;
+        m_pParameterNames->Clear();
+        m_pVisibleChannelNames->Clear();
     }
     unitID.reset();
 
