@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -289,9 +290,16 @@ TEST_F(TavrinTest, ASecondStartIsRefusedWhileTheFirstRunsAndTheFirstEndsInOrder)
     Program second;
     second.Start(TAVRIN_PROGRAM, {}, environment_, OutputFile("second"));
     EXPECT_EQ(second.Wait(kStartTime), 1);
+    // Without a display the terminal learns why in a few lines, once: the session's texts (the
+    // computer's facts) belong to a session log, which a refused start does not have.
     std::string refusal = second.Output();
-    EXPECT_NE(refusal.find("\n\nTavrin is already running on this computer."), std::string::npos) << refusal;
-    EXPECT_NE(refusal.find("E "), std::string::npos) << refusal;
+    const std::string reason = "Tavrin is already running on this computer.";
+    const size_t said = refusal.find(reason);
+    EXPECT_NE(said, std::string::npos) << refusal;
+    EXPECT_EQ(refusal.find(reason, said + 1), std::string::npos) << "said once:\n" << refusal;
+    EXPECT_EQ(LinesStartingWith(refusal, "E ").size(), 1u) << refusal;
+    EXPECT_EQ(refusal.find("Operating System Information"), std::string::npos) << refusal;
+    EXPECT_LE(std::count(refusal.begin(), refusal.end(), '\n'), 5) << refusal;
 
     // The running instance's log is its own: neither cut back nor written by the second start.
     EXPECT_TRUE(first.Running());
@@ -461,10 +469,8 @@ TEST_F(TavrinTest, AFirstStartIsCleanAndOneSignalEndsIt) {
     EXPECT_EQ(LinesStartingWith(log, "E ").size(), 0u) << log;
     systemLog = ReadFile(root_ + "/work/LogFiles/System.log");
     EXPECT_NE(systemLog.find("\tTavrin stopped\n"), std::string::npos) << systemLog;
-    auto end = Clock::now() + kStartTime;
-    while (!ProcessGone(servers[0]) && Clock::now() < end)
-        std::this_thread::sleep_for(100ms);
-    EXPECT_TRUE(ProcessGone(servers[0])) << "the server ends with the program";
+    // The server ends with the program, not after it: once the program has ended, no server is left.
+    EXPECT_TRUE(ProcessGone(servers[0])) << "the server outlived the program";
 }
 
 // Under a display, message boxes are modal and wait for an answer; the exit command does not.

@@ -52,10 +52,36 @@ fi
 
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
+
+# Another install may hold the package locks for a while (a machine doing its updates). apt-get waits
+# for dpkg's lock itself (DPkg::Lock::Timeout); the package lists' lock of "apt-get update" and dpkg's
+# own have no such wait, so a command refused for a lock is run again until the same time has passed.
+lock_timeout=600
+while_locked() {
+    local deadline=$((SECONDS + lock_timeout)) errors status told=""
+    errors=$(mktemp)
+    while :; do
+        status=0
+        "$@" 2>"$errors" || status=$?
+        if [ "$status" -eq 0 ] || [ "$SECONDS" -ge "$deadline" ] ||
+            ! grep -qE "Could not get lock|locked by another process" "$errors"; then
+            cat "$errors" >&2
+            rm -f "$errors"
+            return "$status"
+        fi
+        [ -n "$told" ] || echo "Waiting for another package install to end ..." >&2
+        told=1
+        sleep 5
+    done
+}
+apt_get() {
+    while_locked $sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout="$lock_timeout" "$@"
+}
+
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
-    $sudo dpkg --add-architecture i386
+    while_locked $sudo dpkg --add-architecture i386
 fi
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+apt_get update -qq
+apt_get install -y -qq --no-install-recommends "${missing[@]}"
 enable_i386_execution
 add_database_test_user

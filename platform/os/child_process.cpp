@@ -1,9 +1,11 @@
 #include "platform/os/child_process.h"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace platform::os {
@@ -83,6 +85,24 @@ bool ChildProcessEnded(uint32_t processId, int* exitCode) {
     if (exitCode)
         *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return true;
+}
+
+void EndChildProcess(uint32_t processId, uint32_t waitMs) {
+    const pid_t pid = static_cast<pid_t>(processId);
+    if (pid <= 0 || ChildProcessEnded(processId))
+        return;
+    // Until it is collected the child keeps its id, so the signals cannot reach another process.
+    ::kill(pid, SIGTERM);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    while (std::chrono::steady_clock::now() < end) {
+        if (ChildProcessEnded(processId))
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
 }
 
 std::vector<std::string> SplitCommandLine(const std::string& commandLine) {

@@ -24,6 +24,10 @@ void ResetSignalsForExec();
 // Whether the child has ended; its exit code (128 + signal when a signal ended it) is then collected.
 bool ChildProcessEnded(uint32_t processId, int* exitCode = nullptr);
 
+// Asks a child to end (SIGTERM) and waits up to the time for it; one still running then is killed.
+// The child is collected either way, so that it is gone when this returns.
+void EndChildProcess(uint32_t processId, uint32_t waitMs);
+
 // A command line split as the system splits one: blanks separate, double quotes group.
 std::vector<std::string> SplitCommandLine(const std::string& commandLine);
 

@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <pthread.h>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace platform::os {
 namespace {
@@ -84,6 +87,39 @@ TEST(ChildProcess, TheProgramEndsOnATerminationSignalThatThisThreadBlocksOrIgnor
             EXPECT_NE(ExitCodeOf(pid), -1);
         }
     }
+}
+
+// A child is asked to end and collected; one that ignores the request is killed once the wait is over.
+// Either way it is gone, not even left as a zombie, when the call returns.
+TEST(ChildProcess, AnEndedChildIsGoneWhenTheCallReturns) {
+    const struct {
+        const char* what;
+        std::vector<std::string> argv;
+        bool quick;
+    } cases[] = {
+        {"ends when asked", {"sleep", "30"}, true},
+        {"ignores the request", {"sh", "-c", "trap '' TERM; while :; do sleep 0.1; done"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        uint32_t pid = 0;
+        ASSERT_EQ(StartChildProcess(c.argv, pid), kErrorSuccess);
+        // Time for the shell to set its trap.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const auto start = std::chrono::steady_clock::now();
+        EndChildProcess(pid, 1000);
+        const auto took = std::chrono::steady_clock::now() - start;
+        errno = 0;
+        EXPECT_EQ(::waitpid(static_cast<pid_t>(pid), nullptr, WNOHANG), -1);
+        EXPECT_EQ(errno, ECHILD) << "collected";
+        EXPECT_EQ(::kill(static_cast<pid_t>(pid), 0), -1) << "no such process";
+        if (c.quick) {
+            EXPECT_LT(took, std::chrono::milliseconds(1000));
+        } else {
+            EXPECT_GE(took, std::chrono::milliseconds(1000));
+        }
+    }
+    EndChildProcess(0, 10); // no child: nothing happens
 }
 
 TEST(ChildProcess, CommandLinesSplitAtBlanksOutsideQuotes) {

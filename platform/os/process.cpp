@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,10 +44,30 @@ bool WriteText(int fd, std::string_view text) {
     return true;
 }
 
+int ReadProcessNice() {
+    errno = 0;
+    const int nice = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::getpid()));
+    return errno != 0 ? 0 : nice;
+}
+
 } // namespace
 
 uint32_t ProcessId() {
     return static_cast<uint32_t>(::getpid());
+}
+
+int StartingNice() {
+    static const int nice = ReadProcessNice();
+    return nice;
+}
+
+namespace {
+// Read before main runs: later, the main thread's own value may have been changed.
+[[maybe_unused]] const int gStartingNiceRead = StartingNice();
+} // namespace
+
+int ClampedNice(int nice) {
+    return nice < -20 ? -20 : nice > 19 ? 19 : nice;
 }
 
 std::string UserName() {

@@ -12,6 +12,12 @@ namespace platform::os {
 
 uint32_t ProcessId();
 
+// The nice value the process started with. Thread priorities are steps from it, so that a program
+// started under `nice` keeps every level apart from its neighbours as far as the range allows.
+int StartingNice();
+// A nice value kept within the system's range, -20 to 19.
+int ClampedNice(int nice);
+
 // The login name of the user running the process; empty when unknown.
 std::string UserName();
 

@@ -4,8 +4,11 @@
 
 #include "runtime/base/pstring.h"
 
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -35,6 +38,31 @@ inline void LogToStderr() {
     std::fflush(stdout);
     dup2(2, 1);
     std::setvbuf(stdout, nullptr, _IONBF, 0);
+}
+
+// Runs this test program again with only the tests the filter names, started the given number of steps
+// nicer than this process (as `nice -n` starts a program); its exit code, -1 when it did not run.
+inline int RunAgainNicer(int increment, const std::string& filter) {
+    char program[4096];
+    ssize_t length = readlink("/proc/self/exe", program, sizeof program - 1);
+    if (length <= 0)
+        return -1;
+    program[length] = '\0';
+    std::string filterArgument = "--gtest_filter=" + filter;
+    std::fflush(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+        errno = 0;
+        int nice = getpriority(PRIO_PROCESS, 0);
+        if (errno != 0 || setpriority(PRIO_PROCESS, 0, nice + increment) != 0)
+            _exit(126);
+        execl(program, program, filterArgument.c_str(), "--gtest_brief=1", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 } // namespace base_test

@@ -7,6 +7,7 @@
 
 #include "runtime/base/vos.h"
 
+#include "platform/os/process.h"
 #include "runtime/base/error_handler.h"
 #include "runtime/base/session_log.h"
 #include "runtime/base/thread_leaving.h"
@@ -14,6 +15,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -117,38 +119,34 @@ struct PriorityStep {
 constexpr PriorityStep kPrioritySteps[] = {{15, -20}, {2, -10}, {1, -5},  {0, 0},
                                            {-1, 5},   {-2, 10}, {-15, 19}};
 
-int BaseNice() {
-    static const int base = [] {
-        errno = 0;
-        int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(getpid()));
-        return errno != 0 ? 0 : nice;
-    }();
-    return base;
-}
-
-int Clamped(int nice) {
-    return nice < -20 ? -20 : nice > 19 ? 19 : nice;
-}
-
 bool NiceOf(int32_t priority, int* nice) {
     for (const PriorityStep& step : kPrioritySteps) {
         if (step.priority == priority) {
-            *nice = Clamped(BaseNice() + step.nice);
+            *nice = platform::os::ClampedNice(platform::os::StartingNice() + step.nice);
             return true;
         }
     }
     return false;
 }
 
-int32_t PriorityOf(int nice) {
+// The priority whose nice value lies nearest. Near the ends of the range several priorities share
+// one value: the one recorded for the task is answered while the thread still has its value.
+int32_t PriorityOf(int nice, const VosTask* record) {
+    int recordedNice = 0;
+    if (record && NiceOf(record->priority[0], &recordedNice) && recordedNice == nice)
+        return record->priority[0];
+    // Of equally near ones, the priority nearest to the normal one.
     int32_t best = 0;
     int bestDistance = 1000;
+    int bestStep = 0;
     for (const PriorityStep& step : kPrioritySteps) {
-        int distance = Clamped(BaseNice() + step.nice) - nice;
-        distance = distance < 0 ? -distance : distance;
-        if (distance < bestDistance) {
+        const int distance =
+            std::abs(platform::os::ClampedNice(platform::os::StartingNice() + step.nice) - nice);
+        if (distance < bestDistance ||
+            (distance == bestDistance && std::abs(step.nice) < std::abs(bestStep))) {
             best = step.priority;
             bestDistance = distance;
+            bestStep = step.nice;
         }
     }
     return best;
@@ -403,7 +401,7 @@ bool vosTaskGetPriority(VosTask* task, int32_t* priority) {
     int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(ThreadIdOf(task)));
     if (nice == -1 && errno != 0)
         return false;
-    *priority = PriorityOf(nice);
+    *priority = PriorityOf(nice, task ? task : tCurrent);
     return true;
 }
 

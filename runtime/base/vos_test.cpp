@@ -1,5 +1,7 @@
 #include "runtime/base/vos.h"
 
+#include "runtime/base/base_test_util.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -673,6 +675,13 @@ TEST(VosTest, PrioritiesLowerAndReadBack) {
     EXPECT_TRUE(vosTaskGetPriority(task, &priority));
     EXPECT_EQ(priority, -15);
     EXPECT_TRUE(vosTaskDelete(task));
+}
+
+// Started under `nice`, the program keeps its priorities apart: they are steps from where it started,
+// and at the end of the range the priority set last is read back.
+TEST(VosTest, PrioritiesHoldUnderNice) {
+    for (int increment : {5, 12})
+        EXPECT_EQ(base_test::RunAgainNicer(increment, "VosTest.PrioritiesLowerAndReadBack"), 0) << increment;
 }
 
 TEST(VosTest, SleepAndInterruptLock) {

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 #include <new>
 #include <pthread.h>
@@ -169,14 +170,33 @@ void* Thread::Run(void* self) {
     return nullptr;
 }
 
-// The nice values of the levels idle .. time critical.
+// The levels idle .. time critical, as steps from the nice value the process started with.
 constexpr int kLevelNice[7] = {19, 10, 5, 0, -5, -10, -15};
+
+int NiceOfLevel(int32_t level) {
+    return platform::os::ClampedNice(platform::os::StartingNice() + kLevelNice[level]);
+}
 
 pid_t TidOf(OsHandle thread) {
     if (thread == nullptr)
         return static_cast<pid_t>(syscall(SYS_gettid));
     const Thread* t = dynamic_cast<const Thread*>(thread);
     return t != nullptr ? t->Tid() : 0;
+}
+
+// The level each thread was given last, by thread id.
+std::mutex g_levelsLock;
+std::map<pid_t, int32_t> g_levels;
+
+void RecordLevel(pid_t tid, int32_t level) {
+    std::lock_guard<std::mutex> guard(g_levelsLock);
+    g_levels[tid] = level;
+}
+
+int32_t RecordedLevel(pid_t tid) {
+    std::lock_guard<std::mutex> guard(g_levelsLock);
+    auto found = g_levels.find(tid);
+    return found != g_levels.end() ? found->second : -1;
 }
 
 std::atomic<WaitSchedulingCheck> g_schedulingCheck{nullptr};
@@ -311,7 +331,10 @@ bool SetThreadPriorityLevel(int32_t level, OsHandle thread) {
     const pid_t tid = TidOf(thread);
     if (tid == 0 || level < 0 || level > 6)
         return false;
-    return setpriority(PRIO_PROCESS, static_cast<id_t>(tid), kLevelNice[level]) == 0;
+    if (setpriority(PRIO_PROCESS, static_cast<id_t>(tid), NiceOfLevel(level)) != 0)
+        return false;
+    RecordLevel(tid, level);
+    return true;
 }
 
 int32_t GetThreadPriorityLevel(OsHandle thread) {
@@ -322,8 +345,14 @@ int32_t GetThreadPriorityLevel(OsHandle thread) {
     const int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(tid));
     if (errno != 0)
         return 3;
-    for (int32_t level = 0; level < 7; ++level) {
-        if (kLevelNice[level] == nice)
+    // Near the ends of the range several levels share one nice value: the level set last is answered
+    // while the thread still has its value.
+    const int32_t recorded = RecordedLevel(tid);
+    if (recorded >= 0 && NiceOfLevel(recorded) == nice)
+        return recorded;
+    // Otherwise the level nearest to normal that has the value.
+    for (int32_t level : {3, 2, 4, 1, 5, 0, 6}) {
+        if (NiceOfLevel(level) == nice)
             return level;
     }
     return 3;

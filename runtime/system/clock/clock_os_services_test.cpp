@@ -1,5 +1,7 @@
 #include "runtime/system/clock/clock_os_services.h"
 
+#include "platform/os/process.h"
+#include "runtime/base/base_test_util.h"
 #include "runtime/base/error_handler.h"
 
 #include <gtest/gtest.h>
@@ -141,10 +143,20 @@ TEST(OsServices, PriorityLevelsOfTheCallingThread) {
         EXPECT_TRUE(SetThreadPriorityLevel(1, nullptr));
         EXPECT_EQ(GetThreadPriorityLevel(nullptr), 1);
         EXPECT_FALSE(SetThreadPriorityLevel(7, nullptr));
-        setpriority(PRIO_PROCESS, 0, 7);
+        // Two steps from where the program started, on the side the range leaves room for.
+        const int start = platform::os::StartingNice();
+        ASSERT_EQ(setpriority(PRIO_PROCESS, 0, start <= 16 ? start + 2 : start - 2), 0);
         EXPECT_EQ(GetThreadPriorityLevel(nullptr), 3) << "a priority that is none of the levels";
     });
     worker.join();
+}
+
+// Started under `nice`, the levels are steps from where the program started; at the end of the range,
+// where levels share a nice value, the level set last is read back.
+TEST(OsServices, PriorityLevelsHoldUnderNice) {
+    for (int increment : {5, 12})
+        EXPECT_EQ(base_test::RunAgainNicer(increment, "OsServices.PriorityLevelsOfTheCallingThread"), 0)
+            << increment;
 }
 
 TEST(OsServices, TestAndSet) {

@@ -281,7 +281,7 @@ HRESULT ReadCompressedOrPlain(const CString& resolved, std::string& text, uint32
     // A truncated or corrupt compressed file is an error, not a short success; what was read stays.
     if (!ok) {
         if (error != nullptr)
-            *error = CString("Corrupt compressed data in file: ") + resolved;
+            *error = CString("Corrupt compressed data in file: ") + NativeOf(resolved).c_str();
         return FromError(os::kErrorInvalidData);
     }
     return S_OK;
@@ -810,10 +810,10 @@ HRESULT FileUtility::renameFile(const CString& folder, const CString& oldName, c
         if (os::CopyFileReplace(NativeOf(from), NativeOf(to)) == os::kErrorSuccess)
             return S_OK;
         std::snprintf(text, sizeof text,
-                      "Could not rename file '%s' since locked by other process/thread(%u)", from.GetString(),
-                      static_cast<unsigned>(code));
+                      "Could not rename file '%s' since locked by other process/thread(%u)",
+                      NativeOf(from).c_str(), static_cast<unsigned>(code));
     } else {
-        std::snprintf(text, sizeof text, "Error renaming file '%s' err: %d", from.GetString(),
+        std::snprintf(text, sizeof text, "Error renaming file '%s' err: %d", NativeOf(from).c_str(),
                       static_cast<int>(code));
     }
     error = text;
@@ -977,7 +977,7 @@ HRESULT FileUtility::readTextFile(const CString& folder, const CString& name, st
     CString resolved = mergePaths(getProjectDirectory(), p);
     if (!exists(p)) {
         char message[1024];
-        std::snprintf(message, sizeof message, kFileMissingMessage, resolved.GetString());
+        std::snprintf(message, sizeof message, kFileMissingMessage, NativeOf(resolved).c_str());
         error = message;
         return E_INVALIDARG;
     }
@@ -990,7 +990,7 @@ HRESULT FileUtility::readTextFile(const CString& folder, const CString& name, st
     } else if (byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF) {
         text.erase(0, 3);
     } else {
-        error = CString(kBomFailed) + resolved;
+        error = CString(kBomFailed) + NativeOf(resolved).c_str();
         return E_FAIL;
     }
     return S_OK;

@@ -285,13 +285,36 @@ TEST_F(FileUtilityTest, ByteOrderMarks) {
         EXPECT_EQ(text, c.text);
         if (c.result == E_FAIL) {
             EXPECT_EQ(error, CString("Failed to skip leading BOM characters for file: ") +
-                                 FileUtility::mergePaths(FileUtility::getProjectDirectory(), "bom.txt"));
+                                 (Project() / "bom.txt").c_str());
         }
     }
     std::string text;
     CString error;
     EXPECT_EQ(FileUtility::readTextFile("", "absent.txt", text, 0, false, error), E_INVALIDARG);
     EXPECT_NE(error.Find("absent.txt"), -1);
+}
+
+// A folder of this system joined with a stored relative path ("a\\b") is named in the error texts in
+// one form, as this system writes paths.
+TEST_F(FileUtilityTest, ErrorTextsNamePathsInThisSystemsForm) {
+    std::string text;
+    CString error;
+    EXPECT_EQ(FileUtility::readTextFile("Plant\\Sub", "absent.prj", text, 0, false, error), E_INVALIDARG);
+    EXPECT_EQ(error.str(),
+              "The file '" + (Project() / "Plant" / "Sub" / "absent.prj").string() + "' does not exist.");
+
+    WriteBytes(Project() / "Plant" / "bom.txt", "abc");
+    WriteBytes(Project() / "Plant" / "bad.gz", "\x1F\x8B\x08\x00garbage");
+    EXPECT_EQ(FileUtility::readTextFile("Plant", "bom.txt", text, 0, true, error), E_FAIL);
+    EXPECT_EQ(error.Find('\\'), -1) << error.str();
+    EXPECT_TRUE(FAILED(FileUtility::readTextFile("Plant", "bad.gz", text, 0x7FFFFFFF, false, error)));
+    EXPECT_EQ(error.Find('\\'), -1) << error.str();
+
+    WriteBytes(Project() / "Plant" / "Sub" / "a.txt", "a");
+    WriteBytes(Project() / "Plant" / "Sub" / "b.txt", "b");
+    EXPECT_EQ(FileUtility::renameFile("Plant\\Sub", "a.txt", "b.txt", error), E_FAIL);
+    EXPECT_NE(error.Find(("'" + (Project() / "Plant" / "Sub" / "a.txt").string() + "'").c_str()), -1)
+        << error.str();
 }
 
 TEST_F(FileUtilityTest, DamagedCompressedFilesAreErrors) {

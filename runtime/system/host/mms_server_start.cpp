@@ -24,6 +24,7 @@ namespace {
 constexpr HRESULT kClassNotRegistered = static_cast<HRESULT>(0x80040154u);
 constexpr HRESULT kServerExecutionFailed = static_cast<HRESULT>(0x80080005u);
 constexpr uint32_t kReadyPollMs = 10;
+constexpr uint32_t kStopWaitMs = 2000;
 
 HRESULT FromWinError(os::WinError error) {
     return error == os::kErrorSuccess ? S_OK : static_cast<HRESULT>(0x80070000u | (error & 0xFFFFu));
@@ -220,6 +221,11 @@ int32_t StartMMSServer() {
         return 0;
     Report(state, result, lastError);
     return 1;
+}
+
+void StopMMSServer() {
+    if (const uint32_t processId = gProcessId.exchange(0))
+        os::EndChildProcess(processId, kStopWaitMs);
 }
 
 int32_t MMSServerStartState() {

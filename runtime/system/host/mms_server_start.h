@@ -35,6 +35,10 @@ inline constexpr int32_t kMMSStartNoResponse = 7;
 // Starts the server (or finds it running) and waits for its readiness: 0 connected, 1 otherwise.
 int32_t StartMMSServer();
 
+// Ends the server this process started, with the program: it is asked to stop and waited for (2 s at
+// most, then killed), so that it never outlives the program. Nothing when this process started none.
+void StopMMSServer();
+
 // The state and the start result of the last StartMMSServer.
 int32_t MMSServerStartState();
 HRESULT MMSServerStartResult();

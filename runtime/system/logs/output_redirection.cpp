@@ -9,6 +9,7 @@
 #include "runtime/system/logs/message_box.h"
 #include "runtime/system/logs/settings.h"
 
+#include <atomic>
 #include <cstdio>
 #include <string>
 
@@ -17,6 +18,8 @@ namespace os = platform::os;
 namespace {
 
 constexpr size_t kTitlePathMax = 186;
+
+std::atomic<bool> gOutputIsSessionLog{false};
 
 bool OpenConsoleWindow() {
     std::string title = "OUTPUT FROM  " + os::ExecutablePath().substr(0, kTitlePathMax);
@@ -62,4 +65,9 @@ void RedirectStandardOutput() {
         OpenLogFile();
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     std::setvbuf(stderr, nullptr, _IONBF, 0);
+    gOutputIsSessionLog = true;
+}
+
+bool OutputIsSessionLog() {
+    return gOutputIsSessionLog;
 }

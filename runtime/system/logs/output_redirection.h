@@ -12,5 +12,9 @@ inline constexpr char kSingleInstanceName[] = "Global\\Tavrin is running";
 // the session-log file cannot be written.
 void RedirectStandardOutput();
 
+// True once RedirectStandardOutput has made the output this process's session log (the log file or
+// the console window); false in a second instance, whose output is not a session log.
+bool OutputIsSessionLog();
+
 // The console's control events: true for the close event (2), false for every other.
 bool ConsoleCtrlHandler(uint32_t event);

@@ -61,6 +61,8 @@ TEST_F(RedirectionTest, OutputAndErrorsGoUnbufferedIntoANewLogWithTheOldOneKept)
                       std::_Exit(2);
                   if (ReadFile(log_ + "_bak1") != "previous run\n")
                       std::_Exit(3);
+                  if (!OutputIsSessionLog())
+                      std::_Exit(4);
               }),
               0);
 }
@@ -108,6 +110,7 @@ TEST_F(RedirectionTest, ASecondInstanceLeavesTheRunningInstancesLogAlone) {
         ::close(out);
         ASSERT_EQ(::write(go[1], "g", 1), 1);
         RedirectStandardOutput();
+        EXPECT_FALSE(OutputIsSessionLog()) << "its output is no session log";
         for (int i = 0; i < kLines * 2; ++i)
             mPrint(0, "second %d", i);
     });

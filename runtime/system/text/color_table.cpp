@@ -166,7 +166,8 @@ void ApplyColorTable() {
     }
 }
 
-// The "COLORS" section: a count, then lines of an index and hue, lightness and saturation.
+// The "COLORS" section: a count, then lines of an index and hue, lightness and saturation. The lines
+// end with the section, and there are never more than the table has entries, whatever the count says.
 void ReadConfiguredColors() {
     ConfigFileReader* reader = GetConfigFileReader();
     if (reader == nullptr || !reader->FindConfigSection("COLORS      "))
@@ -175,8 +176,16 @@ void ReadConfiguredColors() {
     int count = 0;
     if (stream == nullptr || std::fscanf(stream, "%d", &count) != 1)
         return;
+    if (count > kColorCount) {
+        mPrint(
+            1,
+            "The COLORS section gives %d colors, more than the %d of the color table: at most %d are read.",
+            count, static_cast<int>(kColorCount), static_cast<int>(kColorCount));
+        count = kColorCount;
+    }
     for (int i = 0; i < count && !std::feof(stream); ++i) {
-        reader->NextConfigLine();
+        if (!reader->NextConfigLine())
+            break;
         int index = 0;
         float hue = 0, lightness = 0, saturation = 0;
         if (std::fscanf(stream, "%d", &index) != 1) {

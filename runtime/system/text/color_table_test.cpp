@@ -136,10 +136,36 @@ TEST_F(ColorTableTest, UnreadableLinesAreReportedAndSkipped) {
     EXPECT_FALSE(IsColorDefined(13));
     EXPECT_EQ(Color(15), kGreen);
 
-    // A count beyond the lines that follow ends at the end of the file.
-    config_.AddSection("COLORS", "2000000000\n12 0 0.5 1.0\n");
+    // A count beyond the lines that follow ends at the end of the section.
+    config_.AddSection("COLORS", "200\n12 0 0.5 1.0\n");
     Init();
+    EXPECT_EQ(initOutput_, "");
     EXPECT_EQ(Color(12), kRed);
+}
+
+// A count beyond the table is taken as the table's size, with one warning; the lines are read all the
+// same.
+TEST_F(ColorTableTest, ACountBeyondTheTableIsCappedWithOneWarning) {
+    const struct {
+        const char* count;
+        bool warned;
+    } cases[] = {{"2", false}, {"256", false}, {"257", true}, {"2147483647", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        config_.AddSection("COLORS", std::string(c.count) + "\n12 0 0.5 1.0\n15 120 0.5 1.0\n");
+        Init();
+        const std::vector<std::string> lines = base_test::Lines(initOutput_);
+        ASSERT_EQ(lines.size(), c.warned ? 1u : 0u) << initOutput_;
+        if (c.warned) {
+            EXPECT_EQ(lines[0].substr(0, 2), "W ");
+            EXPECT_TRUE(
+                lines[0].ends_with(std::string("The COLORS section gives ") + c.count +
+                                   " colors, more than the 256 of the color table: at most 256 are read."))
+                << lines[0];
+        }
+        EXPECT_EQ(Color(12), kRed);
+        EXPECT_EQ(Color(15), kGreen);
+    }
 }
 
 TEST_F(ColorTableTest, HlsConversions) {

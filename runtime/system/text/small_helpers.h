@@ -16,8 +16,9 @@ public:
     // Positions the file at the first data line of the section (name of 12 characters, blank-padded,
     // trailing blanks included); false when there is no such section.
     virtual bool FindConfigSection(const char* name) = 0;
-    // Moves to the start of the next data line of the current section.
-    virtual void NextConfigLine() = 0;
+    // Moves to the start of the next data line of the current section; false when the section (or the
+    // file) has no more.
+    virtual bool NextConfigLine() = 0;
     // The open file, for formatted reads at the current position.
     virtual FILE* ConfigFileStream() = 0;
     // The next text value (line) of the current section as a new counted string; nil at its end.

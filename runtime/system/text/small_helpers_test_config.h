@@ -41,13 +41,18 @@ public:
         Open(it->second);
         return true;
     }
-    void NextConfigLine() override {
+    bool NextConfigLine() override {
         if (stream_ == nullptr)
-            return;
+            return false;
         int c;
         do
             c = std::getc(stream_);
         while (c != EOF && c != '\n');
+        c = std::getc(stream_);
+        if (c == EOF)
+            return false;
+        std::ungetc(c, stream_);
+        return true;
     }
     FILE* ConfigFileStream() override { return stream_; }
     pString ReadConfigTextAlloc() override {

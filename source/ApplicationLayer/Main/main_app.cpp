@@ -232,7 +232,10 @@ bool CMainApp::InitInstance() {
 
     InitProgressPump();
     InitFolders();
-    LogComputerAndOSInformation();
+    // The facts belong to the session's log: a second instance, refused in a moment, has none and
+    // keeps them off its terminal.
+    if (OutputIsSessionLog())
+        LogComputerAndOSInformation();
     ui::ProcessPendingEvents();
 
     m_idleDisableCount = 0;
@@ -313,10 +316,13 @@ void CMainApp::RefuseSecondInstance() {
     std::string text = ui::LoadResourceString(kIdsAlreadyRunning);
     if (StartedForAutomation(m_commandLine) && IsUACEnabled() && IsTavElevated())
         text += ui::LoadResourceString(kIdsElevationHint);
-    // A second instance never took over the session log: this goes to its own output.
-    mPrint(3, "\n\n%s\n", text.c_str());
-    // Written out before the box waits for its answer.
-    std::fflush(stdout);
+    // A second instance never took over the session log: this goes to its own output. Without a display
+    // the box writes the text there itself, and once is enough.
+    if (ui::HasDisplay()) {
+        mPrint(3, "\n\n%s\n", text.c_str());
+        // Written out before the box waits for its answer.
+        std::fflush(stdout);
+    }
     os::ErrorBeep();
     WindowMessageBox(nullptr, text.c_str(), ui::LoadResourceString(kIdsStartupCaption),
                      ui::kMbIconError | ui::kMbTopmost);
@@ -389,6 +395,8 @@ void CMainApp::ReleaseSingleInstance() {
 
 int CMainApp::ExitInstance() {
     ShutdownProgressPump();
+    // The server serves this program alone: it ends with it.
+    StopMMSServer();
     m_singleInstance.Release();
     if (IsTerminalServer())
         ReleaseTerminalSessionEntry();

@@ -242,6 +242,8 @@ std::string ManagementDateTime(long long unixSeconds) {
 
 } // namespace computer_info_detail
 
+// The search indexer and user account control have no counterpart on this system: the block leaves
+// them out.
 void LogComputerAndOSInformation() {
     std::map<std::string, Processor> packages = ReadProcessors();
     PrintSection("Operating System Information", "============================", OperatingSystem());
@@ -250,14 +252,6 @@ void LogComputerAndOSInformation() {
     PrintSection("Processor Information", "=====================", Processors(packages));
     PrintSection("Memory Information", "==================", Memory());
     PrintSection("Monitor Information", "==================", Monitors());
-
-    // The counterparts of the search indexer and of user account control are not present here.
-    Print("Windows File Indexing");
-    Print("=====================");
-    Print("File indexing service: not present on this system");
-    Print("");
-    Print("User account control: not present on this system");
-    Print("");
 }
 
 bool IsUACEnabled() {

@@ -1,7 +1,6 @@
 #pragma once
 // The block of facts about the computer that start-up writes into the session log once, right after
-// the folders and the log are set up: operating system, computer, processors, memory, monitors, and
-// the state of file indexing and user account control.
+// the folders and the log are set up: operating system, computer, processors, memory and monitors.
 
 #include <cstdint>
 #include <string>

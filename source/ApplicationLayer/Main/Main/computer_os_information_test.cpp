@@ -45,8 +45,7 @@ TEST(ComputerInformationTest, TheBlockHasEverySectionInOrderWithoutLogPrefixes) 
                               "Computer System Information\n===========================\n",
                               "Processor Information\n=====================\n",
                               "Memory Information\n==================\n",
-                              "Monitor Information\n==================\n",
-                              "Windows File Indexing\n=====================\n"};
+                              "Monitor Information\n==================\n"};
     size_t at = 0;
     for (const char* heading : headings) {
         size_t found = block.find(heading, at);
@@ -57,7 +56,9 @@ TEST(ComputerInformationTest, TheBlockHasEverySectionInOrderWithoutLogPrefixes) 
     EXPECT_NE(block.find("Version                       : "), std::string::npos) << block;
     EXPECT_NE(block.find("ScreenWidth                   : "), std::string::npos) << block;
     EXPECT_FALSE(IsUACEnabled());
-    EXPECT_EQ(block.find("UAC is enabled"), std::string::npos);
+    // Nothing of what has no meaning on this system: the indexer and user account control.
+    for (const char* windowsOnly : {"Windows", "Indexing", "indexing", "User account control", "UAC"})
+        EXPECT_EQ(block.find(windowsOnly), std::string::npos) << windowsOnly << " in\n" << block;
 }
 
 } // namespace

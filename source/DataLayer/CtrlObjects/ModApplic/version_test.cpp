@@ -104,13 +104,25 @@ struct CompareCase {
 
 TEST(CBuildVersion, FirstNumbersRankZeroThenLateThenEarly) {
     const CompareCase cases[] = {
-        {"45.0.0.0", "5.0.0.0", kBuildOlder},         {"5.0.0.0", "45.0.0.0", kBuildNewer},
-        {"0.1.0.0", "45.0.0.0", kBuildOlder},         {"45.0.0.0", "0.9.9.9", kBuildNewer},
-        {"0.9.9.9", "5.0.0.0", kBuildOlder},          {"6.1.1000.69", "6.1.1000.69", kBuildEqual},
-        {"6.1.999.70", "6.1.1000.0", kBuildOlder},    {"46.0.0.0", "45.9.9.9", kBuildNewer},
-        {"-5.1.0.0", "45.0.0.0", kBuildNewer},        {"45.0.0.0", "-5.1.0.0", kBuildOlder},
-        {"-5.1.0.0", "3.0.0.0", kBuildOlder},         {"6.1.1000", "6.1.1000.69", kBuildCompareInvalid},
+        {"45.0.0.0", "5.0.0.0", kBuildOlder},
+        {"5.0.0.0", "45.0.0.0", kBuildNewer},
+        {"0.1.0.0", "45.0.0.0", kBuildOlder},
+        {"45.0.0.0", "0.9.9.9", kBuildNewer},
+        {"0.9.9.9", "5.0.0.0", kBuildOlder},
+        {"6.1.1000.69", "6.1.1000.69", kBuildEqual},
+        {"6.1.999.70", "6.1.1000.0", kBuildOlder},
+        {"46.0.0.0", "45.9.9.9", kBuildNewer},
+        {"-5.1.0.0", "45.0.0.0", kBuildNewer},
+        {"45.0.0.0", "-5.1.0.0", kBuildOlder},
+        {"-5.1.0.0", "3.0.0.0", kBuildOlder},
+        {"6.1.1000", "6.1.1000.69", kBuildCompareInvalid},
         {"6.1.1000.69", "bad", kBuildCompareInvalid},
+        // 44 is the last of the early first numbers: newer than every late one, and in order with the
+        // other early ones.
+        {"44.0.0.0", "45.0.0.0", kBuildNewer},
+        {"45.0.0.0", "44.9.9.9", kBuildOlder},
+        {"44.0.0.0", "43.9.9.9", kBuildNewer},
+        {"44.0.0.0", "0.9.9.9", kBuildNewer},
     };
     for (const CompareCase& c : cases)
         EXPECT_EQ(CBuildVersion::CompareVersionTexts(c.a, c.b), c.result) << c.a << " vs " << c.b;
@@ -135,7 +147,7 @@ TEST(CBuildVersion, GenerationCodesFollowTheThresholds) {
     } cases[] = {
         {"4.9.9.9", 1, false}, {"5.0.0.0", 2, false},  {"5.1.999.0", 3, false},   {"5.1.1000.0", 4, false},
         {"5.3.0.0", 7, true},  {"6.0.0.0", 5, false},  {"6.1.1000.69", 6, false}, {"6.2.0.0", 7, true},
-        {"0.0.0.1", 1, false}, {"45.0.0.0", 1, false}, {"junk", 0, false},
+        {"0.0.0.1", 1, false}, {"45.0.0.0", 1, false}, {"44.0.0.0", 7, true},     {"junk", 0, false},
     };
     for (const auto& c : cases) {
         ::testing::internal::CaptureStdout();

@@ -136,7 +136,12 @@ public:
             ::NextConfigLine();
         return found != 0;
     }
-    void NextConfigLine() override { ::NextConfigLine(); }
+    bool NextConfigLine() override {
+        if (!reader.file || reader.sectionEnded)
+            return false;
+        ::NextConfigLine();
+        return !reader.sectionEnded && Peek() != EOF;
+    }
     FILE* ConfigFileStream() override { return ::ConfigFileStream(); }
     // The value of the current data line, then on to the next; nil once the section has no more.
     pString ReadConfigTextAlloc() override {

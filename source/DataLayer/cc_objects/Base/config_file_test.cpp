@@ -3,15 +3,18 @@
 #include "platform/os/fuzz_test_util.h"
 #include "runtime/base/heap.h"
 #include "runtime/system/host/child_process_test_util.h"
+#include "runtime/system/text/color_table.h"
 #include "runtime/system/text/small_helpers.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -365,6 +368,38 @@ TEST_F(ConfigFileTest, SearchesFromTheEndOfTheFileEnd) {
             ::testing::internal::GetCapturedStdout();
         });
         EXPECT_EQ(code, 0) << c.what;
+    }
+}
+
+// The colour table reads its section through this reader: a count far beyond the table in a file of
+// 26 bytes reads to the section's end at once, with one warning for the count and nothing per line.
+TEST_F(ConfigFileTest, TheColorTableReadsToTheEndOfItsSectionWhateverItsCount) {
+    const struct {
+        std::string file;
+        bool warned;
+    } cases[] = {
+        {".COLORS\n 2147483647\n.NEXT\n", true},
+        {".COLORS\n 1000000\n 12 0 0.5 1.0\n.NEXT\n", true},
+        {".COLORS\n 3\n 12 0 0.5 1.0\n", false},
+    };
+    ASSERT_EQ(cases[0].file.size(), 26u);
+    for (const auto& c : cases) {
+        Write("config_enu", c.file);
+        // The log goes to a file of at most a megabyte: a reader that runs on cannot fill the disk.
+        const std::string logFile = root_ + "/colors.log";
+        int code = WithinSeconds(20, [&] {
+            ASSERT_TRUE(Open());
+            ASSERT_NE(std::freopen(logFile.c_str(), "w", stdout), nullptr);
+            const struct rlimit limit = {1 << 20, 1 << 20};
+            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+            ::signal(SIGXFSZ, SIG_IGN);
+            InitColorTable();
+        });
+        const std::string log = system_test::ReadFile(logFile);
+        EXPECT_EQ(log.find("COLORS section gives") != std::string::npos, c.warned) << log.substr(0, 1000);
+        for (const char* perLine : {"color line", "color index", "beyond config section"})
+            EXPECT_EQ(log.find(perLine), std::string::npos) << perLine;
+        EXPECT_EQ(code, 0) << c.file;
     }
 }
 

@@ -59,6 +59,35 @@ TEST(GuidEx, OrderFollowsTheFieldsAsNumbersNotTheBytesInMemory) {
     }
 }
 
+// GUIDs with one Data1 order by Data2, then Data3, each as a number, then by the bytes of Data4 in
+// turn: the order of their texts. Each pair differs only from the field named on.
+TEST(GuidEx, EqualFirstFieldsOrderByTheFieldsThatFollow) {
+    const struct {
+        const char* lower;
+        const char* higher;
+    } pairs[] = {
+        {"0000abcd-0002-ffff-ffff-ffffffffffff", "0000abcd-0100-0000-0000-000000000000"}, // Data2 decides
+        {"0000abcd-7fff-0000-0000-000000000000", "0000abcd-8000-0000-0000-000000000000"}, // Data2 unsigned
+        {"0000abcd-0001-0002-ffff-ffffffffffff", "0000abcd-0001-0100-0000-000000000000"}, // Data3 decides
+        {"0000abcd-0001-7fff-0000-000000000000", "0000abcd-0001-8000-0000-000000000000"}, // Data3 unsigned
+        {"0000abcd-0001-0001-01ff-ffffffffffff", "0000abcd-0001-0001-0200-000000000000"}, // Data4 first byte
+        {"0000abcd-0001-0001-0000-7f0000000000", "0000abcd-0001-0001-0000-800000000000"}, // Data4 unsigned
+        {"0000abcd-0001-0001-0000-0000000000fe", "0000abcd-0001-0001-0000-0000000000ff"}, // Data4 last byte
+    };
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(std::string(pair.lower) + " < " + pair.higher);
+        const GuidEx lower{std::string(pair.lower)};
+        const GuidEx higher{std::string(pair.higher)};
+        ASSERT_FALSE(lower.IsNull());
+        ASSERT_FALSE(higher.IsNull());
+        EXPECT_TRUE(lower < higher);
+        EXPECT_FALSE(higher < lower);
+        EXPECT_TRUE(lower.m_GUID < higher.m_GUID);
+        EXPECT_FALSE(higher.m_GUID < lower.m_GUID);
+        EXPECT_FALSE(higher < higher);
+    }
+}
+
 TEST(GuidEx, NewValuesAreFreshAndCopiesEqual) {
     GuidEx a, b;
     EXPECT_EQ(a.CreateNew(), S_OK);

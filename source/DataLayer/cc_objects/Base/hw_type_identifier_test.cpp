@@ -1,5 +1,6 @@
 #include "source/DataLayer/cc_objects/Base/hw_type_identifier.h"
 
+#include "runtime/base/crc_ccitt.h"
 #include "runtime/base/cstring.h"
 #include "runtime/base/heap.h"
 #include "runtime/base/pstring.h"
@@ -86,6 +87,21 @@ TEST_F(HWTypeIdentifierTest, CRCTakesTwentyBytesMostSignificantFirst) {
     ASSERT_EQ(crc.count, 20u);
     EXPECT_EQ(crc.bytes[0], 0x01);
     EXPECT_EQ(crc.bytes[3], 0x04);
+}
+
+// A GUID identifier adds a zero number, then Data1, Data2 and Data3 most significant byte first, then
+// the bytes of Data4 in order.
+TEST_F(HWTypeIdentifierTest, CRCOfAGUIDIdentifierTakesItsFieldsMostSignificantFirst) {
+    GUID guid{0x11223344, 0x5566, 0x7788, {0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xF0, 0x0F}};
+    CountingCRC bytes;
+    EXPECT_EQ(HWTypeIdentifier(guid).AddToCRC(bytes), CRC_SUCCESS);
+    EXPECT_EQ(bytes.bytes,
+              (std::vector<unsigned char>{0x00, 0x00, 0x00, 0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66,
+                                          0x77, 0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xF0, 0x0F}));
+    CRC_CCITT crc;
+    crc.Reset();
+    EXPECT_EQ(HWTypeIdentifier(guid).AddToCRC(crc), CRC_SUCCESS);
+    EXPECT_EQ(crc.GetCRC(), 0xB52Cu) << "the CCITT sum of the twenty bytes above";
 }
 
 TEST_F(HWTypeIdentifierTest, IdentifiersLiveOnTheTypedHeap) {

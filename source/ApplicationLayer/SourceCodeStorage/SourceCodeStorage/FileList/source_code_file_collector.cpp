@@ -1,5 +1,6 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/FileList/source_code_file_collector.h"
 
+#include "platform/os/file_system.h"
 #include "runtime/base/session_log.h"
 #include "runtime/system/files/file_utility.h"
 #include "runtime/system/logs/log_line_starters.h"
@@ -83,7 +84,8 @@ void CSourceCodeFileCollector::ReportError(HRESULT code, const CString& message,
 bool CSourceCodeFileCollector::LoadDocument(const CString& folder, const CString& name,
                                             CSourceCodeParser& parser, px::Node& root, GUID unitGuid) {
     root = px::Node();
-    const CString path = FileUtility::mergePaths(folder, name);
+    // Named in the messages as this system writes paths.
+    const CString path(platform::os::NativePath(FileUtility::mergePaths(folder, name).str()));
     try {
         CStorageInterface& storage = CStorageInterface::Instance();
         std::u16string text;
@@ -110,7 +112,9 @@ bool CSourceCodeFileCollector::LoadDocument(const CString& folder, const CString
 
 bool CSourceCodeFileCollector::CollectProjectFiles(const CString& projectFile, const CString& listFile) {
     if (!FileUtility::exists(projectFile)) {
-        ReportError(E_INVALIDARG, "Could not read " + projectFile, "File not found");
+        ReportError(E_INVALIDARG,
+                    CString("Could not read ") + platform::os::NativePath(projectFile.str()).c_str(),
+                    "File not found");
         return false;
     }
     const int cut = LastPathSeparator(projectFile);

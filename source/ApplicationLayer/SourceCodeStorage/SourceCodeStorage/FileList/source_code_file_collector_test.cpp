@@ -164,7 +164,7 @@ TEST_F(FileListFixture, EveryKindOfUnitListsItsFilesInWalkOrder) {
     ASSERT_TRUE(Collect(log)) << log;
     // The hardware type whose document is missing is reported and left out.
     EXPECT_NE(
-        log.find("Translation error when accessing " + folder_.string() + "\\HW\\H_HwLib-2-0-0\\t2\\Gone\n"),
+        log.find("Translation error when accessing " + folder_.string() + "/HW/H_HwLib-2-0-0/t2/Gone\n"),
         std::string::npos)
         << log;
 
@@ -283,6 +283,112 @@ TEST_F(FileListFixture, DocumentFaultsEndTheCollectionWithTheirMessage) {
         EXPECT_FALSE(Collect(log)) << c.what;
         EXPECT_NE(log.find(c.message), std::string::npos) << c.what << ":\n" << log;
         EXPECT_FALSE(fs::exists(folder_ / "backup.txt")) << c.what;
+        // The document is named as this system writes paths.
+        const size_t named = log.find("Translation error when ");
+        if (named != std::string::npos) {
+            const std::string line = log.substr(named, log.find('\n', named) - named);
+            EXPECT_NE(line.find((folder_ / "C-1-0-0.con").string()), std::string::npos) << line;
+        }
+    }
+}
+
+// A document of a build version whose check sum does not match its text is not read: the project's or
+// a unit's ends the collection with the check's own message and writes no list; a hardware type's is
+// left out of the list, as a missing one is.
+TEST_F(FileListFixture, DocumentsWithAWrongCheckSumAreNotRead) {
+    // The document closed with its check sum; a wrong one is one more than the right one.
+    auto summed = [](const std::string& root, const std::string& attributes, const std::string& content,
+                     bool right) {
+        std::string text =
+            engine_testing::WithCheckSum("<?xml version=\"1.0\"?><" + root + kNs +
+                                             " BuildVersion=\"6.1.1000.69\"" + attributes + ">" + content,
+                                         "</" + root + ">");
+        if (!right) {
+            const size_t value = text.rfind("Value=\"") + 7;
+            const size_t end = text.find('"', value);
+            const unsigned sum = static_cast<unsigned>(std::stoul(text.substr(value, end - value)));
+            text.replace(value, end - value, std::to_string((sum + 1) & 0xFFFF));
+        }
+        return text;
+    };
+    const std::string hardwareLibrary =
+        "<Libraries/><HardwareLibraries><HardwareLibrary Name=\"H\" FilePath=\"\" MajorVersion=\"1\" "
+        "MinorVersion=\"0\" Revision=\"0\"/></HardwareLibraries><Applications/><Controllers/>" +
+        std::string(kProjectBlocks);
+    const std::string controller =
+        "<Libraries/><HardwareLibraries/><Applications/><Controllers><Controller Name=\"C\" FilePath=\"\" "
+        "MajorVersion=\"1\" MinorVersion=\"0\" Revision=\"0\"/></Controllers>" +
+        std::string(kProjectBlocks);
+    struct Case {
+        const char* what;
+        bool projectRight;
+        std::string sections;
+        std::string unitFile, unitRoot, unitContent;
+        bool unitRight;
+        std::vector<std::string> list; // empty: the collection ends, no list
+    };
+    const std::vector<Case> cases = {
+        {"right sums",
+         true,
+         std::string(kEmptySections) + kProjectBlocks,
+         "",
+         "",
+         "",
+         true,
+         {"Plant.prj", "Plant.prc", ""}},
+        {"the project's sum wrong",
+         false,
+         std::string(kEmptySections) + kProjectBlocks,
+         "",
+         "",
+         "",
+         true,
+         {}},
+        {"a controller's sum wrong",
+         true,
+         controller,
+         "C-1-0-0.con",
+         "Controller",
+         "<ControllerSourceBlocks><HardwareUnits/><Tasks/></ControllerSourceBlocks><AccessInfo/>",
+         false,
+         {}},
+        {"a hardware type's sum right",
+         true,
+         hardwareLibrary,
+         "H_H-1-0-0\\t\\T",
+         "HardwareType",
+         "<HWDefinitionFile Name=\"d\" Extension=\"hwd\"/>",
+         true,
+         {"Plant.prj", "H-1-0-0.hwl", "HWS:H_H-1-0-0\\t\\T", "HWS:H_H-1-0-0\\t\\d.hwd", "Plant.prc", ""}},
+        {"a hardware type's sum wrong",
+         true,
+         hardwareLibrary,
+         "H_H-1-0-0\\t\\T",
+         "HardwareType",
+         "<HWDefinitionFile Name=\"d\" Extension=\"hwd\"/>",
+         false,
+         {"Plant.prj", "H-1-0-0.hwl", "Plant.prc", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        Put("Plant.prj", summed("Project", " Name=\"Plant\"", c.sections, c.projectRight));
+        PutDocument("H-1-0-0.hwl", "HardwareLibrary", "",
+                    "<HardwareLibraryAdminInfo InternalLibrary=\"0\"/><HardwareLibrarySourceBlocks>"
+                    "<HardwareTypes><HardwareTypeRef Name=\"T\" Guid=\"t\"/></HardwareTypes><DIWImportFiles/>"
+                    "<HardwareHelpFiles/><HardwareIconFiles/></HardwareLibrarySourceBlocks>");
+        if (!c.unitFile.empty())
+            Put(c.unitFile, summed(c.unitRoot, "", c.unitContent, c.unitRight));
+        std::string log;
+        EXPECT_EQ(Collect(log), !c.list.empty()) << log;
+        const bool anyWrong = !c.projectRight || !c.unitRight;
+        EXPECT_EQ(log.find("CRC check failed when reading source") != std::string::npos, anyWrong) << log;
+        EXPECT_EQ(log.find("Translation error"), std::string::npos) << log;
+        if (c.list.empty())
+            EXPECT_FALSE(fs::exists(folder_ / "backup.txt"));
+        else
+            EXPECT_EQ(ListLines(), c.list);
     }
 }
 

@@ -1,13 +1,14 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Visitors/make_spare_copy_visitor.h"
 
+#include "platform/os/file_system.h"
 #include "runtime/base/hresult.h"
 #include "runtime/system/files/file_utility.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/UnitDocuments/unit_documents.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/source_error.h"
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Documents/container_documents.h"
-#include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/control_system.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/Controllers/hw_library_unit.h"
+#include "source/DataLayer/CtrlObjects/ModApplic/Units/application_unit.h"
 #include "source/DataLayer/CtrlObjects/ModApplic/Units/library_unit.h"
 
 namespace TavSourceCodeStorage {
@@ -18,9 +19,11 @@ constexpr char kSpareCopyMethod[] = "TavSourceCodeStorage::MakeSpareCopyVisitor:
 constexpr uint32_t kIdsSpareCopyNotMade = 23038;
 constexpr char kSpareCopyFolder[] = "SpareCopy~";
 
+// The subject is a path, and the detail names paths: both are written as this system writes paths.
 [[noreturn]] void SpareCopyFailed(HRESULT hr, const CString& subject, const CString& detail) {
     SourceStorageError error(FAILED(hr) ? hr : E_FAIL, kIdsSpareCopyNotMade, __FILE__, kSpareCopyMethod,
-                             __LINE__, subject, detail);
+                             __LINE__, CString(platform::os::NativePath(subject.str())),
+                             CString(platform::os::NativePath(detail.str())));
     error.Report();
     throw error;
 }

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -331,6 +332,33 @@ TEST_F(DeclarationTest, DataInstancesTakeTheirOtherColumns) {
     EXPECT_EQ(comm->GetCommValue(2), 2);
     EXPECT_EQ(comm->GetRemoteText(), "auto");
     EXPECT_TRUE(comm->GetAttributes() & 0x20);
+}
+
+// Descriptions of up to 140 characters are taken whole and silently; a longer one is cut to 140 with
+// its message.
+TEST_F(DeclarationTest, DescriptionsAreCutBeyondOneHundredFortyCharacters) {
+    const struct {
+        int length;
+        bool whole;
+    } cases[] = {{0, true}, {139, true}, {140, true}, {141, false}, {1000, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        bucket_.Clear();
+        CString text = std::string(static_cast<size_t>(c.length), 'd').c_str();
+        EXPECT_EQ(CheckTextLength(text, 3, kColDescription, &bucket_), c.whole);
+        EXPECT_EQ(text.GetLength(), std::min(c.length, 140));
+        const std::vector<std::vector<int32_t>> cut{{1455, kColDescription, 140}};
+        EXPECT_EQ(Messages(bucket_), c.whole ? std::vector<std::vector<int32_t>>{} : cut);
+
+        DeclarationRow row;
+        row.name = "v";
+        row.type = "dint";
+        row.description = std::string(static_cast<size_t>(c.length), 'e').c_str();
+        bucket_.Clear();
+        ASSERT_TRUE(Declare(kDeclVariable, nullptr, row));
+        EXPECT_EQ(static_cast<DataInst*>(Last())->CopyDescription().GetLength(), std::min(c.length, 140));
+        EXPECT_EQ(Messages(bucket_).size(), c.whole ? 0u : 1u);
+    }
 }
 
 TEST_F(DeclarationTest, SignalsAndPOUInstances) {

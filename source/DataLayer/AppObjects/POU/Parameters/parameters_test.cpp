@@ -225,6 +225,11 @@ TEST_F(ParAliasTest, ConnectionValuesParseAndNarrowToTheParameterType) {
         {"-2.5", kValReal, true, kParAliasTagged, kValReal, nullptr},
         {"70000", kValInt, true, kParAliasTagged, kValDInt, "70000"},
         {"-300", kValInt, true, kParAliasTagged, kValInt, "-300"},
+        // The ends of INT's range, and one beyond each.
+        {"-32768", kValInt, true, kParAliasTagged, kValInt, "-32768"},
+        {"32767", kValInt, true, kParAliasTagged, kValInt, "32767"},
+        {"-32769", kValInt, true, kParAliasTagged, kValDInt, "-32769"},
+        {"32768", kValInt, true, kParAliasTagged, kValDInt, "32768"},
         {"70000", kValDWord, true, kParAliasTagged, kValDWord, nullptr},
         {"65535", kValWord, true, kParAliasTagged, kValWord, nullptr},
         {"65536", kValUInt, true, kParAliasTagged, kValDInt, "65536"},

@@ -1,5 +1,6 @@
 #include "source/ApplicationLayer/SourceCodeStorage/SourceCodeStorage/Backend/FileStore/file_queue.h"
 
+#include "platform/os/file_system.h"
 #include "platform/storage/ny_storage.h"
 #include "platform/ui/application.h"
 #include "platform/ui/message_box.h"
@@ -31,6 +32,7 @@ constexpr int32_t kMaxAttempts = 3;
 constexpr int32_t kTraceFailedAdds = 8;
 constexpr uint32_t kPaceMsPerEntry = 10;
 constexpr uint32_t kFlushWaitMs = 600000;
+constexpr int kMaxSessionFolderAttempts = 1000;
 constexpr uint32_t kIdsAddFailed = 22134;
 constexpr char kWorker[] = "FSD2Handler::ProcessFileQueue";
 
@@ -236,25 +238,36 @@ void FileQueue::Remove(const FsdQueueEntry& entry) {
             XMLUtility::GuidToUpperString(entry.object).GetString());
 }
 
+std::atomic<SessionClock> gSessionClock{nullptr};
+
+int64_t SessionClockMs() {
+    if (SessionClock clock = gSessionClock.load())
+        return clock();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 // The local date and time as the runtime writes it, without its full stops and colons.
 CString SessionStamp() {
-    std::time_t now = std::time(nullptr);
+    const int64_t ms = SessionClockMs();
+    std::time_t seconds = static_cast<std::time_t>(ms / 1000);
     std::tm local{};
-    localtime_r(&now, &local);
+    localtime_r(&seconds, &local);
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%d-%H%M%S", &local);
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                  std::chrono::system_clock::now().time_since_epoch())
-                  .count() %
-              1000;
     CString stamp;
-    stamp.Format("%s%03d", text, static_cast<int>(ms));
+    stamp.Format("%s%03d", text, static_cast<int>(ms % 1000));
     return stamp;
 }
 
 } // namespace
 
 // ---- Settings and logs ----
+
+void SetSessionClock(SessionClock clock) {
+    gSessionClock = clock;
+}
 
 void SetFileStoreStorage(CStorageInterface* storage) {
     gStorage = storage;
@@ -347,11 +360,23 @@ CString GetTempFolder() {
 }
 
 void CreateTempFolder() {
-    {
-        std::lock_guard<std::mutex> guard(TempName().lock);
-        TempName().name = CString(kTempFolder) + SessionStamp();
+    // Two sessions that start in one millisecond, in this process or in another on the same project,
+    // get folders of their own: the name is taken only by the session that makes its folder.
+    const CString project = GetProjectFullDirectory();
+    FileUtility::createDirectoryPath(project);
+    const CString stamp = CString(kTempFolder) + SessionStamp();
+    CString name = stamp;
+    for (int attempt = 2; attempt <= kMaxSessionFolderAttempts; ++attempt) {
+        bool created = false;
+        const CString folder = FileUtility::mergePaths(project, name);
+        if (platform::os::CreateDirectories(platform::os::NativePath(folder.str()), &created) !=
+                platform::os::kErrorSuccess ||
+            created)
+            break;
+        name.Format("%s-%d", stamp.GetString(), attempt);
     }
-    FileUtility::createDirectoryPath(GetTempFolder());
+    std::lock_guard<std::mutex> guard(TempName().lock);
+    TempName().name = name;
 }
 
 void EndDownloadSession() {

@@ -51,7 +51,8 @@ bool WaitUntilQueueEmpty(uint32_t timeoutMs);
 void FlushFileQueue();
 
 // The folder of the copies that wait on the queue: the project folder joined with "FSDTemp", during
-// a download session "FSDTemp" and the session's start time.
+// a download session "FSDTemp" and the session's start time (and "-2", "-3" ... when a folder of that
+// name exists already).
 CString GetTempFolder();
 CString GetTempFolderName();
 // Starts a download session's folder.
@@ -73,6 +74,11 @@ HRESULT RemoveFileFromVorl(const GUID& object, const CString& name, bool asynchr
 HRESULT ListFilesOfObject(const GUID& object, const CString& pattern, std::vector<CString>& names);
 
 } // namespace FSD2Handler
+
+// The clock that names the download sessions' folders, in milliseconds since 1970; tests set their own
+// (nullptr: the system's).
+using SessionClock = int64_t (*)();
+void SetSessionClock(SessionClock clock);
 
 // The storage interface the file store works with (Instance when none is set); tests set their own.
 void SetFileStoreStorage(CStorageInterface* storage);

@@ -21,9 +21,12 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace backend_testing {
 namespace {
@@ -61,6 +64,7 @@ protected:
     }
     void TearDown() override {
         FSD2Handler::StopFileQueue();
+        SetSessionClock(nullptr);
         SetFileStoreStorage(nullptr);
         FileUtility::SetProjectDirectoryQuery(nullptr);
     }
@@ -179,6 +183,35 @@ TEST_F(CentralFileStore, ADownloadSessionKeepsItsFolderOnlyWhileFilesRemain) {
     FSD2Handler::EndDownloadSession();
     EXPECT_FALSE(Exists(empty));
     EXPECT_EQ(FSD2Handler::GetTempFolderName(), CString("FSDTemp"));
+}
+
+// Sessions that start in one millisecond each get a folder of their own: one that another session
+// still uses (here or in another process) is neither shared nor removed by the session that ends.
+TEST_F(FileStoreFixture, SessionsThatStartInOneMillisecondGetFoldersOfTheirOwn) {
+    SetSessionClock([] { return int64_t{1700000000123}; });
+    std::vector<std::string> names, folders;
+    for (int session = 0; session < 3; ++session) {
+        FSD2Handler::CreateTempFolder();
+        names.push_back(FSD2Handler::GetTempFolderName().str());
+        folders.push_back(TempFolder());
+        ASSERT_TRUE(Exists(folders.back())) << names.back();
+    }
+    EXPECT_EQ(names[0].substr(0, 7), "FSDTemp");
+    EXPECT_EQ(names[0].substr(names[0].size() - 3), "123") << "the millisecond ends the stamp";
+    EXPECT_EQ(names[1], names[0] + "-2");
+    EXPECT_EQ(names[2], names[0] + "-3");
+
+    // The first session's folder holds a file; the second session is still under way.
+    WriteFile(folders[0] + "/left.bin", "x");
+    FSD2Handler::EndDownloadSession();
+    EXPECT_FALSE(Exists(folders[2]));
+    EXPECT_TRUE(Exists(folders[1]));
+    EXPECT_EQ(ReadFile(folders[0] + "/left.bin"), "x");
+
+    // Later sessions of the same millisecond never take a name that is in use.
+    FSD2Handler::CreateTempFolder();
+    EXPECT_EQ(FSD2Handler::GetTempFolderName().str(), names[0] + "-3");
+    FSD2Handler::EndDownloadSession();
 }
 
 // A file store that answers adds as scripted and can hold the worker in an add.
